@@ -2,6 +2,7 @@
 
 #include <QSettings>
 
+#include <cmath>
 #include <limits>
 
 namespace halvex {
@@ -10,6 +11,22 @@ namespace {
 std::optional<QVariant> Present(const QSettings& store, const QString& name) {
   if (!store.contains(name)) return std::nullopt;
   return store.value(name);
+}
+
+// A whole number held as text (as every value of a file store is) or as a
+// number. The variant's own conversion would round "2.5" to 3; a value
+// that is not whole is not an integer of the store.
+std::optional<qlonglong> WholeNumber(const QVariant& value) {
+  bool ok = false;
+  if (value.typeId() == QMetaType::QString) {
+    const qlonglong integer = value.toString().trimmed().toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(integer) : std::nullopt;
+  }
+  const double real = value.toDouble(&ok);
+  if (!ok || !std::isfinite(real) || real != std::floor(real) || std::fabs(real) > 9.0e15) {
+    return std::nullopt;
+  }
+  return static_cast<qlonglong>(real);
 }
 
 template <typename T>
@@ -59,13 +76,12 @@ std::optional<double> ReadReal(const QSettings& store, const QString& name) {
 std::optional<std::int32_t> ReadInteger(const QSettings& store, const QString& name) {
   const std::optional<QVariant> value = Present(store, name);
   if (!value) return std::nullopt;
-  bool ok = false;
-  const qlonglong integer = value->toLongLong(&ok);
-  if (!ok || integer < std::numeric_limits<std::int32_t>::min() ||
-      integer > std::numeric_limits<std::int32_t>::max()) {
+  const std::optional<qlonglong> integer = WholeNumber(*value);
+  if (!integer || *integer < std::numeric_limits<std::int32_t>::min() ||
+      *integer > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
-  return static_cast<std::int32_t>(integer);
+  return static_cast<std::int32_t>(*integer);
 }
 
 std::optional<bool> ReadBoolean(const QSettings& store, const QString& name) {

@@ -1,0 +1,151 @@
+#include "app/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "engine/dyn_array.h"
+
+namespace halvex {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  TMainForm::Environment Environment(QStringList arguments = {}) const {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.arguments = std::move(arguments);
+    environment.registerFileType = false;
+    return environment;
+  }
+  QSettings Store() const {
+    return QSettings(SettingsLocation::InFolder(dir_.path()).mainFile, QSettings::IniFormat);
+  }
+  // A window whose close question is answered with Answer and counted.
+  std::unique_ptr<TMainForm> Window(QMessageBox::StandardButton answer) {
+    auto window = std::make_unique<TMainForm>(Environment());
+    window->setQuestion([this, answer](QWidget*, const QString& text) {
+      questions_ << text;
+      return answer;
+    });
+    return window;
+  }
+
+  QTemporaryDir dir_;
+  QStringList questions_;
+};
+
+TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
+  TMainForm window(Environment());
+  const StoredSettings& s = window.Settings;
+  EXPECT_EQ(s.MinRMS, 0.1);
+  EXPECT_EQ(s.Ex[0], 0.1);
+  EXPECT_EQ(s.IterNumb, 10);
+  EXPECT_EQ(s.NormalField, 50000.0);
+  EXPECT_EQ(s.Inclination, 90);
+  EXPECT_TRUE(s.LastPath.isEmpty());
+  ASSERT_TRUE(window.close());
+
+  struct Value {
+    const char* name;
+    QString text;
+  };
+  const Value expected[] = {
+      {"LastPath", QString()},       {"osersettings0", QString()}, {"osersettings1", QString()},
+      {"tsersettings0", QString()},  {"tsersettings1", QString()}, {"modelsetting0", QString()},
+      {"modelsetting1", QString()},  {"minRMS", "0.1"},            {"useRms", "1"},
+      {"ex0", "0.1"},                {"ex1", "0.1"},               {"IterNumb", "10"},
+      {"UseIterNumb", "1"},          {"minres", "-50"},            {"maxres", "50"},
+      {"eminres", "-50"},            {"emaxres", "50"},            {"robustweights", "1"},
+      {"DepthResolution", "0"},      {"DampingFac", "0.1"},        {"alfa", "0.1"},
+      {"inversionstyle", "0"},       {"extedge", "0"},             {"FlatnessRatio", "1"},
+      {"nfield", "50000"},           {"incl", "90"},               {"decl", "0"},
+      {"azim", "0"},
+  };
+  const QSettings store = Store();
+  EXPECT_EQ(store.allKeys().size(), static_cast<qsizetype>(std::size(expected)));
+  for (const Value& v : expected) {
+    const QString name = QString::fromLatin1(v.name);
+    EXPECT_TRUE(store.contains(name)) << v.name;
+    EXPECT_EQ(store.value(name).toString(), v.text) << v.name;
+  }
+}
+
+TEST_F(MainFormTest, StoredValuesAreTakenAtStart) {
+  {
+    QSettings store = Store();
+    store.setValue(QStringLiteral("minRMS"), 0.02);
+    store.setValue(QStringLiteral("inversionstyle"), 4);
+    store.setValue(QStringLiteral("ex1"), 0.7);
+    store.setValue(QStringLiteral("LastPath"), QStringLiteral("/data/line 7.igm"));
+  }
+  TMainForm window(Environment());
+  EXPECT_EQ(window.Settings.MinRMS, 0.02);
+  EXPECT_EQ(window.Settings.InversionStyle, 4);
+  EXPECT_EQ(window.Settings.Ex[0], 0.1);
+  EXPECT_EQ(window.Settings.Ex[1], 0.7);
+  EXPECT_EQ(window.Settings.LastPath, QStringLiteral("/data/line 7.igm"));
+}
+
+TEST_F(MainFormTest, ArgumentWithAnotherExtensionOpensNothing) {
+  QFile other(QDir(dir_.path()).filePath(QStringLiteral("line.dat")));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("dist mag_nT\n0 1\n10 2\n");
+  other.close();
+  TMainForm window(Environment({other.fileName()}));
+  QStringList errors;
+  window.setErrorSink([&](const QString& text) { errors << text; });
+  ASSERT_TRUE(window.Timer1->isActive());
+  window.Timer1Timer();
+  EXPECT_FALSE(window.Timer1->isActive());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvex2D"));
+  EXPECT_TRUE(window.abcBiSplit1->isHidden());
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
+  const auto plain = Window(QMessageBox::Cancel);
+  plain->show();
+  EXPECT_TRUE(plain->close());
+  EXPECT_TRUE(questions_.isEmpty());
+
+  QFile::remove(SettingsLocation::InFolder(dir_.path()).mainFile);
+  const auto computed = Window(QMessageBox::Cancel);
+  computed->ProjectReady = true;
+  computed->show();
+  EXPECT_FALSE(computed->close());
+  EXPECT_TRUE(computed->isVisible());
+  EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes to project?")});
+  EXPECT_FALSE(Store().contains(QStringLiteral("minRMS")));  // nothing stored yet
+
+  computed->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+  EXPECT_TRUE(computed->close());
+  EXPECT_TRUE(Store().contains(QStringLiteral("minRMS")));
+}
+
+TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
+  TMainForm window(Environment());
+  QStringList errors;
+  window.setErrorSink([&](const QString& text) { errors << text; });
+  QAction failing;
+  QAction working;
+  int worked = 0;
+  window.ConnectCommand(&failing, [] {
+    DynArray<double> values(4);
+    values[-1] = 0.0;
+  });
+  window.ConnectCommand(&working, [&] { ++worked; });
+  failing.trigger();
+  working.trigger();
+  EXPECT_EQ(errors, QStringList{QStringLiteral("Index -1 is outside an array of length 4")});
+  EXPECT_EQ(worked, 1);
+}
+
+}  // namespace
+}  // namespace halvex
