@@ -127,6 +127,17 @@ bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QStri
   return ok;
 }
 
+bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon) {
+  if (dataHome.isEmpty() || icon.isNull()) return false;
+  const QString size = QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height());
+  const QString path = QDir(dataHome).filePath(QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(size, iconName));
+  const QImage existing(path);
+  if (!existing.isNull() && existing == icon.convertToFormat(existing.format())) return true;
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && icon.save(&file, "PNG") && file.commit();
+}
+
 bool RegisterFileType(const QString& ext, const QString& description, const QString& iconName,
                       const QString& exePath) {
   const ToolRunner detached = [](const QString& program, const QStringList& arguments) {

@@ -5,6 +5,7 @@
 // program. Everything goes into the user's own data folder (XDG_DATA_HOME,
 // by default ~/.local/share); nothing system-wide is touched.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,11 @@ QString DesktopEntryText(const QString& description, const QString& iconName,
 bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QString& description,
                         const QString& iconName, const QString& exePath,
                         const ToolRunner& runTool);
+
+// Puts Icon into the user's icon theme folder under IconName (as a PNG of
+// its size), so the desktop entry and the file type show it. Returns false
+// when it could not be written.
+bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon);
 
 // The association in the user's data folder, with the updaters started in
 // the background.

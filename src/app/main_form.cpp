@@ -43,8 +43,10 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate() {
   if (environment_.registerFileType && !environment_.programPath.isEmpty()) {
     // A failure leaves the association as it was; the program runs anyway.
-    RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"),
-                     QStringLiteral("halvex2d"), environment_.programPath);
+    const QString icon = QStringLiteral("halvex2d");
+    WriteUserIcon(UserDataHome(), icon, DrawnIcon(ToolIcon::Program).pixmap(128).toImage());
+    RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), icon,
+                     environment_.programPath);
   }
   ReadSettings();
   Timer1 = new QTimer(this);

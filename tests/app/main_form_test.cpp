@@ -77,6 +77,24 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
   }
 }
 
+TEST_F(MainFormTest, StartRegistersTheProjectFileTypeForTheUser) {
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  const QDir data(QDir(dir_.path()).filePath(QStringLiteral("data")));
+  qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  TMainForm::Environment environment = Environment();
+  environment.registerFileType = true;
+  environment.programPath = QStringLiteral("/opt/Halvex 2d/halvex2d");
+  { TMainForm window(environment); }
+  qputenv("XDG_DATA_HOME", saved);
+  if (saved.isEmpty()) qunsetenv("XDG_DATA_HOME");
+
+  QFile entry(data.filePath(QStringLiteral("applications/halvex2d.desktop")));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(entry.readAll().contains("\nExec=\"/opt/Halvex 2d/halvex2d\" %f\n"));
+  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("mime/packages/halvex2d.xml"))));
+  EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("icons/hicolor/128x128/apps/halvex2d.png"))));
+}
+
 TEST_F(MainFormTest, StoredValuesAreTakenAtStart) {
   {
     QSettings store = Store();
