@@ -106,8 +106,10 @@ class ForwardMesh : public ::testing::Test {
     f.ReliefShift = {0, 4, 12, 6};
     f.ReliefStretch = 1.0;
     f.Model = ararofdoubleM{{1, 2}, {0, 3}, {-1, 0.5}};
-    f.StationX = {-50, 20, 150, 260, 400};
-    f.StationDepth = {-2, -2, -5, -3, -1};
+    // The last station lies inside the mesh on the edge shared by the top
+    // cells of columns 0 and 1.
+    f.StationX = {-50, 20, 150, 260, 400, 100};
+    f.StationDepth = {-2, -2, -5, -3, -1, 30};
   }
 
   Forward f;
