@@ -13,12 +13,10 @@
 
 #include "app/station.h"
 #include "engine/arrays.h"
+#include "engine/field_geometry.h"
 #include "engine/int_pair.h"
 
 namespace halvex {
-
-inline constexpr int kMagneticMode = 0;
-inline constexpr int kGravityMode = 1;
 
 // Stations closer than this along the profile count as one position.
 inline constexpr double kSamePositionTolerance = 1e-8;
