@@ -10,6 +10,9 @@
 
 #include "chart/chart.h"
 #include "chart/custom_series.h"
+#include "sample_charts.h"
+
+#include <QTabWidget>
 
 namespace halvex {
 namespace {
@@ -110,6 +113,19 @@ TEST_F(AxisEditor, FormatPageCanBeHidden) {
   EXPECT_TRUE(editor.FormatPageVisible());
   editor.SetFormatPageVisible(false);
   EXPECT_FALSE(editor.FormatPageVisible());
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(AxisEditor, LooksLikeAnEditor) {
+  TFormTeeAxis editor(axis());
+  editor.resize(400, 420);
+  testing::KeepPicture(editor.grab().toImage(), QStringLiteral("axis_editor"));
+  EXPECT_EQ(editor.Pages()->tabText(0), QStringLiteral("Scale"));
 }
 
 }  // namespace

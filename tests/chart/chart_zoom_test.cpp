@@ -113,3 +113,19 @@ TEST(ChartLegend, CheckModesToggleVisibilityOrAutomaticRange) {
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST(ChartPrint, TargetFollowsMarginsAndProportion) {
+  TChart chart;
+  chart.resize(400, 200);
+  chart.PrintMargins = QMarginsF(10, 5, 10, 60);
+  chart.PrintProportional = false;
+  EXPECT_EQ(chart.PrintTarget(QRect(0, 0, 1000, 2000)), QRect(100, 100, 800, 700));
+  chart.PrintProportional = true;
+  EXPECT_EQ(chart.PrintTarget(QRect(0, 0, 1000, 2000)), QRect(100, 250, 800, 400));
+}
+
+}  // namespace
+}  // namespace halvex
