@@ -90,12 +90,13 @@ void SetKey(QStringList& lines, const QString& section, const QString& key, cons
     lines << u'[' + section + u']';
     span = {static_cast<int>(lines.size()) - 1, static_cast<int>(lines.size())};
   }
-  const QString line = key + u'=' + OneLine(value);
   const int at = FindKey(lines, span, key);
   if (at >= 0) {
-    lines[at] = line;
+    // The key keeps the spelling it already has in the file.
+    lines[at] = lines[at].left(lines[at].indexOf(u'=') + 1) + OneLine(value);
     return;
   }
+  const QString line = key + u'=' + OneLine(value);
   // After the section's last key, before any blank lines that close it.
   int insert = span.end;
   while (insert > span.header + 1 && lines[insert - 1].trimmed().isEmpty()) --insert;

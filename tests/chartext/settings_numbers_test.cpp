@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chartext/qstring_printer.h"
 #include "chartext/settings_numbers.h"
 #include "chartext/settings_text_error.h"
 #include "chartext/settings_tokens.h"
