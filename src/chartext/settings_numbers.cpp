@@ -6,7 +6,9 @@
 #include <string>
 
 #include "chartext/settings_text_error.h"
+#include "engine/errors.h"
 #include "engine/number_text.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
@@ -60,6 +62,16 @@ QString SettingsRealToText(double value, QChar decimalPoint) {
   const QString body = (exponent < -4 || exponent > 14) ? Scientific(digits, exponent, decimalPoint)
                                                          : Fixed(digits, exponent, decimalPoint);
   return value < 0 ? QStringLiteral("-") + body : body;
+}
+
+int SettingsRoundToInt(double value) {
+  // Through the double form only: the integer rounding of the engine shares
+  // its linker name with a rounding of the chart layer.
+  const double rounded = RoundHalfEvenToDouble(value);
+  if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())) {
+    throw OverflowError("Real value outside the integer range");
+  }
+  return static_cast<int>(rounded);
 }
 
 int SettingsWordToInt(const QString& word) {
