@@ -57,15 +57,15 @@ class Reader {
     ++at_;
   }
   template <typename Element, typename Parse>
-  void Element_(Element& field, Parse parse) {
+  void Nested(Element& field, Parse parse) {
     if (Has(at_)) field = parse(Word(at_));
     ++at_;
   }
-  void Pen(TChartPen& pen) { Element_(pen, TextToPen); }
-  void Brush(TChartBrush& brush) { Element_(brush, TextToBrush); }
-  void Gradient(TChartGradient& gradient) { Element_(gradient, TextToGradient); }
-  void Font(TChartFont& font) { Element_(font, TextToFont); }
-  void Shadow(TChartShadow& shadow) { Element_(shadow, TextToShadow); }
+  void Pen(TChartPen& pen) { Nested(pen, TextToPen); }
+  void Brush(TChartBrush& brush) { Nested(brush, TextToBrush); }
+  void Gradient(TChartGradient& gradient) { Nested(gradient, TextToGradient); }
+  void Font(TChartFont& font) { Nested(font, TextToFont); }
+  void Shadow(TChartShadow& shadow) { Nested(shadow, TextToShadow); }
 
  private:
   TEEarofstr words_;
