@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
@@ -10,10 +11,17 @@
 
 #include "app/command_line.h"
 #include "app/file_association.h"
+#include "app/project_file.h"
+#include "app/project_settings.h"
 #include "app/tool_icons.h"
 
 namespace halvex {
 namespace {
+
+QString ChooseDataFile(QWidget* parent, const QString& initialPath) {
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open data"), initialPath,
+                                      QStringLiteral("Halvex2D files (*.pgm *.igm);;GMSYS2D (*.dat)"));
+}
 
 QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
@@ -27,7 +35,11 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
     : QMainWindow(parent),
       environment_(std::move(environment)),
       errorSink_([this](const QString& text) { ShowErrorBox(this, text); }),
-      question_(AskWithBox) {
+      messageSink_([this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Halvex2D"), text);
+      }),
+      question_(AskWithBox),
+      fileChooser_(ChooseDataFile) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
@@ -49,6 +61,8 @@ void TMainForm::FormCreate() {
                      environment_.programPath);
   }
   ReadSettings();
+  ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
+  ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
@@ -58,12 +72,15 @@ void TMainForm::FormCreate() {
 
 void TMainForm::ReadSettings() {
   const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
-  ReadStoredSettings(*store, Settings);
+  StoredSettings settings = SettingsOf(project, LastPath);
+  ReadStoredSettings(*store, settings);
+  ApplySettings(settings, project);
+  LastPath = settings.LastPath;
 }
 
 void TMainForm::WriteSettings() {
   const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
-  WriteStoredSettings(*store, Settings);
+  WriteStoredSettings(*store, SettingsOf(project, LastPath));
   store->sync();
 }
 
@@ -73,12 +90,41 @@ void TMainForm::Timer1Timer() {
   Timer1->stop();
   const QString fileName = ProjectFileFromArguments(environment_.arguments);
   if (fileName.isEmpty()) return;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+}
+
+void TMainForm::SpeedButton2Click() {
+  const QString fileName = fileChooser_(this, LastPath);
+  if (fileName.isEmpty()) return;
+  LastPath = fileName;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+}
+
+void TMainForm::LoadProject(const QString& FileName) {
+  if (!LoadProjectData(project, FileName, Openinmodelingmode1->isChecked())) {
+    if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
+    return;
+  }
+  ShowModeButtons();
+  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  abcBiSplit1->setVisible(true);
+}
+
+void TMainForm::ShowModeButtons() {
+  // The switch itself comes with the mode commands; until then the buttons
+  // show which fields the project has without offering the switch.
+  const bool both = project.HasMag && project.HasGrav;
+  for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(both);
 }
 
 bool TMainForm::AskSaveChanges() {
-  if (!ProjectReady) return true;
+  if (!project.ProjectReady) return true;
   switch (question_(this, QStringLiteral("Save changes to project?"))) {
     case QMessageBox::Yes:
+      if (!SaveData) return false;
+      SaveData();
       return true;
     case QMessageBox::No:
       return true;
@@ -112,6 +158,10 @@ void TMainForm::ConnectCommand(QAction* action, std::function<void()> command) {
 void TMainForm::setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
 
 void TMainForm::setQuestion(Question question) { question_ = std::move(question); }
+
+void TMainForm::setMessageSink(ErrorSink sink) { messageSink_ = std::move(sink); }
+
+void TMainForm::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
 void TMainForm::ReportError(const QString& text) {
   if (errorSink_) errorSink_(text);

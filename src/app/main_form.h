@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/error_report.h"
+#include "app/project.h"
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
 
@@ -40,6 +41,9 @@ class TMainForm : public QMainWindow {
 
   // Asks Text with the buttons Yes, No and Cancel; returns the answer.
   using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>;
+  // Asks for a data file to open, starting at InitialPath; empty when the
+  // user cancels.
+  using FileChooser = std::function<QString(QWidget* parent, const QString& initialPath)>;
 
   static constexpr int kStatusPanelCount = 6;
   static constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths{20, 180, 90, 250, 18, 50};
@@ -54,6 +58,16 @@ class TMainForm : public QMainWindow {
   void setErrorSink(ErrorSink sink);
   // The close question; by default a message box.
   void setQuestion(Question question);
+  // Messages such as "Error in data file..."; by default a message box.
+  void setMessageSink(ErrorSink sink);
+  // The open dialog of "Open data"; by default the file dialog.
+  void setFileChooser(FileChooser chooser);
+
+  // "Open data": asks for a file, opens it as the project.
+  void SpeedButton2Click();
+  // Makes FileName the current project; the previous project stays when
+  // the file holds no observations.
+  void LoadProject(const QString& FileName);
 
   // The close question: true when the window may close.
   bool AskSaveChanges();
@@ -67,8 +81,14 @@ class TMainForm : public QMainWindow {
   // project is open.
   void SetPaneWidgets(QWidget* dataChart, QWidget* modelView);
 
-  StoredSettings Settings;
-  bool ProjectReady = false;
+  // The project, owned for the whole run.
+  Project project;
+  // The file last chosen in the open dialog; its folder is where the
+  // dialog starts.
+  QString LastPath;
+  // The "Save data" command, run when the close question is answered Yes.
+  // Until it is set, Yes keeps the window open rather than lose the work.
+  std::function<void()> SaveData;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -79,6 +99,7 @@ class TMainForm : public QMainWindow {
   bool FormCloseQuery();
   void FormClose();
   void ReadSettings();
+  void ShowModeButtons();
   void WriteSettings();
 
   void setupToolBar();
@@ -96,7 +117,9 @@ class TMainForm : public QMainWindow {
 
   Environment environment_;
   ErrorSink errorSink_;
+  ErrorSink messageSink_;
   Question question_;
+  FileChooser fileChooser_;
 
  public:
   // Tool bar and its buttons.

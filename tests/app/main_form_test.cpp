@@ -43,13 +43,13 @@ class MainFormTest : public ::testing::Test {
 
 TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
   TMainForm window(Environment());
-  const StoredSettings& s = window.Settings;
+  const Project& s = window.project;
   EXPECT_EQ(s.MinRMS, 0.1);
   EXPECT_EQ(s.Ex[0], 0.1);
   EXPECT_EQ(s.IterNumb, 10);
   EXPECT_EQ(s.NormalField, 50000.0);
   EXPECT_EQ(s.Inclination, 90);
-  EXPECT_TRUE(s.LastPath.isEmpty());
+  EXPECT_TRUE(window.LastPath.isEmpty());
   ASSERT_TRUE(window.close());
 
   struct Value {
@@ -104,11 +104,11 @@ TEST_F(MainFormTest, StoredValuesAreTakenAtStart) {
     store.setValue(QStringLiteral("LastPath"), QStringLiteral("/data/line 7.igm"));
   }
   TMainForm window(Environment());
-  EXPECT_EQ(window.Settings.MinRMS, 0.02);
-  EXPECT_EQ(window.Settings.InversionStyle, 4);
-  EXPECT_EQ(window.Settings.Ex[0], 0.1);
-  EXPECT_EQ(window.Settings.Ex[1], 0.7);
-  EXPECT_EQ(window.Settings.LastPath, QStringLiteral("/data/line 7.igm"));
+  EXPECT_EQ(window.project.MinRMS, 0.02);
+  EXPECT_EQ(window.project.InversionStyle, 4);
+  EXPECT_EQ(window.project.Ex[0], 0.1);
+  EXPECT_EQ(window.project.Ex[1], 0.7);
+  EXPECT_EQ(window.LastPath, QStringLiteral("/data/line 7.igm"));
 }
 
 TEST_F(MainFormTest, ArgumentWithAnotherExtensionOpensNothing) {
@@ -127,6 +127,66 @@ TEST_F(MainFormTest, ArgumentWithAnotherExtensionOpensNothing) {
   EXPECT_TRUE(errors.isEmpty());
 }
 
+// Stations at 0 and 10 (magnetic) and 0 and 5 (gravity).
+constexpr char kBothFields[] =
+    "start_d_mag\n0 10 0\n10 12 0\nend_d_mag\nstart_d_grav\n0 0.1 0\n5 0.2 0\nend_d_grav\n";
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const char* text) {
+  const QString path = QDir(dir.path()).filePath(name);
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(text);
+  return path;
+}
+
+TEST_F(MainFormTest, ProjectNamedOnTheCommandLineIsOpenedOnce) {
+  const QString path = WriteFile(dir_, QStringLiteral("Line 4.IGM"), kBothFields);
+  TMainForm window(Environment(path.split(QLatin1Char(' '))));
+  window.Timer1Timer();
+  EXPECT_FALSE(window.Timer1->isActive());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvex2D - [") + path + QLatin1Char(']'));
+  EXPECT_FALSE(window.abcBiSplit1->isHidden());
+  EXPECT_EQ(window.project.XPositions.size(), 3u);
+  EXPECT_EQ(window.project.FieldMode, kMagneticMode);
+  EXPECT_TRUE(window.project.GeometryChanged);
+  EXPECT_TRUE(window.SpeedButton5->isVisible() && window.SpeedButton7->isVisible());
+}
+
+TEST_F(MainFormTest, OpenDataWithoutObservationsKeepsTheOpenProject) {
+  const QString good = WriteFile(dir_, QStringLiteral("good.igm"), kBothFields);
+  const QString bad = WriteFile(dir_, QStringLiteral("bad.igm"), "start_topo\n0 1\nend_topo\n");
+  TMainForm window(Environment());
+  QStringList messages;
+  window.setMessageSink([&](const QString& text) { messages << text; });
+  QString chosen = good;
+  QStringList offered;
+  window.setFileChooser([&](QWidget*, const QString& initial) {
+    offered << initial;
+    return chosen;
+  });
+  window.SpeedButton2->trigger();
+  chosen = bad;
+  window.SpeedButton2->trigger();
+  chosen.clear();
+  window.SpeedButton2->trigger();
+
+  EXPECT_EQ(offered, (QStringList{QString(), good, bad}));  // the dialog starts at the last choice
+  EXPECT_EQ(messages, QStringList{QStringLiteral("Error in data file...")});
+  EXPECT_EQ(window.project.CurrentFile, good);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvex2D - [") + good + QLatin1Char(']'));
+  EXPECT_EQ(window.LastPath, bad);
+}
+
+TEST_F(MainFormTest, YesSavesBeforeClosingAndNeverClosesWithoutASave) {
+  const auto window = Window(QMessageBox::Yes);
+  window->project.ProjectReady = true;
+  window->show();
+  EXPECT_FALSE(window->close());  // no save command to run: the work is kept
+  int saves = 0;
+  window->SaveData = [&] { ++saves; };
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(saves, 1);
+}
+
 TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
   const auto plain = Window(QMessageBox::Cancel);
   plain->show();
@@ -135,7 +195,7 @@ TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
 
   QFile::remove(SettingsLocation::InFolder(dir_.path()).mainFile);
   const auto computed = Window(QMessageBox::Cancel);
-  computed->ProjectReady = true;
+  computed->project.ProjectReady = true;
   computed->show();
   EXPECT_FALSE(computed->close());
   EXPECT_TRUE(computed->isVisible());
