@@ -15,7 +15,7 @@ TEST(SectionPicture, SurveySectionRendersWithColorBar) {
   TTModelSection2d section;
   section.resize(900, 360);
   InstallSurveySection(section);
-  section.FTransparentHalfSpace = false;
+  section.Title.Text = QStringList{QStringLiteral("Susceptibility block-section")};
   RenderSection(section);
   section.ClearAndRedraw();
   const QImage picture = RenderSection(section);
