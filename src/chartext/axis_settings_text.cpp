@@ -7,6 +7,7 @@
 #include "chartext/ordinal_field.h"
 #include "chartext/settings_numbers.h"
 #include "chartext/settings_tokens.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
@@ -37,7 +38,7 @@ class Writer {
     Int(static_cast<int>(v));
   }
   void Real(double v) { fields_ << SettingsRealToText(v, point_); }
-  void Percent(double v) { Int(SettingsRoundToInt(v)); }
+  void Percent(double v) { Int(RoundHalfEvenInt(v)); }
   void Text(const QString& v) { fields_ << v; }
   QString Joined() const { return fields_.join(kAxis); }
 

@@ -64,16 +64,6 @@ QString SettingsRealToText(double value, QChar decimalPoint) {
   return value < 0 ? QStringLiteral("-") + body : body;
 }
 
-int SettingsRoundToInt(double value) {
-  // Through the double form only: the integer rounding of the engine shares
-  // its linker name with a rounding of the chart layer.
-  const double rounded = RoundHalfEvenToDouble(value);
-  if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max())) {
-    throw OverflowError("Real value outside the integer range");
-  }
-  return static_cast<int>(rounded);
-}
-
 int SettingsWordToInt(const QString& word) {
   const std::string text = word.toStdString();
   const char* first = text.data();

@@ -20,10 +20,6 @@ QChar SettingsDecimalPoint(const QLocale& locale = QLocale::system());
 // "E" with the exponent ("1E-5", "1.5E20"); "NAN", "INF", "-INF".
 QString SettingsRealToText(double value, QChar decimalPoint);
 
-// The nearest 32-bit integer, ties to even; OverflowError beyond the range
-// or for NaN.
-int SettingsRoundToInt(double value);
-
 // A whole word as a 32-bit integer: optional sign and decimal digits only.
 // Anything else raises SettingsTextError.
 int SettingsWordToInt(const QString& word);

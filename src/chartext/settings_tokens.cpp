@@ -4,6 +4,7 @@
 
 #include "chartext/settings_numbers.h"
 #include "engine/number_text.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
@@ -37,7 +38,7 @@ TEEarofint SplitSettingsIntegers(const QString& text, int fromToken) {
   const QStringList tokens = Tokens(text);
   for (int i = 0; i < tokens.size(); ++i) {
     const auto value = ReadNumberText(tokens[i].toStdString());
-    if (value && i >= fromToken) ints.push_back(SettingsRoundToInt(*value));
+    if (value && i >= fromToken) ints.push_back(RoundHalfEvenInt(*value));
   }
   return ints;
 }
