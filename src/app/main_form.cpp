@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QSettings>
@@ -29,6 +30,22 @@ QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
                                QMessageBox::Yes);
 }
 
+bool ConfirmWithBox(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
+                               QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex) {
+  QFileDialog dialog(parent, QStringLiteral("Save data"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filterIndex - 1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace
 
 TMainForm::TMainForm(Environment environment, QWidget* parent)
@@ -39,7 +56,10 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
         QMessageBox::warning(this, QStringLiteral("Halvex2D"), text);
       }),
       question_(AskWithBox),
-      fileChooser_(ChooseDataFile) {
+      fileChooser_(ChooseDataFile),
+      modalRunner_([](QDialog& dialog) { dialog.exec(); }),
+      confirmation_(ConfirmWithBox),
+      saveChooser_(ChooseSaveFile) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
@@ -60,7 +80,9 @@ void TMainForm::FormCreate() {
     RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), icon,
                      environment_.programPath);
   }
+  CreateModelSection();
   ReadSettings();
+  ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
   Timer1 = new QTimer(this);
@@ -107,35 +129,46 @@ void TMainForm::LoadProject(const QString& FileName) {
     if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
     return;
   }
-  ShowModeButtons();
-  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
-  abcBiSplit1->setVisible(true);
+  InstallLoadedProject();
 }
 
 void TMainForm::ShowModeButtons() {
-  // The switch itself comes with the mode commands; until then the buttons
-  // show which fields the project has without offering the switch.
+  SpeedButton7->setEnabled(project.HasGrav);
+  SpeedButton5->setEnabled(project.HasMag);
   const bool both = project.HasMag && project.HasGrav;
   for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(both);
 }
 
 bool TMainForm::AskSaveChanges() {
   if (!project.ProjectReady) return true;
+  // The question saves a whole project; the entry the user chose for
+  // other saves comes back afterwards.
+  const int rememberedFilter = SaveFilterIndex;
+  SaveFilterIndex = 1;
+  bool mayClose = false;
   switch (question_(this, QStringLiteral("Save changes to project?"))) {
     case QMessageBox::Yes:
-      if (!SaveData) return false;
-      SaveData();
-      return true;
+      // A cancelled or failed save keeps the window, so the work survives.
+      mayClose = SaveData && SaveData();
+      break;
     case QMessageBox::No:
-      return true;
+      mayClose = true;
+      break;
     default:
-      return false;
+      break;
   }
+  SaveFilterIndex = rememberedFilter;
+  return mayClose;
 }
 
 bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
 
-void TMainForm::FormClose() { WriteSettings(); }
+void TMainForm::FormClose() {
+  // Each store is written even when an earlier step fails.
+  RunGuarded([this] { CloseModelSection(); }, errorSink_);
+  RunGuarded([this] { WriteSettings(); }, errorSink_);
+  RunGuarded([this] { SaveViewLooks(); }, errorSink_);
+}
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool mayClose = true;
@@ -150,6 +183,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // Keys that no part of the window took go to the model view, as those
+  // typed on the view itself do.
+  RunGuarded([&] { ForwardKeyToView(event); }, errorSink_);
+}
+
 void TMainForm::ConnectCommand(QAction* action, std::function<void()> command) {
   connect(action, &QAction::triggered, this,
           [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
@@ -162,6 +201,14 @@ void TMainForm::setQuestion(Question question) { question_ = std::move(question)
 void TMainForm::setMessageSink(ErrorSink sink) { messageSink_ = std::move(sink); }
 
 void TMainForm::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+void TMainForm::setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
+
+void TMainForm::setConfirmation(Confirmation confirmation) {
+  confirmation_ = std::move(confirmation);
+}
+
+void TMainForm::setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
 
 void TMainForm::ReportError(const QString& text) {
   if (errorSink_) errorSink_(text);

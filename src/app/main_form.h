@@ -9,14 +9,18 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 #include "app/error_report.h"
+#include "app/inv_cfg_file.h"
 #include "app/project.h"
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
 
 class QAction;
+class QDialog;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -24,6 +28,12 @@ class QTimer;
 class QToolBar;
 
 namespace halvex {
+
+class IniFile;
+class TChart;
+class TChartSeries;
+class TModConstr;
+class TTModelSection2d;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -86,12 +96,55 @@ class TMainForm : public QMainWindow {
   // The file last chosen in the open dialog; its folder is where the
   // dialog starts.
   QString LastPath;
-  // The "Save data" command, run when the close question is answered Yes.
-  // Until it is set, Yes keeps the window open rather than lose the work.
-  std::function<void()> SaveData;
+  // The "Save data" command, run when the close question is answered Yes;
+  // true when the project was saved. Anything else keeps the window open
+  // rather than lose the work.
+  std::function<bool()> SaveData;
+
+  // ---- The model section and the project's presentation
+  // Runs a modal dialog; by default QDialog::exec.
+  using ModalRunner = std::function<void(QDialog& dialog)>;
+  // Asks Text with OK and Cancel; true for OK.
+  using Confirmation = std::function<bool(QWidget* parent, const QString& text)>;
+  // Asks for the name to save under; FilterIndex (1-based) is the entry
+  // shown first and receives the one chosen. Empty when cancelled.
+  using SaveChooser =
+      std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
+  void setModalRunner(ModalRunner runner);
+  void setConfirmation(Confirmation confirmation);
+  void setSaveChooser(SaveChooser chooser);
+
+  // Stores the view's cells as the active mode's model and makes NewMode
+  // the active field mode with its own cells, limits, colour scale and looks.
+  void SwitchFieldMode(int NewMode);
+  // Redraws the visible presentation of the model from the view's data.
+  void RefreshModelView();
+  // "Block-section": the model drawn as coloured cells.
+  void Block1Click();
+  // "Magnetic mode" and "Gravity mode".
+  void SpeedButton5Click();
+  void SpeedButton7Click();
+  // "Save data": true when a file was written.
+  bool SpeedButton3Click();
+  // Handlers that keep the window's parts in step with the model view.
+  void ModelSectionStatus();
+  void changechartmargin();
+  void setbotaxis(TChart* Sender);
+  // Key is a desktop key code; every key of the window reaches the view.
+  void FormKeyDown(std::uint16_t& Key, Qt::KeyboardModifiers Shift);
+  void ForwardKeyToView(QKeyEvent* event);
+
+  TTModelSection2d* TModelSection2d1 = nullptr;
+  // The mesh constructor, created on first use.
+  TModConstr* ModConstrForm = nullptr;
+  // The engine's values kept in the inversion configuration file.
+  InvCfgEngineValues EngineConfig;
+  // The save dialog's entry, 1-based: "Project file" first.
+  int SaveFilterIndex = 1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -111,6 +164,29 @@ class TMainForm : public QMainWindow {
   void setupHelpMenu(QMenu* menu);
   QAction* addToolButton(const QIcon& icon, const QString& caption);
 
+  // The model view: created with the stored settings line and the looks
+  // the window starts from, then wired and given the stored axis looks.
+  void CreateModelSection();
+  void ConnectModelSection();
+  // Close steps of the views: the model kept, settings line and looks saved.
+  void CloseModelSection();
+  void SaveViewLooks();
+  IniFile LooksIni() const;
+  // The part of a project load after the file was read.
+  void InstallLoadedProject();
+  void InstallFileModel();
+  void InstallDefaultMesh();
+  void FillProfileSeries();
+  void OfferProjectConfiguration();
+  void PressModeButton(int mode);
+  bool SaveProjectAs(const QString& fileName, int filterIndex);
+  // The data chart's pieces the window's looks and margins reach; none
+  // until the chart is in the upper pane.
+  TChart* UpperChart() const;
+  TChartSeries* ObservedCurve() const;
+  TChartSeries* CalculatedCurve() const;
+  void RefreshUpperChart();
+
   // Re-applies the split position as a share of the pane's height.
   void abcBiSplit1Resize();
   void ReportError(const QString& text);
@@ -120,6 +196,9 @@ class TMainForm : public QMainWindow {
   ErrorSink messageSink_;
   Question question_;
   FileChooser fileChooser_;
+  ModalRunner modalRunner_;
+  Confirmation confirmation_;
+  SaveChooser saveChooser_;
 
  public:
   // Tool bar and its buttons.

@@ -20,7 +20,8 @@ std::unique_ptr<QSettings> OpenStore(const QString& file, const QString& organis
 
 SettingsLocation SettingsLocation::InFolder(const QString& folder) {
   const QDir dir(folder);
-  return {dir.filePath(QStringLiteral("Halvex2d.ini")), dir.filePath(QStringLiteral("Hvx2d.ini"))};
+  return {dir.filePath(QStringLiteral("Halvex2d.ini")), dir.filePath(QStringLiteral("Hvx2d.ini")),
+          dir.filePath(QStringLiteral("halvex2d.in"))};
 }
 
 std::unique_ptr<QSettings> OpenMainSettings(const SettingsLocation& location) {

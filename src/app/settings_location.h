@@ -17,8 +17,11 @@ struct SettingsLocation {
   // INI files at these paths.
   QString mainFile;
   QString viewFile;
+  // The initialisation file of the chart looks; empty: the program's own
+  // (beside the executable, or in the user's configuration folder).
+  QString looksFile;
 
-  // Both stores as INI files in Folder.
+  // All three stores as files in Folder.
   static SettingsLocation InFolder(const QString& folder);
 };
 

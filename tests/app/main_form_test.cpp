@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include "engine/dyn_array.h"
+#include "views/model_section_2d.h"
 
 namespace halvex {
 namespace {
@@ -27,9 +29,22 @@ class MainFormTest : public ::testing::Test {
   QSettings Store() const {
     return QSettings(SettingsLocation::InFolder(dir_.path()).mainFile, QSettings::IniFormat);
   }
+  // No dialog of Window waits for a user: the mesh constructor closes at
+  // once, the configuration question is recorded and declined, and the
+  // save dialog is cancelled.
+  void Quiet(TMainForm& window) {
+    window.setErrorSink([this](const QString& text) { errors_ << text; });
+    window.setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
+    window.setConfirmation([this](QWidget*, const QString& text) {
+      questions_ << text;
+      return false;
+    });
+    window.setSaveChooser([](QWidget*, const QStringList&, int&) { return QString(); });
+  }
   // A window whose close question is answered with Answer and counted.
   std::unique_ptr<TMainForm> Window(QMessageBox::StandardButton answer) {
     auto window = std::make_unique<TMainForm>(Environment());
+    Quiet(*window);
     window->setQuestion([this, answer](QWidget*, const QString& text) {
       questions_ << text;
       return answer;
@@ -39,6 +54,7 @@ class MainFormTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QStringList questions_;
+  QStringList errors_;
 };
 
 TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
@@ -50,6 +66,8 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
   EXPECT_EQ(s.NormalField, 50000.0);
   EXPECT_EQ(s.Inclination, 90);
   EXPECT_TRUE(window.LastPath.isEmpty());
+  const QString sectionLook = QString::fromStdString(window.TModelSection2d1->SettingsToString());
+  ASSERT_FALSE(sectionLook.isEmpty());
   ASSERT_TRUE(window.close());
 
   struct Value {
@@ -58,8 +76,8 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
   };
   const Value expected[] = {
       {"LastPath", QString()},       {"osersettings0", QString()}, {"osersettings1", QString()},
-      {"tsersettings0", QString()},  {"tsersettings1", QString()}, {"modelsetting0", QString()},
-      {"modelsetting1", QString()},  {"minRMS", "0.1"},            {"useRms", "1"},
+      {"tsersettings0", QString()},  {"tsersettings1", QString()}, {"modelsetting0", sectionLook},
+      {"modelsetting1", sectionLook},  {"minRMS", "0.1"},            {"useRms", "1"},
       {"ex0", "0.1"},                {"ex1", "0.1"},               {"IterNumb", "10"},
       {"UseIterNumb", "1"},          {"minres", "-50"},            {"maxres", "50"},
       {"eminres", "-50"},            {"emaxres", "50"},            {"robustweights", "1"},
@@ -141,6 +159,7 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const char* tex
 TEST_F(MainFormTest, ProjectNamedOnTheCommandLineIsOpenedOnce) {
   const QString path = WriteFile(dir_, QStringLiteral("Line 4.IGM"), kBothFields);
   TMainForm window(Environment(path.split(QLatin1Char(' '))));
+  Quiet(window);
   window.Timer1Timer();
   EXPECT_FALSE(window.Timer1->isActive());
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvex2D - [") + path + QLatin1Char(']'));
@@ -155,6 +174,7 @@ TEST_F(MainFormTest, OpenDataWithoutObservationsKeepsTheOpenProject) {
   const QString good = WriteFile(dir_, QStringLiteral("good.igm"), kBothFields);
   const QString bad = WriteFile(dir_, QStringLiteral("bad.igm"), "start_topo\n0 1\nend_topo\n");
   TMainForm window(Environment());
+  Quiet(window);
   QStringList messages;
   window.setMessageSink([&](const QString& text) { messages << text; });
   QString chosen = good;
@@ -180,11 +200,16 @@ TEST_F(MainFormTest, YesSavesBeforeClosingAndNeverClosesWithoutASave) {
   const auto window = Window(QMessageBox::Yes);
   window->project.ProjectReady = true;
   window->show();
-  EXPECT_FALSE(window->close());  // no save command to run: the work is kept
   int saves = 0;
-  window->SaveData = [&] { ++saves; };
+  bool saved = false;
+  window->SaveData = [&] {
+    ++saves;
+    return saved;
+  };
+  EXPECT_FALSE(window->close());  // the save was cancelled: the work is kept
+  saved = true;
   EXPECT_TRUE(window->close());
-  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(saves, 2);
 }
 
 TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {

@@ -1,0 +1,150 @@
+// Opening a project in the main window once its file was read: the model
+// from the file or a new mesh, the station series, the field mode, the
+// inversion configuration beside the file, and the refreshed views.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QSplitter>
+
+#include "app/default_mesh.h"
+#include "app/main_form.h"
+#include "app/project_file.h"
+#include "app/text_file.h"
+#include "views/mesh_construction.h"
+#include "views/mod_constr.h"
+#include "views/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// A profile needs two positions to span any cells; a single station gets
+// a metre-wide profile centred on it, as the default mesh does.
+arofdoubleM ProfileForMesh(const arofdoubleM& positions) {
+  if (positions.size() >= 2) return positions;
+  const double centre = positions.empty() ? 0.0 : positions[0];
+  return arofdoubleM{centre - 0.5, centre + 0.5};
+}
+
+}  // namespace
+
+void TMainForm::InstallLoadedProject() {
+  TTModelSection2d& view = *TModelSection2d1;
+  view.FHasOther = project.HasGrav && project.HasMag;
+  if (project.HasRelief && Realtopocoordinates1->isChecked()) {
+    view.LeftAxis().DisplayOffset = -project.ReliefMax;
+  }
+  if (project.FileHasModel) {
+    InstallFileModel();
+  } else {
+    InstallDefaultMesh();
+  }
+  view.ClearUndo(view.FUndo);
+  // Without a configuration block the project keeps the field geometry it
+  // had; column data carry no heights, so their stations go to the sensor
+  // heights.
+  ApplyColumnDataHeights(project);
+  FillProfileSeries();
+  SwitchFieldMode(project.FieldMode);
+  OfferProjectConfiguration();
+  view.PushUndo(view.FUndo);
+  Block1Click();
+  ShowModeButtons();
+  RefreshUpperChart();
+  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  abcBiSplit1->setVisible(true);
+  view.ClearAndRedraw();
+}
+
+void TMainForm::InstallFileModel() {
+  TTModelSection2d& view = *TModelSection2d1;
+  view.InitModel(project.FileXNodes, project.FileZNodes, 0.0, project.ReliefPoints);
+  const auto mode = static_cast<std::size_t>(project.FieldMode);
+  const arofdoubleM& scale = project.ModeScale[mode];
+  view.FScaleMin = scale[0];
+  view.FScaleMax = scale[1];
+  view.FHalfSpaceValue = scale[2];
+  if (project.ModeScale[0].size() >= 4) view.FReliefStretch = project.ModeScale[0][3];
+  // The file's model was fitted to its mesh when it was read, so every
+  // column and row below exists in the view.
+  const ararofdoubleM& values = project.ModeValues[mode];
+  const ararofcomplexM& limits = project.ModeLimits[mode];
+  ararofdoubleM& cells = view.FLayers[0];
+  for (int c = 0; c < values.Length(); ++c) {
+    for (int r = 0; r < values[c].Length(); ++r) {
+      cells[c][r] = values[c][r];
+      view.FFixed[c][r] = project.FileFixed[c][r];
+      view.FLimits[c][r] = limits[c][r];
+    }
+  }
+  if (view.FHasOther) {
+    const ararofdoubleM& otherValues = project.ModeValues[kGravityMode];
+    const ararofcomplexM& otherLimits = project.ModeLimits[kGravityMode];
+    for (int c = 0; c < otherValues.Length(); ++c) {
+      for (int r = 0; r < otherValues[c].Length(); ++r) {
+        view.FOtherValues[c][r] = otherValues[c][r];
+        view.FOtherLimits[c][r] = otherLimits[c][r];
+      }
+    }
+  }
+  view.RebuildPalette();
+  view.ComputeSymLogC();
+}
+
+void TMainForm::InstallDefaultMesh() {
+  if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
+  TModConstr& dialog = *ModConstrForm;
+  const arofdoubleM stations = ProfileForMesh(project.XPositions);
+  const MeshPresets presets = DefaultMeshPresets(stations);
+  dialog.FMaxDepth = presets.MaxDepth;
+  dialog.FStations = stations;
+  dialog.FLayerCount = presets.LayerCount;
+  dialog.FMaxLayers = presets.MaxLayers;
+  dialog.FFirstThickness = presets.FirstThickness;
+  dialog.FFactor = presets.Factor;
+  dialog.FNodeCount = stations.Length();
+  // The columns follow the stations.
+  dialog.CheckBox1->setChecked(false);
+  dialog.FApplied = false;
+  dialog.LoadControls();
+  modalRunner_(dialog);
+  // Whatever the user did, the project gets a mesh; one the dialog could
+  // not build (no cell at all) gives way to the default mesh.
+  MeshNodes mesh{dialog.FXNodes, dialog.FZNodes};
+  if (mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
+  TModelSection2d1->InitModel(mesh.XNodes, mesh.ZNodes, 0.0, project.ReliefPoints);
+}
+
+void TMainForm::FillProfileSeries() {
+  TPointSeries& series = *TModelSection2d1->FProfileSeries;
+  series.Clear();
+  for (const tdata* set : {&project.GravData, &project.MagData}) {
+    for (const tstation& station : *set) series.AddXY(station.X, station.Depth);
+  }
+}
+
+void TMainForm::OfferProjectConfiguration() {
+  const QString configFile = ChangeFileExt(project.CurrentFile, QStringLiteral(".cfg"));
+  if (!QFileInfo(configFile).isFile()) return;
+  if (!confirmation_(this, QStringLiteral("Load project configuration"))) return;
+  LoadInvCfgfile(project, configFile, EngineConfig);
+}
+
+void TMainForm::Block1Click() {
+  TModelSection2d1->FSmoothRendering = false;
+  if (project.SectionView == 0) RefreshModelView();
+}
+
+void TMainForm::RefreshModelView() {
+  TTModelSection2d& view = *TModelSection2d1;
+  // The relief stretch of the project drives the drawing; the one
+  // recorded with each mode's scale does not.
+  view.FReliefStretch = project.ReliefStretch;
+  if (project.SectionView != 0) return;
+  view.Title.Text = QStringList{project.FieldMode == kGravityMode
+                                    ? QStringLiteral("Density block-section")
+                                    : QStringLiteral("Susceptibility block-section")};
+  view.ClearAndRedraw();
+}
+
+}  // namespace halvex

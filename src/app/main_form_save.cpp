@@ -1,0 +1,47 @@
+// "Save data": the project, its calculated field, or both with the model,
+// written through the save dialog.
+
+#include <QMessageBox>
+
+#include "app/main_form.h"
+#include "app/project_file.h"
+#include "views/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// The entries of the save dialog, in the order of their filter indexes.
+const QStringList& SaveFilters() {
+  static const QStringList filters{QStringLiteral("Project file [*.igm] (*.igm)"),
+                                   QStringLiteral("Calculated data [*.igm] (*.igm)"),
+                                   QStringLiteral("Model with calculated [*.igm] (*.igm)")};
+  return filters;
+}
+
+}  // namespace
+
+bool TMainForm::SpeedButton3Click() {
+  if (!project.ProjectReady) return false;
+  int filterIndex = SaveFilterIndex;
+  const QString fileName = saveChooser_(this, SaveFilters(), filterIndex);
+  if (fileName.isEmpty()) return false;
+  if (filterIndex < 1 || filterIndex > SaveFilters().size()) filterIndex = 1;
+  SaveFilterIndex = filterIndex;
+  return SaveProjectAs(fileName, filterIndex);
+}
+
+bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
+  const bool observed = filterIndex == 1;
+  const bool withModel = filterIndex != 2;
+  const TTModelSection2d& view = *TModelSection2d1;
+  const SectionModelArrays section{view.FXNodes,  view.FZNodes,      view.FLayers[0],
+                                   view.FLimits,  view.FFixed,       view.FOtherValues,
+                                   view.FOtherLimits};
+  const QString error =
+      SaveProject(project, fileName, observed, withModel, section, EngineConfig);
+  if (error.isEmpty()) return true;
+  if (messageSink_) messageSink_(error);
+  return false;
+}
+
+}  // namespace halvex
