@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/observed_series.h"
@@ -100,7 +101,8 @@ void DataChart::RefreshDataChart() {
   FillObserved(records, project_->HasObserved);
   FillCalculated(records);
   for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
-  update();
+  // New values may widen the axis labels and so move the plot's edge.
+  PlaceLegend();
 }
 
 void DataChart::FillObserved(const tdata& records, bool hasObserved) {
@@ -140,7 +142,10 @@ void DataChart::SetChartMargins(const ChartMargins& margins) {
 
 void DataChart::PlaceLegend() {
   LayoutNow();
-  Legend.Left = ChartRect().right() + kLegendGap;
+  // Right of the plot when the margin has room; otherwise pulled in just
+  // enough to stay whole, over the plot's top right corner.
+  const int width = Legend.Rect.width();
+  Legend.Left = std::min(ChartRect().right() + kLegendGap, this->width() - width - 1);
   Legend.Top = ChartRect().top();
   update();
 }
