@@ -73,10 +73,10 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data) {
   return !data.empty();
 }
 
-// Index of the last word of Words that contains Part, or -1.
-int LastWordWith(const arofstrM& words, std::string_view part) {
+// Index of the last word that contains Fragment, or -1.
+int LastWordWith(const arofstrM& words, std::string_view fragment) {
   for (int i = words.Length() - 1; i >= 0; --i) {
-    if (Contains(LowerAscii(words[i]), part)) return i;
+    if (Contains(LowerAscii(words[i]), fragment)) return i;
   }
   return -1;
 }

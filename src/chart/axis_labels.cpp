@@ -8,6 +8,7 @@
 
 #include "chart/format_float.h"
 #include "chart/linlog.h"
+#include "engine/round_half_even.h"
 #include "chart/text_to_float_dot.h"
 
 namespace halvex {
@@ -106,7 +107,7 @@ std::vector<double> LogLabelValues(double iMinimum, double iMaximum, double base
   if (iMinimum == iMaximum || iMaximum > 1e300 || base <= 1 || iMaximum <= 0) return values;
   // A plain logarithm cannot start at zero or below: start a decade early.
   const double low = iMinimum > 0 ? iMinimum : std::min(0.1, iMaximum / base);
-  double candidate = std::pow(base, RoundHalfEven(std::log(low) / std::log(base)));
+  double candidate = std::pow(base, RoundHalfEvenToDouble(std::log(low) / std::log(base)));
   for (int i = 0; i < kMaxLabels && candidate <= iMaximum * (1 + 1e-12); ++i) {
     if (candidate >= low * (1 - 1e-12)) values.push_back(candidate);
     candidate *= base;

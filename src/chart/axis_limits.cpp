@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/linlog.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
@@ -81,11 +82,11 @@ void SetLinLogConstant(AxisLimitFields& a) {
     if (a.MinDec <= 0) a.MinDec = m / 100;
     // A MinDec beyond the largest limit would put the whole axis inside
     // the linear zone; the zone then ends at the decade of that limit.
-    d = PowerOfTen(RoundHalfEven(std::log10(a.MinDec <= m ? a.MinDec : m)));
+    d = PowerOfTen(RoundHalfEvenToDouble(std::log10(a.MinDec <= m ? a.MinDec : m)));
   } else if (a.IMaximum >= 0) {
-    d = PowerOfTen(RoundHalfEven(std::log10(m)) - a.DecShift);
+    d = PowerOfTen(RoundHalfEvenToDouble(std::log10(m)) - a.DecShift);
   } else {
-    d = PowerOfTen(RoundHalfEven(std::log10(1e-5 * std::fabs(a.IMaximum))));
+    d = PowerOfTen(RoundHalfEvenToDouble(std::log10(1e-5 * std::fabs(a.IMaximum))));
   }
   a.LinLogConstant = d / 9.0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/linlog.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
@@ -15,7 +16,7 @@ double PlainLog(double v) { return v > 0 ? std::log(v) : 0.0; }
 
 int ClampToPixel(double p) {
   if (std::isnan(p)) return 0;
-  return static_cast<int>(RoundHalfEven(std::clamp(p, -kMaxPixel, kMaxPixel)));
+  return static_cast<int>(RoundHalfEvenToDouble(std::clamp(p, -kMaxPixel, kMaxPixel)));
 }
 
 }  // namespace

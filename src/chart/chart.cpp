@@ -324,6 +324,23 @@ bool TChart::SaveSvg(const QString& fileName, const QSize& size) {
   return painter.end();
 }
 
+QRect TChart::PrintTarget(const QRect& page) const {
+  const double w = page.width();
+  const double h = page.height();
+  QRectF target(page.left() + w * PrintMargins.left() / 100, page.top() + h * PrintMargins.top() / 100,
+                w * (100 - PrintMargins.left() - PrintMargins.right()) / 100,
+                h * (100 - PrintMargins.top() - PrintMargins.bottom()) / 100);
+  if (PrintProportional && width() > 0 && height() > 0 && target.width() > 0 && target.height() > 0) {
+    const double aspect = static_cast<double>(width()) / height();
+    QSizeF size = target.size();
+    if (size.width() / size.height() > aspect) size.setWidth(size.height() * aspect);
+    else size.setHeight(size.width() / aspect);
+    const QPointF centre = target.center();
+    target = QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+  }
+  return target.toRect();
+}
+
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   Draw(painter, rect());

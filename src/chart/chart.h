@@ -98,6 +98,11 @@ class TChart : public QWidget {
   QImage RenderImage(const QSize& size);
   QPicture RenderPicture(const QSize& size);
   bool SaveSvg(const QString& fileName, const QSize& size);
+  // The part of a page the chart fills when printed: inside PrintMargins
+  // (percent of the page) and, with PrintProportional, at the widget's
+  // aspect ratio, centred.
+  QRect PrintTarget(const QRect& page) const;
+  void Print(QPainter& painter, const QRect& page) { Draw(painter, PrintTarget(page)); }
   // Lays the chart out for its own widget size without drawing.
   void LayoutNow();
 

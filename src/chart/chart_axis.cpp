@@ -176,7 +176,7 @@ int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
     }
   }
   space += labels;
-  const_cast<TChartAxis*>(this)->labelsDepth_ = space;
+  labelsDepth_ = space;
   if (Title.Visible && !Title.Caption.isEmpty() && !(Title.Html && Title.HtmlMode != 0)) {
     int title = TitleSize;
     if (title == 0) {
@@ -186,7 +186,7 @@ int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
     }
     space += title + kLabelGap;
   }
-  const_cast<TChartAxis*>(this)->labelSpace_ = space;
+  labelSpace_ = space;
   return space;
 }
 

@@ -131,8 +131,9 @@ class TChartAxis : public AxisLimitFields {
   TChart* chart_;
   AxisScale scale_;
   int posAxis_ = 0;
-  int labelSpace_ = 0;   // ticks, labels and title
-  int labelsDepth_ = 0;  // ticks and labels only
+  // Measured by LabelsAndTitleSpace during layout, read by drawing and hit tests.
+  mutable int labelSpace_ = 0;   // ticks, labels and title
+  mutable int labelsDepth_ = 0;  // ticks and labels only
 };
 
 // Whether Text (a label) ends in an exponent drawn raised ("10e3"); if so,

@@ -17,7 +17,7 @@ constexpr int kPadding = 4;
 constexpr int kSymbolWidth = 20;
 constexpr int kCheckBox = 10;
 
-int LineHeight(const QFont& font, QPaintDevice* device) {
+int LineHeight(const QFont& font, const QPaintDevice* device) {
   return std::max(static_cast<int>(std::ceil(QFontMetricsF(font, device).height())), kCheckBox) + 2;
 }
 
@@ -99,7 +99,7 @@ void TChart::DrawLegend(QPainter& painter) {
 int TChart::LegendEntryAt(const QPoint& p, bool* onCheckBox) const {
   if (onCheckBox) *onCheckBox = false;
   if (!Legend.Visible || !Legend.Rect.contains(p)) return -1;
-  const int line = LineHeight(Legend.Font.ToQFont(), const_cast<TChart*>(this));
+  const int line = LineHeight(Legend.Font.ToQFont(), this);
   const int index = (p.y() - Legend.Rect.top() - kPadding) / line;
   const int count = static_cast<int>(LegendSeries().size());
   if (p.y() < Legend.Rect.top() + kPadding || index >= count) return -1;

@@ -1,6 +1,6 @@
 #include "chart/linlog.h"
 
-#include <cfenv>
+#include "engine/round_half_even.h"
 #include <cmath>
 
 namespace halvex {
@@ -19,20 +19,9 @@ double RoundLinLog(double x, double d, double c) {
   const double t = ValueToLinLog(x, c) + d;
   double v = LinLogToValue(t, c);
   if (v == 0.0) return 0.0;
-  v = LinLogSign(v) * std::pow(10.0, RoundHalfEven(std::log10(std::fabs(v))));
+  v = LinLogSign(v) * std::pow(10.0, RoundHalfEvenToDouble(std::log10(std::fabs(v))));
   if (6.0 * c > std::fabs(v)) return 0.0;
   return v;
-}
-
-double RoundHalfEven(double x) {
-  // nearbyint honours the current rounding mode, which the program never
-  // changes from round-to-nearest-even; say so explicitly all the same.
-  const int mode = std::fegetround();
-  if (mode == FE_TONEAREST) return std::nearbyint(x);
-  std::fesetround(FE_TONEAREST);
-  const double r = std::nearbyint(x);
-  std::fesetround(mode);
-  return r;
 }
 
 double TolerantUp(double x) {

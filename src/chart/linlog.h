@@ -20,10 +20,6 @@ double LinLogToValue(double y, double c);
 // ..., -10d, -d, 0, d, 10d, ...
 double RoundLinLog(double x, double d, double c);
 
-// The nearest integer, ties to the even one, as every rounding of the
-// program takes it.
-double RoundHalfEven(double x);
-
 // The nearest integer when X lies within 1e-10 of it, else the next
 // integer above (TolerantUp) or below (TolerantDown); so a limit that is
 // already round is not pushed out by a rounding error of log10.

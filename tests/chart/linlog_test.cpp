@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/round_half_even.h"
+
 #include <cmath>
 
 namespace halvex {
@@ -46,9 +48,9 @@ TEST(TolerantRounding, KeepsValuesThatAreAlreadyWhole) {
   EXPECT_EQ(TolerantUp(3.01), 4.0);
   EXPECT_EQ(TolerantDown(3.0 - 1e-12), 3.0);
   EXPECT_EQ(TolerantDown(-2.5), -3.0);
-  EXPECT_EQ(RoundHalfEven(2.5), 2.0);
-  EXPECT_EQ(RoundHalfEven(3.5), 4.0);
-  EXPECT_EQ(RoundHalfEven(-2.5), -2.0);
+  EXPECT_EQ(RoundHalfEvenToDouble(2.5), 2.0);
+  EXPECT_EQ(RoundHalfEvenToDouble(3.5), 4.0);
+  EXPECT_EQ(RoundHalfEvenToDouble(-2.5), -2.0);
 }
 
 }  // namespace
