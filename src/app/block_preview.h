@@ -3,6 +3,11 @@
 // open: the cells are numbered into inversion parameters exactly as an
 // inversion run would number them, and the borders between different
 // parameters are drawn over the model section.
+//
+// The window runs it whenever the dialog refills its row groups: the
+// section clears and redraws its cells, DrawBlockBorders draws on the
+// section's model bitmap (the lines go with the next redraw), and the
+// status text goes to status panel 5.
 
 #include <QPainter>
 #include <QString>
