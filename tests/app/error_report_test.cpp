@@ -1,0 +1,68 @@
+#include "app/error_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <climits>
+#include <stdexcept>
+
+#include "app/halvex_application.h"
+#include "engine/checked_int.h"
+#include "engine/dyn_array.h"
+#include "engine/errors.h"
+
+namespace halvex {
+namespace {
+
+TEST(RunGuarded, ReportsTheTextOfEveryKindOfErrorAndTellsTheCommandFailed) {
+  struct Case {
+    const char* name;
+    std::function<void()> command;
+    QString text;
+  };
+  const Case cases[] = {
+      {"index", [] { DynArray<double> a(3); a[5] = 1.0; }, QStringLiteral("Index 5 is outside an array of length 3")},
+      {"overflow", [] { CheckedAdd(INT_MAX, 1); }, QStringLiteral("Integer overflow in addition")},
+      {"standard", [] { throw std::runtime_error("Disk full"); }, QStringLiteral("Disk full")},
+      {"other", [] { throw 42; }, QStringLiteral("Unknown error")},
+  };
+  for (const Case& c : cases) {
+    QStringList reported;
+    EXPECT_FALSE(RunGuarded(c.command, [&](const QString& text) { reported << text; })) << c.name;
+    EXPECT_EQ(reported, QStringList{c.text}) << c.name;
+  }
+  QStringList reported;
+  EXPECT_TRUE(RunGuarded([] {}, [&](const QString& text) { reported << text; }));
+  EXPECT_TRUE(reported.isEmpty());
+}
+
+class FailingWidget : public QWidget {
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    DynArray<int> cells(2);
+    cells[2] = 0;
+  }
+};
+
+TEST(NotifyGuarded, AnErrorInAnEventHandlerIsReportedAndTheEventEndsThere) {
+  FailingWidget widget;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QStringList reported;
+  const bool handled = NotifyGuarded([&] { return QApplication::instance()->notify(&widget, &press); },
+                                     [&](const QString& text) { reported << text; });
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(reported, QStringList{QStringLiteral("Index 2 is outside an array of length 2")});
+
+  // The application keeps delivering events afterwards.
+  QEvent polish(QEvent::Polish);
+  EXPECT_TRUE(NotifyGuarded([&] { return QApplication::instance()->notify(&widget, &polish); },
+                            [&](const QString& text) { reported << text; }));
+  EXPECT_EQ(reported.size(), 1);
+}
+
+}  // namespace
+}  // namespace halvex
