@@ -2,7 +2,10 @@
 // The application object. Every event passes through its notify, which is
 // the last place an exception thrown by an event handler (a paint, a mouse
 // or key handler of a view) can be caught before it would end the program:
-// there it is reported and the event counts as handled.
+// there it is reported and the event counts as handled. Qt's own frames
+// between here and the handler run no clean-up for an exception, so this
+// is the last resort: commands catch their errors where they are connected
+// (TMainForm::ConnectCommand).
 
 #include <QApplication>
 

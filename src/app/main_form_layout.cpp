@@ -81,7 +81,12 @@ void TMainForm::setupStatusBar() {
     bar->addWidget(panel, last ? 1 : 0);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
-  SetStatusText(2, QStringLiteral("Cell parameters"));
+  const QString caption = QStringLiteral("Cell parameters");
+  QLabel* cellPanel = statusPanels_[2];
+  const int needed = cellPanel->fontMetrics().horizontalAdvance(caption) +
+                     2 * cellPanel->frameWidth() + 2 * cellPanel->margin() + 8;
+  cellPanel->setFixedWidth(std::max(cellPanel->width(), needed));
+  SetStatusText(2, caption);
 }
 
 void TMainForm::setupSplitPane() {

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
+#include <QEvent>
 
 #include <climits>
 #include <stdexcept>
@@ -39,28 +38,38 @@ TEST(RunGuarded, ReportsTheTextOfEveryKindOfErrorAndTellsTheCommandFailed) {
   EXPECT_TRUE(reported.isEmpty());
 }
 
-class FailingWidget : public QWidget {
- protected:
-  void mousePressEvent(QMouseEvent*) override {
+// A receiver whose handler of a posted event fails. (Input events would
+// do as well, but Qt gives up a little of its own bookkeeping when an
+// exception passes through its input dispatch, which the leak checker of
+// the sanitizer build reports.)
+class FailingReceiver : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) {
+      ++others;
+      return QObject::event(e);
+    }
     DynArray<int> cells(2);
     cells[2] = 0;
+    return true;
   }
+  int others = 0;
 };
 
 TEST(NotifyGuarded, AnErrorInAnEventHandlerIsReportedAndTheEventEndsThere) {
-  FailingWidget widget;
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  FailingReceiver receiver;
+  QEvent failing(QEvent::User);
   QStringList reported;
-  const bool handled = NotifyGuarded([&] { return QApplication::instance()->notify(&widget, &press); },
+  const bool handled = NotifyGuarded([&] { return QApplication::instance()->notify(&receiver, &failing); },
                                      [&](const QString& text) { reported << text; });
   EXPECT_TRUE(handled);
   EXPECT_EQ(reported, QStringList{QStringLiteral("Index 2 is outside an array of length 2")});
 
   // The application keeps delivering events afterwards.
-  QEvent polish(QEvent::Polish);
-  EXPECT_TRUE(NotifyGuarded([&] { return QApplication::instance()->notify(&widget, &polish); },
-                            [&](const QString& text) { reported << text; }));
+  QEvent other(static_cast<QEvent::Type>(QEvent::User + 1));  // an event it handles
+  NotifyGuarded([&] { return QApplication::instance()->notify(&receiver, &other); },
+                [&](const QString& text) { reported << text; });
+  EXPECT_EQ(receiver.others, 1);
   EXPECT_EQ(reported.size(), 1);
 }
 
