@@ -5,14 +5,20 @@
 #include <QAction>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/data_chart.h"
+#include "app/default_mesh.h"
+#include "app/forward_command.h"
 #include "app/inversion_button.h"
 #include "app/inversion_project_fixture.h"
 #include "app/main_form.h"
+#include "app/project_file.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
@@ -204,6 +210,54 @@ TEST_F(InversionCommandTest, ObjectsStyleWithoutItsInversionIsReportedNotRun) {
   EXPECT_EQ(errors_.size(), 1);
   EXPECT_TRUE(texts_.empty());
   EXPECT_FALSE(project().ProjectReady);
+}
+
+// The example project inverted from a uniform start model, drawn as the
+// window shows it (set HALVEX_RENDER_DIR to keep the picture).
+TEST_F(InversionCommandTest, ExampleProjectFitsAndTheWindowShowsTheResult) {
+  const std::filesystem::path demo =
+      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples" / "demo.igm";
+  form_->LoadProject(QString::fromStdString(demo.string()));
+  ASSERT_TRUE(project().HasObserved);
+  const MeshNodes mesh = BuildDefaultMesh(project().XPositions);
+  view_->InitModel(mesh.XNodes, mesh.ZNodes, 0.01, project().ReliefPoints);
+  view_->SetScale(1, -5.0, 25.0, 0.0);
+  // The window's own settings: bounds wide enough for the example's
+  // bodies, the misfit target on.
+  const Project defaults;
+  project().MinRes = defaults.MinRes;
+  project().MaxRes = defaults.MaxRes;
+  project().UseRMS = defaults.UseRMS;
+  project().MinRMS = defaults.MinRMS;
+  project().IterNumb = defaults.IterNumb;
+  project().DampingFac = defaults.DampingFac;
+  form_->resize(1300, 900);
+  form_->show();
+
+  Press();
+
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  const tdata& records = project().MagData;
+  tdata uniform = records;
+  arofdoubleM uniformField;
+  {
+    // The start model's curve, for comparison.
+    Forward start;
+    FillForwardInputs(project(), *view_, start);
+    start.Model = ararofdoubleM(view_->FLayers[0].size(), arofdoubleM(view_->FLayers[0][0].size(), 0.01));
+    start.CalcForward(true, uniformField);
+  }
+  for (int j = 0; j < uniform.Length(); ++j) uniform[j].Calculated = uniformField[j];
+  EXPECT_LT(test::Misfit(records), 0.05 * test::Misfit(uniform));
+  EXPECT_LT(engine_.CurrentRMS, defaults.MinRMS);  // ended on the misfit target
+  EXPECT_LT(engine_.Iteration, defaults.IterNumb);
+  EXPECT_TRUE(project().ProjectReady);
+
+  const QImage picture = form_->grab().toImage();
+  if (const char* dir = std::getenv("HALVEX_RENDER_DIR")) {
+    picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/inversion_demo.png"));
+  }
+  EXPECT_FALSE(picture.isNull());
 }
 
 }  // namespace
