@@ -66,8 +66,9 @@ inline constexpr std::uint8_t RemoveColRow = 8;
 inline constexpr std::uint8_t ResizeColRow = 9;
 }  // namespace Tool
 
-// Pointer shapes the node tools ask for over a mesh line.
+// Pointer shapes: those the node tools ask for over a mesh line, then the
+// hand of the selection tools and the four-way arrows of a selection move.
 enum class PointerShape : std::uint8_t { Arrow, SplitHorizontal, SplitVertical, SizeWestEast,
-                                         SizeNorthSouth, Cross };
+                                         SizeNorthSouth, Cross, Hand, SizeAll };
 
 }  // namespace halvex
