@@ -1,12 +1,4 @@
 // Halvex2d: two-dimensional interpretation of magnetic and gravity profiles.
-#include <QApplication>
-#include <QMainWindow>
+#include "app/program_main.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Halvex2D"));
-  window.resize(1000, 700);
-  window.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return halvex::ProgramMain(argc, argv); }

@@ -12,8 +12,12 @@
 namespace halvex {
 namespace {
 
-// Below this many multiply-adds a thread costs more to start than it saves.
-constexpr std::size_t kMinSumPairsPerThread = 50000;
+// Below this many multiply-adds a thread costs more to start than it saves
+// (the sum streams the kernel from memory at a few pairs per nanosecond).
+constexpr std::size_t kMinSumPairsPerThread = 250000;
+// Each thread reads its own slice of every kernel row; slices shorter than a
+// few pages defeat the hardware prefetcher and make threads slower than one.
+constexpr std::size_t kMinSumStationsPerThread = 512;
 
 double LargestOf(const arofdoubleM& values) {
   if (values.empty()) return 0.0;
@@ -149,7 +153,9 @@ void Forward::SumField(arofdoubleM& Result) const {
     }
   }
   double* out = Result.data();
-  const std::size_t minStations = kMinSumPairsPerThread / std::max<std::size_t>(1, Bodies.size()) + 1;
+  const std::size_t minStations =
+      std::max(kMinSumPairsPerThread / std::max<std::size_t>(1, Bodies.size()) + 1,
+               kMinSumStationsPerThread);
   ParallelRanges(stations, ThreadCount, minStations, [&](std::size_t begin, std::size_t end) {
     for (std::size_t b = 0; b < Bodies.size(); ++b) {
       const double value = Bodies.data()[b].Value;

@@ -11,7 +11,7 @@
 #include "engine/edge_terms.h"
 #include "engine/errors.h"
 #include "engine/parallel_ranges.h"
-#include "engine/sign_of.h"
+#include "engine/polar_angle.h"
 
 namespace halvex {
 namespace {
@@ -133,95 +133,143 @@ inline double AngleBetween(double phiFrom, double phiTo) {
   return std::fabs(d);
 }
 
-// Per-thread work space for one station at a time.
-class StationPass {
- public:
-  StationPass(const OutlineGraph& graph, int fieldMode, const MagneticDirection& direction)
-      : graph_(graph),
-        gravity_(fieldMode == kGravityMode),
-        direction_(direction),
-        relX_(graph.nodeX.size()),
-        relZ_(graph.nodeX.size()),
-        phi_(graph.nodeX.size()),
-        logR_(graph.nodeX.size()),
-        forward_(graph.edges.size()),
-        backward_(graph.edges.size()) {}
+// Stations are handled in blocks: the body pass then writes a run of
+// neighbouring kernel entries per body instead of one scattered value, and
+// the inner loops over the block have a fixed length the compiler can unroll.
+constexpr std::size_t kBlock = 8;
 
-  void Run(double sx, double sz, std::vector<double*>& rows, std::size_t station) {
+inline double SignAsReal(double x) { return x >= 0.0 ? 1.0 : -1.0; }  // SignOf
+
+// Per-thread work space for one block of stations at a time; every array is
+// laid out [node or edge][station of the block].
+template <bool Gravity>
+class StationBlockPass {
+ public:
+  StationBlockPass(const OutlineGraph& graph, const MagneticDirection& direction)
+      : graph_(graph),
+        direction_(direction),
+        relX_(graph.nodeX.size() * kBlock),
+        relZ_(graph.nodeX.size() * kBlock),
+        phi_(graph.nodeX.size() * kBlock),
+        logR_(graph.nodeX.size() * kBlock),
+        terms_(graph.edges.size() * 2 * kBlock),
+        termIndex_(graph.uses.size()) {
+    // Forward and reversed terms of edge e sit side by side at 2e and 2e + 1.
+    for (std::size_t u = 0; u < graph.uses.size(); ++u) {
+      termIndex_[u] = (2 * static_cast<std::size_t>(graph.uses[u].edge) +
+                       (graph.uses[u].reversed ? 1 : 0)) * kBlock;
+    }
+  }
+
+  // Stations [first, first + count) with count <= kBlock.
+  void Run(const double* x, const double* depth, std::size_t first, std::size_t count,
+           std::vector<double*>& rows) {
+    double sx[kBlock], sz[kBlock];
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      // A short last block repeats its last station; those lanes are not written.
+      const std::size_t s = first + std::min(k, count - 1);
+      sx[k] = x[s];
+      sz[k] = depth[s];
+    }
     NodePass(sx, sz);
     EdgePass();
-    BodyPass(rows, station);
+    BodyPass(rows, first, count);
   }
 
  private:
   // The polar angle and log distance of every node: each node serves up to
   // four cells and eight edge ends, so the arctangent and the logarithm are
   // taken here once rather than per edge.
-  void NodePass(double sx, double sz) {
+  void NodePass(const double* sx, const double* sz) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const std::size_t n = graph_.nodeX.size();
     for (std::size_t i = 0; i < n; ++i) {
-      const double x = graph_.nodeX[i] - sx;
-      const double z = graph_.nodeZ[i] - sz;
-      const double rr = x * x + z * z;
-      relX_[i] = x;
-      relZ_[i] = z;
-      // A station on a corner has no direction to it: not-a-number, as the
-      // cosine form 0/0 would give.
-      phi_[i] = rr == 0.0 ? kNaN : std::atan2(z, x);
-      logR_[i] = 0.5 * std::log(rr);
+      double* relX = &relX_[i * kBlock];
+      double* relZ = &relZ_[i * kBlock];
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        relX[k] = graph_.nodeX[i] - sx[k];
+        relZ[k] = graph_.nodeZ[i] - sz[k];
+      }
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        const double rr = relX[k] * relX[k] + relZ[k] * relZ[k];
+        // A station on a corner has no direction to it: not-a-number, as
+        // the cosine form 0/0 would give.
+        phi_[i * kBlock + k] = rr == 0.0 ? kNaN : PolarAngle(relZ[k], relX[k]);
+        logR_[i * kBlock + k] = 0.5 * std::log(rr);
+      }
     }
   }
 
+  // Reversing an edge negates nx, nz and Lg exactly and keeps theta. When
+  // the two distances p have opposite signs, Th is negated too, and the
+  // magnetic term of the reversed edge is exactly the negative of the
+  // forward one. A station on the edge's line (p = 0 on one side, or
+  // rounding that gives both the same sign) breaks this, so the reversed
+  // term is computed in full wherever the signs do not oppose. The gravity
+  // term carries p itself, rounded differently per orientation, so it is
+  // always computed in full.
   void EdgePass() {
     const std::size_t count = graph_.edges.size();
     for (std::size_t e = 0; e < count; ++e) {
       const SharedEdge& edge = graph_.edges[e];
-      const auto a = static_cast<std::size_t>(edge.from);
-      const auto b = static_cast<std::size_t>(edge.to);
-      const double theta = AngleBetween(phi_[a], phi_[b]);
-      const double lg = 2.0 * (logR_[b] - logR_[a]);
-      EdgeParts there{edge.nx, edge.nz, edge.nz * relX_[a] + edge.nx * relZ_[a], 0.0, lg};
-      there.Th = -2.0 * SignOf(there.p) * theta;
-      EdgeParts back{-edge.nx, -edge.nz, (-edge.nz) * relX_[b] + (-edge.nx) * relZ_[b], 0.0, -lg};
-      back.Th = -2.0 * SignOf(back.p) * theta;
-      forward_[e] = TermOf(there);
-      // Reversing an edge negates nx, nz and Lg exactly and keeps theta.
-      // When the two distances p have opposite signs, Th is negated as well
-      // and the magnetic term is exactly the negative of the forward one.
-      // A station on the edge's line (p = 0 on one side, or rounding that
-      // gives both the same sign) breaks this: there the term is computed
-      // for the reversed orientation itself. The gravity term carries p
-      // itself, rounded differently per orientation, so it is always
-      // computed.
-      const bool mirrored = SignOf(back.p) == -SignOf(there.p);
-      backward_[e] = (mirrored && !gravity_) ? -forward_[e] : TermOf(back);
+      const std::size_t a = static_cast<std::size_t>(edge.from) * kBlock;
+      const std::size_t b = static_cast<std::size_t>(edge.to) * kBlock;
+      double* there = &terms_[2 * e * kBlock];
+      double* back = there + kBlock;
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        const double theta = AngleBetween(phi_[a + k], phi_[b + k]);
+        const double lg = 2.0 * (logR_[b + k] - logR_[a + k]);
+        const double pThere = edge.nz * relX_[a + k] + edge.nx * relZ_[a + k];
+        const double pBack = (-edge.nz) * relX_[b + k] + (-edge.nx) * relZ_[b + k];
+        const double thThere = -2.0 * SignAsReal(pThere) * theta;
+        const double thBack = -2.0 * SignAsReal(pBack) * theta;
+        there[k] = Term({edge.nx, edge.nz, pThere, thThere, lg});
+        if (!Gravity && thBack == -thThere) {
+          back[k] = -there[k];
+        } else {
+          back[k] = Term({-edge.nx, -edge.nz, pBack, thBack, -lg});
+        }
+      }
     }
   }
 
-  double TermOf(const EdgeParts& parts) const {
-    return gravity_ ? GravityTermOf(parts) : MagneticTermOf(parts, direction_);
+  double Term(const EdgeParts& parts) const {
+    return Gravity ? GravityTermOf(parts) : MagneticTermOf(parts, direction_);
   }
 
-  void BodyPass(std::vector<double*>& rows, std::size_t station) const {
+  void BodyPass(std::vector<double*>& rows, std::size_t first, std::size_t count) const {
     const std::size_t bodyCount = rows.size();
     for (std::size_t b = 0; b < bodyCount; ++b) {
-      double sum = 0.0;
+      double sum[kBlock] = {};
       for (std::size_t u = graph_.firstUse[b]; u < graph_.firstUse[b + 1]; ++u) {
-        const EdgeUse use = graph_.uses[u];
-        const auto e = static_cast<std::size_t>(use.edge);
-        sum += use.reversed ? backward_[e] : forward_[e];
+        const double* term = &terms_[termIndex_[u]];
+        for (std::size_t k = 0; k < kBlock; ++k) sum[k] += term[k];
       }
-      rows[b][station] = sum;
+      double* out = rows[b] + first;
+      if (count == kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) out[k] = sum[k];  // unrolled full block
+      } else {
+        for (std::size_t k = 0; k < count; ++k) out[k] = sum[k];
+      }
     }
   }
 
   const OutlineGraph& graph_;
-  bool gravity_;
   MagneticDirection direction_;
   std::vector<double> relX_, relZ_, phi_, logR_;
-  std::vector<double> forward_, backward_;
+  std::vector<double> terms_;
+  std::vector<std::size_t> termIndex_;
 };
+
+template <bool Gravity>
+void FillStations(const OutlineGraph& graph, const MagneticDirection& direction,
+                  const double* x, const double* depth, std::size_t begin, std::size_t end,
+                  std::vector<double*>& rows) {
+  StationBlockPass<Gravity> pass(graph, direction);
+  for (std::size_t s = begin; s < end; s += kBlock) {
+    pass.Run(x, depth, s, std::min(kBlock, end - s), rows);
+  }
+}
 
 // Below this many node-station evaluations a thread costs more to start
 // than it saves.
@@ -249,9 +297,10 @@ void BuildKernel(const KernelRequest& request, ararofdoubleM& kernel) {
       kMinNodeStationsPerThread / std::max<std::size_t>(1, graph.nodeX.size()) + 1;
   ParallelRanges(stations, request.threadCount, minStations,
                  [&](std::size_t begin, std::size_t end) {
-                   StationPass pass(graph, request.fieldMode, direction);
-                   for (std::size_t s = begin; s < end; ++s) {
-                     pass.Run(x.data()[s], depth.data()[s], rows, s);
+                   if (request.fieldMode == kGravityMode) {
+                     FillStations<true>(graph, direction, x.data(), depth.data(), begin, end, rows);
+                   } else {
+                     FillStations<false>(graph, direction, x.data(), depth.data(), begin, end, rows);
                    }
                  });
 }

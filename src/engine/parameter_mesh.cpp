@@ -6,17 +6,17 @@
 
 #include "engine/checked_int.h"
 #include "engine/no_value.h"
+#include "engine/round_half_even.h"
 
 namespace halvex {
 
 namespace {
 
 // A value at a resolution of a thousandth: the nearest integer to 1000 v,
-// ties to the even one (std::nearbyint in the default rounding mode). A
-// missing value (NoValue or NaN) gets the key of NoValue, so all missing
+// ties to the even one. A missing value (NoValue or NaN) gets the key of NoValue, so all missing
 // cells compare equal to each other.
 double ThousandthsKey(double value) {
-  return std::nearbyint(1000.0 * (std::isnan(value) ? NoValue : value));
+  return RoundHalfEvenToDouble(1000.0 * (std::isnan(value) ? NoValue : value));
 }
 
 double CellArea(const arofdoubleM& xNodes, const arofdoubleM& zNodes, int c, int r) {

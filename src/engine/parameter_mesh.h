@@ -11,8 +11,6 @@
 // their contents until the next build. Sizes must agree (FixedCells, XNodes,
 // ZNodes, OtherModel against Model); a mismatch raises IndexError.
 
-#include <cstdint>
-
 #include "engine/arrays.h"
 #include "engine/int_pair.h"
 

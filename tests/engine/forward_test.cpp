@@ -106,8 +106,10 @@ class ForwardMesh : public ::testing::Test {
     f.ReliefShift = {0, 4, 12, 6};
     f.ReliefStretch = 1.0;
     f.Model = ararofdoubleM{{1, 2}, {0, 3}, {-1, 0.5}};
-    f.StationX = {-50, 20, 150, 260, 400};
-    f.StationDepth = {-2, -2, -5, -3, -1};
+    // The last station lies inside the mesh on the edge shared by the top
+    // cells of columns 0 and 1.
+    f.StationX = {-50, 20, 150, 260, 400, 100};
+    f.StationDepth = {-2, -2, -5, -3, -1, 30};
   }
 
   Forward f;
@@ -213,18 +215,20 @@ TEST_F(ForwardMesh, KernelMatchesTheEdgeTermsOfEveryBody) {
 }
 
 TEST_F(ForwardMesh, AnyThreadCountGivesBitwiseTheSameNumbers) {
-  // Enough stations and cells that the work is really split.
+  // Enough nodes and stations that both the kernel build and the sum are
+  // split over several threads.
   f.XNodes = arofdoubleM(41);
   f.ReliefShift = arofdoubleM(41);
-  f.Model = ararofdoubleM(40, arofdoubleM(2, 0.5));
+  f.ZNodes = {0, 5, 12, 20, 30, 45, 60};
+  f.Model = ararofdoubleM(40, arofdoubleM(6, 0.5));
   for (int i = 0; i < 41; ++i) {
     f.XNodes[i] = 10.0 * i;
     f.ReliefShift[i] = 3.0 * std::sin(0.3 * i) + 3.0;
   }
   f.Model[7][1] = 0.0;
-  f.StationX = arofdoubleM(301);
-  f.StationDepth = arofdoubleM(301, -2.0);
-  for (int s = 0; s <= 300; ++s) f.StationX[s] = -50.0 + 1.7 * s;
+  f.StationX = arofdoubleM(2400);
+  f.StationDepth = arofdoubleM(2400, -2.0);
+  for (int s = 0; s < 2400; ++s) f.StationX[s] = -50.0 + 0.21 * s;
   for (int mode : {kMagneticMode, kGravityMode}) {
     f.FieldMode = mode;
     Forward serial = f;

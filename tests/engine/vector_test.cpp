@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
+#include "engine/dyn_array.h"
 #include "engine/errors.h"
 #include "engine/sse_vector.h"
 #include "engine/x87_vector.h"
@@ -101,6 +103,19 @@ TYPED_TEST(VectorClass, AssignAndCopiesAreExactAndIndependent) {
   TypeParam moved = std::move(copy);
   EXPECT_EQ(moved.GetItem(0), 9.0f);
   EXPECT_EQ(copy.Count(), 0);
+}
+
+// The rows of the normal matrix live in a checked array of vectors: growing
+// it must move the rows, not copy or lose them.
+TYPED_TEST(VectorClass, RowsInADynamicArrayKeepTheirStorage) {
+  static_assert(std::is_nothrow_move_constructible_v<TypeParam>);
+  DynArray<TypeParam> rows(2);
+  rows[1].SetLength(3);
+  rows[1].SetItem(2, 4.0f);
+  const float* storage = rows[1].Data();
+  rows.resize(40);
+  EXPECT_EQ(rows[1].Data(), storage);
+  EXPECT_EQ(rows[1].GetItem(2), 4.0f);
 }
 
 TYPED_TEST(VectorClass, IndexingAndOperandsAreChecked) {

@@ -1,0 +1,93 @@
+// Cost of the forward problem per cell-station pair: building the kernel
+// (the unit anomaly of every cell at every station) and the cached forward
+// computation that reuses it, on draped meshes of three sizes, both field
+// modes, one thread and every core.
+//
+// Arguments: mesh (0: 40 x 10, 1: 100 x 20, 2: 200 x 40 cells), stations,
+// field mode (0 magnetic, 1 gravity), threads (0 = every core).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/forward.h"
+#include "engine/kernel_builder.h"
+
+namespace halvex {
+namespace {
+
+struct MeshSize {
+  int columns, rows;
+};
+
+constexpr MeshSize kMeshes[] = {{40, 10}, {100, 20}, {200, 40}};
+
+Forward MakeForward(const benchmark::State& state) {
+  const MeshSize mesh = kMeshes[state.range(0)];
+  const int stations = static_cast<int>(state.range(1));
+  Forward f;
+  f.FieldMode = static_cast<int>(state.range(2));
+  f.FieldGeometry = {60, 5, 30, 50000};
+  f.ThreadCount = state.range(3) == 0 ? HardwareThreadCount() : static_cast<int>(state.range(3));
+  const double width = 2000.0;
+  for (int i = 0; i <= mesh.columns; ++i) {
+    const double x = width * i / mesh.columns;
+    f.XNodes.push_back(x);
+    f.ReliefShift.push_back(20.0 + 20.0 * std::sin(x / 300.0));
+  }
+  for (int j = 0; j <= mesh.rows; ++j) f.ZNodes.push_back(5.0 * j + 0.5 * j * j);
+  f.Model = ararofdoubleM(static_cast<std::size_t>(mesh.columns),
+                          arofdoubleM(static_cast<std::size_t>(mesh.rows), 0.01));
+  for (int s = 0; s < stations; ++s) {
+    f.StationX.push_back(-200.0 + (width + 400.0) * s / stations);
+    f.StationDepth.push_back(-2.0);
+  }
+  return f;
+}
+
+void SetPairCounter(benchmark::State& state, const Forward& f) {
+  const double pairs = static_cast<double>(f.Bodies.size() * f.StationX.size());
+  state.counters["time_per_pair"] = benchmark::Counter(
+      pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_KernelBuild(benchmark::State& state) {
+  Forward f = MakeForward(state);
+  f.BuildBodiesFromMesh();
+  KernelRequest request;
+  request.bodies = &f.Bodies;
+  request.stationX = &f.StationX;
+  request.stationDepth = &f.StationDepth;
+  request.fieldMode = f.FieldMode;
+  request.fieldGeometry = f.FieldGeometry;
+  request.threadCount = f.ThreadCount;
+  for (auto _ : state) {
+    BuildKernel(request, f.Kernel);
+    benchmark::DoNotOptimize(f.Kernel.data());
+  }
+  SetPairCounter(state, f);
+}
+
+void BM_CachedForward(benchmark::State& state) {
+  Forward f = MakeForward(state);
+  arofdoubleM field;
+  f.CalcForward(true, field);
+  for (auto _ : state) {
+    f.CalcForward(false, field);
+    benchmark::DoNotOptimize(field.data());
+  }
+  SetPairCounter(state, f);
+}
+
+void AllCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"mesh", "stations", "mode", "threads"});
+  b->ArgsProduct({{0, 1, 2}, {100, 500, 1000}, {0, 1}, {1, 0}});
+  b->UseRealTime();
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_KernelBuild)->Apply(AllCases);
+BENCHMARK(BM_CachedForward)->Apply(AllCases);
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,21 @@
+#pragma once
+// The mesh a project gets when its file carries no model: as deep as a
+// third of the profile, 16 layers growing by 10 %, one column between each
+// pair of neighbouring stations. The same mesh the mesh constructor offers
+// at load, so a runner without a window builds it too.
+
+#include "engine/arrays.h"
+
+namespace halvex {
+
+struct MeshNodes {
+  arofdoubleM XNodes;
+  arofdoubleM ZNodes;
+};
+
+// Stations: the distinct station positions, ascending. The first layer
+// thickness and the factor are taken as the mesh constructor shows them.
+// A profile of a single position gets a 1 m wide mesh centred on it.
+MeshNodes BuildDefaultMesh(const arofdoubleM& stations, int intermediate = 0);
+
+}  // namespace halvex

@@ -1,0 +1,117 @@
+#include "app/inv_cfg_file.h"
+
+#include <string>
+
+#include "app/text_file.h"
+#include "engine/line_parsers.h"
+#include "engine/real_text.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr const char* kHeader = "halvex2d1.01";
+
+class CfgWriter {
+ public:
+  void Line(const std::string& text) { text_ += text + kLineEnd; }
+  void Real(double value) { Line(FormatReal23(value)); }
+  void Integer(long long value) { Line(std::to_string(value)); }
+  void Boolean(bool value) { Line(value ? "TRUE" : "FALSE"); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Reads the lines in order; lines past the end read as empty, and a line
+// without a number leaves the value it would set unchanged.
+class CfgReader {
+ public:
+  explicit CfgReader(const TextLines& lines) : lines_(lines) {}
+  const std::string& Next() {
+    static const std::string kEmpty;
+    return next_ < lines_.size() ? lines_[next_++] : kEmpty;
+  }
+  void Real(double& value) {
+    const arofdoubleM numbers = ParseFloatLine(Next(), 0);
+    if (!numbers.empty()) value = numbers[0];
+  }
+  void Integer(std::int32_t& value) {
+    const arofintM numbers = ParseIntLine(Next(), 0);
+    if (!numbers.empty()) value = numbers[0];
+  }
+  void Boolean(bool& value) { value = LowerAscii(Next()) == "true"; }
+
+ private:
+  const TextLines& lines_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+QString SaveInvCfgfile(const Project& project, const QString& fileName,
+                       const InvCfgEngineValues& engine) {
+  CfgWriter out;
+  out.Line(kHeader);
+  out.Real(project.MinRMS);
+  out.Boolean(project.UseRMS);
+  out.Integer(project.IterNumb);
+  out.Boolean(project.UseIterNumb);
+  out.Real(project.MinRes);
+  out.Real(project.MaxRes);
+  out.Real(project.EMinRes);
+  out.Real(project.EMaxRes);
+  out.Boolean(engine.UseReference);
+  out.Integer(project.InversionStyle);
+  out.Real(project.DampingFac);
+  out.Real(project.Ex[0]);
+  out.Real(project.Ex[1]);
+  out.Real(project.Alfa);
+  out.Real(engine.ReservedValue);
+  out.Real(project.FlatnessRatio);
+  out.Integer(project.FilterKind);
+  out.Boolean(project.ExtEdge);
+  out.Integer(project.RowGroups.Length());
+  for (const TIntPair& group : project.RowGroups) {
+    out.Line(std::to_string(group.A) + " " + std::to_string(group.B));
+  }
+  return WriteTextFile(fileName, out.Text());
+}
+
+bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine) {
+  const TextLines lines = ReadTextLines(fileName);
+  CfgReader in(lines);
+  if (in.Next().find(kHeader) == std::string::npos) return false;
+  in.Real(project.MinRMS);
+  in.Boolean(project.UseRMS);
+  in.Integer(project.IterNumb);
+  in.Boolean(project.UseIterNumb);
+  in.Real(project.MinRes);
+  in.Real(project.MaxRes);
+  in.Real(project.EMinRes);
+  in.Real(project.EMaxRes);
+  in.Boolean(engine.UseReference);
+  in.Integer(project.InversionStyle);
+  in.Real(project.DampingFac);
+  in.Real(project.Ex[0]);
+  in.Real(project.Ex[1]);
+  in.Real(project.Alfa);
+  in.Real(engine.ReservedValue);
+  in.Real(project.FlatnessRatio);
+  in.Integer(project.FilterKind);
+  in.Boolean(project.ExtEdge);
+  std::int32_t count = 0;
+  in.Integer(count);
+  // A line without two integers ends the list: the groups before it are
+  // kept, and a count larger than the file cannot allocate past its lines.
+  project.RowGroups.clear();
+  for (std::int32_t i = 0; i < count; ++i) {
+    const arofintM pair = ParseIntLine(in.Next(), 0);
+    if (pair.size() < 2) break;
+    project.RowGroups.push_back(TIntPair{pair[0], pair[1]});
+  }
+  return true;
+}
+
+}  // namespace halvex

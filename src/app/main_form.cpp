@@ -1,0 +1,178 @@
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+
+#include "app/command_line.h"
+#include "app/file_association.h"
+#include "app/project_file.h"
+#include "app/project_settings.h"
+#include "app/tool_icons.h"
+
+namespace halvex {
+namespace {
+
+QString ChooseDataFile(QWidget* parent, const QString& initialPath) {
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open data"), initialPath,
+                                      QStringLiteral("Halvex2D files (*.pgm *.igm);;GMSYS2D (*.dat)"));
+}
+
+QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Yes);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Environment environment, QWidget* parent)
+    : QMainWindow(parent),
+      environment_(std::move(environment)),
+      errorSink_([this](const QString& text) { ShowErrorBox(this, text); }),
+      messageSink_([this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Halvex2D"), text);
+      }),
+      question_(AskWithBox),
+      fileChooser_(ChooseDataFile) {
+  setWindowTitle(QStringLiteral("Halvex2D"));
+  setWindowIcon(DrawnIcon(ToolIcon::Program));
+  resize(1100, 760);
+  setupToolBar();
+  setupMenus();
+  setupSplitPane();
+  setupStatusBar();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+  if (environment_.registerFileType && !environment_.programPath.isEmpty()) {
+    // A failure leaves the association as it was; the program runs anyway.
+    const QString icon = QStringLiteral("halvex2d");
+    WriteUserIcon(UserDataHome(), icon, DrawnIcon(ToolIcon::Program).pixmap(128).toImage());
+    RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), icon,
+                     environment_.programPath);
+  }
+  ReadSettings();
+  ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
+  ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }, errorSink_); });
+  Timer1->start();
+}
+
+void TMainForm::ReadSettings() {
+  const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
+  StoredSettings settings = SettingsOf(project, LastPath);
+  ReadStoredSettings(*store, settings);
+  ApplySettings(settings, project);
+  LastPath = settings.LastPath;
+}
+
+void TMainForm::WriteSettings() {
+  const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
+  WriteStoredSettings(*store, SettingsOf(project, LastPath));
+  store->sync();
+}
+
+void TMainForm::Timer1Timer() {
+  // Stopped before anything is opened, so a slow load cannot start a
+  // second opening.
+  Timer1->stop();
+  const QString fileName = ProjectFileFromArguments(environment_.arguments);
+  if (fileName.isEmpty()) return;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+}
+
+void TMainForm::SpeedButton2Click() {
+  const QString fileName = fileChooser_(this, LastPath);
+  if (fileName.isEmpty()) return;
+  LastPath = fileName;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+}
+
+void TMainForm::LoadProject(const QString& FileName) {
+  if (!LoadProjectData(project, FileName, Openinmodelingmode1->isChecked())) {
+    if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
+    return;
+  }
+  ShowModeButtons();
+  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  abcBiSplit1->setVisible(true);
+}
+
+void TMainForm::ShowModeButtons() {
+  // The switch itself comes with the mode commands; until then the buttons
+  // show which fields the project has without offering the switch.
+  const bool both = project.HasMag && project.HasGrav;
+  for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(both);
+}
+
+bool TMainForm::AskSaveChanges() {
+  if (!project.ProjectReady) return true;
+  switch (question_(this, QStringLiteral("Save changes to project?"))) {
+    case QMessageBox::Yes:
+      if (!SaveData) return false;
+      SaveData();
+      return true;
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
+
+void TMainForm::FormClose() { WriteSettings(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  bool mayClose = true;
+  RunGuarded([&] { mayClose = FormCloseQuery(); }, errorSink_);
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  // The settings are stored even when a step of the close fails, so an
+  // error never costs the user the settings of the run.
+  RunGuarded([this] { FormClose(); }, errorSink_);
+  event->accept();
+}
+
+void TMainForm::ConnectCommand(QAction* action, std::function<void()> command) {
+  connect(action, &QAction::triggered, this,
+          [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
+}
+
+void TMainForm::setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
+void TMainForm::setQuestion(Question question) { question_ = std::move(question); }
+
+void TMainForm::setMessageSink(ErrorSink sink) { messageSink_ = std::move(sink); }
+
+void TMainForm::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+void TMainForm::ReportError(const QString& text) {
+  if (errorSink_) errorSink_(text);
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text) {
+  statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
+}
+
+QString TMainForm::StatusText(int panel) const {
+  return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+}  // namespace halvex

@@ -1,0 +1,155 @@
+#pragma once
+// The main window: tool bar, menus, the split pane with the data chart
+// above the model section, the status bar, the opening of a project named
+// on the command line, the close question and the settings kept between
+// runs. It owns the project for the whole run.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+#include "app/error_report.h"
+#include "app/project.h"
+#include "app/settings_location.h"
+#include "app/stored_settings.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+
+namespace halvex {
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // What the window takes from the program around it.
+  struct Environment {
+    SettingsLocation settings;
+    // Command-line arguments after the program name.
+    QStringList arguments;
+    // The program file, opened by the desktop for project files.
+    QString programPath;
+    bool registerFileType = true;
+  };
+
+  // Asks Text with the buttons Yes, No and Cancel; returns the answer.
+  using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>;
+  // Asks for a data file to open, starting at InitialPath; empty when the
+  // user cancels.
+  using FileChooser = std::function<QString(QWidget* parent, const QString& initialPath)>;
+
+  static constexpr int kStatusPanelCount = 6;
+  static constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths{20, 180, 90, 250, 18, 50};
+
+  explicit TMainForm(Environment environment, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Runs Command whenever Action is triggered; an error it raises is
+  // reported and the window goes on.
+  void ConnectCommand(QAction* action, std::function<void()> command);
+  // Where errors of commands go; by default the error box over this window.
+  void setErrorSink(ErrorSink sink);
+  // The close question; by default a message box.
+  void setQuestion(Question question);
+  // Messages such as "Error in data file..."; by default a message box.
+  void setMessageSink(ErrorSink sink);
+  // The open dialog of "Open data"; by default the file dialog.
+  void setFileChooser(FileChooser chooser);
+
+  // "Open data": asks for a file, opens it as the project.
+  void SpeedButton2Click();
+  // Makes FileName the current project; the previous project stays when
+  // the file holds no observations.
+  void LoadProject(const QString& FileName);
+
+  // The close question: true when the window may close.
+  bool AskSaveChanges();
+  // The command-line opening, run once by Timer1 about a second after start.
+  void Timer1Timer();
+
+  void SetStatusText(int panel, const QString& text);
+  QString StatusText(int panel) const;
+
+  // The chart above and the section below; the pane stays hidden until a
+  // project is open.
+  void SetPaneWidgets(QWidget* dataChart, QWidget* modelView);
+
+  // The project, owned for the whole run.
+  Project project;
+  // The file last chosen in the open dialog; its folder is where the
+  // dialog starts.
+  QString LastPath;
+  // The "Save data" command, run when the close question is answered Yes.
+  // Until it is set, Yes keeps the window open rather than lose the work.
+  std::function<void()> SaveData;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  bool FormCloseQuery();
+  void FormClose();
+  void ReadSettings();
+  void ShowModeButtons();
+  void WriteSettings();
+
+  void setupToolBar();
+  void setupStatusBar();
+  void setupSplitPane();
+  void setupMenus();
+  void setupFileMenu(QMenu* menu);
+  void setupOptionsMenu(QMenu* menu);
+  void setupHelpMenu(QMenu* menu);
+  QAction* addToolButton(const QIcon& icon, const QString& caption);
+
+  // Re-applies the split position as a share of the pane's height.
+  void abcBiSplit1Resize();
+  void ReportError(const QString& text);
+
+  Environment environment_;
+  ErrorSink errorSink_;
+  ErrorSink messageSink_;
+  Question question_;
+  FileChooser fileChooser_;
+
+ public:
+  // Tool bar and its buttons.
+  QToolBar* dfsToolBar1 = nullptr;
+  QAction* SpeedButton1 = nullptr;        // "User model"
+  QAction* SpeedButton2 = nullptr;        // "Open data"
+  QAction* SpeedButton3 = nullptr;        // "Save data"
+  QAction* SpeedButton4 = nullptr;        // "Program setup"
+  QAction* SpeedButton6 = nullptr;        // "Forward problem"
+  QAction* abcToolbarButton1 = nullptr;   // "Start inversion"
+  QAction* SpeedButton8 = nullptr;        // "UnDo"
+  QAction* SpeedButton5 = nullptr;        // "Magnetic mode"
+  QAction* SpeedButton7 = nullptr;        // "Gravity mode"
+
+  // Menu items other parts of the program read or extend.
+  QAction* Openfile1 = nullptr;
+  QMenu* Recent1 = nullptr;
+  QAction* Openinmodelingmode1 = nullptr;
+  QAction* Extendbottom1 = nullptr;
+  QAction* Displayboth1 = nullptr;
+  QAction* Realtopocoordinates1 = nullptr;
+
+  QSplitter* abcBiSplit1 = nullptr;
+  QTimer* Timer1 = nullptr;
+
+ private:
+  std::array<QLabel*, kStatusPanelCount> statusPanels_{};
+  QAction* modeSeparator_ = nullptr;
+  // Share of the pane's height given to the data chart, in percent.
+  double splitPercent_ = 50.0;
+};
+
+}  // namespace halvex

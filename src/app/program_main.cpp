@@ -1,0 +1,23 @@
+#include "app/program_main.h"
+
+#include <QStringList>
+
+#include "app/halvex_application.h"
+#include "app/main_form.h"
+
+namespace halvex {
+
+int ProgramMain(int argc, char** argv) {
+  HalvexApplication application(argc, argv);
+  HalvexApplication::setApplicationName(QStringLiteral("Halvex2D"));
+  HalvexApplication::setDesktopFileName(QStringLiteral("halvex2d"));
+
+  TMainForm::Environment environment;
+  environment.arguments = HalvexApplication::arguments().mid(1);
+  environment.programPath = HalvexApplication::applicationFilePath();
+  TMainForm MainForm(std::move(environment));
+  MainForm.show();
+  return HalvexApplication::exec();
+}
+
+}  // namespace halvex

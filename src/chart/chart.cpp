@@ -1,0 +1,359 @@
+#include "chart/chart.h"
+
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+#include "chart/html_text.h"
+#include "engine/errors.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kTitleGap = 4;
+constexpr int kLegendGap = 8;
+
+}  // namespace
+
+void TChartSeriesTool::SetSeries(TChartSeries* series) {
+  series_ = series;
+  if (ParentChart()) ParentChart()->update();
+}
+
+TChart::TChart(QWidget* parent) : QWidget(parent) {
+  axes_[0] = std::make_unique<TChartAxis>(this, false, false);
+  axes_[1] = std::make_unique<TChartAxis>(this, true, true);
+  axes_[2] = std::make_unique<TChartAxis>(this, false, true);
+  axes_[3] = std::make_unique<TChartAxis>(this, true, false);
+  ZoomPen.Style = TPenStyle::Dash;
+  setMouseTracking(true);
+  resize(400, 300);
+}
+
+TChart::~TChart() {
+  // Tools may hold series; let them go first so nothing points into freed series.
+  tools_.clear();
+  series_.clear();
+}
+
+std::array<TChartAxis*, 4> TChart::Axes() const {
+  return {axes_[0].get(), axes_[1].get(), axes_[2].get(), axes_[3].get()};
+}
+
+TChartSeries* TChart::AddSeries(std::unique_ptr<TChartSeries> series) {
+  if (series == nullptr) return nullptr;
+  series->chart_ = this;
+  series_.push_back(std::move(series));
+  update();
+  return series_.back().get();
+}
+
+std::unique_ptr<TChartSeries> TChart::TakeSeries(TChartSeries* series) {
+  const auto it = std::find_if(series_.begin(), series_.end(), [&](const auto& s) { return s.get() == series; });
+  if (it == series_.end()) return nullptr;
+  std::unique_ptr<TChartSeries> taken = std::move(*it);
+  series_.erase(it);
+  taken->chart_ = nullptr;
+  update();
+  return taken;
+}
+
+void TChart::RemoveAllSeries() {
+  series_.clear();
+  update();
+}
+
+TChartSeries* TChart::Series(int index) const {
+  if (index < 0 || index >= SeriesCount()) throw IndexError(index, SeriesCount());
+  return series_[static_cast<std::size_t>(index)].get();
+}
+
+TChartTool* TChart::AddTool(std::unique_ptr<TChartTool> tool) {
+  if (tool == nullptr) return nullptr;
+  tool->chart_ = this;
+  tools_.push_back(std::move(tool));
+  update();
+  return tools_.back().get();
+}
+
+std::unique_ptr<TChartTool> TChart::TakeTool(TChartTool* tool) {
+  const auto it = std::find_if(tools_.begin(), tools_.end(), [&](const auto& t) { return t.get() == tool; });
+  if (it == tools_.end()) return nullptr;
+  std::unique_ptr<TChartTool> taken = std::move(*it);
+  tools_.erase(it);
+  taken->chart_ = nullptr;
+  update();
+  return taken;
+}
+
+TChartTool* TChart::Tool(int index) const {
+  if (index < 0 || index >= ToolCount()) throw IndexError(index, ToolCount());
+  return tools_[static_cast<std::size_t>(index)].get();
+}
+
+bool TChart::SeriesUsesAxis(const TChartSeries& s, const TChartAxis& axis) const {
+  const TChartAxis* a = &axis;
+  if (a == axes_[1].get()) return s.HorizAxis != THorizAxis::Bottom;
+  if (a == axes_[3].get()) return s.HorizAxis != THorizAxis::Top;
+  if (a == axes_[0].get()) return s.VertAxis != TVertAxis::Right;
+  if (a == axes_[2].get()) return s.VertAxis != TVertAxis::Left;
+  return false;
+}
+
+bool TChart::HasActiveSeriesOn(const TChartAxis& axis) const {
+  return std::any_of(series_.begin(), series_.end(),
+                     [&](const auto& s) { return s->Active && SeriesUsesAxis(*s, axis); });
+}
+
+AxisDataRange TChart::DataRangeOf(const TChartAxis& axis) const {
+  AxisDataRange range;
+  const bool xAxis = &axis == axes_[1].get() || &axis == axes_[3].get();
+  for (const auto& s : series_) {
+    if (!s->Active || !s->HasData() || !SeriesUsesAxis(*s, axis)) continue;
+    if (xAxis ? s->ExcludeAutoX : s->ExcludeAutoY) continue;
+    const double low = xAxis ? s->MinXValue() : s->MinYValue();
+    const double high = xAxis ? s->MaxXValue() : s->MaxYValue();
+    range.Min = range.HasData ? std::min(range.Min, low) : low;
+    range.Max = range.HasData ? std::max(range.Max, high) : high;
+    range.HasData = true;
+  }
+  return range;
+}
+
+QRect TChart::PlotAfterMargins(const QRect& target) const {
+  if (MarginUnits == TMarginUnits::Pixels) {
+    return target.adjusted(MarginLeft, MarginTop, -MarginRight, -MarginBottom);
+  }
+  const int w = target.width();
+  const int h = target.height();
+  return target.adjusted(w * MarginLeft / 100, h * MarginTop / 100, -w * MarginRight / 100, -h * MarginBottom / 100);
+}
+
+int TChart::TitleHeight(QPaintDevice* device) const {
+  if (!Title.Visible || Title.Text.isEmpty()) return 0;
+  double height = 0;
+  for (const QString& line : Title.Text) height += HtmlTextSize(line, Title.Font.ToQFont(), device).height();
+  return static_cast<int>(std::ceil(height)) + kTitleGap;
+}
+
+void TChart::SetAxisEnds(const QRect& plot) {
+  for (TChartAxis* axis : Axes()) {
+    const int length = axis->Horizontal ? plot.width() - 1 : plot.height() - 1;
+    const int origin = axis->Horizontal ? plot.left() : plot.top();
+    int start = origin + static_cast<int>(std::lround(length * axis->StartPosition / 100.0));
+    int end = origin + static_cast<int>(std::lround(length * axis->EndPosition / 100.0));
+    int inflation = 0;
+    for (const auto& s : series_) {
+      if (s->Active && SeriesUsesAxis(*s, *axis)) inflation = std::max(inflation, s->MarginInflation());
+    }
+    start += inflation + (axis->Horizontal ? axis->MinimumOffset : axis->MaximumOffset);
+    end -= inflation + (axis->Horizontal ? axis->MaximumOffset : axis->MinimumOffset);
+    const int across = axis->Horizontal ? plot.height() : plot.width();
+    const int offset = axis->PositionUnits == TPositionUnits::Percent
+                           ? static_cast<int>(std::lround(across * axis->PositionPercent / 100.0))
+                           : static_cast<int>(axis->PositionPercent);
+    int pos = 0;
+    if (axis->Horizontal) pos = axis->OtherSide ? plot.top() + offset : plot.bottom() - offset;
+    else pos = axis->OtherSide ? plot.right() - offset : plot.left() + offset;
+    axis->SetPixelEnds(start, end, pos);
+  }
+}
+
+void TChart::PlaceAxes(QRect& plot, QPaintDevice* device) {
+  const QRect outer = plot;
+  // Label widths depend on the scale and the scale on the room left by the
+  // labels: two rounds settle it for any sensible chart.
+  for (int round = 0; round < 2; ++round) {
+    SetAxisEnds(plot);
+    QRect inner = outer;
+    if (AxisVisible) {
+      for (TChartAxis* axis : Axes()) {
+        if (!axis->IsShown()) continue;
+        const int space = axis->LabelsAndTitleSpace(device);
+        if (axis->Horizontal) {
+          if (axis->OtherSide) inner.setTop(std::max(inner.top(), outer.top() + space));
+          else inner.setBottom(std::min(inner.bottom(), outer.bottom() - space));
+        } else {
+          if (axis->OtherSide) inner.setRight(std::min(inner.right(), outer.right() - space));
+          else inner.setLeft(std::max(inner.left(), outer.left() + space));
+        }
+      }
+    }
+    if (inner.width() < 2) inner.setWidth(2);
+    if (inner.height() < 2) inner.setHeight(2);
+    plot = inner;
+  }
+  SetAxisEnds(plot);
+}
+
+void TChart::Layout(const QRect& target, QPaintDevice* device) {
+  bounds_ = target;
+  QRect r = PlotAfterMargins(target);
+  r.setTop(r.top() + TitleHeight(device));
+  const std::vector<TChartSeries*> entries = LegendSeries();
+  if (Legend.Visible && !entries.empty()) {
+    const QSize size = LegendSize(device);
+    if (Legend.CustomPosition) {
+      Legend.Rect = QRect(QPoint(Legend.Left, Legend.Top), size);
+    } else {
+      switch (Legend.Alignment) {
+        case TLegendAlignment::Left:
+          Legend.Rect = QRect(r.left(), r.top(), size.width(), size.height());
+          if (Legend.ResizeChart) r.setLeft(r.left() + size.width() + kLegendGap);
+          break;
+        case TLegendAlignment::Top:
+          Legend.Rect = QRect(r.center().x() - size.width() / 2, r.top(), size.width(), size.height());
+          if (Legend.ResizeChart) r.setTop(r.top() + size.height() + kLegendGap);
+          break;
+        case TLegendAlignment::Bottom:
+          Legend.Rect = QRect(r.center().x() - size.width() / 2, r.bottom() - size.height(), size.width(), size.height());
+          if (Legend.ResizeChart) r.setBottom(r.bottom() - size.height() - kLegendGap);
+          break;
+        default:
+          Legend.Rect = QRect(r.right() - size.width(), r.top(), size.width(), size.height());
+          if (Legend.ResizeChart) r.setRight(r.right() - size.width() - kLegendGap);
+      }
+    }
+  } else {
+    Legend.Rect = QRect();
+  }
+  for (TChartAxis* axis : Axes()) axis->AdjustMaxMin();
+  PlaceAxes(r, device);
+  plot_ = r;
+}
+
+void TChart::LayoutNow() { Layout(rect(), this); }
+
+void TChart::DrawBackWall(QPainter& painter) const {
+  painter.save();
+  if (!BackWall.Transparent) {
+    if (BackWall.Gradient.Visible) {
+      painter.fillRect(plot_, BackWall.Gradient.ToQBrush(plot_));
+    } else {
+      TChartBrush brush = BackWall.Brush;
+      if (brush.Style == TBrushStyle::Solid && brush.PatternIndex == 0) brush.Color = BackWall.Color;
+      if (brush.Fills()) painter.fillRect(plot_, brush.ToQBrush());
+    }
+  }
+  painter.restore();
+}
+
+void TChart::DrawTitle(QPainter& painter) const {
+  if (!Title.Visible || Title.Text.isEmpty()) return;
+  const QFont font = Title.Font.ToQFont();
+  double y = PlotAfterMargins(bounds_).top();
+  for (const QString& line : Title.Text) {
+    const QSizeF size = HtmlTextSize(line, font, painter.device());
+    double x = bounds_.center().x() - size.width() / 2;
+    if (Title.Alignment & Qt::AlignLeft) x = plot_.left();
+    if (Title.Alignment & Qt::AlignRight) x = plot_.right() - size.width();
+    DrawHtmlText(painter, QPointF(x, y), line, font, ToQColor(Title.Font.Color));
+    y += size.height();
+  }
+}
+
+void TChart::DrawSeries(QPainter& painter) {
+  painter.save();
+  if (ClipPoints) painter.setClipRect(plot_.adjusted(0, 0, 1, 1));
+  for (const auto& s : series_) s->Draw(painter);
+  for (const auto& s : series_) s->DrawMarks(painter);
+  painter.restore();
+}
+
+void TChart::Draw(QPainter& painter, const QRect& target) {
+  Layout(target, painter.device());
+  painter.save();
+  painter.fillRect(target, ToQColor(Color));
+  DrawBackWall(painter);
+  if (AxisVisible) {
+    for (TChartAxis* axis : Axes()) axis->DrawGrid(painter, plot_);
+  }
+  if (AxisVisible && AxisBehind) {
+    for (TChartAxis* axis : Axes()) axis->Draw(painter, plot_);
+  }
+  for (const auto& tool : tools_) {
+    if (tool->Active) tool->BeforeDrawSeries(painter);
+  }
+  if (OnBeforeDrawSeries) OnBeforeDrawSeries(this, painter);
+  DrawSeries(painter);
+  if (BackWall.Pen.Draws()) {
+    painter.setPen(BackWall.Pen.ToQPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot_);
+  }
+  if (AxisVisible && !AxisBehind) {
+    for (TChartAxis* axis : Axes()) axis->Draw(painter, plot_);
+  }
+  DrawLegend(painter);
+  DrawTitle(painter);
+  for (const auto& tool : tools_) {
+    if (tool->Active) tool->AfterDraw(painter);
+  }
+  if (OnAfterDraw) OnAfterDraw(this, painter);
+  painter.restore();
+}
+
+QImage TChart::RenderImage(const QSize& size) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Draw(painter, QRect(QPoint(0, 0), size));
+  return image;
+}
+
+QPicture TChart::RenderPicture(const QSize& size) {
+  QPicture picture;
+  QPainter painter(&picture);
+  Draw(painter, QRect(QPoint(0, 0), size));
+  painter.end();
+  return picture;
+}
+
+bool TChart::SaveSvg(const QString& fileName, const QSize& size) {
+  QSvgGenerator generator;
+  generator.setFileName(fileName);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  QPainter painter;
+  if (!painter.begin(&generator)) return false;
+  Draw(painter, QRect(QPoint(0, 0), size));
+  return painter.end();
+}
+
+QRect TChart::PrintTarget(const QRect& page) const {
+  const double w = page.width();
+  const double h = page.height();
+  QRectF target(page.left() + w * PrintMargins.left() / 100, page.top() + h * PrintMargins.top() / 100,
+                w * (100 - PrintMargins.left() - PrintMargins.right()) / 100,
+                h * (100 - PrintMargins.top() - PrintMargins.bottom()) / 100);
+  if (PrintProportional && width() > 0 && height() > 0 && target.width() > 0 && target.height() > 0) {
+    const double aspect = static_cast<double>(width()) / height();
+    QSizeF size = target.size();
+    if (size.width() / size.height() > aspect) size.setWidth(size.height() * aspect);
+    else size.setHeight(size.width() / aspect);
+    const QPointF centre = target.center();
+    target = QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+  }
+  return target.toRect();
+}
+
+void TChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  Draw(painter, rect());
+  if (mouseMode_ == MouseMode::Zooming) {
+    painter.setPen(ZoomPen.ToQPen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(pressPoint_, lastPoint_).normalized());
+  }
+}
+
+void TChart::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (OnResize) OnResize(this);
+}
+
+}  // namespace halvex

@@ -1,0 +1,187 @@
+#pragma once
+// The chart widget: title, back wall, margins, a plot rectangle, four axes,
+// a legend, series and tools, zoom with a rubber band and its undo, and
+// panning by dragging. It draws itself into any QPainter device at any
+// size (widget, QImage, QPicture, SVG, printer).
+
+#include <QImage>
+#include <QMarginsF>
+#include <QPicture>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "chart/chart_axis.h"
+#include "chart/chart_parts.h"
+#include "chart/chart_series.h"
+#include "chart/chart_tool.h"
+
+namespace halvex {
+
+// The limits and automatic flags of one axis, kept when a zoom or a pan
+// starts from the unzoomed chart and restored by UndoZoom.
+struct TSavedAxisScale {
+  bool Automatic = true;
+  bool AutomaticMinimum = true;
+  bool AutomaticMaximum = true;
+  double Minimum = 0.0;
+  double Maximum = 0.0;
+};
+
+class TChart : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TChart(QWidget* parent = nullptr);
+  ~TChart() override;
+
+  // Look.
+  TChartTitle Title;
+  TChartWall BackWall;
+  TColor Color = clWhite;  // the panel around the plot
+  int MarginLeft = 3, MarginTop = 4, MarginRight = 3, MarginBottom = 4;
+  TMarginUnits MarginUnits = TMarginUnits::Percent;
+  TChartLegend Legend;
+  int LegendCheckMode = 0;  // 0 visibility, 1 ExcludeAutoX, 2 ExcludeAutoY
+  bool ClipPoints = true;
+  bool AxisVisible = true;
+  bool AxisBehind = true;  // axes drawn before the series
+
+  // Zoom and pan.
+  bool AllowZoom = true;
+  TPanningMode AllowPanning = TPanningMode::Both;
+  TChartPen ZoomPen;
+  int MinimumZoomPixels = 16;
+  bool LimitZoom = false;  // refuse zooms far below the saved unzoomed range
+
+  // Printing: margins in percent of the page (left, top, right, bottom).
+  QMarginsF PrintMargins{15, 15, 15, 15};
+  bool PrintProportional = true;
+
+  // Axes; the axis list order is left, top, right, bottom.
+  TChartAxis& LeftAxis() { return *axes_[0]; }
+  TChartAxis& TopAxis() { return *axes_[1]; }
+  TChartAxis& RightAxis() { return *axes_[2]; }
+  TChartAxis& BottomAxis() { return *axes_[3]; }
+  const TChartAxis& LeftAxis() const { return *axes_[0]; }
+  const TChartAxis& TopAxis() const { return *axes_[1]; }
+  const TChartAxis& RightAxis() const { return *axes_[2]; }
+  const TChartAxis& BottomAxis() const { return *axes_[3]; }
+  std::array<TChartAxis*, 4> Axes() const;
+
+  // Series: the chart owns those it holds.
+  template <class S>
+  S* Add() { return static_cast<S*>(AddSeries(std::make_unique<S>())); }
+  TChartSeries* AddSeries(std::unique_ptr<TChartSeries> series);
+  std::unique_ptr<TChartSeries> TakeSeries(TChartSeries* series);
+  void RemoveAllSeries();
+  int SeriesCount() const { return static_cast<int>(series_.size()); }
+  TChartSeries* Series(int index) const;
+
+  // Tools: the chart owns them too.
+  template <class T>
+  T* AddTool() { return static_cast<T*>(AddTool(std::make_unique<T>())); }
+  TChartTool* AddTool(std::unique_ptr<TChartTool> tool);
+  std::unique_ptr<TChartTool> TakeTool(TChartTool* tool);
+  int ToolCount() const { return static_cast<int>(tools_.size()); }
+  TChartTool* Tool(int index) const;
+
+  // Geometry of the last layout (chart pixels of the drawing target).
+  QRect ChartRect() const { return plot_; }
+  QRect ChartBounds() const { return bounds_; }
+
+  // Drawing: lays the chart out in Target and draws it with Painter.
+  void Draw(QPainter& painter, const QRect& target);
+  QImage RenderImage(const QSize& size);
+  QPicture RenderPicture(const QSize& size);
+  bool SaveSvg(const QString& fileName, const QSize& size);
+  // The part of a page the chart fills when printed: inside PrintMargins
+  // (percent of the page) and, with PrintProportional, at the widget's
+  // aspect ratio, centred.
+  QRect PrintTarget(const QRect& page) const;
+  void Print(QPainter& painter, const QRect& page) { Draw(painter, PrintTarget(page)); }
+  // Lays the chart out for its own widget size without drawing.
+  void LayoutNow();
+
+  // Range helpers for the axes.
+  AxisDataRange DataRangeOf(const TChartAxis& axis) const;
+  bool HasActiveSeriesOn(const TChartAxis& axis) const;
+  bool SeriesUsesAxis(const TChartSeries& series, const TChartAxis& axis) const;
+
+  // Zoom state. Zoomed is true while the axes show a zoomed or panned range.
+  bool Zoomed() const { return zoomed_; }
+  bool HasSavedScales() const { return !savedScales_.empty(); }
+  const std::vector<TSavedAxisScale>& SavedScales() const { return savedScales_; }
+  void ZoomRect(const QRect& rect);  // chart pixels
+  void UndoZoom();
+  // Pans the axes allowed by AllowPanning by a drag from From to To.
+  void ScrollBy(const QPoint& from, const QPoint& to);
+  // Stops a pan or zoom in progress; moves until the next release do nothing.
+  void CancelMouse();
+  // Whether the zoom rectangle is refused by the LimitZoom rule.
+  bool ZoomRefused(const QRect& rect) const;
+
+  // Hit tests.
+  TChartAxis* AxisAt(const QPoint& p) const;
+  TChartSeries* SeriesAt(const QPoint& p, int* index = nullptr) const;
+  // Legend entry under the pixel (index among the listed series), -1 none;
+  // OnCheckBox tells whether it lies on the entry's check box.
+  int LegendEntryAt(const QPoint& p, bool* onCheckBox = nullptr) const;
+  std::vector<TChartSeries*> LegendSeries() const;
+  bool LegendChecked(const TChartSeries& series) const;
+  void ToggleLegendCheck(TChartSeries& series);
+
+  // Events for the owner.
+  std::function<void(TChart*, QPainter&)> OnBeforeDrawSeries;
+  std::function<void(TChart*, QPainter&)> OnAfterDraw;
+  std::function<void(TChart*)> OnZoom;
+  std::function<void(TChart*)> OnUndoZoom;
+  std::function<void(TChart*)> OnScroll;
+  std::function<void(TChart*)> OnResize;
+  std::function<void(TChart*)> OnDblClick;
+  // Asked before a pan sets new limits; false keeps the axis as it is.
+  std::function<bool(TChart*, TChartAxis*, double newMinimum, double newMaximum)> OnAllowScroll;
+  std::function<void(TChart*, QMouseEvent*)> OnMouseDown;
+  std::function<void(TChart*, QMouseEvent*)> OnMouseMove;
+  std::function<void(TChart*, QMouseEvent*)> OnMouseUp;
+  std::function<void(TChart*, TChartSeries*, int, QMouseEvent*)> OnClickSeries;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void Layout(const QRect& target, QPaintDevice* device);
+  QRect PlotAfterMargins(const QRect& target) const;
+  int TitleHeight(QPaintDevice* device) const;
+  QSize LegendSize(QPaintDevice* device) const;
+  void PlaceAxes(QRect& plot, QPaintDevice* device);
+  void SetAxisEnds(const QRect& plot);
+  void DrawBackWall(QPainter& painter) const;
+  void DrawTitle(QPainter& painter) const;
+  void DrawLegend(QPainter& painter);
+  void DrawSeries(QPainter& painter);
+  void SaveScalesIfUnzoomed();
+
+  std::array<std::unique_ptr<TChartAxis>, 4> axes_;
+  std::vector<std::unique_ptr<TChartSeries>> series_;
+  std::vector<std::unique_ptr<TChartTool>> tools_;
+  std::vector<TSavedAxisScale> savedScales_;
+  QRect plot_;
+  QRect bounds_;
+  bool zoomed_ = false;
+
+  enum class MouseMode { None, Zooming, Panning, Ignoring };
+  MouseMode mouseMode_ = MouseMode::None;
+  QPoint pressPoint_;
+  QPoint lastPoint_;
+};
+
+}  // namespace halvex

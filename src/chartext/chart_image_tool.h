@@ -1,0 +1,57 @@
+#pragma once
+// A picture stretched over the extent of a series (or over the axes when no
+// series is bound), drawn before the series so they stay on top. It keeps
+// the rectangle of its last drawing and converts between axis values and
+// pixels of that rectangle; the section views draw their bitmaps through it.
+
+#include <functional>
+
+#include "chart/chart_tool.h"
+#include "chartext/tool_picture.h"
+
+namespace halvex {
+
+class TChartAxis;
+
+// A rectangle of chart pixels with its corners kept as computed: Left may
+// exceed Right on a reversed horizontal axis, Top may exceed Bottom.
+struct TImageRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const TImageRect&, const TImageRect&) = default;
+};
+
+class TChartImageTool : public TChartSeriesTool {
+ public:
+  TChartImageTool();
+
+  // The picture; its changes repaint the chart.
+  TToolPicture Picture;
+  // false: the picture's top edge at the series' maximum y; true: at its
+  // minimum, so the first bitmap row belongs to the smallest value.
+  bool ReverseVertical = false;
+  // The rectangle of the last drawing; written only by the drawing.
+  TImageRect ImageRect;
+  // Called by the drawing, before the picture is drawn, when the width or
+  // height of ImageRect changed since the drawing before.
+  std::function<void(TChartImageTool*)> OnResize;
+
+  // Column of X counted from the image's left edge, and row of Y from its
+  // top edge, through the series' own conversions.
+  double ValueToImageX(double x) const;
+  double ValueToImageY(double y) const;
+  // Axis value at a chart pixel (fractions allowed), LinLog aware.
+  double PixelToXValue(double pixel) const;
+  double PixelToYValue(double pixel) const;
+
+  void BeforeDrawSeries(QPainter& painter) override;
+
+ private:
+  TImageRect ComputeRect() const;
+  const TChartAxis* HorizontalAxis() const;
+  const TChartAxis* VerticalAxis() const;
+};
+
+}  // namespace halvex

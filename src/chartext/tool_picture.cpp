@@ -1,0 +1,65 @@
+#include "chartext/tool_picture.h"
+
+namespace halvex {
+
+void TToolPicture::SetBitmap(const QImage& image) {
+  bitmap_ = image;
+  drawing_ = QPicture();
+  Changed();
+}
+
+void TToolPicture::SetDrawing(const QPicture& picture) {
+  drawing_ = picture;
+  bitmap_ = QImage();
+  Changed();
+}
+
+void TToolPicture::Clear() {
+  bitmap_ = QImage();
+  drawing_ = QPicture();
+  Changed();
+}
+
+void TToolPicture::SetTransparentColor(const QColor& color) {
+  transparentColor_ = color;
+  Changed();
+}
+
+void TToolPicture::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Changed();
+}
+
+void TToolPicture::Changed() const {
+  if (OnChange) OnChange();
+}
+
+void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
+  if (!bitmap_.isNull()) {
+    if (!transparent_) {
+      painter.drawImage(target, bitmap_);
+      return;
+    }
+    QImage masked = bitmap_.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = transparentColor_.rgb() & 0xFFFFFF;
+    for (int y = 0; y < masked.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+      for (int x = 0; x < masked.width(); ++x) {
+        if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+      }
+    }
+    painter.drawImage(target, masked);
+    return;
+  }
+  if (drawing_.isNull()) return;
+  const QRect source = drawing_.boundingRect();
+  if (source.isEmpty()) return;
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / source.width(), target.height() / source.height());
+  painter.translate(-source.topLeft());
+  painter.drawPicture(0, 0, drawing_);
+  painter.restore();
+}
+
+}  // namespace halvex

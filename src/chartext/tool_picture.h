@@ -1,0 +1,43 @@
+#pragma once
+// The picture a picture tool stretches over its rectangle: a bitmap or a
+// recorded drawing (QPicture), optionally drawn with one colour left
+// transparent. Every change tells its owner, which repaints the chart.
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+
+#include <functional>
+
+namespace halvex {
+
+class TToolPicture {
+ public:
+  bool IsEmpty() const { return bitmap_.isNull() && drawing_.isNull(); }
+  const QImage& Bitmap() const { return bitmap_; }
+  QImage& EditBitmap() { return bitmap_; }  // call Changed after drawing on it
+  const QPicture& Drawing() const { return drawing_; }
+
+  void SetBitmap(const QImage& image);
+  void SetDrawing(const QPicture& picture);
+  void Clear();
+  // Where the bitmap has this colour the chart shows through.
+  void SetTransparentColor(const QColor& color);
+  void SetTransparent(bool transparent);
+  bool Transparent() const { return transparent_; }
+
+  // Stretches the graphic into Target.
+  void Draw(QPainter& painter, const QRectF& target) const;
+
+  void Changed() const;
+  std::function<void()> OnChange;
+
+ private:
+  QImage bitmap_;
+  QPicture drawing_;
+  bool transparent_ = false;
+  QColor transparentColor_ = Qt::white;
+};
+
+}  // namespace halvex

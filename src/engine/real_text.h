@@ -1,0 +1,17 @@
+#pragma once
+// The fixed 23-character scientific form in which the project, data and
+// inversion configuration files store reals: a blank or minus sign, one
+// digit, a point, 14 digits, "E", the exponent sign and four exponent
+// digits. Fifteen significant digits let a value read back unchanged to the
+// precision users work with, and the fixed width keeps columns aligned.
+
+#include <string>
+
+namespace halvex {
+
+// Formats X in the 23-character form, whatever the process locale.
+// Infinities are written "+Inf" / "-Inf" and a not-a-number value "NAN",
+// right-aligned in the same width; the line parsers skip such tokens.
+std::string FormatReal23(double x);
+
+}  // namespace halvex

@@ -1,0 +1,88 @@
+#pragma once
+// The "Mesh constructor" dialog: builds the node lists of a new model mesh
+// from a first layer thickness that grows by a constant factor, and columns
+// either evenly spaced or following the observation stations. The owner
+// sets the fields, calls LoadControls, shows the dialog modally and reads
+// FXNodes, FZNodes and FApplied afterwards.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/arrays.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace halvex {
+
+class TModConstr : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TModConstr(QWidget* parent = nullptr);
+
+  // Fills the controls from the fields.
+  void LoadControls();
+  // Recomputes the total depth, its colour and the node count shown.
+  void UpdateDerived();
+  // Enables the controls of the uniform or of the station mode.
+  void CheckBox1Click();
+  // Builds FXNodes and FZNodes; runs whenever the dialog closes.
+  void FormClose();
+
+  // Ratio of a layer's thickness to that of the layer above it.
+  double FFactor = 1.1;
+  double FFirstThickness = 10.0;
+  // Total depth beyond which the depth shown turns red.
+  double FMaxDepth = 1000.0;
+  std::int32_t FLayerCount = 16;
+  // Layer count above which it is shown red.
+  std::int32_t FMaxLayers = 32;
+  std::int32_t FIntermediate = 0;
+  // Number of x nodes in the uniform mode.
+  std::int32_t FNodeCount = 100;
+  // Station positions, ascending; first and last are the uniform mode's ends.
+  arofdoubleM FStations;
+  arofdoubleM FXNodes;
+  arofdoubleM FZNodes;
+  // Set by "Apply"; the owner clears it before showing the dialog.
+  bool FApplied = false;
+  // The owner's current station list, taken when the dialog closes in the
+  // station mode; without it FStations is used as it stands.
+  std::function<arofdoubleM()> StationSource;
+
+  QLineEdit* Edit3 = nullptr;    // start height
+  QLineEdit* Edit4 = nullptr;    // maximal depth, display only
+  QSpinBox* SpinEdit3 = nullptr; // layers number
+  QLineEdit* Edit5 = nullptr;    // incremental factor
+  QLineEdit* Edit6 = nullptr;    // horizontal minimum
+  QLineEdit* Edit9 = nullptr;    // horizontal maximum
+  QSpinBox* SpinEdit5 = nullptr; // nodes number (uniform mode)
+  QCheckBox* CheckBox1 = nullptr;  // uniform mode
+  QSpinBox* SpinEdit6 = nullptr; // intermediate nodes (station mode)
+  QPushButton* abcPicBtn3 = nullptr;  // "Apply"
+
+ public slots:
+  void done(int result) override;
+
+ private:
+  void BuildControls();
+  void ConnectHandlers();
+  bool UniformMode() const;
+  int ShownNodeCount() const;
+  void ShowLayerColor();
+  void ShowTotalDepth();
+  void Edit3Change();
+  void Edit5Change();
+  void RangeEditChange(QLineEdit* edit);
+  void abcPicBtn3Click();
+
+  // LoadControls sets edits whose handlers may call it again.
+  bool loading_ = false;
+};
+
+}  // namespace halvex

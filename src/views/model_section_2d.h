@@ -1,0 +1,136 @@
+#pragma once
+// The model section widget: a chart on which the cell model of the profile
+// is drawn as a bitmap stretched over the model's extent by a picture tool,
+// with the colour bar right of the plot. The data and every pixel-free
+// algorithm live in ModelSectionData; this class adds the picture, the
+// conversions through the picture tool and the axes, the cursor cell, the
+// status texts, the keyboard and the colour bar.
+
+#include <QImage>
+#include <QSettings>
+#include <QString>
+
+#include <cstdint>
+
+#include "chart/chart.h"
+#include "chart/chart_font.h"
+#include "chart/custom_series.h"
+#include "chartext/chart_image_tool.h"
+#include "views/model_bitmap_painter.h"
+#include "views/model_section_data.h"
+
+class QKeyEvent;
+
+namespace halvex {
+
+class TTModelSection2d : public TChart, public ModelSectionData {
+  Q_OBJECT
+
+ public:
+  explicit TTModelSection2d(QWidget* parent = nullptr);
+  ~TTModelSection2d() override;
+
+  // ---- Conversions. Pixel columns and rows of the model bitmap; distance
+  // and displayed depth at a chart pixel.
+  int XToPixel(double X) const override;
+  int ZToPixel(double Z) const override;
+  double PixelToX(int P) const;
+  double PixelToZ(int P) const;
+  // FHitArea for the chart pixel (X, Y).
+  void HitTest(int X, int Y);
+  using ModelSectionData::HitTest;
+
+  // ---- Drawing of the model bitmap
+  void RedrawModel() override;
+  // Repaints the chart, whitens the bitmap and redraws every cell.
+  void ClearAndRedraw() override;
+  void DrawCell(int X1, int ZTL, int X2, int ZBL, int ZTR, int ZBR, int IX, int IZ, bool Single);
+  void RedrawCell(int IX, int IZ);
+  void RedrawCellChecked(int IX, int IZ);
+  void RedrawCellAt(int IX, int IZ) { RedrawCellChecked(IX, IZ); }
+  void RedrawAroundXNode(int I) override;
+  void RedrawAroundZNode(int I) override;
+  void DrawCursorCell(int IX, int IZ);
+  void DrawCellFrameOverlay(double XLeft, double XRight, double ZTopLeft, double ZTopRight,
+                            double ZBottomLeft, double ZBottomRight);
+  // The model bitmap as drawn so far.
+  const QImage& ModelBitmap() const { return FModelImageTool->Picture.Bitmap(); }
+
+  // ---- Pointer, status texts and keys
+  void UpdateCursorShape();
+  void BuildStatusText();
+  // Key is a desktop key code (37..40 arrows, 45 Insert, 46 Delete, 65..90
+  // letters); the main window forwards its key presses here.
+  void KeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
+
+  // ---- Cell edits the keyboard shares with the mouse tools
+  bool EditCell(int IX, int IZ, int Mode, int Percent);
+  void ApplyToSelection(int Mode, int Percent, double Skip);
+  void ClearSelection();
+  // The magic wand: the cells connected to (IX, IZ) through shared edges
+  // whose value lies within Tolerance percent of its value; mode 0 replaces
+  // the selection, mode 6 adds to it.
+  void SelectRegion(int IX, int IZ, double Tolerance, int Mode);
+
+  // ---- Colour bar, drawn on the chart after every chart drawing
+  void DrawColorBar(int X, int Y, QPainter& Canvas, int Height, int Width);
+  void DrawColorBarAxis(QPainter& Canvas, int X, int Top, int Height, double Max, double Min,
+                        int Mode, double C);
+  // Shows the marker at the cursor value and tells OnAfterChangeCB.
+  void DrawColorBarMarker(double Value);
+  // Hides the marker and its value text until the next DrawColorBarMarker.
+  void EraseColorBarMarker();
+  void ColorBarPickValue(int Y);
+
+  // ---- Handlers of the chart's events
+  void SectionResize();
+  void ImageToolChanged();
+  void SectionAfterDraw(QPainter& Canvas);
+
+  // ---- Settings line in the user's settings: value "params" of the
+  // store; the key-named overloads use the user store named Key.
+  void SaveSettings(QSettings& Store) const;
+  bool LoadSettings(QSettings& Store);
+  void SaveSettings(const QString& Key) const;
+  bool LoadSettings(const QString& Key);
+
+  // ---- Widget fields
+  QImage FHatchBitmap;
+  QImage FSelectMask;
+  TChartImageTool* FBackImageTool = nullptr;
+  TPointSeries* FBackImageSeries = nullptr;
+  TChartImageTool* FModelImageTool = nullptr;
+  TPointSeries* FModelImageSeries = nullptr;
+  QImage FFrameBitmap;
+  TChartFont FColorBarFont{QStringLiteral("Small fonts"), 7};
+  TPointSeries* FProfileSeries = nullptr;
+
+ protected:
+  void ModelInstalled() override;
+  void SetPointerShape(PointerShape shape) override;
+  ChartMargins GetChartMargins() const override;
+  void SetChartMargins(const ChartMargins& m) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SetUpLook();
+  void SetUpProfileSeries();
+  void SetUpImageTools();
+  // Lays the chart out and places the model picture as a drawing would, so
+  // pixel conversions follow a model or mesh change at once.
+  void SettleLayout();
+  ModelBitmapPainter BitmapPainter();
+  void SizeBitmapToPicture(bool redrawOnChange);
+  void PictureChanged();
+  bool CellInMesh(int IX, int IZ) const;
+  void MoveCursorTo(int IX, int IZ);
+  void InsertCursorValue();
+  void DrawMarker(QPainter& Canvas);
+  void DrawLockedNodeMarks(QPainter& Canvas);
+
+  bool settling_ = false;
+  bool markerErased_ = false;
+  PointerShape pointerShape_ = PointerShape::Arrow;
+};
+
+}  // namespace halvex

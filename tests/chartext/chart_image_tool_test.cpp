@@ -1,0 +1,133 @@
+#include "chartext/chart_image_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/chart.h"
+#include "chart/custom_series.h"
+#include "chart/linlog.h"
+
+namespace halvex {
+namespace {
+
+// A chart with a hidden two-point series spanning x 0..100, y 0..50 and a
+// picture tool bound to it, as the section views build them.
+struct ImageToolChart : ::testing::Test {
+  ImageToolChart() {
+    chart.resize(500, 400);
+    chart.Legend.Visible = false;
+    series = chart.Add<TPointSeries>();
+    series->Pointer.Visible = false;
+    series->AddXY(0, 0);
+    series->AddXY(100, 50);
+    tool = chart.AddTool<TChartImageTool>();
+    tool->SetSeries(series);
+    tool->ReverseVertical = true;
+    tool->OnResize = [this](TChartImageTool*) { ++resizes; };
+  }
+
+  QImage Render() { return chart.RenderImage(size); }
+
+  TChart chart;
+  TPointSeries* series = nullptr;
+  TChartImageTool* tool = nullptr;
+  QSize size{500, 400};
+  int resizes = 0;
+};
+
+TEST_F(ImageToolChart, InvertedDepthAxisPutsTheFirstRowAtTheSmallestDepth) {
+  chart.LeftAxis().Inverted = true;
+  Render();
+  const TImageRect r = tool->ImageRect;
+  EXPECT_EQ(r.Top, chart.LeftAxis().CalcPosValue(0));
+  EXPECT_EQ(r.Bottom, chart.LeftAxis().CalcPosValue(50));
+  EXPECT_LT(r.Top, r.Bottom);
+  EXPECT_EQ(r.Left, chart.BottomAxis().CalcPosValue(0));
+  EXPECT_EQ(r.Right, chart.BottomAxis().CalcPosValue(100));
+  EXPECT_EQ(tool->ValueToImageY(0), 0.0);
+  EXPECT_EQ(tool->ValueToImageY(50), r.Bottom - r.Top);
+}
+
+TEST_F(ImageToolChart, NotReversedPutsTheMaximumOnTop) {
+  tool->ReverseVertical = false;
+  Render();
+  EXPECT_EQ(tool->ImageRect.Top, chart.LeftAxis().CalcPosValue(50));
+  EXPECT_LT(tool->ImageRect.Top, tool->ImageRect.Bottom);
+}
+
+TEST_F(ImageToolChart, ReversedHorizontalAxisCountsFromTheLeftEdge) {
+  chart.BottomAxis().Inverted = true;
+  Render();
+  const TImageRect r = tool->ImageRect;
+  EXPECT_GT(r.Left, r.Right);
+  EXPECT_EQ(tool->ValueToImageX(100), 0.0);
+  EXPECT_EQ(tool->ValueToImageX(0), r.Left - r.Right);
+}
+
+TEST_F(ImageToolChart, ResizeFiresOnlyWhenTheSizeChanges) {
+  Render();
+  EXPECT_EQ(resizes, 1);  // the first drawing has a rectangle of some extent
+  Render();
+  EXPECT_EQ(resizes, 1);
+  size = QSize(600, 400);
+  Render();
+  EXPECT_EQ(resizes, 2);
+  // A pan moves both ends by the same amount: the picture moves, same size.
+  chart.BottomAxis().SetMinMax(-20, 120);
+  chart.LeftAxis().SetMinMax(0, 50);
+  Render();
+  EXPECT_EQ(resizes, 3);
+  // Shift by exactly ten pixels so that rounding treats both ends alike.
+  const double shift = 10 / chart.BottomAxis().Scale().PixelsPerUnit;
+  chart.BottomAxis().SetMinMax(-20 + shift, 120 + shift);
+  Render();
+  EXPECT_EQ(tool->ImageRect.Right - tool->ImageRect.Left, chart.BottomAxis().CalcPosValue(100) - chart.BottomAxis().CalcPosValue(0));
+  EXPECT_EQ(resizes, 3);
+}
+
+TEST_F(ImageToolChart, PixelToValueFollowsTheLinLogScale) {
+  series->Clear();
+  series->AddXY(0, -500);
+  series->AddXY(100, 2000);
+  chart.LeftAxis().SetLogarithmic(true);
+  Render();
+  const TChartAxis& left = chart.LeftAxis();
+  ASSERT_TRUE(left.LinLogActive);
+  const AxisScale& s = left.Scale();
+  const double pixel = s.IStartPos + 0.37 * (s.IEndPos - s.IStartPos);
+  const double expected = LinLogToValue(s.LogMax - (pixel - s.IStartPos) * s.LogRange / s.IAxisSize, left.LinLogConstant);
+  EXPECT_NEAR(tool->PixelToYValue(pixel), expected, 1e-9 * std::fabs(expected));
+  // Halfway in pixels is far from halfway in value on a LinLog axis.
+  EXPECT_GT(std::fabs(tool->PixelToYValue(pixel) - (2000 - 0.37 * 2500)), 100);
+  EXPECT_DOUBLE_EQ(tool->PixelToXValue(chart.BottomAxis().CalcPosValue(100)), 100);
+}
+
+TEST_F(ImageToolChart, DrawsThePictureOverTheRectangleBeforeTheSeries) {
+  QImage bitmap(10, 10, QImage::Format_RGB32);
+  bitmap.fill(Qt::green);
+  tool->Picture.SetBitmap(bitmap);
+  const QImage image = Render();
+  const TImageRect r = tool->ImageRect;
+  EXPECT_EQ(image.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), QColor(Qt::green));
+  EXPECT_NE(image.pixelColor(r.Left - 3, (r.Top + r.Bottom) / 2), QColor(Qt::green));
+}
+
+TEST(ChartImageTool, UnboundToolConvertsToZero) {
+  TChartImageTool tool;
+  EXPECT_EQ(tool.ValueToImageX(5), 0.0);
+  EXPECT_EQ(tool.PixelToYValue(5), 0.0);
+}
+
+TEST(ChartImageTool, DestroyedSeriesUnbindsItself) {
+  TChart chart;
+  auto* series = chart.Add<TPointSeries>();
+  auto* tool = chart.AddTool<TChartImageTool>();
+  tool->SetSeries(series);
+  chart.TakeSeries(series).reset();
+  EXPECT_EQ(tool->Series(), nullptr);
+  chart.RenderImage(QSize(200, 100));  // falls back to the axes, no crash
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,111 @@
+// The initialisation file: exact line layout, values kept as written,
+// case-insensitive names, other content left alone, atomic writes that
+// report failure, and where the file lives.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "chartext/qstring_printer.h"
+#include "chartext/ini_file.h"
+
+namespace halvex {
+namespace {
+
+QString Contents(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+void SetContents(const QString& path, const QString& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text.toUtf8());
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir_;
+  QString path_ = dir_.filePath(QStringLiteral("halvex2d.in"));
+  IniFile ini_{path_};
+};
+
+TEST_F(IniFileTest, WritesPlainSectionAndKeyLinesWithValuesVerbatim) {
+  // Settings texts use characters that other formats quote or escape.
+  const QString axis = QStringLiteral("1~0&0&0&1&0&4&1~0,01~Depth*(m)~");
+  const QString series = QStringLiteral("255~1#0~a=b;c \"q\" %20");
+  ini_.WriteStrings(QStringLiteral("grchart_axes"), {{QStringLiteral("left"), axis}, {QStringLiteral("right"), QString()}});
+  ini_.WriteString(QStringLiteral("grchart_serie"), QStringLiteral("ser_Fast Line"), series);
+  EXPECT_EQ(Contents(path_), QStringLiteral("[grchart_axes]\nleft=") + axis +
+                                 QStringLiteral("\nright=\n[grchart_serie]\nser_Fast Line=") + series +
+                                 QStringLiteral("\n"));
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("grchart_axes"), QStringLiteral("left")), axis);
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("grchart_serie"), QStringLiteral("ser_Fast Line")), series);
+}
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheFallback) {
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("none")), QStringLiteral("none"));
+  EXPECT_FALSE(ini_.KeyExists(QStringLiteral("s"), QStringLiteral("k")));
+  ini_.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral(""));
+  EXPECT_TRUE(ini_.KeyExists(QStringLiteral("s"), QStringLiteral("k")));
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("s"), QStringLiteral("other")), QString());
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("t"), QStringLiteral("k"), QStringLiteral("x")), QStringLiteral("x"));
+}
+
+TEST_F(IniFileTest, UpdatesInPlaceAndKeepsEverythingElse) {
+  SetContents(path_, QStringLiteral("; kept comment\r\n[FileOpen]\r\n1=/data/a.igm\r\n2=\r\n\r\n"
+                                    "[Modsect_Axes]\r\nLEFT=old\r\n"));
+  ini_.WriteString(QStringLiteral("modsect_axes"), QStringLiteral("left"), QStringLiteral("new"));
+  ini_.WriteString(QStringLiteral("FileOpen"), QStringLiteral("3"), QStringLiteral("/data/c.igm"));
+  ini_.WriteString(QStringLiteral("grchart_axes"), QStringLiteral("top"), QStringLiteral("t"));
+  EXPECT_EQ(Contents(path_), QStringLiteral("; kept comment\n[FileOpen]\n1=/data/a.igm\n2=\n3=/data/c.igm\n\n"
+                                            "[Modsect_Axes]\nLEFT=new\n[grchart_axes]\ntop=t\n"));
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("fileopen"), QStringLiteral("1")), QStringLiteral("/data/a.igm"));
+
+  ini_.DeleteKey(QStringLiteral("FileOpen"), QStringLiteral("2"));
+  EXPECT_FALSE(ini_.KeyExists(QStringLiteral("FileOpen"), QStringLiteral("2")));
+  EXPECT_TRUE(ini_.KeyExists(QStringLiteral("FileOpen"), QStringLiteral("3")));
+}
+
+TEST_F(IniFileTest, ALineBreakInAValueCannotSplitTheFile) {
+  ini_.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("a\nb=c\r\n[x]"));
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("a b=c  [x]"));
+  EXPECT_FALSE(ini_.KeyExists(QStringLiteral("s"), QStringLiteral("b")));
+}
+
+TEST_F(IniFileTest, AFailedWriteNamesTheFileAndLeavesNothingHalfWritten) {
+  // A plain file where the folder should be: no user can write below it.
+  SetContents(dir_.filePath(QStringLiteral("blocker")), QStringLiteral("x"));
+  IniFile blocked(dir_.filePath(QStringLiteral("blocker/halvex2d.in")));
+  try {
+    blocked.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+    FAIL() << "the write did not fail";
+  } catch (const IniWriteError& error) {
+    EXPECT_NE(std::string(error.what()).find("halvex2d.in"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("blocker"))), QStringLiteral("x"));
+}
+
+TEST(IniPathFor, BesideTheExecutableOrInTheConfigurationFolder) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("config"));
+  EXPECT_EQ(IniPathFor(dir.filePath(QStringLiteral("halvex2d")), config), dir.filePath(QStringLiteral("halvex2d.in")));
+  EXPECT_EQ(IniPathFor(dir.filePath(QStringLiteral("halvex2d.1.exe")), config),
+            dir.filePath(QStringLiteral("halvex2d.1.in")));
+  // An installed program: its folder cannot be written.
+  EXPECT_EQ(IniPathFor(QStringLiteral("/nonexistent/bin/halvex2d"), config),
+            QDir(config).filePath(QStringLiteral("halvex2d.in")));
+}
+
+TEST(IniPathFor, AWriteCreatesTheConfigurationFolder) {
+  QTemporaryDir dir;
+  IniFile ini(dir.filePath(QStringLiteral("new/folder/halvex2d.in")));
+  ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("v"));
+}
+
+}  // namespace
+}  // namespace halvex
