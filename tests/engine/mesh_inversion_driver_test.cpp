@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/mesh_inversion.h"
+#include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "engine/value_bounds.h"
 #include "inversion_fixture.h"
@@ -287,6 +288,30 @@ TEST(MeshInversionRun, OneThreadAndManyGiveTheSameModel) {
     models[i++] = engine.Model;
   }
   EXPECT_EQ(models[0], models[1]);
+}
+
+TEST(MeshInversionRun, StationsWithoutAnObservedValueAreNotFitted) {
+  // The same run with one station's value missing (NoValue, or NaN) must
+  // give a finite misfit and a model close to the run without that station.
+  ararofdoubleM models[3];
+  double misfits[3];
+  const double missing[] = {0.0, NoValue, std::nan("")};
+  for (int i = 0; i < 3; ++i) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+    if (i > 0) engine.ObsData[3] = missing[i];
+    engine.MaxIterations = 2;
+    engine.RunMeshInversion();
+    models[i] = engine.Model;
+    misfits[i] = engine.CalcObjective(false);
+  }
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(misfits[i])) << i;
+    EXPECT_LT(misfits[i], 10.0 * misfits[0] + 1e-6) << i;
+    for (int c = 0; c < testing::kColumns; ++c) {
+      for (int r = 0; r < testing::kRows; ++r) EXPECT_LT(std::fabs(models[i][c][r]), 1.0) << i << " " << c << " " << r;
+    }
+  }
 }
 
 }  // namespace
