@@ -10,10 +10,13 @@
 #include <QTimer>
 
 #include "app/command_line.h"
+#include "app/data_chart.h"
 #include "app/file_association.h"
 #include "app/project_file.h"
 #include "app/project_settings.h"
+#include "app/forward_command.h"
 #include "app/tool_icons.h"
+#include "views/model_section_2d.h"
 
 namespace halvex {
 namespace {
@@ -63,6 +66,10 @@ void TMainForm::FormCreate() {
   ReadSettings();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
+  ConnectCommand(SpeedButton6, [this] { SpeedButton6Click(); });
+  connect(Chart1, &DataChart::forwardRequested, this,
+          [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
+  Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
@@ -92,6 +99,7 @@ void TMainForm::Timer1Timer() {
   if (fileName.isEmpty()) return;
   LoadProject(fileName);
   project.GeometryChanged = true;
+  SpeedButton6Click();
 }
 
 void TMainForm::SpeedButton2Click() {
@@ -100,6 +108,7 @@ void TMainForm::SpeedButton2Click() {
   LastPath = fileName;
   LoadProject(fileName);
   project.GeometryChanged = true;
+  SpeedButton6Click();
 }
 
 void TMainForm::LoadProject(const QString& FileName) {
@@ -110,7 +119,17 @@ void TMainForm::LoadProject(const QString& FileName) {
   ShowModeButtons();
   setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
   abcBiSplit1->setVisible(true);
+  RefreshDataChart();
 }
+
+void TMainForm::SpeedButton6Click() {
+  // Opening a project installs its model; before that there is nothing to
+  // compute.
+  if (TModelSection2d1->FXNodes.size() < 2) return;
+  RunForwardCommand(project, *TModelSection2d1, nullptr, ForwardEngine, [this] { RefreshDataChart(); });
+}
+
+void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }
 
 void TMainForm::ShowModeButtons() {
   // The switch itself comes with the mode commands; until then the buttons

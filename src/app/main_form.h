@@ -15,6 +15,7 @@
 #include "app/project.h"
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
+#include "engine/forward.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +25,9 @@ class QTimer;
 class QToolBar;
 
 namespace halvex {
+
+class DataChart;
+class TTModelSection2d;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -68,6 +72,12 @@ class TMainForm : public QMainWindow {
   // Makes FileName the current project; the previous project stays when
   // the file holds no observations.
   void LoadProject(const QString& FileName);
+
+  // "Forward problem": the anomaly of the current model at the stations of
+  // the active field mode; does nothing until the section holds a model.
+  void SpeedButton6Click();
+  // Redraws the data chart from the active field mode's records.
+  void RefreshDataChart();
 
   // The close question: true when the window may close.
   bool AskSaveChanges();
@@ -143,6 +153,10 @@ class TMainForm : public QMainWindow {
   QAction* Realtopocoordinates1 = nullptr;
 
   QSplitter* abcBiSplit1 = nullptr;
+  DataChart* Chart1 = nullptr;
+  TTModelSection2d* TModelSection2d1 = nullptr;
+  // The forward engine keeps its kernel between runs.
+  Forward ForwardEngine;
   QTimer* Timer1 = nullptr;
 
  private:

@@ -106,6 +106,13 @@ class MeshInversion : public Forward {
 
   int ParamCount() const { return Parameters.ParamCount; }
 
+  // Wall time of the last run's matrix phases, for profiling.
+  struct PhaseTimes {
+    double SensitivitySeconds = 0.0;
+    double NormalMatrixSeconds = 0.0;
+  };
+  PhaseTimes Timings;
+
   // The whole run; see the class comment for what the caller does first.
   void RunMeshInversion();
   // The current Model and CalcData to the host (model view, observation

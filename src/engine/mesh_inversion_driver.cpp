@@ -2,6 +2,7 @@
 // search, bounds, stop rules and the texts of the status panel.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -65,8 +66,13 @@ void MeshInversion::RunMeshInversion() {
   currentLambda_ = 0.0;
   Parameters.GatherAuxParameters();
   SetStatus("Sensitivity matrix calculation");
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   CalcSensitivityMatrix();
+  const Clock::time_point sensitivitiesDone = Clock::now();
   BuildNormalMatrix();
+  Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
+  Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
   RunIterations(iterationLimit);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/checked_int.h"
 #include "engine/errors.h"
 #include "engine/mesh_inversion.h"
+#include "engine/no_value.h"
 #include "engine/normal_matrix.h"
 
 namespace halvex {
@@ -87,11 +88,17 @@ void MeshInversion::BuildNormalMatrix() {
 
 void MeshInversion::EnsureDataWeights() {
   const auto n = ObsData.size();
-  if (DataWeights.size() == n) return;
-  const std::size_t kept = std::min(DataWeights.size(), n);
-  // A datum without a weight counts fully, as a new observation record does.
-  DataWeights.resize(n);
-  std::fill(DataWeights.begin() + static_cast<std::ptrdiff_t>(kept), DataWeights.end(), 1.0);
+  if (DataWeights.size() != n) {
+    const std::size_t kept = std::min(DataWeights.size(), n);
+    // A datum without a weight counts fully, as a new observation record does.
+    DataWeights.resize(n);
+    std::fill(DataWeights.begin() + static_cast<std::ptrdiff_t>(kept), DataWeights.end(), 1.0);
+  }
+  // A station without an observed value must not be fitted: the marker
+  // would otherwise pull the model towards 123456789.
+  for (std::size_t j = 0; j < n; ++j) {
+    if (IsNoValue(ObsData.data()[j])) DataWeights.data()[j] = 0.0;
+  }
 }
 
 void MeshInversion::CalcGradient() {
@@ -102,7 +109,9 @@ void MeshInversion::CalcGradient() {
   RequireLength(DataWeights, N);
   Gradient = arofdoubleM(static_cast<std::size_t>(P), 0.0);
   arofdoubleM residual(static_cast<std::size_t>(N));
-  for (int j = 0; j < N; ++j) residual[j] = (ObsData[j] - CalcData[j]) * DataWeights[j] * DataWeights[j];
+  for (int j = 0; j < N; ++j) {
+    residual[j] = IsNoValue(ObsData[j]) ? 0.0 : (ObsData[j] - CalcData[j]) * DataWeights[j] * DataWeights[j];
+  }
   for (int p = 0; p < P; ++p) {
     const arofdoubleM& row = Jacobian[p];
     RequireLength(row, N);
@@ -157,12 +166,16 @@ double MeshInversion::CalcObjective(bool WithModelTerm) {
   const int N = ObsData.Length();
   RequireLength(CalcData, N);
   RequireLength(DataWeights, N);
+  // The mean runs over the stations that have an observed value.
   double sum = 0.0;
+  int observed = 0;
   for (int j = 0; j < N; ++j) {
+    if (IsNoValue(ObsData[j])) continue;
     const double r = (ObsData[j] - CalcData[j]) * DataWeights[j];
     sum += r * r;
+    ++observed;
   }
-  const double dataMisfit = (1.0 / N) * sum;
+  const double dataMisfit = (1.0 / observed) * sum;
   if (!WithModelTerm) return dataMisfit;
   const int P = ParamCount();
   if (P == 0) return std::numeric_limits<double>::quiet_NaN();  // 0 / 0: no model term exists
