@@ -26,8 +26,10 @@ InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view,
   return window;
 }
 
-void ConnectInversionButton(TMainForm& form, InversionCommand& command) {
-  form.ConnectCommand(form.abcToolbarButton1, [&command] { command.abcToolbarButton1Click(); });
+void ConnectInversionButton(TMainForm& form) {
+  form.ConnectCommand(form.abcToolbarButton1, [&form] {
+    if (form.Inversion) form.Inversion->abcToolbarButton1Click();
+  });
   form.abcToolbarButton1->setEnabled(true);
 }
 

@@ -14,8 +14,9 @@ namespace halvex {
 // chart is Chart; all three must outlive the command.
 InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart);
 
-// Runs Command's handler whenever the button is pressed, with errors going
-// to the window's error box, and enables the button.
-void ConnectInversionButton(TMainForm& form, InversionCommand& command);
+// Runs the handler of Form's inversion command (the one Form holds at the
+// press) whenever the button is pressed, with errors going to the window's
+// error box, and enables the button.
+void ConnectInversionButton(TMainForm& form);
 
 }  // namespace halvex

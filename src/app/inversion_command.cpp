@@ -37,7 +37,9 @@ InversionCommand::InversionCommand(Project& project, ModelSectionData& section,
   engine_.SetHost(*this);
 }
 
-InversionCommand::~InversionCommand() { engine_.SetHost(*previousHost_); }
+InversionCommand::~InversionCommand() {
+  if (&engine_.Host() == this) engine_.SetHost(*previousHost_);
+}
 
 void InversionCommand::abcToolbarButton1Click() {
   if (window_.showRunImage) window_.showRunImage(true);

@@ -43,7 +43,8 @@ class InversionCommand final : public EngineHost {
     std::function<void(MeshInversion& engine)> runObjectsInversion;
   };
 
-  // The engine reports to this command from now on; all three references
+  // The engine reports to this command from now on, and to its previous
+  // host again when the command goes; all three references and that host
   // must outlive it.
   InversionCommand(Project& project, ModelSectionData& section, MeshInversion& engine,
                    Window window);

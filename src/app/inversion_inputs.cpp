@@ -2,7 +2,6 @@
 
 #include "app/forward_command.h"
 #include "app/objects_to_bodies.h"
-#include "engine/no_value.h"
 
 namespace halvex {
 
@@ -29,15 +28,12 @@ void FillSectionCells(const ModelSectionData& section, MeshInversion& engine) {
   engine.FixedCells = section.FFixed;
 }
 
+// Every datum weighs 1; the records' own weights are for the display.
+// The engine leaves out stations without an observed value itself.
 void FillObservations(const tdata& records, MeshInversion& engine) {
   engine.ObsData = arofdoubleM(records.size());
-  engine.DataWeights = arofdoubleM(records.size());
-  for (int i = 0; i < records.Length(); ++i) {
-    const double observed = records[i].Observed;
-    const bool missing = IsNoValue(observed);
-    engine.ObsData[i] = missing ? NoValue : observed;
-    engine.DataWeights[i] = missing ? 0.0 : 1.0;
-  }
+  engine.DataWeights = arofdoubleM(records.size(), 1.0);
+  for (int i = 0; i < records.Length(); ++i) engine.ObsData[i] = records[i].Observed;
 }
 
 }  // namespace

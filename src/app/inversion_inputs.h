@@ -14,9 +14,7 @@ namespace halvex {
 // inputs (mesh, relief shift, effective cell values, field direction and the
 // stations of the active field mode), the inversion settings, the section's
 // fixed cells, limits and other-mode values, and the observed values with
-// their weights. Records without an observed value (NoValue or not a
-// number) get weight 0, so a gap in the data cannot pull the model; every
-// other weight is 1. In the "Objects" style the drawn objects become the
+// a weight of 1 each. In the "Objects" style the drawn objects become the
 // bodies (none when Objects is null). UseReference and ReliefStretch are not
 // set here. A section whose arrays do not fit its mesh raises IndexError.
 void FillInversionInputs(const Project& project, const ModelSectionData& section,

@@ -15,6 +15,7 @@
 #include "app/project_file.h"
 #include "app/project_settings.h"
 #include "app/forward_command.h"
+#include "app/inversion_button.h"
 #include "app/tool_icons.h"
 #include "views/model_section_2d.h"
 
@@ -70,6 +71,9 @@ void TMainForm::FormCreate() {
   connect(Chart1, &DataChart::forwardRequested, this,
           [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
+  Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
+                                                 MainFormWindow(*this, *TModelSection2d1, *Chart1));
+  ConnectInversionButton(*this);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);

@@ -10,12 +10,13 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "app/error_report.h"
 #include "app/project.h"
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
-#include "engine/forward.h"
+#include "engine/mesh_inversion.h"
 
 class QAction;
 class QLabel;
@@ -27,6 +28,7 @@ class QToolBar;
 namespace halvex {
 
 class DataChart;
+class InversionCommand;
 class TTModelSection2d;
 
 class TMainForm : public QMainWindow {
@@ -155,8 +157,11 @@ class TMainForm : public QMainWindow {
   QSplitter* abcBiSplit1 = nullptr;
   DataChart* Chart1 = nullptr;
   TTModelSection2d* TModelSection2d1 = nullptr;
-  // The forward engine keeps its kernel between runs.
-  Forward ForwardEngine;
+  // The engine keeps its kernel between runs; the forward runs and the
+  // inversion share it.
+  MeshInversion ForwardEngine;
+  // "Start inversion"; reports to this window while a run goes on.
+  std::unique_ptr<InversionCommand> Inversion;
   QTimer* Timer1 = nullptr;
 
  private:

@@ -52,8 +52,7 @@ void TMainForm::setupToolBar() {
 
   // Commands that are not part of this window yet stay visible but cannot
   // be chosen; the mode buttons appear once a project has both fields.
-  for (QAction* later : {SpeedButton1, SpeedButton3, SpeedButton4, abcToolbarButton1,
-                         SpeedButton8}) {
+  for (QAction* later : {SpeedButton1, SpeedButton3, SpeedButton4, SpeedButton8}) {
     later->setEnabled(false);
   }
   for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(false);

@@ -19,13 +19,14 @@
 #include "app/inversion_project_fixture.h"
 #include "app/main_form.h"
 #include "app/project_file.h"
+#include "engine/no_value.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
 namespace {
 
-// The main window with its model view and data chart, the engine and the
-// command tied to the "Start inversion" button, on the synthetic survey.
+// The main window with its model view, data chart and engine, and a
+// command tied to its "Start inversion" button, on the synthetic survey.
 // Status texts of panel 5 and error-box texts are recorded; a test may act
 // from the message pump the engine calls between its steps.
 class InversionCommandTest : public ::testing::Test {
@@ -36,9 +37,8 @@ class InversionCommandTest : public ::testing::Test {
     environment.registerFileType = false;
     form_ = std::make_unique<TMainForm>(std::move(environment));
     form_->setErrorSink([this](const QString& text) { errors_ << text; });
-    view_ = new TTModelSection2d;
-    chart_ = new DataChart;
-    form_->SetPaneWidgets(chart_, view_);
+    view_ = form_->TModelSection2d1;
+    chart_ = form_->Chart1;
     test::SetUpInversionProject(form_->project);
     test::InstallZeroModel(*view_);
 
@@ -52,12 +52,16 @@ class InversionCommandTest : public ::testing::Test {
       ++pumps_;
       if (onPump_) onPump_();
     };
-    command_ = std::make_unique<InversionCommand>(form_->project, *view_, engine_, std::move(window));
-    ConnectInversionButton(*form_, *command_);
+    // The window's own command gives way to one that records.
+    form_->Inversion.reset();
+    form_->Inversion =
+        std::make_unique<InversionCommand>(form_->project, *view_, engine(), std::move(window));
+    command_ = form_->Inversion.get();
   }
 
   void Press() { form_->abcToolbarButton1->trigger(); }
   Project& project() { return form_->project; }
+  MeshInversion& engine() { return form_->ForwardEngine; }
   QString Panel5() const { return form_->StatusText(5); }
   bool Saw(const std::string& prefix) const {
     for (const std::string& t : texts_) {
@@ -70,8 +74,7 @@ class InversionCommandTest : public ::testing::Test {
   std::unique_ptr<TMainForm> form_;
   TTModelSection2d* view_ = nullptr;
   DataChart* chart_ = nullptr;
-  MeshInversion engine_;
-  std::unique_ptr<InversionCommand> command_;
+  InversionCommand* command_ = nullptr;
   std::vector<std::string> texts_;
   QStringList errors_;
   int pumps_ = 0;
@@ -93,7 +96,7 @@ TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecor
 
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(command_->InversionRunning());
-  EXPECT_EQ(engine_.Iteration, 3);
+  EXPECT_EQ(engine().Iteration, 3);
   EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
   EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
   EXPECT_GT(pumps_, 0);
@@ -103,19 +106,30 @@ TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecor
 
   // The section shows the engine's last model, the records its field, and
   // the fit is much better than the start.
-  EXPECT_EQ(view_->FLayers[0], engine_.Model);
+  EXPECT_EQ(view_->FLayers[0], engine().Model);
   EXPECT_NE(view_->FLayers[0], start);
   EXPECT_GT(view_->FLayers[0][4][1], 0.0);  // the block's place gained susceptibility
   const tdata& records = project().MagData;
-  for (int j = 0; j < records.Length(); ++j) EXPECT_EQ(records[j].Calculated, engine_.CalcData[j]) << j;
+  for (int j = 0; j < records.Length(); ++j) EXPECT_EQ(records[j].Calculated, engine().CalcData[j]) << j;
   EXPECT_LT(test::Misfit(records), 0.1 * startMisfit);
-  EXPECT_NEAR(test::Misfit(records), engine_.CurrentRMS, 1e-9 * startMisfit);
+  EXPECT_NEAR(test::Misfit(records), engine().CurrentRMS, 1e-9 * startMisfit);
   // The data chart's calculated curve follows the records.
   ASSERT_EQ(chart_->CalcSeries()->Count(), records.Length());
 
   // The inverted model is one undo step.
   view_->Undo(view_->FUndo);
   EXPECT_EQ(view_->FLayers[0], start);
+}
+
+TEST_F(InversionCommandTest, StationWithoutAnObservedValueDoesNotPullTheModel) {
+  project().MagData[7].Observed = NoValue;
+  Press();
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  tdata others = project().MagData;
+  others.vector().erase(others.begin() + 7);
+  tdata zeroFit = others;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+  EXPECT_LT(test::Misfit(others), 0.1 * test::Misfit(zeroFit));
 }
 
 TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
@@ -127,11 +141,11 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
     // Two presses while the first iteration searches its smoothing
     // factor: the first sets the stop flag, the second finds the run
     // winding down and changes nothing.
-    if (!engine_.InversionRunning) return;
+    if (!engine().InversionRunning) return;
     ++runPumps;
     if (runPumps > 5000) {
       ADD_FAILURE() << "the stop press was not seen";
-      engine_.StopRequested = true;
+      engine().StopRequested = true;
     }
     if (runPumps == 3 || runPumps == 4) {
       ++stopPresses;
@@ -143,7 +157,7 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
   EXPECT_EQ(stopPresses, 2);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(command_->InversionRunning());
-  EXPECT_EQ(engine_.Iteration, 1);
+  EXPECT_EQ(engine().Iteration, 1);
   EXPECT_FALSE(Saw("Done... Iter"));
   EXPECT_TRUE(Panel5().isEmpty());
 
@@ -161,7 +175,7 @@ TEST_F(InversionCommandTest, ErrorDuringTheRunGoesToTheErrorBoxAndTheNextPressWo
   // A command run between two steps installs a model on another mesh, so
   // the result no longer fits the section.
   onPump_ = [&] {
-    if (engine_.InversionRunning && view_->FLayers[0].Length() == test::kInvColumns) {
+    if (engine().InversionRunning && view_->FLayers[0].Length() == test::kInvColumns) {
       view_->InitModel(arofdoubleM{0, 250, 500, 750, 1000}, test::InversionZNodes(), 0.0, arofcomplexM{});
     }
   };
@@ -177,7 +191,7 @@ TEST_F(InversionCommandTest, ErrorDuringTheRunGoesToTheErrorBoxAndTheNextPressWo
   Press();
   EXPECT_EQ(errors_.size(), 1) << errors_.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
-  EXPECT_EQ(engine_.Model.Length(), 4);
+  EXPECT_EQ(engine().Model.Length(), 4);
   EXPECT_TRUE(project().ProjectReady);
 }
 
@@ -202,6 +216,24 @@ TEST_F(InversionCommandTest, PressWithoutObservationsChangesNoData) {
     EXPECT_FALSE(project().ProjectReady);
     EXPECT_FALSE(command_->InversionRunning());
   }
+}
+
+TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
+  TMainForm::Environment environment;
+  environment.settings = SettingsLocation::InFolder(dir_.path());
+  environment.registerFileType = false;
+  TMainForm window(std::move(environment));
+  QStringList errors;
+  window.setErrorSink([&](const QString& text) { errors << text; });
+  test::SetUpInversionProject(window.project);
+  test::InstallZeroModel(*window.TModelSection2d1);
+  window.project.IterNumb = 1;
+  ASSERT_TRUE(window.abcToolbarButton1->isEnabled());
+  window.abcToolbarButton1->trigger();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(window.ForwardEngine.Iteration, 1);
+  EXPECT_TRUE(window.StatusText(5).isEmpty());
+  EXPECT_EQ(window.TModelSection2d1->FLayers[0], window.ForwardEngine.Model);
 }
 
 TEST_F(InversionCommandTest, ObjectsStyleWithoutItsInversionIsReportedNotRun) {
@@ -249,8 +281,8 @@ TEST_F(InversionCommandTest, ExampleProjectFitsAndTheWindowShowsTheResult) {
   }
   for (int j = 0; j < uniform.Length(); ++j) uniform[j].Calculated = uniformField[j];
   EXPECT_LT(test::Misfit(records), 0.05 * test::Misfit(uniform));
-  EXPECT_LT(engine_.CurrentRMS, defaults.MinRMS);  // ended on the misfit target
-  EXPECT_LT(engine_.Iteration, defaults.IterNumb);
+  EXPECT_LT(engine().CurrentRMS, defaults.MinRMS);  // ended on the misfit target
+  EXPECT_LT(engine().Iteration, defaults.IterNumb);
   EXPECT_TRUE(project().ProjectReady);
 
   const QImage picture = form_->grab().toImage();

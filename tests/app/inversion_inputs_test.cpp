@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "app/inversion_project_fixture.h"
 #include "engine/errors.h"
-#include "engine/no_value.h"
 
 namespace halvex {
 namespace {
@@ -96,19 +93,6 @@ TEST_F(InversionInputsTest, StationsOfTheActiveModeOnly) {
   EXPECT_EQ(engine.StationDepth, (arofdoubleM{-0.5, -0.5}));  // above flat ground, as measured
   EXPECT_EQ(engine.ObsData, (arofdoubleM{0.3, 0.1}));
   EXPECT_EQ(engine.DataWeights, (arofdoubleM{1.0, 1.0}));
-}
-
-TEST_F(InversionInputsTest, RecordsWithoutAnObservedValueWeighNothing) {
-  project.MagData[2].Observed = NoValue;
-  project.MagData[5].Observed = std::numeric_limits<double>::quiet_NaN();
-  FillInversionInputs(project, section, nullptr, engine);
-  for (int j = 0; j < engine.DataWeights.Length(); ++j) {
-    const bool missing = j == 2 || j == 5;
-    EXPECT_EQ(engine.DataWeights[j], missing ? 0.0 : 1.0) << j;
-    if (missing) {
-      EXPECT_EQ(engine.ObsData[j], NoValue) << j;
-    }
-  }
 }
 
 TEST_F(InversionInputsTest, ObjectsStyleWithoutObjectsHasNoBodies) {
