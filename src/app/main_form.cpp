@@ -11,10 +11,14 @@
 #include <QTimer>
 
 #include "app/command_line.h"
+#include "app/data_chart.h"
 #include "app/file_association.h"
 #include "app/project_file.h"
 #include "app/project_settings.h"
+#include "app/forward_command.h"
+#include "app/inversion_button.h"
 #include "app/tool_icons.h"
+#include "views/model_section_2d.h"
 
 namespace halvex {
 namespace {
@@ -85,6 +89,13 @@ void TMainForm::FormCreate() {
   ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
+  ConnectCommand(SpeedButton6, [this] { SpeedButton6Click(); });
+  connect(Chart1, &DataChart::forwardRequested, this,
+          [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
+  Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
+  Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
+                                                 MainFormWindow(*this, *TModelSection2d1, *Chart1));
+  ConnectInversionButton(*this);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
@@ -114,6 +125,7 @@ void TMainForm::Timer1Timer() {
   if (fileName.isEmpty()) return;
   LoadProject(fileName);
   project.GeometryChanged = true;
+  SpeedButton6Click();
 }
 
 void TMainForm::SpeedButton2Click() {
@@ -122,6 +134,7 @@ void TMainForm::SpeedButton2Click() {
   LastPath = fileName;
   LoadProject(fileName);
   project.GeometryChanged = true;
+  SpeedButton6Click();
 }
 
 void TMainForm::LoadProject(const QString& FileName) {
@@ -131,6 +144,15 @@ void TMainForm::LoadProject(const QString& FileName) {
   }
   InstallLoadedProject();
 }
+
+void TMainForm::SpeedButton6Click() {
+  // Opening a project installs its model; before that there is nothing to
+  // compute.
+  if (TModelSection2d1->FXNodes.size() < 2) return;
+  RunForwardCommand(project, *TModelSection2d1, nullptr, ForwardEngine, [this] { RefreshDataChart(); });
+}
+
+void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }
 
 void TMainForm::ShowModeButtons() {
   SpeedButton7->setEnabled(project.HasGrav);

@@ -11,12 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/error_report.h"
 #include "app/inv_cfg_file.h"
 #include "app/project.h"
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
+#include "engine/mesh_inversion.h"
 
 class QAction;
 class QDialog;
@@ -29,7 +31,9 @@ class QToolBar;
 
 namespace halvex {
 
+class DataChart;
 class IniFile;
+class InversionCommand;
 class TChart;
 class TChartSeries;
 class TModConstr;
@@ -78,6 +82,12 @@ class TMainForm : public QMainWindow {
   // Makes FileName the current project; the previous project stays when
   // the file holds no observations.
   void LoadProject(const QString& FileName);
+
+  // "Forward problem": the anomaly of the current model at the stations of
+  // the active field mode; does nothing until the section holds a model.
+  void SpeedButton6Click();
+  // Redraws the data chart from the active field mode's records.
+  void RefreshDataChart();
 
   // The close question: true when the window may close.
   bool AskSaveChanges();
@@ -134,7 +144,6 @@ class TMainForm : public QMainWindow {
   void FormKeyDown(std::uint16_t& Key, Qt::KeyboardModifiers Shift);
   void ForwardKeyToView(QKeyEvent* event);
 
-  TTModelSection2d* TModelSection2d1 = nullptr;
   // The mesh constructor, created on first use.
   TModConstr* ModConstrForm = nullptr;
   // The engine's values kept in the inversion configuration file.
@@ -222,6 +231,13 @@ class TMainForm : public QMainWindow {
   QAction* Realtopocoordinates1 = nullptr;
 
   QSplitter* abcBiSplit1 = nullptr;
+  DataChart* Chart1 = nullptr;
+  TTModelSection2d* TModelSection2d1 = nullptr;
+  // The engine keeps its kernel between runs; the forward runs and the
+  // inversion share it.
+  MeshInversion ForwardEngine;
+  // "Start inversion"; reports to this window while a run goes on.
+  std::unique_ptr<InversionCommand> Inversion;
   QTimer* Timer1 = nullptr;
 
  private:

@@ -10,8 +10,10 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/data_chart.h"
 #include "app/main_form.h"
 #include "app/tool_icons.h"
+#include "views/model_section_2d.h"
 
 namespace halvex {
 
@@ -50,8 +52,7 @@ void TMainForm::setupToolBar() {
 
   // Commands that are not part of this window yet stay visible but cannot
   // be chosen; the mode buttons appear once a project has both fields.
-  for (QAction* later : {SpeedButton1, SpeedButton3, SpeedButton4, SpeedButton6,
-                         abcToolbarButton1, SpeedButton8}) {
+  for (QAction* later : {SpeedButton1, SpeedButton3, SpeedButton4, SpeedButton8}) {
     later->setEnabled(false);
   }
   for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(false);
@@ -101,6 +102,11 @@ void TMainForm::setupSplitPane() {
     if (total > 0) splitPercent_ = 100.0 * sizes.value(0) / total;
   });
   setCentralWidget(abcBiSplit1);
+  Chart1 = new DataChart(abcBiSplit1);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  TModelSection2d1 = new TTModelSection2d(abcBiSplit1);
+  TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
+  SetPaneWidgets(Chart1, TModelSection2d1);
 }
 
 void TMainForm::SetPaneWidgets(QWidget* dataChart, QWidget* modelView) {

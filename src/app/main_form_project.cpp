@@ -9,6 +9,7 @@
 
 #include "app/default_mesh.h"
 #include "app/main_form.h"
+#include "app/model_view_refresh.h"
 #include "app/project_file.h"
 #include "app/text_file.h"
 #include "views/mesh_construction.h"
@@ -136,15 +137,10 @@ void TMainForm::Block1Click() {
 }
 
 void TMainForm::RefreshModelView() {
-  TTModelSection2d& view = *TModelSection2d1;
   // The relief stretch of the project drives the drawing; the one
   // recorded with each mode's scale does not.
-  view.FReliefStretch = project.ReliefStretch;
-  if (project.SectionView != 0) return;
-  view.Title.Text = QStringList{project.FieldMode == kGravityMode
-                                    ? QStringLiteral("Density block-section")
-                                    : QStringLiteral("Susceptibility block-section")};
-  view.ClearAndRedraw();
+  TModelSection2d1->FReliefStretch = project.ReliefStretch;
+  if (project.SectionView == 0) halvex::RefreshModelView(*TModelSection2d1, project);
 }
 
 }  // namespace halvex

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/data_chart.h"
 #include "app/main_form.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/look_store.h"
@@ -54,9 +55,6 @@ IniFile TMainForm::LooksIni() const {
 }
 
 void TMainForm::CreateModelSection() {
-  TModelSection2d1 = new TTModelSection2d(abcBiSplit1);
-  TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
-  abcBiSplit1->addWidget(TModelSection2d1);
   splitPercent_ = 50.0;
   {
     const std::unique_ptr<QSettings> viewStore = OpenViewSettings(environment_.settings);
@@ -82,6 +80,8 @@ void TMainForm::CreateModelSection() {
 
 void TMainForm::ConnectModelSection() {
   TModelSection2d1->FOnSetupApplied = [this] { changechartmargin(); };
+  Chart1->OnResize = [this](TChart*) { changechartmargin(); };
+  changechartmargin();
   TModelSection2d1->FOnStatusChange = [this] { ModelSectionStatus(); };
   const IniFile ini = LooksIni();
   if (TChart* chart = UpperChart()) LoadAxesKeepingDefaults(ini, *chart, QStringLiteral("grchart"));
@@ -128,16 +128,12 @@ void TMainForm::ModelSectionStatus() {
 }
 
 void TMainForm::changechartmargin() {
-  TChart* chart = UpperChart();
-  if (chart == nullptr) return;
   // The section keeps its margins in pixels; the chart takes them alike so
   // the curves lie exactly above the cells.
-  chart->MarginUnits = TMarginUnits::Pixels;
-  chart->MarginLeft = TModelSection2d1->MarginLeft;
-  chart->MarginTop = TModelSection2d1->MarginTop;
-  chart->MarginRight = TModelSection2d1->MarginRight;
-  chart->MarginBottom = TModelSection2d1->MarginBottom;
-  chart->update();
+  const TTModelSection2d& view = *TModelSection2d1;
+  Chart1->SetChartMargins(
+      ChartMargins{view.MarginLeft, view.MarginRight, view.MarginTop, view.MarginBottom});
+  Chart1->update();
 }
 
 void TMainForm::setbotaxis(TChart* Sender) {

@@ -1,17 +1,17 @@
 // The data chart's parts that the window's looks, margins and shared
-// bottom axis reach. The upper pane holds no chart yet: every caller takes
-// "none" as "nothing to keep in step".
+// bottom axis reach.
 
+#include "app/data_chart.h"
 #include "app/main_form.h"
 
 namespace halvex {
 
-TChart* TMainForm::UpperChart() const { return nullptr; }
+TChart* TMainForm::UpperChart() const { return Chart1; }
 
-TChartSeries* TMainForm::ObservedCurve() const { return nullptr; }
+TChartSeries* TMainForm::ObservedCurve() const { return Chart1->ObsSeries(); }
 
-TChartSeries* TMainForm::CalculatedCurve() const { return nullptr; }
+TChartSeries* TMainForm::CalculatedCurve() const { return Chart1->CalcSeries(); }
 
-void TMainForm::RefreshUpperChart() {}
+void TMainForm::RefreshUpperChart() { RefreshDataChart(); }
 
 }  // namespace halvex

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/data_chart.h"
+#include "chartext/series_settings_text.h"
 #include "engine/dyn_array.h"
 #include "views/model_section_2d.h"
 
@@ -66,8 +68,12 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
   EXPECT_EQ(s.NormalField, 50000.0);
   EXPECT_EQ(s.Inclination, 90);
   EXPECT_TRUE(window.LastPath.isEmpty());
+  // Each mode starts from the look of the freshly created curves and view.
   const QString sectionLook = QString::fromStdString(window.TModelSection2d1->SettingsToString());
+  const QString obsLook = SeriesSettingsText(*window.Chart1->ObsSeries());
+  const QString calcLook = SeriesSettingsText(*window.Chart1->CalcSeries());
   ASSERT_FALSE(sectionLook.isEmpty());
+  ASSERT_NE(obsLook, calcLook);
   ASSERT_TRUE(window.close());
 
   struct Value {
@@ -75,8 +81,8 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
     QString text;
   };
   const Value expected[] = {
-      {"LastPath", QString()},       {"osersettings0", QString()}, {"osersettings1", QString()},
-      {"tsersettings0", QString()},  {"tsersettings1", QString()}, {"modelsetting0", sectionLook},
+      {"LastPath", QString()},       {"osersettings0", obsLook},   {"osersettings1", obsLook},
+      {"tsersettings0", calcLook},   {"tsersettings1", calcLook}, {"modelsetting0", sectionLook},
       {"modelsetting1", sectionLook},  {"minRMS", "0.1"},            {"useRms", "1"},
       {"ex0", "0.1"},                {"ex1", "0.1"},               {"IterNumb", "10"},
       {"UseIterNumb", "1"},          {"minres", "-50"},            {"maxres", "50"},
@@ -166,7 +172,9 @@ TEST_F(MainFormTest, ProjectNamedOnTheCommandLineIsOpenedOnce) {
   EXPECT_FALSE(window.abcBiSplit1->isHidden());
   EXPECT_EQ(window.project.XPositions.size(), 3u);
   EXPECT_EQ(window.project.FieldMode, kMagneticMode);
-  EXPECT_TRUE(window.project.GeometryChanged);
+  // The opening computes the forward problem, which takes the new geometry.
+  EXPECT_TRUE(window.project.ProjectReady);
+  EXPECT_FALSE(window.project.GeometryChanged);
   EXPECT_TRUE(window.SpeedButton5->isVisible() && window.SpeedButton7->isVisible());
 }
 

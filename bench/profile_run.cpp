@@ -1,0 +1,246 @@
+// Runs the mesh inversion of a project file without a window and prints the
+// wall time of each phase, for profiling on real projects.
+//
+// Usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K]
+//                    [--out OUT.igm]
+//
+// The project is read with the program's own reader and the model built as
+// opening it does: the file's mesh and values, or the default mesh filled
+// with the half-space value. The forward problem runs once (the kernel),
+// then the inversion with the project's settings; --style and --mode
+// override them and --iterations K turns the iteration rule on with K. A
+// runner has no stop button, so when the project has both stop rules off
+// the iteration rule is turned on with the project's count. --out writes the
+// project with the calculated values and the final model.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+#include "app/default_mesh.h"
+#include "app/project.h"
+#include "app/project_file.h"
+#include "engine/mesh_inversion.h"
+#include "engine/number_text.h"
+#include "views/model_section_data.h"
+
+namespace {
+
+using namespace halvex;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  std::string project;
+  int mode = -1;
+  int style = -1;
+  int iterations = -1;
+  std::string out;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "profile_run: %s\n", message.c_str());
+  return 1;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--mode" && hasValue) {
+      const std::string_view v = argv[++i];
+      if (v != "mag" && v != "grav") return error = "--mode takes mag or grav", false;
+      options.mode = v == "mag" ? kMagneticMode : kGravityMode;
+    } else if ((arg == "--style" || arg == "--iterations") && hasValue) {
+      const std::string_view text = argv[++i];
+      const auto value = ReadNumberSyntax(text);
+      if (!value || *value != static_cast<int>(*value) || *value < 0 || *value > 1e6) {
+        return error = std::string(arg) + " takes a whole number", false;
+      }
+      (arg == "--style" ? options.style : options.iterations) = static_cast<int>(*value);
+    } else if (arg == "--out" && hasValue) {
+      options.out = argv[++i];
+    } else if (options.project.empty() && !arg.starts_with("--")) {
+      options.project = std::string(arg);
+    } else {
+      return error = "unexpected argument " + std::string(arg), false;
+    }
+  }
+  if (options.project.empty()) return error = "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm]", false;
+  if (options.style > MeshInversion::kFocusedStyle) return error = "--style takes 0 to 4 (mesh styles)", false;
+  return true;
+}
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void PrintPhase(const char* phase, double seconds) { std::printf("%-22s %10.3f s\n", phase, seconds); }
+
+// Prints the status texts as the engine writes them, and the times of the
+// matrix phases and of each iteration.
+class ConsoleHost : public EngineHost {
+ public:
+  explicit ConsoleHost(const MeshInversion& engine) : engine_(engine) {}
+
+  void SetStatusText(std::string_view text) override {
+    if (text == "Iteration 1") {
+      PrintPhase("sensitivity matrix", engine_.Timings.SensitivitySeconds);
+      PrintPhase("normal matrix", engine_.Timings.NormalMatrixSeconds);
+    }
+    if (text.starts_with("Iteration ")) iterationStart_ = Clock::now();
+    if (!text.empty()) std::printf("  status: %.*s\n", static_cast<int>(text.size()), text.data());
+    if (text.starts_with("Done... Iter ")) {
+      const std::string label = "iteration " + std::to_string(engine_.Iteration);
+      PrintPhase(label.c_str(), Seconds(iterationStart_));
+    }
+    std::fflush(stdout);
+  }
+  void ProcessMessages() override {}
+  void ShowInversionResult(const ararofdoubleM&, const arofdoubleM&, int) override {}
+
+ private:
+  const MeshInversion& engine_;
+  Clock::time_point iterationStart_ = Clock::now();
+};
+
+struct SectionArrays {
+  arofdoubleM xNodes, zNodes, reliefShift;
+  ararofdoubleM values, otherValues;
+  ararofcomplexM limits, otherLimits;
+  ararofboolM fixed;
+};
+
+template <class T>
+DynArray<DynArray<T>> SizedLike(const DynArray<DynArray<T>>& given, int columns, int rows, T fill) {
+  if (given.Length() == columns && (columns == 0 || given[0].Length() == rows)) return given;
+  return DynArray<DynArray<T>>(static_cast<std::size_t>(columns), DynArray<T>(static_cast<std::size_t>(rows), fill));
+}
+
+// The model as opening the project installs it in the section.
+SectionArrays BuildSection(const Project& project, int mode) {
+  SectionArrays s;
+  const double halfSpace = project.ModeScale[static_cast<std::size_t>(mode)].Length() > 2
+                               ? project.ModeScale[static_cast<std::size_t>(mode)][2] : 0.0;
+  if (project.FileHasModel) {
+    s.xNodes = project.FileXNodes;
+    s.zNodes = project.FileZNodes;
+  } else {
+    const MeshNodes mesh = BuildDefaultMesh(project.XPositions);
+    s.xNodes = mesh.XNodes;
+    s.zNodes = mesh.ZNodes;
+  }
+  const int columns = s.xNodes.Length() - 1;
+  const int rows = s.zNodes.Length() - 1;
+  const auto m = static_cast<std::size_t>(mode);
+  const auto other = static_cast<std::size_t>(1 - mode);
+  s.values = project.FileHasModel ? SizedLike(project.ModeValues[m], columns, rows, halfSpace)
+                                  : SizedLike(ararofdoubleM{}, columns, rows, halfSpace);
+  s.otherValues = SizedLike(project.ModeValues[other], columns, rows, 0.0);
+  s.limits = SizedLike(project.ModeLimits[m], columns, rows, TComplexD{});
+  s.otherLimits = SizedLike(project.ModeLimits[other], columns, rows, TComplexD{});
+  s.fixed = SizedLike(project.FileFixed, columns, rows, BoolByte{0});
+  ModelSectionData section;
+  section.InitModel(s.xNodes, s.zNodes, halfSpace, project.HasRelief ? project.ReliefPoints : arofcomplexM{});
+  section.GetReliefShift(s.reliefShift);
+  return s;
+}
+
+// The engine inputs as the inversion command sets them.
+void SetInputs(MeshInversion& engine, Project& project, const SectionArrays& s, const Options& options) {
+  engine.FlatnessRatio = project.FlatnessRatio;
+  engine.RowGroups = project.RowGroups;
+  engine.FocusThreshold = project.Ex;
+  engine.MinRMS = project.MinRMS;
+  engine.UseRMS = project.UseRMS;
+  engine.MaxIterations = project.IterNumb;
+  engine.UseIterations = project.UseIterNumb;
+  if (options.iterations >= 0) {
+    engine.MaxIterations = options.iterations;
+    engine.UseIterations = true;
+  }
+  if (!engine.UseIterations && !engine.UseRMS) engine.UseIterations = true;
+  engine.LowerBound = {project.MinRes, project.EMinRes};
+  engine.UpperBound = {project.MaxRes, project.EMaxRes};
+  engine.SmoothingFactor = project.DampingFac;
+  engine.Sharpness = project.Alfa;
+  engine.InversionStyle = options.style >= 0 ? options.style : project.InversionStyle;
+  engine.CellLimits = s.limits;
+  engine.OtherModel = s.otherValues;
+  engine.FixedCells = s.fixed;
+  engine.FilterKind = project.FilterKind;
+  engine.ExtEdge = project.ExtEdge;
+  engine.FieldMode = project.FieldMode;
+  engine.XNodes = s.xNodes;
+  engine.ZNodes = s.zNodes;
+  engine.FieldGeometry = {double(project.Inclination), double(project.Declination), double(project.Azimuth),
+                          project.NormalField};
+  engine.Model = s.values;
+  engine.StationX.clear();
+  engine.ObsData.clear();
+  engine.StationDepth.clear();
+  for (const tstation& station : project.ModeData(project.FieldMode)) {
+    engine.StationX.push_back(station.X);
+    engine.ObsData.push_back(station.Observed);
+    engine.StationDepth.push_back(station.Depth);
+  }
+  engine.ReliefShift = s.reliefShift;
+  engine.DataWeights = arofdoubleM(engine.ObsData.size(), 1.0);
+  engine.ReliefStretch = project.ReliefStretch;
+  engine.UseReference = project.UseReference;
+}
+
+int WriteResult(Project& project, const MeshInversion& engine, const SectionArrays& s, const std::string& out) {
+  tdata& records = project.ModeData(project.FieldMode);
+  for (int j = 0; j < records.Length(); ++j) records[j].Calculated = engine.CalcData[j];
+  const SectionModelArrays section{s.xNodes, s.zNodes, engine.Model, s.limits, s.fixed, s.otherValues, s.otherLimits};
+  const QString error = SaveProject(project, QString::fromStdString(out), false, true, section, InvCfgEngineValues{});
+  if (!error.isEmpty()) return Fail("cannot write " + out + ": " + error.toStdString());
+  std::printf("written %s\n", out.c_str());
+  return 0;
+}
+
+int Run(const Options& options) {
+  Project project;
+  if (!LoadProjectData(project, QString::fromStdString(options.project), false)) {
+    return Fail("cannot read observations from " + options.project);
+  }
+  if (options.mode >= 0) project.FieldMode = options.mode;
+  if (project.ModeData(project.FieldMode).empty()) return Fail("the project has no observations of that field");
+  const int style = options.style >= 0 ? options.style : project.InversionStyle;
+  if (style < 0 || style > MeshInversion::kFocusedStyle) return Fail("style " + std::to_string(style) + " is not a mesh style");
+
+  const SectionArrays section = BuildSection(project, project.FieldMode);
+  MeshInversion engine;
+  ConsoleHost host(engine);
+  engine.SetHost(host);
+  SetInputs(engine, project, section, options);
+  std::printf("%s: %s mode, style %d, %d columns x %d rows, %d stations, %d threads\n", options.project.c_str(),
+              project.FieldMode == kMagneticMode ? "magnetic" : "gravity", engine.InversionStyle,
+              engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.StationX.Length(), engine.ThreadCount);
+
+  const Clock::time_point kernelStart = Clock::now();
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  PrintPhase("kernel", Seconds(kernelStart));
+  const Clock::time_point runStart = Clock::now();
+  engine.RunMeshInversion();
+  PrintPhase("inversion", Seconds(runStart));
+  std::printf("parameters %d, final misfit %s (%.9g)\n", engine.ParamCount(),
+              FloatToStrAuto(1, true, engine.CurrentRMS).c_str(), engine.CurrentRMS);
+  return options.out.empty() ? 0 : WriteResult(project, engine, section, options.out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseArguments(argc, argv, options, error)) return Fail(error);
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+}

@@ -1,0 +1,36 @@
+#include "app/inversion_button.h"
+
+#include <QAction>
+
+#include "app/model_view_refresh.h"
+#include "app/tool_icons.h"
+
+namespace halvex {
+
+namespace {
+
+// The status panel the engine writes its progress into.
+constexpr int kProgressPanel = 5;
+
+}  // namespace
+
+InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart) {
+  InversionCommand::Window window;
+  window.setStatusText = [&form](const QString& text) { form.SetStatusText(kProgressPanel, text); };
+  window.refreshModelView = [&form] { form.RefreshModelView(); };
+  window.refreshDataChart = [&form, &view, &chart] { chart.RefreshDataChart(form.project, view.FXNodes); };
+  window.showRunImage = [&form](bool running) {
+    form.abcToolbarButton1->setIcon(
+        DrawnIcon(running ? ToolIcon::InversionRunning : ToolIcon::InversionIdle));
+  };
+  return window;
+}
+
+void ConnectInversionButton(TMainForm& form) {
+  form.ConnectCommand(form.abcToolbarButton1, [&form] {
+    if (form.Inversion) form.Inversion->abcToolbarButton1Click();
+  });
+  form.abcToolbarButton1->setEnabled(true);
+}
+
+}  // namespace halvex

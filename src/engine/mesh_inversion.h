@@ -1,0 +1,188 @@
+#pragma once
+// Regularised least-squares inversion of a cell model: the five mesh styles
+// 0 "Smoothness constrained", 1 "Occam", 2 "Marquardt", 3 "Blocks" and
+// 4 "Focused". Cells are grouped into parameters (ParameterMesh), the
+// smoothing styles link neighbouring parameters (FlatnessFilter), and every
+// iteration solves the normal equations of a step, shifted by a
+// regularisation lambda that a search over ten samples chooses, then
+// searches the step length and keeps the values within their bounds.
+//
+// The forward problem is linear in the cell values, so the sensitivity
+// matrix and the unregularised normal matrix are built once per run; an
+// iteration only shifts the normal matrix by the regularisation.
+//
+// The object is the forward problem too: the caller sets the inputs (those
+// of Forward and those below), runs CalcForward(true, ...) so that the
+// bodies and CalcData fit the model, then calls RunMeshInversion. The run
+// reports to an EngineHost; StopRequested, set while the host processes
+// messages, ends it at the next stop check.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/arrays.h"
+#include "engine/engine_host.h"
+#include "engine/flatness_filter.h"
+#include "engine/forward.h"
+#include "engine/int_pair.h"
+#include "engine/parameter_mesh.h"
+#include "engine/sse_vector.h"
+#include "engine/worker_pool.h"
+
+namespace halvex {
+
+// Why a conjugate-gradient solve ended.
+enum class CGEnd {
+  ZeroRightHandSide,   // B = 0: X left as it was
+  NotANumberStart,     // the first residual was not a number: X = 0
+  NotANumberResidual,  // a residual became not a number: X holds that step
+  Converged,           // residual ratio at or below the tolerance
+  IterationLimit,
+};
+
+struct CGSummary {
+  CGEnd End = CGEnd::ZeroRightHandSide;
+  int Iterations = 0;
+  double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
+};
+
+class MeshInversion : public Forward {
+ public:
+  static constexpr int kSmoothnessStyle = 0;
+  static constexpr int kOccamStyle = 1;
+  static constexpr int kMarquardtStyle = 2;
+  static constexpr int kBlocksStyle = 3;
+  static constexpr int kFocusedStyle = 4;
+
+  static constexpr double kSolveTolerance = 1e-13;
+
+  // Reports to a host that shows nothing; SetHost points it elsewhere.
+  MeshInversion();
+  explicit MeshInversion(EngineHost& host);
+  void SetHost(EngineHost& host) { host_ = &host; }
+  EngineHost& Host() const { return *host_; }
+
+  // Inputs (besides those of Forward: InversionStyle, FieldMode, Model,
+  // mesh, relief, field direction and stations).
+  ararofboolM FixedCells;              // [column][row] cells kept out of the inversion
+  ararofcomplexM CellLimits;           // [column][row] (min, max); in force when both non-zero
+  ararofdoubleM OtherModel;            // [column][row] values of the other field mode
+  arofdoubleM ObsData;                 // observed value per station
+  arofdoubleM DataWeights;             // weight per datum (1.0 by default)
+  Points RowGroups;                    // per row: merge width, group id
+  double FlatnessRatio = 1.0;
+  std::array<double, 2> FocusThreshold{0.0, 0.0};  // per field mode
+  int FilterKind = 0;                  // 0 "Own", 1 "Other"
+  double Sharpness = 0.0;              // 0 to 1
+  double SmoothingFactor = 0.0;        // weight of the model term in the objective
+  std::array<double, 2> LowerBound{0.0, 0.0};     // global value bounds per field mode
+  std::array<double, 2> UpperBound{0.0, 0.0};
+  double MinRMS = 0.0;                 // misfit target
+  bool UseRMS = false;
+  int MaxIterations = 0;               // read once at the start of a run
+  bool UseIterations = false;
+  bool UseReference = false;           // averaged start model as the reference
+
+  // Run state.
+  bool InversionRunning = false;
+  bool StopRequested = false;
+  int Iteration = 0;
+  bool UseModelTerm = false;
+  int DataCount = 0;
+  double CurrentRMS = 0.0;
+
+  // Parameters and their links, kept until the next run.
+  ParameterMesh Parameters;
+  FlatnessFilter Flatness;
+
+  // Numerics; indexed by the parameters' active index.
+  ararofdoubleM Jacobian;              // [parameter][datum], scaled after BuildNormalMatrix
+  arofdoubleM ParamScale;              // s_p = (sum_j J[p][j]^2)^(-1/4)
+  DynArray<TSSEVector> NormalRows;     // A, P rows of P Singles
+  TSSEVector NormalRHS;
+  arofdoubleM Gradient;                // J W^2 (d - c), scaled J
+  arofdoubleM ModelTermGradient;       // L x
+
+  int ParamCount() const { return Parameters.ParamCount; }
+
+  // Wall time of the last run's matrix phases, for profiling.
+  struct PhaseTimes {
+    double SensitivitySeconds = 0.0;
+    double NormalMatrixSeconds = 0.0;
+  };
+  PhaseTimes Timings;
+
+  // The whole run; see the class comment for what the caller does first.
+  void RunMeshInversion();
+  // The current Model and CalcData to the host (model view, observation
+  // records, refreshes).
+  void ShowInversionResult();
+
+  // Building blocks of an iteration.
+  void CalcSensitivityMatrix();
+  void BuildNormalMatrix();
+  void CalcGradient();
+  void CalcModelTermGradient();
+  // Mean squared weighted residual, plus SmoothingFactor times the mean
+  // squared model term when WithModelTerm.
+  double CalcObjective(bool WithModelTerm);
+  // Conjugate gradients for A X = B over rows 0..LastRow of A (the rest of
+  // the product is taken as 0), in single precision with Double scalars.
+  // X receives P Doubles, except when B = 0, which leaves X untouched.
+  // Lets the host process messages at the end, so a stop press is seen.
+  CGSummary SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B, double Tolerance,
+                    int MaxIterations, arofdoubleM& X);
+
+  // Steps of the searches; called only inside a run.
+  double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn);
+  double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha);
+  double SolveForLambda(double LnLambda);
+  void ResetLambda();
+  double TryStep(double Alpha);
+
+  // The focusing weight of a difference (or, for the own weight, a value)
+  // against threshold e: e / (v^2 + e).
+  static double FocusWeight(double v, double e) { return e / (v * v + e); }
+
+ private:
+  class RunGuard;
+
+  void BuildParameters();
+  void RunIterations(int iterationLimit);
+  // One iteration; false when a stop check ended the run.
+  bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
+  void SetStatus(const std::string& text) { host_->SetStatusText(text); }
+  std::string IterText(const char* phase, double rms) const;
+
+  void GatherParameters();
+  void SyncParameterInputs();
+  void ShiftNormalMatrix(double dLambda);
+  void FocusSource(const arofdoubleM*& values, double& threshold) const;
+  // (L x)_p for every p into out.
+  void ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const;
+  arofdoubleM ScaledModel() const;
+  void EnsureDataWeights();
+  // FieldMode as an index of the per-mode inputs; IndexError outside 0..1.
+  int ModeIndex() const;
+  WorkerPool& Pool();
+  CGSummary RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr, double Tolerance,
+                  int MaxIterations);
+  void PrepareLambda(double lambda);
+
+  EngineHost* host_;
+  std::unique_ptr<WorkerPool> pool_;
+
+  // Copies that one iteration's searches share.
+  ararofdoubleM savedModel_;
+  arofdoubleM savedParams_;
+  arofdoubleM savedGradient_;
+  arofdoubleM step_;
+  double currentLambda_ = 0.0;
+  arofdoubleM forwardField_;
+
+  // Work vectors of the solve, kept between solves.
+  TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;
+};
+
+}  // namespace halvex

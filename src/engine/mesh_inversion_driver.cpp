@@ -1,0 +1,249 @@
+// The iterations of the mesh inversion: regularisation search, step-length
+// search, bounds, stop rules and the texts of the status panel.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/checked_int.h"
+#include "engine/mesh_inversion.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+#include "engine/smoothed_spline_scan.h"
+#include "engine/value_bounds.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kLambdaSamples = 10;
+constexpr int kStepSamples = 4;
+constexpr int kScanSteps = 25;
+constexpr double kShortestStep = 0.5;
+constexpr double kLongestStep = 1.25;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// Marks the run as going for its whole life: however it ends (stop rule,
+// stop request or an error on its way to the caller), the run button works
+// again and the status panel is empty.
+class MeshInversion::RunGuard {
+ public:
+  explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
+  ~RunGuard() {
+    engine_.InversionRunning = false;
+    try {
+      engine_.SetStatus("");
+    } catch (...) {
+      // Already leaving; the first error is the one the caller should see.
+    }
+  }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  MeshInversion& engine_;
+};
+
+void MeshInversion::ShowInversionResult() { host_->ShowInversionResult(Model, CalcData, FieldMode); }
+
+void MeshInversion::RunMeshInversion() {
+  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  DataCount = ObsData.Length();
+  RunGuard guard(*this);
+  StopRequested = false;
+  const int iterationLimit = MaxIterations;
+  EnsureDataWeights();
+  BuildParameters();
+  if (UseModelTerm) {
+    Flatness.FlatnessRatio = FlatnessRatio;
+    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { host_->SetStatusText(text); });
+  }
+  Iteration = 0;
+  currentLambda_ = 0.0;
+  Parameters.GatherAuxParameters();
+  SetStatus("Sensitivity matrix calculation");
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  CalcSensitivityMatrix();
+  const Clock::time_point sensitivitiesDone = Clock::now();
+  BuildNormalMatrix();
+  Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
+  Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
+  RunIterations(iterationLimit);
+}
+
+void MeshInversion::SyncParameterInputs() {
+  const int rows = Model.empty() ? 0 : Model[0].Length();
+  if (RowGroups.Length() != rows) {
+    RowGroups = Points(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) RowGroups[r] = TIntPair{1, r};
+  }
+  Parameters.Model = Model;
+  Parameters.FixedCells = FixedCells;
+  Parameters.XNodes = XNodes;
+  Parameters.ZNodes = ZNodes;
+  Parameters.RowGroups = RowGroups;
+  Parameters.InversionStyle = InversionStyle;
+  Parameters.UseReference = UseReference;
+  Parameters.FilterKind = FilterKind;
+  Parameters.OtherModel = OtherModel;
+}
+
+void MeshInversion::BuildParameters() {
+  SyncParameterInputs();
+  Parameters.BuildParameterMesh();
+  Parameters.AverageParameterCells();
+  Model = Parameters.Model;
+  ShowInversionResult();
+  GatherParameters();
+}
+
+void MeshInversion::GatherParameters() {
+  Parameters.Model = Model;
+  Parameters.GatherParameters();
+}
+
+void MeshInversion::RunIterations(int iterationLimit) {
+  double prevRMS = NoValue;
+  double lambdaLo = 0.0;
+  double lambdaHi = 0.0;
+  while (RunIteration(prevRMS, lambdaLo, lambdaHi)) {
+    if (UseRMS && !(CurrentRMS >= MinRMS)) return;  // a misfit that is not a number counts as below
+    if (UseIterations && Iteration >= iterationLimit) return;
+  }
+}
+
+bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi) {
+  const int P = ParamCount();
+  Iteration = CheckedAdd(Iteration, 1);
+  SetStatus("Iteration " + std::to_string(Iteration));
+  if (StopRequested) return false;
+  CalcGradient();
+  GatherParameters();
+  savedGradient_ = Gradient;
+  if (StopRequested) return false;
+  if (UseModelTerm && !UseReference) Parameters.RefParamValues = arofdoubleM(static_cast<std::size_t>(P), 0.0);
+  if (UseModelTerm) CalcModelTermGradient();
+  if (Iteration == 1) {
+    double smallest = 0.0;
+    double largest = 0.0;
+    for (int p = 0; p < P; ++p) {
+      const double a = NormalRows[p].Data()[p];
+      smallest = p == 0 ? a : std::min(smallest, a);
+      largest = p == 0 ? a : std::max(largest, a);
+    }
+    lambdaLo = std::max(0.1 * smallest, 0.0001 * largest);
+    lambdaHi = 3.0 * largest;
+  }
+  savedModel_ = Model;
+  savedGradient_ = Gradient;
+  step_ = arofdoubleM(static_cast<std::size_t>(P), 0.0);
+  SetStatus(IterText("Smoothing factor optimize Iter ", prevRMS));
+  savedParams_ = Parameters.ParamValues;
+  double bestLn = 0.0;
+  OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
+  if (StopRequested) return false;
+  const double bestLambda = std::exp(bestLn);
+  lambdaLo = 0.1 * bestLambda;
+  lambdaHi = 4.0 * bestLambda;
+  if (StopRequested) return false;
+  SetStatus(IterText("Length-step calculation Iter ", prevRMS));
+  double bestAlpha = 0.0;
+  const double rms = LineSearch(kShortestStep, kLongestStep, bestAlpha);
+  if (StopRequested) return false;
+  prevRMS = rms;
+  CurrentRMS = rms;
+  ShowInversionResult();
+  SetStatus(IterText("Done... Iter ", CurrentRMS));
+  return true;
+}
+
+std::string MeshInversion::IterText(const char* phase, double rms) const {
+  return phase + std::to_string(Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
+}
+
+double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
+  BestLn = LnLo;
+  arofdoubleM x(kLambdaSamples);
+  arofdoubleM y(kLambdaSamples);
+  for (int i = 0; i < kLambdaSamples; ++i) x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (StopRequested) return kNaN;
+    y[i] = std::log(SolveForLambda(x[i]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
+  const double result = SolveForLambda(BestLn);
+  // Back to the plain normal matrix; the step vector keeps the best solve.
+  ResetLambda();
+  return result;
+}
+
+double MeshInversion::LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) {
+  BestAlpha = AlphaLo;
+  arofdoubleM a(kStepSamples);
+  arofdoubleM y(kStepSamples);
+  for (int i = 0; i < kStepSamples; ++i) a[i] = AlphaLo + i * (AlphaHi - AlphaLo) / (kStepSamples - 1);
+  for (int i = 0; i < kStepSamples; ++i) {
+    y[i] = std::log(TryStep(a[i]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  const arofdoubleM smoothed = SmoothSamples(y);
+  for (int i = 0; i < kStepSamples; ++i) host_->ProcessMessages();
+  BestAlpha = SplineScanMinimum(a, smoothed, AlphaLo, AlphaHi, kScanSteps);
+  return TryStep(BestAlpha);
+}
+
+double MeshInversion::SolveForLambda(double LnLambda) {
+  PrepareLambda(std::exp(LnLambda));
+  const int P = ParamCount();
+  SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+  if (StopRequested) return kNaN;
+  return TryStep(1.0);
+}
+
+void MeshInversion::ResetLambda() { PrepareLambda(0.0); }
+
+// Sets the right-hand side for lambda and moves the normal matrix from the
+// lambda it holds to this one, so it always holds J W^2 J^T plus the
+// current lambda times the regularisation.
+void MeshInversion::PrepareLambda(double lambda) {
+  const int P = ParamCount();
+  const double dLambda = lambda - currentLambda_;
+  currentLambda_ = lambda;
+  Parameters.ParamValues = savedParams_;
+  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+    for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
+  }
+  for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
+  ShiftNormalMatrix(dLambda);
+}
+
+double MeshInversion::TryStep(double Alpha) {
+  if (StopRequested) return kNaN;
+  Model = savedModel_;
+  const int P = ParamCount();
+  const double lo = LowerBound[static_cast<std::size_t>(ModeIndex())];
+  const double hi = UpperBound[static_cast<std::size_t>(ModeIndex())];
+  for (int k = 0; k < P; ++k) {
+    const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[k]];
+    const TIntPair first = cells[0];
+    const TComplexD limits = CellLimits.empty() ? TComplexD{} : CellLimits[first.A][first.B];
+    const double v = ClampToBounds(savedModel_[first.A][first.B] + step_[k] * Alpha * ParamScale[k], lo, hi, limits);
+    for (const TIntPair& cell : cells) Model[cell.A][cell.B] = v;
+  }
+  CalcForward(false, forwardField_);
+  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+    GatherParameters();
+    return CalcObjective(true);
+  }
+  return CalcObjective(false);
+}
+
+}  // namespace halvex

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/mesh_inversion.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+#include "engine/value_bounds.h"
+#include "inversion_fixture.h"
+#include "recording_host.h"
+
+namespace halvex {
+namespace {
+
+using testing::Problem;
+using testing::RecordingHost;
+using testing::Relief;
+
+const char* const kStyleNames[] = {"Smoothness constrained", "Occam", "Marquardt", "Blocks", "Focused"};
+
+double DataMisfit(MeshInversion& engine) { return engine.CalcObjective(false); }
+
+TEST(MeshInversionRun, EveryStyleLowersTheMisfit) {
+  for (int style = 0; style <= MeshInversion::kFocusedStyle; ++style) {
+    for (const int mode : {kMagneticMode, kGravityMode}) {
+      for (const Relief relief : {Relief::Flat, Relief::Sloping}) {
+        RecordingHost host;
+        MeshInversion engine(host);
+        testing::SetUp(engine, Problem{mode, relief, style});
+        if (style == MeshInversion::kBlocksStyle) {
+          // Blocks are cells of equal value: give the start model some.
+          for (int c = 0; c < testing::kColumns; ++c) engine.Model[c][2] = 0.001 * (c / 3 + 1);
+          arofdoubleM field;
+          engine.CalcForward(true, field);
+        }
+        engine.MaxIterations = 2;
+        const double before = DataMisfit(engine);
+        engine.RunMeshInversion();
+        const std::string what = std::string(kStyleNames[style]) + (mode == 0 ? ", magnetic" : ", gravity") +
+                                 (relief == Relief::Flat ? ", flat" : ", sloping");
+        EXPECT_LT(DataMisfit(engine), 0.5 * before) << what;
+        EXPECT_EQ(engine.Iteration, 2) << what;
+        EXPECT_FALSE(engine.InversionRunning) << what;
+        // The host saw the averaged start model, then one result per iteration.
+        EXPECT_EQ(host.resultsShown, 3) << what;
+        EXPECT_EQ(host.shownModel, engine.Model) << what;
+        EXPECT_EQ(host.shownCalculated, engine.CalcData) << what;
+        EXPECT_EQ(host.shownFieldMode, mode) << what;
+        EXPECT_EQ(host.Saw("Constructing flatness filter"), engine.UseModelTerm) << what;
+      }
+    }
+  }
+}
+
+TEST(MeshInversionRun, StatusTextsOfOneIteration) {
+  for (const int style : {MeshInversion::kOccamStyle, MeshInversion::kMarquardtStyle}) {
+    RecordingHost host;
+    MeshInversion engine(host);
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, style});
+    engine.RunMeshInversion();
+    std::vector<std::string> expected;
+    if (style == MeshInversion::kOccamStyle) expected.push_back("Constructing flatness filter");
+    const std::string rms = FloatToStrAuto(1, true, engine.CurrentRMS);
+    for (const std::string text : {"Sensitivity matrix calculation", "Iteration 1", "Smoothing factor optimize Iter 1 RMS *",
+                                   "Length-step calculation Iter 1 RMS *"}) {
+      expected.push_back(text);
+    }
+    expected.push_back("Done... Iter 1 RMS " + rms);
+    expected.push_back("");
+    EXPECT_EQ(host.texts, expected) << kStyleNames[style];
+  }
+}
+
+TEST(MeshInversionRun, LaterIterationsShowThePreviousMisfit) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kSmoothnessStyle});
+  std::vector<std::string> misfits;
+  host.onShowResult = [&] { misfits.push_back(FloatToStrAuto(1, true, engine.CurrentRMS)); };
+  engine.MaxIterations = 2;
+  engine.RunMeshInversion();
+  ASSERT_EQ(misfits.size(), 3u);  // the start model, then iterations 1 and 2
+  EXPECT_EQ(host.TextsStartingWith("Smoothing factor optimize Iter 2"),
+            std::vector<std::string>{"Smoothing factor optimize Iter 2 RMS " + misfits[1]});
+  EXPECT_EQ(host.TextsStartingWith("Done... Iter 2"), std::vector<std::string>{"Done... Iter 2 RMS " + misfits[2]});
+}
+
+// The "Done..." texts of a run, which show where it ended.
+std::vector<std::string> DoneTexts(const RecordingHost& host) { return host.TextsStartingWith("Done... Iter "); }
+
+TEST(MeshInversionRun, IterationRuleEndsAfterTheLimit) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  engine.MaxIterations = 3;
+  engine.UseRMS = true;
+  engine.MinRMS = 1e-30;  // never reached
+  engine.RunMeshInversion();
+  EXPECT_EQ(engine.Iteration, 3);
+  EXPECT_EQ(DoneTexts(host).size(), 3u);
+  EXPECT_EQ(host.texts.back(), "");
+}
+
+TEST(MeshInversionRun, MisfitRuleNeedsAMisfitBelowTheTarget) {
+  // The first iteration's misfit, then runs whose target lies just above it
+  // and exactly on it; the second iteration lowers the misfit further.
+  double first = 0.0;
+  {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kOccamStyle});
+    engine.RunMeshInversion();
+    first = engine.CurrentRMS;
+  }
+  struct Case {
+    double target;
+    int iterations;
+  };
+  for (const Case c : {Case{std::nextafter(first, 1e300), 1}, Case{first, 2}}) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kOccamStyle});
+    engine.UseRMS = true;
+    engine.MinRMS = c.target;
+    engine.MaxIterations = 3;
+    engine.RunMeshInversion();
+    EXPECT_EQ(engine.Iteration, c.iterations) << c.target;
+  }
+}
+
+TEST(MeshInversionRun, WithBothRulesOffOnlyAStopRequestEndsTheRun) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kBlocksStyle});
+  engine.UseIterations = false;
+  engine.UseRMS = false;
+  host.onStatus = [&](std::string_view text) {
+    if (text.substr(0, 15) == "Done... Iter 5 ") engine.StopRequested = true;
+  };
+  engine.RunMeshInversion();
+  EXPECT_EQ(engine.Iteration, 6);  // seen at the first stop check of iteration 6
+  EXPECT_EQ(DoneTexts(host).size(), 5u);
+  EXPECT_EQ(host.texts.back(), "");
+  EXPECT_FALSE(engine.InversionRunning);
+}
+
+TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle});
+  bool running = false;
+  bool searching = false;
+  host.onStatus = [&](std::string_view text) {
+    searching = text.substr(0, 16) == "Smoothing factor";
+  };
+  int resultsAtStop = -1;
+  host.onProcessMessages = [&] {
+    if (!searching || engine.StopRequested) return;
+    // The first pump of the search comes at the end of its first solve.
+    running = engine.InversionRunning;
+    engine.StopRequested = true;
+    resultsAtStop = host.resultsShown;
+  };
+  const ararofdoubleM averagedStart = testing::Cells(0.0);
+  engine.RunMeshInversion();
+  EXPECT_TRUE(running);
+  EXPECT_FALSE(engine.InversionRunning);
+  EXPECT_EQ(host.texts.back(), "");
+  EXPECT_TRUE(DoneTexts(host).empty());
+  EXPECT_EQ(host.resultsShown, 1);  // only the averaged start model
+  EXPECT_EQ(resultsAtStop, 1);
+  // The solve's trial was skipped: the model is still the start model.
+  EXPECT_EQ(engine.Model, averagedStart);
+  EXPECT_EQ(host.messagePumps, 1);
+}
+
+TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kOccamStyle});
+  engine.FixedCells = ararofboolM(testing::kColumns, arofboolM(testing::kRows, 1));
+  engine.UseRMS = true;
+  engine.MinRMS = 0.1;
+  engine.MaxIterations = 5;
+  engine.RunMeshInversion();
+  EXPECT_EQ(engine.ParamCount(), 0);
+  EXPECT_EQ(engine.Iteration, 1);
+  EXPECT_EQ(host.texts.at(host.texts.size() - 2), "Done... Iter 1 RMS *");
+  EXPECT_EQ(engine.Model, testing::Cells(0.0));
+}
+
+TEST(MeshInversionRun, ResetsRowGroupsOfTheWrongLength) {
+  MeshInversion engine;
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  engine.RowGroups = Points{{3, 0}, {3, 0}};
+  engine.RunMeshInversion();
+  ASSERT_EQ(engine.RowGroups.Length(), testing::kRows);
+  for (int r = 0; r < testing::kRows; ++r) EXPECT_EQ(engine.RowGroups[r], (TIntPair{1, r}));
+  EXPECT_EQ(engine.ParamCount(), testing::kColumns * testing::kRows);
+}
+
+TEST(MeshInversionRun, AnErrorFromTheHostEndsTheRunCleanly) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+  engine.MaxIterations = 3;
+  host.onShowResult = [&] {
+    if (host.resultsShown == 2) throw std::runtime_error("window closed");
+  };
+  EXPECT_THROW(engine.RunMeshInversion(), std::runtime_error);
+  EXPECT_FALSE(engine.InversionRunning);
+  EXPECT_EQ(host.texts.back(), "");
+  // A second run starts afresh.
+  host.onShowResult = nullptr;
+  engine.RunMeshInversion();
+  EXPECT_EQ(engine.Iteration, 3);
+}
+
+TEST(MeshInversionRun, MismatchedArraysRaiseAnIndexErrorAndEndTheRun) {
+  MeshInversion engine;
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  engine.FixedCells.resize(3);
+  EXPECT_THROW(engine.RunMeshInversion(), IndexError);
+  EXPECT_FALSE(engine.InversionRunning);
+}
+
+TEST(MeshInversionBounds, GlobalBoundFirstThenTheCellLimitsInForce) {
+  struct Case {
+    double v;
+    TComplexD limits;
+    double expected;
+  };
+  const Case cases[] = {
+      {60, {10, 20}, 50},  {30, {10, 20}, 20},  {-60, {10, 20}, -50}, {5, {10, 20}, 10},
+      {15, {10, 20}, 15},  {30, {0, 20}, 30},   {-30, {-20, 0}, -30}, {std::nan(""), {10, 20}, -50},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClampToBounds(c.v, -50, 50, c.limits), c.expected) << c.v << " in (" << c.limits.re << ", " << c.limits.im << ")";
+  }
+}
+
+TEST(MeshInversionBounds, TheResultStaysWithinTheBounds) {
+  MeshInversion engine;
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Sloping, MeshInversion::kMarquardtStyle});
+  engine.UpperBound[kGravityMode] = 0.1;  // the true block is 0.3
+  engine.LowerBound[kGravityMode] = -0.05;
+  engine.CellLimits[0][4] = {0.02, 0.04};  // far from the block, where the fit wants about 0
+  engine.MaxIterations = 3;
+  engine.RunMeshInversion();
+  double largest = -1.0;
+  for (const arofdoubleM& column : engine.Model) {
+    for (double v : column) {
+      EXPECT_GE(v, -0.05);
+      EXPECT_LE(v, 0.1);
+      largest = std::max(largest, v);
+    }
+  }
+  EXPECT_EQ(largest, 0.1);  // the fit pushes the block against its bound
+  EXPECT_GE(engine.Model[0][4], 0.02);
+  EXPECT_LE(engine.Model[0][4], 0.04);
+}
+
+TEST(MeshInversionRun, SmoothnessAndOccamDifferFromOneStart) {
+  ararofdoubleM models[2];
+  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle}) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, style});
+    engine.Model[0][0] = 0.02;  // a start model with roughness to regularise
+    arofdoubleM field;
+    engine.CalcForward(true, field);
+    engine.MaxIterations = 2;
+    engine.RunMeshInversion();
+    models[style] = engine.Model;
+  }
+  EXPECT_NE(models[0], models[1]);
+}
+
+TEST(MeshInversionRun, OneThreadAndManyGiveTheSameModel) {
+  ararofdoubleM models[2];
+  int i = 0;
+  for (const int threads : {1, 8}) {
+    MeshInversion engine;
+    engine.ThreadCount = threads;
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle});
+    engine.MaxIterations = 2;
+    engine.RunMeshInversion();
+    models[i++] = engine.Model;
+  }
+  EXPECT_EQ(models[0], models[1]);
+}
+
+TEST(MeshInversionRun, StationsWithoutAnObservedValueAreNotFitted) {
+  // The same run with one station's value missing (NoValue, or NaN) must
+  // give a finite misfit and a model close to the run without that station.
+  ararofdoubleM models[3];
+  double misfits[3];
+  const double missing[] = {0.0, NoValue, std::nan("")};
+  for (int i = 0; i < 3; ++i) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+    if (i > 0) engine.ObsData[3] = missing[i];
+    engine.MaxIterations = 2;
+    engine.RunMeshInversion();
+    models[i] = engine.Model;
+    misfits[i] = engine.CalcObjective(false);
+  }
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(misfits[i])) << i;
+    EXPECT_LT(misfits[i], 10.0 * misfits[0] + 1e-6) << i;
+    for (int c = 0; c < testing::kColumns; ++c) {
+      for (int r = 0; r < testing::kRows; ++r) EXPECT_LT(std::fabs(models[i][c][r]), 1.0) << i << " " << c << " " << r;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace halvex

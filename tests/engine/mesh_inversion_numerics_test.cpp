@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "engine/mesh_inversion.h"
+#include "inversion_fixture.h"
+#include "recording_host.h"
+
+namespace halvex {
+namespace {
+
+using testing::Problem;
+using testing::RecordingHost;
+using testing::Relief;
+
+// Parameters and links of a mesh of unit cells, every value 0, scale 1.
+void BuildUnitParameters(MeshInversion& engine, int columns, int rows, Points rowGroups = {},
+                         double flatnessRatio = 1.0) {
+  ParameterMesh& mesh = engine.Parameters;
+  mesh.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  mesh.FixedCells = ararofboolM(columns, arofboolM(rows, 0));
+  mesh.XNodes.clear();
+  mesh.ZNodes.clear();
+  for (int c = 0; c <= columns; ++c) mesh.XNodes.push_back(c);
+  for (int r = 0; r <= rows; ++r) mesh.ZNodes.push_back(r);
+  mesh.RowGroups = std::move(rowGroups);
+  mesh.BuildParameterMesh();
+  engine.Flatness.FlatnessRatio = flatnessRatio;
+  engine.Flatness.BuildFlatnessFilter(mesh);
+  const auto P = static_cast<std::size_t>(mesh.ParamCount);
+  engine.ParamScale = arofdoubleM(P, 1.0);
+  mesh.ParamValues = arofdoubleM(P, 0.0);
+  mesh.RefParamValues = arofdoubleM(P, 0.0);
+  mesh.OtherParamValues = arofdoubleM(P, 0.0);
+}
+
+// L e_q: the model term of a unit step of parameter q, with the focusing
+// values F left as they are (the reference absorbs the step).
+arofdoubleM ModelTermOfUnitStep(MeshInversion& engine, int q) {
+  arofdoubleM& values = engine.Parameters.ParamValues;
+  arofdoubleM& reference = engine.Parameters.RefParamValues;
+  reference = values;
+  reference[q] -= 1.0;
+  engine.CalcModelTermGradient();
+  return engine.ModelTermGradient;
+}
+
+TEST(MeshInversionModelTerm, IsASymmetricLaplacianOfTheLinks) {
+  MeshInversion engine;
+  engine.InversionStyle = MeshInversion::kOccamStyle;
+  // Merged top row and an uneven flatness ratio give links of several weights.
+  BuildUnitParameters(engine, 4, 3, Points{{2, 0}, {1, 1}, {1, 2}}, 2.0);
+  const int P = engine.ParamCount();
+  ASSERT_EQ(P, 10);
+  std::vector<arofdoubleM> columns;
+  for (int q = 0; q < P; ++q) columns.push_back(ModelTermOfUnitStep(engine, q));
+  for (int p = 0; p < P; ++p) {
+    double rowSum = 0.0;
+    double linkSum = 0.0;
+    for (const TFlatLink& link : engine.Flatness.FlatnessLinks[p]) linkSum += link.W;
+    for (int q = 0; q < P; ++q) {
+      EXPECT_DOUBLE_EQ(columns[q][p], columns[p][q]) << p << "," << q;
+      rowSum += columns[q][p];
+    }
+    EXPECT_NEAR(rowSum, 0.0, 1e-12) << p;
+    EXPECT_DOUBLE_EQ(columns[p][p], linkSum) << p;
+  }
+
+  // A constant model has no roughness.
+  engine.Parameters.ParamValues = arofdoubleM(P, 3.5);
+  engine.Parameters.RefParamValues = arofdoubleM(P, 0.0);
+  engine.CalcModelTermGradient();
+  for (double v : engine.ModelTermGradient) EXPECT_NEAR(v, 0.0, 1e-12);
+}
+
+TEST(MeshInversionModelTerm, FocusingWeights) {
+  // Centre parameter 4 of a 3 x 3 mesh of unit cells has four links of
+  // weight 1 (above, left, right, below).
+  constexpr int kCentre = 4;
+  constexpr int kAbove = 1;
+  struct Case {
+    const char* what;
+    int filterKind, fieldMode;
+    double magThreshold, gravThreshold, sharpness;
+    double ownCentre, otherCentre;  // F at the centre; 0 elsewhere
+    double diagonal, linkToAbove;
+  };
+  const double f = 0.1 / 1.1;
+  const Case cases[] = {
+      {"own filter, F = 0 everywhere", 0, 0, 0.1, 7.0, 0.0, 0.0, 0.0, 1.0 + 4.0, -1.0},
+      {"own filter, F = 1 at the centre", 0, 0, 0.1, 7.0, 0.0, 1.0, 0.0, f + 4.0 * f, -f},
+      {"sharpness 1 drops the own weight", 0, 0, 0.1, 7.0, 1.0, 1.0, 0.0, 4.0 * f, -f},
+      {"own filter in gravity mode", 0, 1, 7.0, 0.1, 0.0, 1.0, 0.0, f + 4.0 * f, -f},
+      {"other filter in gravity mode: magnetic threshold and values", 1, 1, 0.1, 7.0, 0.0, 0.0, 1.0,
+       f + 4.0 * f, -f},
+      {"other filter in magnetic mode: gravity threshold", 1, 0, 7.0, 0.1, 0.0, 0.0, 1.0, f + 4.0 * f, -f},
+  };
+  for (const Case& c : cases) {
+    MeshInversion engine;
+    engine.InversionStyle = MeshInversion::kFocusedStyle;
+    BuildUnitParameters(engine, 3, 3);
+    engine.FilterKind = c.filterKind;
+    engine.FieldMode = c.fieldMode;
+    engine.FocusThreshold = {c.magThreshold, c.gravThreshold};
+    engine.Sharpness = c.sharpness;
+    engine.Parameters.ParamValues[kCentre] = c.ownCentre;
+    engine.Parameters.OtherParamValues[kCentre] = c.otherCentre;
+    const arofdoubleM column = ModelTermOfUnitStep(engine, kCentre);
+    EXPECT_NEAR(column[kCentre], c.diagonal, 1e-12) << c.what;
+    EXPECT_NEAR(column[kAbove], c.linkToAbove, 1e-12) << c.what;
+  }
+}
+
+TEST(MeshInversionObjective, MeanSquaredResidualPlusModelTerm) {
+  MeshInversion engine;
+  engine.InversionStyle = MeshInversion::kOccamStyle;
+  BuildUnitParameters(engine, 3, 3);
+  engine.ObsData = {1.0, 3.0};
+  engine.CalcData = {0.0, 0.0};
+  engine.DataWeights = {1.0, 1.0};
+  EXPECT_DOUBLE_EQ(engine.CalcObjective(false), 5.0);
+  engine.SmoothingFactor = 2.0;
+  EXPECT_DOUBLE_EQ(engine.CalcObjective(true), 5.0);  // a flat model adds nothing
+  // A unit spike at the centre: (L x) = 4 there and -1 at its four neighbours.
+  engine.Parameters.ParamValues[4] = 1.0;
+  EXPECT_DOUBLE_EQ(engine.CalcObjective(true), 5.0 + 2.0 * (16.0 + 4.0) / 9.0);
+  // Weights scale the residuals; a datum of weight 0 does not count.
+  engine.DataWeights = {2.0, 0.0};
+  EXPECT_DOUBLE_EQ(engine.CalcObjective(false), 2.0);
+}
+
+TEST(MeshInversionObjective, WithoutParametersTheModelTermIsNotANumber) {
+  MeshInversion engine;
+  engine.ObsData = {1.0};
+  engine.CalcData = {0.0};
+  engine.DataWeights = {1.0};
+  EXPECT_DOUBLE_EQ(engine.CalcObjective(false), 1.0);
+  EXPECT_TRUE(std::isnan(engine.CalcObjective(true)));
+}
+
+DynArray<TSSEVector> MatrixRows(const std::vector<std::vector<float>>& a) {
+  DynArray<TSSEVector> rows(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    rows[static_cast<std::ptrdiff_t>(i)].SetLength(static_cast<int>(a[i].size()));
+    for (std::size_t k = 0; k < a[i].size(); ++k) rows[static_cast<std::ptrdiff_t>(i)].SetItem(static_cast<int>(k), a[i][k]);
+  }
+  return rows;
+}
+
+TSSEVector VectorOf(const std::vector<float>& v) {
+  TSSEVector out(static_cast<int>(v.size()));
+  for (std::size_t i = 0; i < v.size(); ++i) out.SetItem(static_cast<int>(i), v[i]);
+  return out;
+}
+
+std::vector<std::vector<float>> Identity(int n) {
+  std::vector<std::vector<float>> a(n, std::vector<float>(n, 0.0f));
+  for (int i = 0; i < n; ++i) a[i][i] = 1.0f;
+  return a;
+}
+
+TEST(MeshInversionSolveCG, IdentityConvergesInOneStepAndPumpsMessages) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  DynArray<TSSEVector> rows = MatrixRows(Identity(5));
+  arofdoubleM x;
+  const CGSummary summary =
+      engine.SolveCG(rows, 4, VectorOf({1, -2, 3, 0.5f, 7}), MeshInversion::kSolveTolerance, 10, x);
+  EXPECT_EQ(summary.End, CGEnd::Converged);
+  EXPECT_EQ(summary.Iterations, 1);
+  EXPECT_EQ(x, (arofdoubleM{1, -2, 3, 0.5, 7}));
+  EXPECT_EQ(host.messagePumps, 1);
+}
+
+TEST(MeshInversionSolveCG, ZeroRightHandSideLeavesXAndPumpsNothing) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  DynArray<TSSEVector> rows = MatrixRows(Identity(3));
+  arofdoubleM x = {7, 7};
+  EXPECT_EQ(engine.SolveCG(rows, 2, VectorOf({0, 0, 0}), 1e-13, 6, x).End, CGEnd::ZeroRightHandSide);
+  EXPECT_EQ(x, (arofdoubleM{7, 7}));
+  EXPECT_EQ(host.messagePumps, 0);
+}
+
+TEST(MeshInversionSolveCG, NotANumberEndsTheSolve) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<std::vector<float>> broken = Identity(3);
+  broken[1][1] = nan;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<float>> a;
+    std::vector<float> b;
+    CGEnd end;
+    bool zeroX;
+  };
+  const Case cases[] = {
+      {"a matrix entry", broken, {1, 1, 1}, CGEnd::NotANumberResidual, false},
+      {"the right-hand side", Identity(3), {1, nan, 1}, CGEnd::NotANumberStart, true},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    MeshInversion engine(host);
+    DynArray<TSSEVector> rows = MatrixRows(c.a);
+    arofdoubleM x;
+    const CGSummary summary = engine.SolveCG(rows, 2, VectorOf(c.b), 1e-13, 6, x);
+    EXPECT_EQ(summary.End, c.end) << c.what;
+    ASSERT_EQ(x.size(), 3u) << c.what;
+    if (c.zeroX) {
+      EXPECT_EQ(x, (arofdoubleM{0, 0, 0})) << c.what;
+    }
+    EXPECT_EQ(host.messagePumps, 1) << c.what;
+  }
+}
+
+// A symmetric positive definite matrix of size n with a spread of diagonal.
+std::vector<std::vector<float>> SpdMatrix(int n) {
+  std::vector<std::vector<float>> a(n, std::vector<float>(n, 0.0f));
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < n; ++k) {
+      a[i][k] = static_cast<float>(std::cos(0.37 * (i + 1) * (k + 1)) / (1.0 + std::abs(i - k)));
+    }
+    a[i][i] = static_cast<float>(a[i][i] + 2.0 * n * (1.0 + i % 3));
+  }
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < i; ++k) a[i][k] = a[k][i];
+  return a;
+}
+
+TEST(MeshInversionSolveCG, SolvesASymmetricPositiveDefiniteSystem) {
+  const int n = 40;
+  const auto a = SpdMatrix(n);
+  std::vector<float> b(n);
+  for (int i = 0; i < n; ++i) b[i] = static_cast<float>(std::sin(i + 1.0));
+  MeshInversion engine;
+  DynArray<TSSEVector> rows = MatrixRows(a);
+  arofdoubleM x;
+  engine.SolveCG(rows, n - 1, VectorOf(b), 1e-13, 2 * n, x);
+  double residual = 0.0, norm = 0.0;
+  for (int i = 0; i < n; ++i) {
+    double ax = 0.0;
+    for (int k = 0; k < n; ++k) ax += double{a[i][k]} * x[k];
+    residual += (ax - b[i]) * (ax - b[i]);
+    norm += double{b[i]} * b[i];
+  }
+  EXPECT_LT(std::sqrt(residual / norm), 1e-5);
+}
+
+// The rule the blocked kernel must reproduce bit for bit: each element
+// starts at 0 and takes the data one at a time, rounded to a Single after
+// each.
+std::vector<std::vector<float>> LiteralNormalMatrix(const ararofdoubleM& j, const arofdoubleM& w) {
+  const std::size_t P = j.size(), N = w.size();
+  std::vector<std::vector<float>> a(P, std::vector<float>(P, 0.0f));
+  for (std::size_t i = 0; i < P; ++i) {
+    for (std::size_t k = i; k < P; ++k) {
+      float sum = 0.0f;
+      for (std::size_t d = 0; d < N; ++d) {
+        const double wd = w[static_cast<std::ptrdiff_t>(d)];
+        sum = static_cast<float>(double{sum} + (j[static_cast<std::ptrdiff_t>(i)][static_cast<std::ptrdiff_t>(d)] * wd) *
+                                                   (j[static_cast<std::ptrdiff_t>(k)][static_cast<std::ptrdiff_t>(d)] * wd));
+      }
+      a[i][k] = a[k][i] = sum;
+    }
+  }
+  return a;
+}
+
+// P parameters of N data with sensitivities of many magnitudes.
+void SetSensitivities(MeshInversion& engine, int P, int N) {
+  engine.Parameters.ParamCount = P;
+  engine.Jacobian = ararofdoubleM(P, arofdoubleM(N));
+  for (int p = 0; p < P; ++p)
+    for (int d = 0; d < N; ++d) engine.Jacobian[p][d] = std::sin(0.1 * p + 0.7 * d) * std::exp(-0.01 * p) + 0.01 * d;
+  engine.DataWeights = arofdoubleM(N);
+  for (int d = 0; d < N; ++d) engine.DataWeights[d] = 0.5 + 0.25 * (d % 3);
+}
+
+bool SameBits(const TSSEVector& a, const TSSEVector& b) {
+  return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), sizeof(float) * static_cast<std::size_t>(a.Count())) == 0;
+}
+
+TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsLikeTheOneDatumAtATimeRule) {
+  // 600 rows cross the kernel's column chunks and row blocks unevenly.
+  const int P = 600, N = 7;
+  MeshInversion engine;
+  SetSensitivities(engine, P, N);
+  const ararofdoubleM raw = engine.Jacobian;
+  engine.BuildNormalMatrix();
+  for (int p = 0; p < P; p += 37) {
+    double sum = 0.0;
+    for (double v : raw[p]) sum += v * v;
+    EXPECT_DOUBLE_EQ(engine.ParamScale[p], std::pow(sum, -0.25)) << p;
+    EXPECT_DOUBLE_EQ(engine.Jacobian[p][3], raw[p][3] * engine.ParamScale[p]) << p;
+  }
+  const auto expected = LiteralNormalMatrix(engine.Jacobian, engine.DataWeights);
+  for (int i = 0; i < P; ++i) {
+    ASSERT_EQ(std::memcmp(engine.NormalRows[i].Data(), expected[i].data(), sizeof(float) * P), 0) << "row " << i;
+  }
+  EXPECT_EQ(engine.NormalRHS.Count(), P);
+}
+
+TEST(MeshInversionNormalMatrix, OneThreadAndManyGiveTheSameBits) {
+  const int P = 600, N = 30;
+  MeshInversion one, many;
+  one.ThreadCount = 1;
+  many.ThreadCount = 8;
+  arofdoubleM xOne, xMany;
+  for (MeshInversion* engine : {&one, &many}) {
+    SetSensitivities(*engine, P, N);
+    engine->BuildNormalMatrix();
+    for (int p = 0; p < P; ++p) engine->NormalRows[p].Data()[p] += 1.0f;  // well-posed
+    TSSEVector b(P);
+    for (int p = 0; p < P; ++p) b.SetItem(p, static_cast<float>(std::cos(p)));
+    engine->SolveCG(engine->NormalRows, P - 1, b, 1e-13, 50, engine == &one ? xOne : xMany);
+  }
+  for (int p = 0; p < P; ++p) ASSERT_TRUE(SameBits(one.NormalRows[p], many.NormalRows[p])) << p;
+  EXPECT_EQ(xOne, xMany);
+}
+
+// The parameters of the inversion fixture with merged columns in the upper
+// rows, so that most parameters have several cells.
+void BuildFixtureParameters(MeshInversion& engine) {
+  ParameterMesh& mesh = engine.Parameters;
+  mesh.Model = engine.Model;
+  mesh.FixedCells = engine.FixedCells;
+  mesh.XNodes = engine.XNodes;
+  mesh.ZNodes = engine.ZNodes;
+  mesh.RowGroups = Points{{2, 0}, {2, 0}, {3, 1}, {1, 2}, {1, 3}};
+  mesh.InversionStyle = engine.InversionStyle;
+  mesh.BuildParameterMesh();
+}
+
+TEST(MeshInversionSensitivities, MatchFiniteDifferencesOfTheForwardProblem) {
+  for (const int mode : {kMagneticMode, kGravityMode}) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{mode, Relief::Sloping});
+    for (int c = 0; c < testing::kColumns; ++c)
+      for (int r = 0; r < testing::kRows; ++r) engine.Model[c][r] = 0.01 * ((c * 7 + r * 3) % 5);
+    BuildFixtureParameters(engine);
+    engine.CalcSensitivityMatrix();
+    const int P = engine.ParamCount();
+    ASSERT_GT(P, 20);
+    const ararofdoubleM start = engine.Model;
+    const double h = 0.01;
+    arofdoubleM plus, minus;
+    for (int k = 0; k < P; ++k) {
+      const Points& cells = engine.Parameters.ParamCells[engine.Parameters.ActiveParams[k]];
+      for (double sign : {1.0, -1.0}) {
+        engine.Model = start;
+        for (const TIntPair& cell : cells) engine.Model[cell.A][cell.B] += sign * h;
+        engine.CalcForward(false, sign > 0 ? plus : minus);
+      }
+      double largest = 0.0;
+      for (double v : engine.Jacobian[k]) largest = std::max(largest, std::abs(v));
+      ASSERT_GT(largest, 0.0);
+      for (std::size_t s = 0; s < plus.size(); ++s) {
+        const auto j = static_cast<std::ptrdiff_t>(s);
+        EXPECT_NEAR((plus[j] - minus[j]) / (2 * h), engine.Jacobian[k][j], 1e-7 * largest)
+            << "mode " << mode << " parameter " << k << " station " << s;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace halvex
