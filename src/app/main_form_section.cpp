@@ -102,6 +102,11 @@ void TMainForm::ConnectModelSection() {
 }
 
 void TMainForm::CloseModelSection() {
+  // Storing the model re-applies the active mode's recorded look; the look
+  // the user gave the view since the last switch is recorded first, so the
+  // close keeps it instead of falling back to the older one.
+  project.SectionLook.at(static_cast<std::size_t>(project.FieldMode)) =
+      TModelSection2d1->SettingsToString();
   // A computed project always has a model; the check keeps a close from
   // failing on a window that never got one.
   if (project.ProjectReady && !TModelSection2d1->FLayers.empty()) {
