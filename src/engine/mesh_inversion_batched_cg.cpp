@@ -26,6 +26,8 @@ constexpr std::size_t kMinElementsPerChunk = 1 << 16;
 // Chunks per thread: rows go to whichever thread is free, which evens out
 // threads slowed by other work on the machine.
 constexpr std::size_t kChunksPerThread = 4;
+// Shorter systems update their vectors on the calling thread.
+constexpr int kMinVectorLengthPerThread = 2048;
 
 // One system's state between CG iterations, with the scalars of SolveCG.
 struct CGSystem {
@@ -86,6 +88,16 @@ void FinishIteration(CGSystem& s, double tolerance, int maxIterations) {
   s.summary.ResidualRatio = s.ratio;
   s.running = Continues(s, tolerance, maxIterations);
   if (!s.running && s.ratio <= tolerance) s.summary.End = CGEnd::Converged;
+}
+
+// The systems' vector updates, one system per call: a large system's
+// updates take a tenth of its product, worth spreading over the threads.
+void FinishIterations(const std::vector<CGSystem*>& running, double tolerance, int maxIterations, WorkerPool& pool) {
+  const int P = running.front()->p.Count();
+  const std::size_t perCall = P < kMinVectorLengthPerThread ? running.size() : 1;
+  pool.ForChunks(running.size(), perCall, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) FinishIteration(*running[k], tolerance, maxIterations);
+  });
 }
 
 // (S p)_i in double precision.
@@ -211,7 +223,7 @@ std::vector<CGSummary> MeshInversion::SolveCGBatch(const DynArray<TSSEVector>& R
     }
     for (CGSystem* s : running) ++s->summary.Iterations;
     ShiftedProducts(Rows, S, running, Pool());
-    for (CGSystem* s : running) FinishIteration(*s, Tolerance, MaxIterations);
+    FinishIterations(running, Tolerance, MaxIterations, Pool());
     const double P = running.front()->p.Count();
     workSincePump += static_cast<double>(running.size()) * P * P;
     if (workSincePump >= kPumpWork) {
