@@ -211,8 +211,6 @@ class MeshInversion : public Forward {
   // The trial of a search sample whose solve is done: the state of its own
   // SolveForLambda, its solution as the step, then TryStep(1).
   double TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve);
-  void RequireBatchOperands(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
-                            const DynArray<TSSEVector>& B, int systems) const;
 
   EngineHost* host_;
   std::unique_ptr<WorkerPool> pool_;
@@ -222,7 +220,6 @@ class MeshInversion : public Forward {
   arofdoubleM savedParams_;
   arofdoubleM savedGradient_;
   arofdoubleM step_;
-  ararofdoubleM sampleSteps_;  // solutions of the regularisation search's samples
   double currentLambda_ = 0.0;  // the lambda held in NormalRows (separate solves only)
   arofdoubleM forwardField_;
 

@@ -140,6 +140,32 @@ void ShiftedProducts(const DynArray<TSSEVector>& rows, const RegularisationRows&
   });
 }
 
+void RequireBatchOperands(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
+                          const DynArray<TSSEVector>& B, int systems) {
+  if (B.Length() < systems) throw IndexError(systems - 1, B.Length());
+  if (systems == 0) return;
+  const int P = B[0].Count();
+  for (int k = 1; k < systems; ++k) {
+    if (B[k].Count() != P) throw IndexError(P - 1, B[k].Count());
+  }
+  if (Rows.Length() < P) throw IndexError(P - 1, Rows.Length());
+  for (int i = 0; i < P; ++i) {
+    if (Rows[i].Count() != P) throw IndexError(P - 1, Rows[i].Count());
+  }
+  if (S.Identity) return;
+  if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
+  if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
+  const int links = S.RowStart[P];
+  if (S.Column.Length() < links) throw IndexError(links - 1, S.Column.Length());
+  if (S.Entry.Length() < links) throw IndexError(links - 1, S.Entry.Length());
+  for (int i = 0; i < P; ++i) {
+    if (S.RowStart[i] < 0 || S.RowStart[i] > S.RowStart[i + 1]) throw IndexError(S.RowStart[i], links);
+  }
+  for (int e = 0; e < links; ++e) {
+    if (S.Column[e] < 0 || S.Column[e] >= P) throw IndexError(S.Column[e], P);
+  }
+}
+
 }  // namespace
 
 RegularisationRows MeshInversion::BuildRegularisationRows() const {
@@ -167,32 +193,6 @@ RegularisationRows MeshInversion::BuildRegularisationRows() const {
     S.RowStart[p + 1] = CheckedAdd(S.RowStart[p], Flatness.FlatnessLinks[p].Length());
   }
   return S;
-}
-
-void MeshInversion::RequireBatchOperands(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
-                                         const DynArray<TSSEVector>& B, int systems) const {
-  if (B.Length() < systems) throw IndexError(systems - 1, B.Length());
-  if (systems == 0) return;
-  const int P = B[0].Count();
-  for (int k = 1; k < systems; ++k) {
-    if (B[k].Count() != P) throw IndexError(P - 1, B[k].Count());
-  }
-  if (Rows.Length() < P) throw IndexError(P - 1, Rows.Length());
-  for (int i = 0; i < P; ++i) {
-    if (Rows[i].Count() != P) throw IndexError(P - 1, Rows[i].Count());
-  }
-  if (S.Identity) return;
-  if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
-  if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
-  const int links = S.RowStart[P];
-  if (S.Column.Length() < links) throw IndexError(links - 1, S.Column.Length());
-  if (S.Entry.Length() < links) throw IndexError(links - 1, S.Entry.Length());
-  for (int i = 0; i < P; ++i) {
-    if (S.RowStart[i] < 0 || S.RowStart[i] > S.RowStart[i + 1]) throw IndexError(S.RowStart[i], links);
-  }
-  for (int e = 0; e < links; ++e) {
-    if (S.Column[e] < 0 || S.Column[e] >= P) throw IndexError(S.Column[e], P);
-  }
 }
 
 std::vector<CGSummary> MeshInversion::SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,

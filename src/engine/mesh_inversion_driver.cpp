@@ -182,18 +182,18 @@ double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& 
     lambdas[i] = std::exp(x[i]);
   }
   if (StopRequested) return kNaN;
-  sampleSteps_ = ararofdoubleM(kLambdaSamples);
-  const std::vector<CGSummary> solves = SolveRegularised(lambdas, sampleSteps_);
+  ararofdoubleM steps(kLambdaSamples);
+  const std::vector<CGSummary> solves = SolveRegularised(lambdas, steps);
   for (int i = 0; i < kLambdaSamples; ++i) {
     if (StopRequested) return kNaN;
-    y[i] = std::log(TrySolvedSample(lambdas[i], sampleSteps_[i], solves[static_cast<std::size_t>(i)]));
+    y[i] = std::log(TrySolvedSample(lambdas[i], steps[i], solves[static_cast<std::size_t>(i)]));
     if (StopRequested) return kNaN;
     host_->ProcessMessages();
   }
   BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
   double result = kNaN;
-  // The scan's ends are the outer samples: their system was solved already,
-  // and solving it again alone would give the same bits.
+  // When the scan picks a sample (its ends are the outer samples), that
+  // system is solved already: solving it again alone gives the same bits.
   int solved = -1;
   for (int i = 0; i < kLambdaSamples; ++i) {
     if (BestLn == x[i]) solved = i;
@@ -201,7 +201,7 @@ double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& 
   if (solved >= 0) {
     const CGSummary& solve = solves[static_cast<std::size_t>(solved)];
     if (solve.End != CGEnd::ZeroRightHandSide) host_->ProcessMessages();  // as after a solve of its own
-    if (!StopRequested) result = TrySolvedSample(lambdas[solved], sampleSteps_[solved], solve);
+    if (!StopRequested) result = TrySolvedSample(lambdas[solved], steps[solved], solve);
   } else {
     result = SolveForLambda(BestLn);
   }
@@ -223,6 +223,7 @@ double MeshInversion::OptimizeOneSampleAtATime(double LnLo, double LnHi, double&
   }
   BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
   const double result = SolveForLambda(BestLn);
+  // Back to the plain normal matrix; the step vector keeps the best solve.
   ResetLambda();
   return result;
 }
