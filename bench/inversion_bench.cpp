@@ -4,6 +4,12 @@
 // with the time to stream the normal matrix from memory once, at the
 // bandwidth of a large copy measured in the same run (counter
 // "ratio_to_stream"; 1 is the memory bound).
+//
+// The regularisation search's ten solves: BM_SearchSolvesBatched solves
+// them together (one pass over the matrix per iteration for all), and
+// BM_SearchSolvesSeparately one after another on the matrix shifted in
+// place, as a reference. BM_BatchedCGIteration is one iteration of K
+// systems, to show what the extra systems of a pass cost.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "engine/mesh_inversion.h"
@@ -153,5 +160,106 @@ void BM_CGIteration(benchmark::State& state) {
   state.counters["threads"] = engine.ThreadCount;
 }
 BENCHMARK(BM_CGIteration)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kSearchSamples = 10;
+
+// The search's lambdas over the first iteration's range (from the diagonal
+// of the normal matrix) and one right-hand side per sample.
+struct SearchProblem {
+  arofdoubleM lambdas;
+  halvex::DynArray<halvex::TSSEVector> rhs;
+};
+
+SearchProblem SetUpSearch(MeshInversion& engine, int parameters, int samples) {
+  SetSensitivities(engine, parameters);
+  engine.BuildNormalMatrix();
+  double smallest = 1e300;
+  double largest = 0.0;
+  for (int p = 0; p < parameters; ++p) {
+    const double a = engine.NormalRows[p].Data()[p];
+    smallest = std::min(smallest, a);
+    largest = std::max(largest, a);
+  }
+  const double lnLo = std::log(std::max(0.1 * smallest, 0.0001 * largest));
+  const double lnHi = std::log(3.0 * largest);
+  SearchProblem search;
+  search.lambdas = arofdoubleM(static_cast<std::size_t>(samples));
+  search.rhs = halvex::DynArray<halvex::TSSEVector>(static_cast<std::size_t>(samples));
+  for (int k = 0; k < samples; ++k) {
+    search.lambdas[k] = std::exp(lnLo + k * (lnHi - lnLo) / std::max(1, kSearchSamples - 1));
+    search.rhs[k].SetLength(parameters);
+    for (int p = 0; p < parameters; ++p) search.rhs[k].SetItem(p, static_cast<float>(std::sin(0.01 * p + 0.1 * k)));
+  }
+  return search;
+}
+
+void BM_SearchSolvesBatched(benchmark::State& state) {
+  const int parameters = static_cast<int>(state.range(0));
+  MeshInversion engine;
+  const SearchProblem search = SetUpSearch(engine, parameters, kSearchSamples);
+  const halvex::RegularisationRows identity;
+  halvex::ararofdoubleM x;
+  std::vector<halvex::CGSummary> summaries;
+  for (auto _ : state) {
+    summaries = engine.SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs,
+                                    MeshInversion::kSolveTolerance, 2 * parameters, x);
+  }
+  int total = 0;
+  int longest = 0;
+  for (const halvex::CGSummary& s : summaries) {
+    total += s.Iterations;
+    longest = std::max(longest, s.Iterations);
+  }
+  state.counters["cg_iterations"] = total;
+  state.counters["passes"] = longest;
+  state.counters["threads"] = engine.ThreadCount;
+}
+BENCHMARK(BM_SearchSolvesBatched)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same ten systems, each solved alone on the matrix with lambda added
+// to its diagonal (and taken off again afterwards, outside the timing).
+void BM_SearchSolvesSeparately(benchmark::State& state) {
+  const int parameters = static_cast<int>(state.range(0));
+  MeshInversion engine;
+  const SearchProblem search = SetUpSearch(engine, parameters, kSearchSamples);
+  arofdoubleM x;
+  int total = 0;
+  for (auto _ : state) {
+    total = 0;
+    for (int k = 0; k < kSearchSamples; ++k) {
+      state.PauseTiming();
+      const halvex::DynArray<halvex::TSSEVector> plain = engine.NormalRows;
+      for (int p = 0; p < parameters; ++p) {
+        float& a = engine.NormalRows[p].Data()[p];
+        a = static_cast<float>(a + search.lambdas[k]);
+      }
+      state.ResumeTiming();
+      total += engine.SolveCG(engine.NormalRows, parameters - 1, search.rhs[k], MeshInversion::kSolveTolerance,
+                              2 * parameters, x).Iterations;
+      state.PauseTiming();
+      engine.NormalRows = plain;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["cg_iterations"] = total;
+  state.counters["threads"] = engine.ThreadCount;
+}
+BENCHMARK(BM_SearchSolvesSeparately)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// One CG iteration of K systems at 5000 parameters: the cost of a pass per
+// system still running.
+void BM_BatchedCGIteration(benchmark::State& state) {
+  const int parameters = 5000;
+  const int systems = static_cast<int>(state.range(0));
+  MeshInversion engine;
+  const SearchProblem search = SetUpSearch(engine, parameters, systems);
+  const halvex::RegularisationRows identity;
+  halvex::ararofdoubleM x;
+  for (auto _ : state) {
+    engine.SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs, MeshInversion::kSolveTolerance, 1, x);
+  }
+  state.counters["threads"] = engine.ThreadCount;
+}
+BENCHMARK(BM_BatchedCGIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(5)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

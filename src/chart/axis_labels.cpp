@@ -16,6 +16,7 @@ namespace halvex {
 namespace {
 
 constexpr int kMaxLabels = 10000;
+constexpr int kMaxMinorTicks = 1000;
 
 double NiceAtLeast(double x) {
   const double decade = std::pow(10.0, std::floor(std::log10(x)));
@@ -132,6 +133,9 @@ std::vector<double> MinorTickValues(const AxisScale& scale, const std::vector<Ax
                                     int count, const AxisLabelRules& rules) {
   std::vector<double> ticks;
   if (count <= 0 || labels.empty()) return ticks;
+  // A count from a damaged stored look must not fill memory: more ticks
+  // per interval than this are more than any axis has pixels for.
+  count = std::min(count, kMaxMinorTicks);
   const double low = std::min(scale.IMinimum, scale.IMaximum);
   const double high = std::max(scale.IMinimum, scale.IMaximum);
   auto addInterval = [&](double from, double to) {

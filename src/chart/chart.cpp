@@ -6,6 +6,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/html_text.h"
 #include "engine/errors.h"
@@ -16,6 +17,14 @@ namespace {
 
 constexpr int kTitleGap = 4;
 constexpr int kLegendGap = 8;
+
+// Positions and offsets of axes come from stored looks that may hold any
+// number: the pixels are worked out in double and kept within a range
+// that no later integer arithmetic of the layout can overflow.
+int LayoutPixel(double p) {
+  if (std::isnan(p)) return 0;
+  return static_cast<int>(std::clamp(p, -1.0e8, 1.0e8));
+}
 
 }  // namespace
 
@@ -142,24 +151,24 @@ int TChart::TitleHeight(QPaintDevice* device) const {
 
 void TChart::SetAxisEnds(const QRect& plot) {
   for (TChartAxis* axis : Axes()) {
-    const int length = axis->Horizontal ? plot.width() - 1 : plot.height() - 1;
-    const int origin = axis->Horizontal ? plot.left() : plot.top();
-    int start = origin + static_cast<int>(std::lround(length * axis->StartPosition / 100.0));
-    int end = origin + static_cast<int>(std::lround(length * axis->EndPosition / 100.0));
+    const double length = axis->Horizontal ? plot.width() - 1 : plot.height() - 1;
+    const double origin = axis->Horizontal ? plot.left() : plot.top();
     int inflation = 0;
     for (const auto& s : series_) {
       if (s->Active && SeriesUsesAxis(*s, *axis)) inflation = std::max(inflation, s->MarginInflation());
     }
-    start += inflation + (axis->Horizontal ? axis->MinimumOffset : axis->MaximumOffset);
-    end -= inflation + (axis->Horizontal ? axis->MaximumOffset : axis->MinimumOffset);
-    const int across = axis->Horizontal ? plot.height() : plot.width();
-    const int offset = axis->PositionUnits == TPositionUnits::Percent
-                           ? static_cast<int>(std::lround(across * axis->PositionPercent / 100.0))
-                           : static_cast<int>(axis->PositionPercent);
-    int pos = 0;
+    const double startOffset = inflation + static_cast<double>(axis->Horizontal ? axis->MinimumOffset : axis->MaximumOffset);
+    const double endOffset = inflation + static_cast<double>(axis->Horizontal ? axis->MaximumOffset : axis->MinimumOffset);
+    const double start = origin + std::round(length * axis->StartPosition / 100.0) + startOffset;
+    const double end = origin + std::round(length * axis->EndPosition / 100.0) - endOffset;
+    const double across = axis->Horizontal ? plot.height() : plot.width();
+    const double offset = axis->PositionUnits == TPositionUnits::Percent
+                              ? std::round(across * axis->PositionPercent / 100.0)
+                              : std::trunc(axis->PositionPercent);
+    double pos = 0;
     if (axis->Horizontal) pos = axis->OtherSide ? plot.top() + offset : plot.bottom() - offset;
     else pos = axis->OtherSide ? plot.right() - offset : plot.left() + offset;
-    axis->SetPixelEnds(start, end, pos);
+    axis->SetPixelEnds(LayoutPixel(start), LayoutPixel(end), LayoutPixel(pos));
   }
 }
 

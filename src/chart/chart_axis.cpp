@@ -16,6 +16,12 @@ namespace {
 
 constexpr int kLabelGap = 3;
 
+// Lengths and angles come from stored looks that may hold any integer:
+// a length is kept within more pixels than any page has, an angle within
+// one turn, so the layout arithmetic cannot overflow.
+int Reach(int pixels) { return std::clamp(pixels, -100000, 100000); }
+int Turn(int degrees) { return degrees % 360; }
+
 QFont ExponentFont(const QFont& base) {
   QFont small = base;
   small.setPointSizeF(std::max(base.pointSizeF() * 0.75, 4.0));
@@ -166,8 +172,8 @@ bool TChartAxis::IsShown() const {
 }
 
 int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
-  int space = std::max(TickLength, 0) + kLabelGap;
-  int labels = LabelsSize;
+  int space = std::max(Reach(TickLength), 0) + kLabelGap;
+  int labels = Reach(LabelsSize);
   if (labels == 0) {
     for (const AxisLabel& label : LabelList()) {
       const QSizeF size = LabelSize(ZeroLabelText(label.Text), LabelsExponent, LabelsFont.ToQFont(), device);
@@ -178,7 +184,7 @@ int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
   space += labels;
   labelsDepth_ = space;
   if (Title.Visible && !Title.Caption.isEmpty() && !(Title.Html && Title.HtmlMode != 0)) {
-    int title = TitleSize;
+    int title = Reach(TitleSize);
     if (title == 0) {
       const QSizeF size = HtmlTextSize(Title.Caption, Title.Font.ToQFont(), device);
       const bool across = Title.Html ? !Horizontal : Horizontal == (Title.Angle % 180 != 0);
@@ -226,7 +232,7 @@ void TChartAxis::DrawLabel(QPainter& painter, const AxisLabel& label, int outwar
   const QFont font = LabelsFont.ToQFont();
   const QString text = LabelsAngle == 0 ? ZeroLabelText(label.Text) : label.Text;
   const QSizeF size = LabelSize(text, LabelsExponent, font, painter.device());
-  const double gap = std::max(TickLength, 0) + kLabelGap;
+  const double gap = std::max(Reach(TickLength), 0) + kLabelGap;
   const double pos = std::round(label.Position);
   QPointF topLeft;
   if (Horizontal) {
@@ -240,7 +246,7 @@ void TChartAxis::DrawLabel(QPainter& painter, const AxisLabel& label, int outwar
   if (LabelsAngle != 0) {
     const QPointF centre = topLeft + QPointF(size.width() / 2, size.height() / 2);
     painter.translate(centre);
-    painter.rotate(-LabelsAngle);
+    painter.rotate(-Turn(LabelsAngle));
     painter.translate(-centre);
   }
   painter.setPen(ToQColor(LabelsFont.Color));
@@ -293,7 +299,7 @@ void TChartAxis::DrawTitle(QPainter& painter, const QRect& plot, int labelSpace)
   const QPointF centre = Horizontal ? QPointF(middle, beyond + outward * depth / 2)
                                     : QPointF(beyond + outward * depth / 2, middle);
   painter.translate(centre);
-  painter.rotate(-Title.Angle);
+  painter.rotate(-Turn(Title.Angle));
   DrawHtmlText(painter, QPointF(-size.width() / 2, -size.height() / 2), Title.Caption, font, colour);
   painter.restore();
 }
@@ -314,17 +320,17 @@ void TChartAxis::Draw(QPainter& painter, const QRect& plot) const {
   const std::vector<AxisLabel> labels = LabelList();
   if (MinorTicks.Draws() && MinorTickLength > 0) {
     painter.setPen(MinorTicks.ToQPen());
-    for (double v : MinorTickList(labels)) tick(std::round(CalcPosValueF(v)), 0, outward * MinorTickLength);
+    for (double v : MinorTickList(labels)) tick(std::round(CalcPosValueF(v)), 0, outward * Reach(MinorTickLength));
   }
   for (const AxisLabel& label : labels) {
     const double p = std::round(label.Position);
     if (Ticks.Draws() && TickLength > 0) {
       painter.setPen(Ticks.ToQPen());
-      tick(p, 0, outward * TickLength);
+      tick(p, 0, outward * Reach(TickLength));
     }
     if (TicksInner.Draws() && TickInnerLength > 0) {
       painter.setPen(TicksInner.ToQPen());
-      tick(p, 0, -outward * TickInnerLength);
+      tick(p, 0, -outward * Reach(TickInnerLength));
     }
     DrawLabel(painter, label, outward);
   }

@@ -170,7 +170,7 @@ void TChartSeries::DrawMarks(QPainter& painter) {
     const QString text = MarkText(i);
     if (text.isEmpty()) continue;
     const QPoint anchor = MarkAnchor(i);
-    const int length = Marks.ArrowLength;
+    const int length = std::clamp(Marks.ArrowLength, -100000, 100000);
     QRect box = fm.boundingRect(text).adjusted(-2, -1, 2, 1);
     box.moveCenter(QPoint(anchor.x(), anchor.y() - length - box.height() / 2));
     if (length > 0 && Marks.Arrow.Draws()) {

@@ -39,7 +39,8 @@ TPointSeries::TPointSeries() {
 
 int TCustomSeries::MarginInflation() const {
   if (!Pointer.Visible || !Pointer.InflateMargins || Pointer.Style == TSeriesPointerStyle::Nothing) return 0;
-  return std::max(Pointer.HorizSize, Pointer.VertSize) + 1;
+  // Sizes from a damaged stored look must not overflow the layout.
+  return std::min(std::max(Pointer.HorizSize, Pointer.VertSize), 100000) + 1;
 }
 
 void TCustomSeries::DrawLines(QPainter& painter) const {

@@ -2,6 +2,7 @@
 
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
@@ -33,8 +34,10 @@ QPolygon Hexagon(const QPoint& c, int h, int v) {
 
 void TSeriesPointer::Draw(QPainter& painter, const QPoint& c, const QColor& fill) const {
   if (!Visible || Style == TSeriesPointerStyle::Nothing) return;
-  const int h = HorizSize;
-  const int v = VertSize;
+  // Sizes from a damaged stored look are kept within more pixels than any
+  // page has, so the corner arithmetic below cannot overflow.
+  const int h = std::clamp(HorizSize, -100000, 100000);
+  const int v = std::clamp(VertSize, -100000, 100000);
   QBrush brush = Brush.Color == clDefault ? QBrush(fill) : Brush.ToQBrush();
   if (Brush.Style == TBrushStyle::Clear && Brush.PatternIndex == 0) brush = Qt::NoBrush;
   painter.setBrush(brush);

@@ -27,7 +27,9 @@ class TToolPicture {
   void SetTransparent(bool transparent);
   bool Transparent() const { return transparent_; }
 
-  // Stretches the graphic into Target.
+  // Stretches the graphic into Target. A recorded drawing is stretched
+  // from its bounding rectangle: a drawing that leaves part of its frame
+  // empty must have the frame set with QPicture::setBoundingRect first.
   void Draw(QPainter& painter, const QRectF& target) const;
 
   void Changed() const;

@@ -122,9 +122,14 @@ void Forward::CalcField(const arofdoubleM& X, const arofdoubleM& Depth, arofdoub
 
 // A kernel built for other stations or another number of bodies would give
 // the field of the wrong places (or read past its rows), so it is rebuilt
-// even when the caller did not ask for it.
+// even when the caller did not ask for it. So is one built for the other
+// field mode or, in the magnetic mode, another field direction: the two
+// modes' stations often lie at the same places, and switching modes would
+// otherwise apply gravity terms to susceptibilities.
 bool Forward::KernelFits(const arofdoubleM& X, const arofdoubleM& Depth) const {
   if (Kernel.size() != Bodies.size() || kernelX_.size() != X.size()) return false;
+  if (kernelFieldMode_ != FieldMode) return false;
+  if (FieldMode != kGravityMode && kernelGeometry_ != FieldGeometry) return false;
   return std::equal(X.begin(), X.end(), kernelX_.begin()) &&
          std::equal(kernelDepth_.begin(), kernelDepth_.end(), Depth.begin());
 }
@@ -139,6 +144,8 @@ void Forward::RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth) {
   request.threadCount = ThreadCount;
   BuildKernel(request, Kernel);
   kernelX_ = X;
+  kernelFieldMode_ = FieldMode;
+  kernelGeometry_ = FieldGeometry;
   kernelDepth_ = arofdoubleM(std::vector<double>(Depth.begin(), Depth.begin() + static_cast<std::ptrdiff_t>(X.size())));
 }
 

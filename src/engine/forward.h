@@ -70,9 +70,11 @@ class Forward {
   void SumField(arofdoubleM& Result) const;
   void ExtendOuterCells(int columns, int rows);
 
-  // The stations the kernel was built for.
+  // The stations, field mode and field direction the kernel was built for.
   arofdoubleM kernelX_;
   arofdoubleM kernelDepth_;
+  int kernelFieldMode_ = kMagneticMode;
+  TFieldGeometry kernelGeometry_{};
 };
 
 }  // namespace halvex

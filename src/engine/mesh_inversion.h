@@ -8,8 +8,9 @@
 // searches the step length and keeps the values within their bounds.
 //
 // The forward problem is linear in the cell values, so the sensitivity
-// matrix and the unregularised normal matrix are built once per run; an
-// iteration only shifts the normal matrix by the regularisation.
+// matrix and the unregularised normal matrix are built once per run; the
+// regularisation is added inside the solver's matrix-vector product, so the
+// ten samples of the search share one pass over the matrix per iteration.
 //
 // The object is the forward problem too: the caller sets the inputs (those
 // of Forward and those below), runs CalcForward(true, ...) so that the
@@ -20,6 +21,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/arrays.h"
 #include "engine/engine_host.h"
@@ -39,12 +41,24 @@ enum class CGEnd {
   NotANumberResidual,  // a residual became not a number: X holds that step
   Converged,           // residual ratio at or below the tolerance
   IterationLimit,
+  Stopped,             // a stop request ended a batched solve: X holds the last iterate
 };
 
 struct CGSummary {
   CGEnd End = CGEnd::ZeroRightHandSide;
   int Iterations = 0;
   double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
+};
+
+// The regularisation that a batched solve adds to the normal matrix inside
+// its product, lambda times S: the identity, or the model-term operator L
+// as sparse rows (its own diagonal and its links).
+struct RegularisationRows {
+  bool Identity = true;
+  arofdoubleM Diagonal;   // L[p][p]
+  arofintM RowStart;      // P + 1 entries: row p's links are RowStart[p] .. RowStart[p + 1] - 1
+  arofintM Column;        // q of each link
+  arofdoubleM Entry;      // L[p][q] of each link (minus the link weight)
 };
 
 class MeshInversion : public Forward {
@@ -83,6 +97,11 @@ class MeshInversion : public Forward {
   int MaxIterations = 0;               // read once at the start of a run
   bool UseIterations = false;
   bool UseReference = false;           // averaged start model as the reference
+  // The regularisation search solves its ten samples one after another on
+  // the normal matrix shifted in place, instead of all together with the
+  // shift inside the product: the reference that the batched search must
+  // match within rounding (tests, benchmarks). Off by default.
+  bool SolveSamplesSeparately = false;
 
   // Run state.
   bool InversionRunning = false;
@@ -133,6 +152,20 @@ class MeshInversion : public Forward {
   // Lets the host process messages at the end, so a stop press is seen.
   CGSummary SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B, double Tolerance,
                     int MaxIterations, arofdoubleM& X);
+  // The regularisation of the current style: the identity without a model
+  // term, else L with the focusing weights of the current ParamValues.
+  RegularisationRows BuildRegularisationRows() const;
+  // Conjugate gradients for (A + Lambdas[k] S) X[k] = B[k], all k at once:
+  // each CG iteration reads the P rows of A (unshifted) once for every
+  // system still running and adds lambda_k S in the product. Each system
+  // keeps the scalars, stopping rule and not-a-number exits of SolveCG, so
+  // X[k] and the k-th summary do not depend on the other systems nor on the
+  // thread count; a system whose B[k] is 0 leaves X[k] untouched. Lets the
+  // host process messages every so often and at the end; a stop request
+  // seen there ends every system (CGEnd::Stopped) without the final pump.
+  std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
+                                      const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
+                                      double Tolerance, int MaxIterations, ararofdoubleM& X);
 
   // Steps of the searches; called only inside a run.
   double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn);
@@ -158,6 +191,9 @@ class MeshInversion : public Forward {
   void GatherParameters();
   void SyncParameterInputs();
   void ShiftNormalMatrix(double dLambda);
+  // Moves the normal matrix from the lambda it holds to this one.
+  void ShiftNormalMatrixTo(double lambda);
+  double OptimizeOneSampleAtATime(double LnLo, double LnHi, double& BestLn);
   void FocusSource(const arofdoubleM*& values, double& threshold) const;
   // (L x)_p for every p into out.
   void ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const;
@@ -169,6 +205,12 @@ class MeshInversion : public Forward {
   CGSummary RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr, double Tolerance,
                   int MaxIterations);
   void PrepareLambda(double lambda);
+  // The regularised systems of these lambdas solved together; steps[k]
+  // receives each solution (left as it was for a zero right-hand side).
+  std::vector<CGSummary> SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps);
+  // The trial of a search sample whose solve is done: the state of its own
+  // SolveForLambda, its solution as the step, then TryStep(1).
+  double TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve);
 
   EngineHost* host_;
   std::unique_ptr<WorkerPool> pool_;
@@ -178,7 +220,7 @@ class MeshInversion : public Forward {
   arofdoubleM savedParams_;
   arofdoubleM savedGradient_;
   arofdoubleM step_;
-  double currentLambda_ = 0.0;
+  double currentLambda_ = 0.0;  // the lambda held in NormalRows (separate solves only)
   arofdoubleM forwardField_;
 
   // Work vectors of the solve, kept between solves.

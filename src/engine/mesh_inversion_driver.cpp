@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/checked_int.h"
 #include "engine/mesh_inversion.h"
@@ -166,7 +168,49 @@ std::string MeshInversion::IterText(const char* phase, double rms) const {
   return phase + std::to_string(Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
 }
 
+// The ten samples' systems differ only in lambda and right-hand side, so
+// they are solved together, then tried in order as if each had been solved
+// alone.
 double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
+  if (SolveSamplesSeparately) return OptimizeOneSampleAtATime(LnLo, LnHi, BestLn);
+  BestLn = LnLo;
+  arofdoubleM x(kLambdaSamples);
+  arofdoubleM y(kLambdaSamples);
+  arofdoubleM lambdas(kLambdaSamples);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
+    lambdas[i] = std::exp(x[i]);
+  }
+  if (StopRequested) return kNaN;
+  ararofdoubleM steps(kLambdaSamples);
+  const std::vector<CGSummary> solves = SolveRegularised(lambdas, steps);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (StopRequested) return kNaN;
+    y[i] = std::log(TrySolvedSample(lambdas[i], steps[i], solves[static_cast<std::size_t>(i)]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
+  double result = kNaN;
+  // When the scan picks a sample (its ends are the outer samples), that
+  // system is solved already: solving it again alone gives the same bits.
+  int solved = -1;
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (BestLn == x[i]) solved = i;
+  }
+  if (solved >= 0) {
+    const CGSummary& solve = solves[static_cast<std::size_t>(solved)];
+    if (solve.End != CGEnd::ZeroRightHandSide) host_->ProcessMessages();  // as after a solve of its own
+    if (!StopRequested) result = TrySolvedSample(lambdas[solved], steps[solved], solve);
+  } else {
+    result = SolveForLambda(BestLn);
+  }
+  // Back to the plain right-hand side; the step vector keeps the best solve.
+  ResetLambda();
+  return result;
+}
+
+double MeshInversion::OptimizeOneSampleAtATime(double LnLo, double LnHi, double& BestLn) {
   BestLn = LnLo;
   arofdoubleM x(kLambdaSamples);
   arofdoubleM y(kLambdaSamples);
@@ -201,28 +245,63 @@ double MeshInversion::LineSearch(double AlphaLo, double AlphaHi, double& BestAlp
 }
 
 double MeshInversion::SolveForLambda(double LnLambda) {
-  PrepareLambda(std::exp(LnLambda));
-  const int P = ParamCount();
-  SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+  const double lambda = std::exp(LnLambda);
+  if (SolveSamplesSeparately) {
+    const int P = ParamCount();
+    PrepareLambda(lambda);
+    ShiftNormalMatrixTo(lambda);
+    SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+  } else {
+    ararofdoubleM solution(1);
+    solution[0] = std::move(step_);
+    SolveRegularised(arofdoubleM{lambda}, solution);
+    step_ = std::move(solution[0]);
+  }
   if (StopRequested) return kNaN;
   return TryStep(1.0);
 }
 
-void MeshInversion::ResetLambda() { PrepareLambda(0.0); }
+void MeshInversion::ResetLambda() {
+  PrepareLambda(0.0);
+  ShiftNormalMatrixTo(0.0);
+}
 
-// Sets the right-hand side for lambda and moves the normal matrix from the
-// lambda it holds to this one, so it always holds J W^2 J^T plus the
-// current lambda times the regularisation.
+void MeshInversion::ShiftNormalMatrixTo(double lambda) {
+  if (lambda == currentLambda_) return;
+  ShiftNormalMatrix(lambda - currentLambda_);
+  currentLambda_ = lambda;
+}
+
+// The state in which a solve for lambda starts: the saved parameters and
+// the right-hand side for lambda. The batched solve adds lambda times the
+// regularisation in its product, so the normal matrix stays J W^2 J^T.
 void MeshInversion::PrepareLambda(double lambda) {
   const int P = ParamCount();
-  const double dLambda = lambda - currentLambda_;
-  currentLambda_ = lambda;
   Parameters.ParamValues = savedParams_;
   if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
     for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
   }
   for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
-  ShiftNormalMatrix(dLambda);
+}
+
+std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps) {
+  const int K = lambdas.Length();
+  DynArray<TSSEVector> rhs(static_cast<std::size_t>(K));
+  for (int k = 0; k < K; ++k) {
+    PrepareLambda(lambdas[k]);
+    rhs[k].Assign(NormalRHS);
+  }
+  // The focusing weights come from the saved parameters, restored above.
+  const RegularisationRows S = BuildRegularisationRows();
+  return SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, ParamCount()), steps);
+}
+
+double MeshInversion::TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve) {
+  PrepareLambda(lambda);
+  // A zero right-hand side leaves the step of the solve before, as it
+  // leaves the solution vector of a solve of its own.
+  if (solve.End != CGEnd::ZeroRightHandSide) step_ = solution;
+  return TryStep(1.0);
 }
 
 double MeshInversion::TryStep(double Alpha) {

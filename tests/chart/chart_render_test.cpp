@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
+#include "chart/custom_series.h"
 #include "chart/linlog.h"
 #include "sample_charts.h"
 
@@ -42,6 +44,28 @@ TEST(ChartRender, MixedSeriesFillTheirPlaces) {
   EXPECT_EQ(index, 1);
   EXPECT_EQ(chart->SeriesAt(QPoint(bottom.CalcPosValue(400), left.CalcPosValue(60)), &index), chart->Series(1));
   EXPECT_EQ(index, 20);
+}
+
+// Stored looks may carry any 32-bit number in a length, an angle or a
+// count; drawing them must neither overflow nor run out of memory.
+TEST(ChartRender, ExtremeLengthsAnglesAndCountsStillDraw) {
+  for (const int extreme : {INT_MAX, INT_MIN}) {
+    auto chart = testing::MixedSeriesChart();
+    for (TChartAxis* axis : chart->Axes()) {
+      axis->TickLength = axis->MinorTickLength = axis->TickInnerLength = extreme;
+      axis->LabelsSize = axis->TitleSize = extreme;
+      axis->MinimumOffset = axis->MaximumOffset = extreme;
+      axis->LabelsAngle = axis->Title.Angle = extreme;
+      axis->MinorTickCount = extreme;
+      axis->TicksInner.Visible = true;
+    }
+    auto* points = static_cast<TPointSeries*>(chart->Series(2));
+    points->Pointer.HorizSize = points->Pointer.VertSize = extreme;
+    points->Marks.Visible = true;
+    points->Marks.ArrowLength = extreme;
+    const QImage image = chart->RenderImage(QSize(300, 200));
+    EXPECT_EQ(image.size(), QSize(300, 200)) << extreme;
+  }
 }
 
 }  // namespace

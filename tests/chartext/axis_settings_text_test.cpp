@@ -11,6 +11,7 @@
 #include "chart/chart.h"
 #include "chartext/qstring_printer.h"
 #include "chartext/axis_settings_text.h"
+#include "chartext/element_text.h"
 #include "chartext/settings_text_error.h"
 #include "engine/no_value.h"
 
@@ -88,6 +89,32 @@ TEST_F(AxisSettingsTextTest, AFullLookReadsBackFieldForField) {
   EXPECT_EQ(target_.LeftAxis().Title.Caption, QStringLiteral("Depth below surface, m"));
   EXPECT_FALSE(target_.LeftAxis().Automatic);
   EXPECT_DOUBLE_EQ(target_.LeftAxis().Maximum, 1500.25);
+}
+
+// Stored looks of every version must line up: the fields sit at fixed
+// places, whatever the writer and the reader agree on between themselves.
+TEST_F(AxisSettingsTextTest, FieldsSitAtTheirStoredPlaces) {
+  TChartAxis& a = source_.LeftAxis();
+  Customise(a);
+  a.Logarithmic = true;  // as stored, without the switch's side effects
+  a.StoredMinimum = -7;
+  a.StoredMaximum = 70;
+  a.AutomaticMinimum = true;
+  const QStringList f = AxisSettingsText(a, point_).split(u'~');
+  ASSERT_EQ(f.size(), 54);
+  const std::pair<int, const char*> expected[] = {
+      {0, "0"},       {3, "1"},      {4, "1"},      {5, "0"},     {6, "0"},     {7, "0"},
+      {8, "1"},       {9, "90"},     {10, "1"},     {14, "25"},   {15, "40"},   {16, "2"},
+      {17, "1"},      {18, "3"},     {19, "4"},     {21, "5"},    {22, "6"},    {24, "10"},
+      {25, "90"},     {26, "7"},     {27, "1"},     {28, "0"},    {29, "2"},    {30, "8"},
+      {33, "0"},      {34, "270"},   {36, "0"},     {37, "30"},   {38, "1"},    {39, "1"},
+      {40, "1"},      {41, "1"},     {42, "0.002"}, {43, "1"},    {44, "0"},    {45, "2.5"},
+      {46, "0.25"},   {47, "-7"},    {48, "70"},    {49, "-12.5"}, {50, "1500.25"}, {51, "0"},
+      {52, "1"},      {53, "Depth*below*surface,*m"}};
+  for (const auto& [k, text] : expected) EXPECT_EQ(f[k], QString::fromLatin1(text)) << "field " << k;
+  EXPECT_EQ(f[1], PenToText(a.Axis));
+  EXPECT_EQ(f[11], FontToText(a.LabelsFont));
+  EXPECT_EQ(f[35], FontToText(a.Title.Font));
 }
 
 TEST_F(AxisSettingsTextTest, RealsFollowTheWritersRegionalFormatAndReadEitherWay) {

@@ -70,6 +70,18 @@ TEST_F(IniFileTest, UpdatesInPlaceAndKeepsEverythingElse) {
   EXPECT_TRUE(ini_.KeyExists(QStringLiteral("FileOpen"), QStringLiteral("3")));
 }
 
+TEST_F(IniFileTest, AFileInAnEightBitCodePageKeepsItsLettersWhenAKeyIsWritten) {
+  {
+    QFile file(path_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FileOpen]\r\n1=C:\\J\xfcrgen\\Profil \xe9t\xe9.igm\r\n");
+  }
+  const QString folder = QStringLiteral("C:\\J\u00fcrgen\\Profil \u00e9t\u00e9.igm");
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("FileOpen"), QStringLiteral("1")), folder);
+  ini_.WriteString(QStringLiteral("grchart_axes"), QStringLiteral("left"), QStringLiteral("1~0"));
+  EXPECT_EQ(ini_.ReadString(QStringLiteral("FileOpen"), QStringLiteral("1")), folder);
+}
+
 TEST_F(IniFileTest, ALineBreakInAValueCannotSplitTheFile) {
   ini_.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("a\nb=c\r\n[x]"));
   EXPECT_EQ(ini_.ReadString(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("a b=c  [x]"));

@@ -194,6 +194,36 @@ TEST_F(ForwardMesh, MovedStationsGetAFreshKernelEvenWithoutRebuild) {
   EXPECT_EQ(field, expected);
 }
 
+// The magnetic and gravity stations of a survey often lie at the same
+// places; a kernel of one field mode (or of another field direction) must
+// not serve the other just because the stations did not move.
+TEST_F(ForwardMesh, AnotherFieldModeOrDirectionGetsAFreshKernelEvenWithoutRebuild) {
+  struct Case {
+    const char* change;
+    int startMode;
+    void (*apply)(Forward&);
+  };
+  const Case cases[] = {
+      {"gravity to magnetic", kGravityMode, [](Forward& g) { g.FieldMode = kMagneticMode; }},
+      {"magnetic to gravity", kMagneticMode, [](Forward& g) { g.FieldMode = kGravityMode; }},
+      {"inclination", kMagneticMode, [](Forward& g) { g.FieldGeometry[kInclination] = -20; }},
+      {"declination", kMagneticMode, [](Forward& g) { g.FieldGeometry[kDeclination] = 40; }},
+      {"normal field", kMagneticMode, [](Forward& g) { g.FieldGeometry[kNormalField] = 60000; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    f.FieldMode = c.startMode;
+    f.CalcForward(true, field);
+    c.apply(f);
+    f.CalcForward(false, field);
+    Forward fresh = f;
+    fresh.Kernel.clear();
+    arofdoubleM expected;
+    fresh.CalcForward(true, expected);
+    EXPECT_EQ(field, expected) << c.change;
+  }
+}
+
 TEST_F(ForwardMesh, KernelMatchesTheEdgeTermsOfEveryBody) {
   for (int mode : {kMagneticMode, kGravityMode}) {
     f.FieldMode = mode;

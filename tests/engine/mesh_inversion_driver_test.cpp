@@ -290,6 +290,39 @@ TEST(MeshInversionRun, OneThreadAndManyGiveTheSameModel) {
   EXPECT_EQ(models[0], models[1]);
 }
 
+TEST(MeshInversionRun, SearchingTogetherMatchesTenSeparateSolves) {
+  // Each iteration's model and misfit with the samples solved together and
+  // with each solved alone on the shifted matrix: a different lambda would
+  // move the model by far more than rounding does.
+  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kMarquardtStyle, MeshInversion::kFocusedStyle}) {
+    std::vector<ararofdoubleM> models[2];
+    std::vector<double> misfits[2];
+    for (const bool separately : {false, true}) {
+      RecordingHost host;
+      MeshInversion engine(host);
+      testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, style});
+      engine.SolveSamplesSeparately = separately;
+      engine.MaxIterations = 3;
+      host.onShowResult = [&] {
+        models[separately].push_back(engine.Model);
+        misfits[separately].push_back(engine.CurrentRMS);
+      };
+      engine.RunMeshInversion();
+    }
+    ASSERT_EQ(models[0].size(), 4u) << kStyleNames[style];
+    ASSERT_EQ(models[1].size(), 4u) << kStyleNames[style];
+    for (std::size_t i = 1; i < 4; ++i) {
+      const std::string what = std::string(kStyleNames[style]) + ", iteration " + std::to_string(i);
+      EXPECT_NEAR(misfits[0][i], misfits[1][i], 1e-3 * misfits[1][i]) << what;
+      for (int c = 0; c < testing::kColumns; ++c) {
+        for (int r = 0; r < testing::kRows; ++r) {
+          EXPECT_NEAR(models[0][i][c][r], models[1][i][c][r], 1e-3 * testing::BlockValue(kMagneticMode)) << what;
+        }
+      }
+    }
+  }
+}
+
 TEST(MeshInversionRun, StationsWithoutAnObservedValueAreNotFitted) {
   // The same run with one station's value missing (NoValue, or NaN) must
   // give a finite misfit and a model close to the run without that station.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -363,6 +364,204 @@ TEST(MeshInversionSensitivities, MatchFiniteDifferencesOfTheForwardProblem) {
       }
     }
   }
+}
+
+// The normal matrix of a mesh of unit cells with their links, from 30 data,
+// and ten regularised systems over four decades of lambda.
+struct BatchProblem {
+  arofdoubleM lambdas;
+  DynArray<TSSEVector> b;
+};
+
+BatchProblem SetUpBatch(MeshInversion& engine, int style, int columns = 30, int rows = 20) {
+  engine.InversionStyle = style;
+  engine.UseModelTerm = style != MeshInversion::kMarquardtStyle;
+  BuildUnitParameters(engine, columns, rows);
+  SetSensitivities(engine, engine.ParamCount(), 30);
+  engine.BuildNormalMatrix();
+  BatchProblem problem;
+  const int P = engine.ParamCount();
+  for (int k = 0; k < 10; ++k) {
+    problem.lambdas.push_back(std::pow(10.0, -3.0 + 4.0 * k / 9.0));
+    TSSEVector b(P);
+    for (int p = 0; p < P; ++p) b.SetItem(p, static_cast<float>(std::cos(0.05 * p + k)));
+    problem.b.push_back(b);
+  }
+  return problem;
+}
+
+// A + lambda S with the shift added in double precision, then stored in
+// single precision (a solve of its own) or kept in double (the exact
+// system, solved by elimination as the reference).
+std::vector<std::vector<double>> ShiftedMatrix(const DynArray<TSSEVector>& a, const RegularisationRows& s, double lambda) {
+  const int P = a.Length();
+  std::vector<std::vector<double>> m(P, std::vector<double>(P));
+  for (int i = 0; i < P; ++i) {
+    for (int k = 0; k < P; ++k) m[i][k] = a[i].Data()[k];
+    if (s.Identity) {
+      m[i][i] += lambda;
+      continue;
+    }
+    m[i][i] += lambda * s.Diagonal[i];
+    for (int e = s.RowStart[i]; e < s.RowStart[i + 1]; ++e) m[i][s.Column[e]] += lambda * s.Entry[e];
+  }
+  return m;
+}
+
+DynArray<TSSEVector> SingleRows(const std::vector<std::vector<double>>& m) {
+  std::vector<std::vector<float>> f(m.size());
+  for (std::size_t i = 0; i < m.size(); ++i) f[i].assign(m[i].begin(), m[i].end());
+  return MatrixRows(f);
+}
+
+double RelativeDistance(const arofdoubleM& x, const arofdoubleM& y) {
+  double d = 0.0, n = 0.0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const auto j = static_cast<std::ptrdiff_t>(i);
+    d += (x[j] - y[j]) * (x[j] - y[j]);
+    n += y[j] * y[j];
+  }
+  return std::sqrt(d / n);
+}
+
+arofdoubleM SolveExactly(std::vector<std::vector<double>> m, const TSSEVector& b) {
+  const int n = b.Count();
+  arofdoubleM x(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[i] = b.Data()[i];
+  for (int c = 0; c < n; ++c) {  // symmetric positive definite: no pivoting needed
+    for (int r = c + 1; r < n; ++r) {
+      const double f = m[r][c] / m[c][c];
+      for (int k = c; k < n; ++k) m[r][k] -= f * m[c][k];
+      x[r] -= f * x[c];
+    }
+  }
+  for (int r = n - 1; r >= 0; --r) {
+    for (int k = r + 1; k < n; ++k) x[r] -= m[r][k] * x[k];
+    x[r] /= m[r][r];
+  }
+  return x;
+}
+
+TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
+  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kOccamStyle}) {
+    MeshInversion engine;
+    const BatchProblem problem = SetUpBatch(engine, style, 20, 15);
+    const RegularisationRows S = engine.BuildRegularisationRows();
+    ASSERT_EQ(S.Identity, style == MeshInversion::kMarquardtStyle);
+    const int limit = 2 * engine.ParamCount();
+    ararofdoubleM x;
+    const std::vector<CGSummary> batch =
+        engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, limit, x);
+    ASSERT_EQ(batch.size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+      // Alone in a batch of one: the same bits and the same end.
+      ararofdoubleM alone;
+      DynArray<TSSEVector> b(1);
+      b[0] = problem.b[k];
+      const CGSummary single = engine.SolveCGBatch(engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
+                                                   MeshInversion::kSolveTolerance, limit, alone)[0];
+      EXPECT_EQ(alone[0], x[k]) << style << " " << k;
+      EXPECT_EQ(single.End, batch[k].End) << style << " " << k;
+      EXPECT_EQ(single.Iterations, batch[k].Iterations) << style << " " << k;
+      // Against the exact solution, the batch does as well as a solve of
+      // its own on the shifted matrix rounded to single precision, within
+      // the scatter of single-precision solves of a system this ill-posed.
+      const std::vector<std::vector<double>> shifted = ShiftedMatrix(engine.NormalRows, S, problem.lambdas[k]);
+      DynArray<TSSEVector> rows = SingleRows(shifted);
+      arofdoubleM own;
+      engine.SolveCG(rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
+      const arofdoubleM exact = SolveExactly(shifted, problem.b[k]);
+      EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << style << " " << k;
+    }
+  }
+}
+
+TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
+  ararofdoubleM x[2];
+  std::vector<CGSummary> summaries[2];
+  for (const int i : {0, 1}) {
+    MeshInversion engine;
+    engine.ThreadCount = i == 0 ? 1 : 8;
+    const BatchProblem problem = SetUpBatch(engine, MeshInversion::kFocusedStyle);
+    engine.FocusThreshold = {0.1, 0.1};
+    engine.Parameters.ParamValues[17] = 0.3;  // uneven focusing weights
+    summaries[i] = engine.SolveCGBatch(engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
+                                       problem.b, MeshInversion::kSolveTolerance, 1200, x[i]);
+  }
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(x[0][k], x[1][k]) << k;
+    EXPECT_EQ(summaries[0][k].Iterations, summaries[1][k].Iterations) << k;
+  }
+}
+
+TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
+  // A zero matrix: only lambda times the identity is left.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  RecordingHost host;
+  MeshInversion engine(host);
+  DynArray<TSSEVector> rows = MatrixRows(std::vector<std::vector<float>>(3, std::vector<float>(3, 0.0f)));
+  DynArray<TSSEVector> b;
+  for (const std::vector<float>& v : {std::vector<float>{2, -4, 6}, {0, 0, 0}, {1, nan, 1}}) b.push_back(VectorOf(v));
+  ararofdoubleM x = {{}, {7, 7}, {}};
+  const std::vector<CGSummary> s = engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{2, 1, 1}, b, 1e-13, 6, x);
+  EXPECT_EQ(s[0].End, CGEnd::Converged);
+  EXPECT_EQ(s[0].Iterations, 1);
+  EXPECT_EQ(x[0], (arofdoubleM{1, -2, 3}));
+  EXPECT_EQ(s[1].End, CGEnd::ZeroRightHandSide);
+  EXPECT_EQ(x[1], (arofdoubleM{7, 7}));
+  EXPECT_EQ(s[2].End, CGEnd::NotANumberStart);
+  EXPECT_EQ(x[2], (arofdoubleM{0, 0, 0}));
+  EXPECT_EQ(host.messagePumps, 1);
+
+  // Nothing to solve: no pump. A not-a-number entry ends the solve.
+  engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[1]}, 1e-13, 6, x);
+  EXPECT_EQ(host.messagePumps, 1);
+  rows[1].SetItem(1, nan);
+  EXPECT_EQ(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[0]}, 1e-13, 6, x)[0].End,
+            CGEnd::NotANumberResidual);
+}
+
+TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const RegularisationRows S = engine.BuildRegularisationRows();
+  ararofdoubleM x;
+  const std::vector<CGSummary> whole =
+      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+  int longest = 0;
+  for (const CGSummary& s : whole) longest = std::max(longest, s.Iterations);
+  ASSERT_GT(host.messagePumps, 1);  // a long batch lets messages run before its end
+
+  host.messagePumps = 0;
+  host.onProcessMessages = [&] { engine.StopRequested = true; };
+  const std::vector<CGSummary> stopped =
+      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+  EXPECT_EQ(host.messagePumps, 1);  // no pump after the stop
+  for (const CGSummary& s : stopped) {
+    EXPECT_LT(s.Iterations, longest);
+    if (s.Iterations == stopped[0].Iterations) {
+      EXPECT_EQ(s.End, CGEnd::Stopped);
+    }
+  }
+  EXPECT_EQ(stopped[0].End, CGEnd::Stopped);
+}
+
+TEST(MeshInversionSolveCGBatch, MismatchedOperandsRaiseAnIndexError) {
+  MeshInversion engine;
+  DynArray<TSSEVector> rows = MatrixRows(Identity(3));
+  ararofdoubleM x;
+  RegularisationRows outOfRange;
+  outOfRange.Identity = false;
+  outOfRange.Diagonal = {1, 1, 1};
+  outOfRange.RowStart = {0, 1, 1, 1};
+  outOfRange.Column = {3};
+  outOfRange.Entry = {-1};
+  const DynArray<TSSEVector> three{VectorOf({1, 2, 3})};
+  EXPECT_THROW(engine.SolveCGBatch(rows, outOfRange, arofdoubleM{1}, three, 1e-13, 6, x), IndexError);
+  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{VectorOf({1, 2})}, 1e-13, 6, x),
+               IndexError);
+  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1, 2}, three, 1e-13, 6, x), IndexError);
 }
 
 }  // namespace
