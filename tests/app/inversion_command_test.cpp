@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -37,6 +38,10 @@ class InversionCommandTest : public ::testing::Test {
     environment.registerFileType = false;
     form_ = std::make_unique<TMainForm>(std::move(environment));
     form_->setErrorSink([this](const QString& text) { errors_ << text; });
+    // An opened project gets its mesh as the constructor offers it, and the
+    // window keeps its own inversion settings.
+    form_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+    form_->setConfirmation([](QWidget*, const QString&) { return false; });
     view_ = form_->TModelSection2d1;
     chart_ = form_->Chart1;
     test::SetUpInversionProject(form_->project);
