@@ -138,6 +138,10 @@ void TMainForm::changechartmargin() {
   const TTModelSection2d& view = *TModelSection2d1;
   Chart1->SetChartMargins(
       ChartMargins{view.MarginLeft, view.MarginRight, view.MarginTop, view.MarginBottom});
+  // The plot starts where the margin and the space kept for the depth
+  // labels end; with the same space for its value labels the chart's plot
+  // starts at the same column.
+  Chart1->LeftAxis().LabelsSize = view.LeftAxis().LabelsSize;
   Chart1->update();
 }
 

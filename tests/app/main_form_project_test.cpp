@@ -322,9 +322,14 @@ TEST_F(MainFormProjectTest, KeysOfTheWindowAndStatusTextsOfTheViewMeetInTheWindo
   EXPECT_EQ(window->StatusText(3), QStringLiteral("Value:4"));
   EXPECT_EQ(window->StatusText(5), QStringLiteral("Editing"));
 
+  // The set-up of the view moves the chart's plot with it, so the curves
+  // stay above the cells.
   view.MarginLeft = 61;
   view.FOnSetupApplied();
-  EXPECT_EQ(window->Chart1->MarginLeft, 61);
+  window->Chart1->resize(view.width(), window->Chart1->height());
+  window->Chart1->LayoutNow();
+  view.LayoutNow();
+  EXPECT_EQ(window->Chart1->ChartRect().left(), view.ChartRect().left());
 }
 
 }  // namespace
