@@ -78,6 +78,8 @@ void TMainForm::PressModeButton(int mode) {
   TTModelSection2d& view = *TModelSection2d1;
   view.ClearUndo(view.FUndo);
   view.PushUndo(view.FUndo);
+  // The calculated curve of the new mode follows its own model.
+  SpeedButton6Click();
 }
 
 }  // namespace halvex

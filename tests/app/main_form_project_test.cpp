@@ -172,8 +172,10 @@ TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
   const ModeEdits gravity{0.9, {0.5, 1}, 2.0, 0x0000AA, clRed};
 
   Edit(*window, magnetic);
+  ASSERT_EQ(window->project.GravData[0].Calculated, 0.0);
   window->SpeedButton7->trigger();
   EXPECT_EQ(window->project.FieldMode, kGravityMode);
+  EXPECT_NE(window->project.GravData[0].Calculated, 0.0);  // computed for the new mode
   EXPECT_EQ(view.FLayers[0][0][1], 0.2);  // the file's gravity cells
   EXPECT_EQ(view.FScaleMax, 0.5);
   EXPECT_EQ(view.FColorBarCaption, "<font name=symbol>s<font name=arial size=-3>m");
