@@ -1,6 +1,7 @@
 #include "app/inversion_button.h"
 
 #include <QAction>
+#include <QTimer>
 
 #include "app/model_view_refresh.h"
 #include "app/tool_icons.h"
@@ -29,6 +30,11 @@ InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view,
 void ConnectInversionButton(TMainForm& form) {
   form.ConnectCommand(form.abcToolbarButton1, [&form] {
     if (form.Inversion) form.Inversion->abcToolbarButton1Click();
+    // A close that came while the run went on is carried out now.
+    if (form.CloseAfterInversion && !(form.Inversion && form.Inversion->InversionRunning())) {
+      form.CloseAfterInversion = false;
+      QTimer::singleShot(0, &form, &QWidget::close);
+    }
   });
   form.abcToolbarButton1->setEnabled(true);
 }

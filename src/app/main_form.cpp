@@ -193,6 +193,14 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // The run is on the stack below this event: closing now would store
+  // settings and the model while the engine still writes into them.
+  if (Inversion && Inversion->InversionRunning()) {
+    if (!CloseAfterInversion) RunGuarded([this] { Inversion->abcToolbarButton1Click(); }, errorSink_);
+    CloseAfterInversion = true;
+    event->ignore();
+    return;
+  }
   bool mayClose = true;
   RunGuarded([&] { mayClose = FormCloseQuery(); }, errorSink_);
   if (!mayClose) {

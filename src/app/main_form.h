@@ -238,6 +238,9 @@ class TMainForm : public QMainWindow {
   MeshInversion ForwardEngine;
   // "Start inversion"; reports to this window while a run goes on.
   std::unique_ptr<InversionCommand> Inversion;
+  // A close asked for while an inversion runs: the run is stopped first and
+  // the window closes once it has ended.
+  bool CloseAfterInversion = false;
   QTimer* Timer1 = nullptr;
 
  private:

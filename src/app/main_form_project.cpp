@@ -129,6 +129,8 @@ void TMainForm::OfferProjectConfiguration() {
   if (!QFileInfo(configFile).isFile()) return;
   if (!confirmation_(this, QStringLiteral("Load project configuration"))) return;
   LoadInvCfgfile(project, configFile, EngineConfig);
+  // The engine's reference-model switch comes from this file alone.
+  ForwardEngine.UseReference = EngineConfig.UseReference;
 }
 
 void TMainForm::Block1Click() {

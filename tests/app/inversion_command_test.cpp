@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QAction>
 #include <QDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -174,6 +177,34 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
   EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
   EXPECT_FALSE(command_->InversionRunning());
   EXPECT_TRUE(Panel5().isEmpty());
+}
+
+TEST_F(InversionCommandTest, CloseDuringTheRunStopsItAndClosesAfterwards) {
+  project().UseRMS = false;
+  project().IterNumb = 50;
+  QStringList questions;
+  form_->setQuestion([&](QWidget*, const QString& text) {
+    questions << text;
+    return QMessageBox::No;
+  });
+  form_->show();
+  bool closeAsked = false;
+  onPump_ = [&] {
+    if (!closeAsked && command_->InversionRunning()) {
+      closeAsked = true;
+      form_->close();
+      EXPECT_TRUE(form_->isVisible());  // not while the engine still runs
+    }
+  };
+  Press();
+  onPump_ = nullptr;
+  EXPECT_TRUE(closeAsked);
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_LT(engine().Iteration, 50);
+  EXPECT_TRUE(Panel5().isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to project?")});
 }
 
 TEST_F(InversionCommandTest, ErrorDuringTheRunGoesToTheErrorBoxAndTheNextPressWorks) {

@@ -16,6 +16,7 @@
 
 #include "app/data_chart.h"
 #include "app/default_mesh.h"
+#include "app/inv_cfg_file.h"
 #include "app/main_form.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
@@ -162,6 +163,18 @@ void ExpectShown(const TMainForm& window, const ModeEdits& edits, const char* mo
   EXPECT_EQ(view.FScaleMax, edits.scaleMax) << mode;
   EXPECT_EQ(view.FMaxColor, edits.maxColor) << mode;
   EXPECT_EQ(window.Chart1->ObsSeries()->SeriesColor, edits.observedColor) << mode;
+}
+
+TEST_F(MainFormProjectTest, ConfigurationBesideTheProjectSetsTheEnginesReferenceSwitch) {
+  const QString file = WriteProject(QStringLiteral("ref.igm"), kModelProject);
+  Project settings;
+  settings.IterNumb = 7;
+  ASSERT_TRUE(SaveInvCfgfile(settings, Path(QStringLiteral("ref.cfg")), InvCfgEngineValues{true, 0.0}).isEmpty());
+  const auto window = Open(file);
+  EXPECT_TRUE(confirmations_.contains(QStringLiteral("Load project configuration")));
+  EXPECT_EQ(window->project.IterNumb, 7);
+  EXPECT_TRUE(window->EngineConfig.UseReference);
+  EXPECT_TRUE(window->ForwardEngine.UseReference);
 }
 
 TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
