@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/text_file.h"
 #include "engine/interpolation.h"
 #include "engine/line_parsers.h"
+#include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "engine/real_text.h"
 #include "engine/round_half_even.h"
@@ -18,6 +21,38 @@ namespace {
 // Model lines keep two digits, more for small values, as the toolkit's
 // adaptive formatter gives them.
 constexpr int kModelDigits = 2;
+
+// The writers put a value that is not a number as "NAN", "+Inf" or "-Inf"
+// (data rows) and NoValue as "*" (model lines). Reading these as numbers
+// keeps every later number of the row in its column.
+std::optional<double> WrittenSpecialValue(std::string_view token) {
+  std::string lower = LowerAscii(std::string(token));
+  if (lower == "*") return NoValue;
+  if (lower == "nan" || lower == "+nan" || lower == "-nan") return std::nan("");
+  if (lower == "inf" || lower == "+inf") return HUGE_VAL;
+  if (lower == "-inf") return -HUGE_VAL;
+  return std::nullopt;
+}
+
+arofdoubleM ParseRow(std::string_view line) {
+  arofdoubleM values;
+  for (std::string_view token : TokenizeLine(line)) {
+    std::optional<double> value = ReadNumberText(token);
+    if (!value) value = WrittenSpecialValue(token);
+    if (value) values.push_back(*value);
+  }
+  return values;
+}
+
+// The numbers of a row in (first, second) pairs; an odd last one is dropped.
+arofcomplexM ParsePairs(std::string_view line) {
+  const arofdoubleM numbers = ParseRow(line);
+  arofcomplexM pairs;
+  for (int i = 0; i + 1 < numbers.Length(); i += 2) {
+    pairs.push_back(TComplexD{numbers[i], numbers[i + 1]});
+  }
+  return pairs;
+}
 
 bool Contains(const std::string& lowerLine, std::string_view tag) {
   return lowerLine.find(tag) != std::string::npos;
@@ -65,7 +100,7 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data) {
   data.clear();
   while (!in.AtEnd()) {
     const std::string& line = in.Next();
-    const arofdoubleM numbers = ParseFloatLine(line, 0);
+    const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 3) data.push_back(StationFromRow(numbers));
     const std::string lower = LowerAscii(line);
     if (Contains(lower, "end_d") && Contains(lower, kind)) break;
@@ -97,7 +132,7 @@ bool ReadColumnData(Project& project, const TextLines& lines, std::string_view k
   const int needed = std::max(valueColumn, positionColumn);
   data.clear();
   while (!in.AtEnd()) {
-    const arofdoubleM numbers = ParseFloatLine(in.Next(), 0);
+    const arofdoubleM numbers = ParseRow(in.Next());
     if (numbers.Length() <= needed) continue;
     tstation station;
     station.X = numbers[positionColumn];
@@ -126,7 +161,7 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
   bool ended = false;
   do {
     const std::string& line = in.Next();
-    const arofdoubleM numbers = ParseFloatLine(line, 0);
+    const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 2) {
       topo.push_back(TComplexD{numbers[0], numbers[1]});
       project.ReliefXs.push_back(numbers[0]);
@@ -144,7 +179,7 @@ bool ReadConfigBlock(Project& project, const TextLines& lines) {
   bool ended = false;
   while (!ended && !in.AtEnd()) {
     const std::string& line = in.Next();
-    const arofdoubleM numbers = ParseFloatLine(line, 0);
+    const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 4) {
       project.Inclination = RoundHalfEvenInt(numbers[0]);
       project.Declination = RoundHalfEvenInt(numbers[1]);
@@ -160,14 +195,14 @@ bool ReadConfigBlock(Project& project, const TextLines& lines) {
 // One mode part of the model block: scale line, value lines, limit lines.
 void ReadModePart(Project& project, LineCursor& in, int mode, int columns) {
   const auto m = static_cast<std::size_t>(mode);
-  arofdoubleM scale = ParseFloatLine(in.Next(), 0);
+  arofdoubleM scale = ParseRow(in.Next());
   if (scale.size() < 4) {
     scale.resize(4);
     scale[3] = 1.0;
   }
   project.ModeScale[m] = scale;
-  for (int c = 0; c < columns; ++c) project.ModeValues[m].push_back(ParseFloatLine(in.Next(), 0));
-  for (int c = 0; c < columns; ++c) project.ModeLimits[m].push_back(ParsePointsLine(in.Next(), 0));
+  for (int c = 0; c < columns; ++c) project.ModeValues[m].push_back(ParseRow(in.Next()));
+  for (int c = 0; c < columns; ++c) project.ModeLimits[m].push_back(ParsePairs(in.Next()));
 }
 
 template <class T>
@@ -201,8 +236,8 @@ bool ReadModelBlock(Project& project, const TextLines& lines) {
   LineCursor in(lines);
   project.FileModelRepaired = false;
   if (!in.SkipPast("mdl_descr")) return false;
-  project.FileXNodes = ParseFloatLine(in.Next(), 0);
-  project.FileZNodes = ParseFloatLine(in.Next(), 0);
+  project.FileXNodes = ParseRow(in.Next());
+  project.FileZNodes = ParseRow(in.Next());
   // A mesh without a single cell cannot hold a model.
   if (project.FileXNodes.size() < 2 || project.FileZNodes.size() < 2) return false;
   const int columns = project.FileXNodes.Length() - 1;

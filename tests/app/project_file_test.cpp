@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/no_value.h"
+
 namespace halvex {
 namespace {
 
@@ -361,6 +363,32 @@ TEST_F(ProjectFileTest, CalculatedDataGoesOutWithoutAModel) {
   ASSERT_TRUE(ReadProjectFile(read, Path("calc.igm")));
   EXPECT_EQ(read.MagData[0].Observed, 77.25);
   EXPECT_FALSE(read.FileHasModel);
+}
+
+TEST_F(ProjectFileTest, ValuesThatAreNotNumbersKeepTheirColumns) {
+  Project project;
+  Section section;
+  SmallProject(project, section);
+  project.MagData[0].Calculated = std::nan("");
+  project.MagData[1].Calculated = HUGE_VAL;
+  project.GravData[0].Calculated = -HUGE_VAL;
+  section.values[1][0] = NoValue;
+  section.limits[1][0] = TComplexD{NoValue, 2};
+  ASSERT_TRUE(SaveProject(project, Path("odd.igm"), false, true, section.View(), {}).isEmpty());
+  Project read;
+  ASSERT_TRUE(ReadProjectFile(read, Path("odd.igm")));
+  ASSERT_EQ(read.MagData.size(), 2u);
+  EXPECT_TRUE(std::isnan(read.MagData[0].Observed));
+  EXPECT_EQ(read.MagData[1].Observed, HUGE_VAL);
+  EXPECT_EQ(read.GravData[0].Observed, -HUGE_VAL);
+  for (const tstation& s : {read.MagData[0], read.MagData[1], read.GravData[0]}) {
+    EXPECT_EQ(s.Elev, s.X == 5 ? 0.5 : 2.0) << s.X;
+  }
+  EXPECT_EQ(read.MagData[1].Weight, 0.5);
+  ASSERT_TRUE(read.FileHasModel);
+  EXPECT_FALSE(read.FileModelRepaired);
+  EXPECT_EQ(read.ModeValues[kMagneticMode][1][0], NoValue);
+  EXPECT_EQ(read.ModeLimits[kMagneticMode][1][0], (TComplexD{NoValue, 2}));
 }
 
 TEST_F(ProjectFileTest, ObservationsSurviveASaveWhileTheyAreNotInUse) {
