@@ -395,8 +395,9 @@ void ConvertStationHeights(Project& project) {
   }
 }
 
-bool ReadProjectFile(Project& project, const QString& fileName) {
-  const TextLines lines = ReadTextLines(fileName);
+namespace {
+
+bool ReadAllBlocks(Project& project, const TextLines& lines, const QString& fileName) {
   tdata grav;
   tdata mag;
   bool hasGrav = false;
@@ -420,6 +421,18 @@ bool ReadProjectFile(Project& project, const QString& fileName) {
   project.FileHasModel = ReadModelBlock(project, lines);
   if (!project.HasRelief) project.ReliefPoints.clear();
   ConvertStationHeights(project);
+  return true;
+}
+
+}  // namespace
+
+bool ReadProjectFile(Project& project, const QString& fileName) {
+  // The blocks are read into a copy: a value the project cannot hold (a
+  // field angle beyond the integer range, say) raises part way through,
+  // and the open project must then stay whole rather than half replaced.
+  Project staged = project;
+  if (!ReadAllBlocks(staged, ReadTextLines(fileName), fileName)) return false;
+  project = std::move(staged);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/errors.h"
 #include "engine/no_value.h"
 
 namespace halvex {
@@ -351,6 +352,18 @@ TEST_F(ProjectFileTest, NoObservationSetLeavesTheProjectAsItWas) {
   EXPECT_FALSE(ReadProjectFile(project, Path("missing.igm")));
   EXPECT_EQ(project.MagData.size(), 1u);
   EXPECT_EQ(project.ReliefMax, 33.0);
+
+  // A block that fails part way leaves the open project whole as well.
+  const QString broken = Write("big.igm",
+                               "start_d_grav\n1 2 3\n4 5 6\nend_d_grav\n"
+                               "start_topo\n0 1\nend_topo\n"
+                               "start_config\n1e20 0 0 50000\nend_config\n");
+  EXPECT_THROW(ReadProjectFile(project, broken), OverflowError);
+  EXPECT_EQ(project.MagData.size(), 1u);
+  EXPECT_TRUE(project.GravData.empty());
+  EXPECT_FALSE(project.HasGrav);
+  EXPECT_FALSE(project.HasRelief);
+  EXPECT_EQ(project.Inclination, 90);
 }
 
 TEST_F(ProjectFileTest, CalculatedDataGoesOutWithoutAModel) {
