@@ -164,23 +164,22 @@ void TMainForm::ShowModeButtons() {
 bool TMainForm::AskSaveChanges() {
   if (!project.ProjectReady) return true;
   // The question saves a whole project; the entry the user chose for
-  // other saves comes back afterwards.
-  const int rememberedFilter = SaveFilterIndex;
+  // other saves comes back afterwards, also when the save fails.
+  struct FilterRestore {
+    int& index;
+    int remembered;
+    ~FilterRestore() { index = remembered; }
+  } restore{SaveFilterIndex, SaveFilterIndex};
   SaveFilterIndex = 1;
-  bool mayClose = false;
   switch (question_(this, QStringLiteral("Save changes to project?"))) {
     case QMessageBox::Yes:
       // A cancelled or failed save keeps the window, so the work survives.
-      mayClose = SaveData && SaveData();
-      break;
+      return SaveData && SaveData();
     case QMessageBox::No:
-      mayClose = true;
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
-  SaveFilterIndex = rememberedFilter;
-  return mayClose;
 }
 
 bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
@@ -201,7 +200,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  bool mayClose = true;
+  // A question or save that fails with an error keeps the window, as a
+  // cancelled save does: the unsaved work must not go with it.
+  bool mayClose = false;
   RunGuarded([&] { mayClose = FormCloseQuery(); }, errorSink_);
   if (!mayClose) {
     event->ignore();

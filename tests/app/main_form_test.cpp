@@ -14,6 +14,7 @@
 #include "app/data_chart.h"
 #include "chartext/series_settings_text.h"
 #include "engine/dyn_array.h"
+#include "engine/errors.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
@@ -215,9 +216,25 @@ TEST_F(MainFormTest, YesSavesBeforeClosingAndNeverClosesWithoutASave) {
     return saved;
   };
   EXPECT_FALSE(window->close());  // the save was cancelled: the work is kept
+  // A save that fails with an error keeps the work as well.
+  QStringList errors;
+  window->setErrorSink([&](const QString& text) { errors << text; });
+  window->SaveData = [&]() -> bool {
+    ++saves;
+    throw IndexError(3, 2);
+  };
+  window->SaveFilterIndex = 3;
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(errors.size(), 1);
+  EXPECT_EQ(window->SaveFilterIndex, 3);  // the user's entry for other saves comes back
+  window->SaveData = [&] {
+    ++saves;
+    return saved;
+  };
   saved = true;
   EXPECT_TRUE(window->close());
-  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(saves, 3);
 }
 
 TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
