@@ -34,6 +34,9 @@ void Project::BuildXPositions() {
   std::set<double> accepted;
   for (const tdata* set : {&MagData, &GravData}) {
     for (const tstation& station : *set) {
+      // A position that is not a number has no place on the profile (and
+      // would break the ordering of the set).
+      if (std::isnan(station.X)) continue;
       if (!HasPositionNear(accepted, station.X)) accepted.insert(station.X);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/errors.h"
@@ -29,6 +30,8 @@ TEST(ProjectXPositions, MergesNearbyStationsOfBothSetsAndSorts) {
       // The first station taken wins: the third lies 1.2e-8 from it.
       {{100.0, 100.0 + 0.6e-8, 100.0 + 1.2e-8}, {}, {100.0, 100.0 + 1.2e-8}},
       {{}, {}, {}},
+      // A position that is not a number has no place on the profile.
+      {{std::nan(""), 200.0, 100.0}, {std::nan("")}, {100.0, 200.0}},
   };
   for (const auto& c : cases) {
     Project project;
