@@ -444,6 +444,11 @@ bool LoadProjectData(Project& project, const QString& fileName, bool openInModel
   project.HasObserved = !openInModelingMode;
   project.ProjectReady = false;
   project.FieldMode = project.HasMag ? kMagneticMode : kGravityMode;
+  // Column data carry no heights (their depths read as 0): taking the
+  // sensor heights from them would put every station on the ground, on the
+  // corners of the cells, where the field cannot be computed. They keep
+  // the sensor heights the project has.
+  if (project.ColumnDataLoaded) return true;
   if (!project.MagData.empty()) project.MagHeight = std::fabs(project.MagData[0].Depth);
   if (!project.GravData.empty()) project.GravHeight = std::fabs(project.GravData[0].Depth);
   return true;

@@ -274,8 +274,12 @@ TEST_F(ProjectFileTest, ColumnDataNamesItsColumnsInTheHeader) {
   EXPECT_EQ(project.MagData[2].Observed, -1.0);
   EXPECT_EQ(project.GravData[1].Observed, 0.25);
   ApplyColumnDataHeights(project);
-  EXPECT_EQ(project.MagData[0].Depth, -project.MagHeight);
-  EXPECT_EQ(project.GravData[1].Elev, -project.GravHeight);
+  // Column data carry no heights: the stations go to the sensor heights the
+  // project has, never onto the ground itself.
+  EXPECT_EQ(project.MagHeight, 2.0);
+  EXPECT_EQ(project.GravHeight, 0.5);
+  EXPECT_EQ(project.MagData[0].Depth, -2.0);
+  EXPECT_EQ(project.GravData[1].Elev, -0.5);
 
   Project unread;
   unread.CurrentFile = QStringLiteral("previous.igm");
