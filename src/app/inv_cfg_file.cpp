@@ -79,10 +79,9 @@ QString SaveInvCfgfile(const Project& project, const QString& fileName,
   return WriteTextFile(fileName, out.Text());
 }
 
-bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine) {
-  const TextLines lines = ReadTextLines(fileName);
-  CfgReader in(lines);
-  if (in.Next().find(kHeader) == std::string::npos) return false;
+namespace {
+
+void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) {
   in.Real(project.MinRMS);
   in.Boolean(project.UseRMS);
   in.Integer(project.IterNumb);
@@ -111,6 +110,21 @@ bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValue
     if (pair.size() < 2) break;
     project.RowGroups.push_back(TIntPair{pair[0], pair[1]});
   }
+}
+
+}  // namespace
+
+bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine) {
+  const TextLines lines = ReadTextLines(fileName);
+  CfgReader in(lines);
+  if (in.Next().find(kHeader) == std::string::npos) return false;
+  // Read into copies: a value out of range raises part way through, and
+  // the settings must then stay as they were rather than half replaced.
+  Project staged = project;
+  InvCfgEngineValues stagedEngine = engine;
+  ReadCfgValues(in, staged, stagedEngine);
+  project = std::move(staged);
+  engine = stagedEngine;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QSplitter>
 
 #include "app/default_mesh.h"
+#include "app/error_report.h"
 #include "app/main_form.h"
 #include "app/model_view_refresh.h"
 #include "app/project_file.h"
@@ -128,9 +129,15 @@ void TMainForm::OfferProjectConfiguration() {
   const QString configFile = ChangeFileExt(project.CurrentFile, QStringLiteral(".cfg"));
   if (!QFileInfo(configFile).isFile()) return;
   if (!confirmation_(this, QStringLiteral("Load project configuration"))) return;
-  LoadInvCfgfile(project, configFile, EngineConfig);
-  // The engine's reference-model switch comes from this file alone.
-  ForwardEngine.UseReference = EngineConfig.UseReference;
+  // A broken configuration is reported and leaves the settings as they
+  // were; the project it sits beside opens all the same.
+  RunGuarded(
+      [this, &configFile] {
+        LoadInvCfgfile(project, configFile, EngineConfig);
+        // The engine's reference-model switch comes from this file alone.
+        ForwardEngine.UseReference = EngineConfig.UseReference;
+      },
+      errorSink_);
 }
 
 void TMainForm::Block1Click() {

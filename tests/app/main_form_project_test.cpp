@@ -177,6 +177,19 @@ TEST_F(MainFormProjectTest, ConfigurationBesideTheProjectSetsTheEnginesReference
   EXPECT_TRUE(window->ForwardEngine.UseReference);
 }
 
+TEST_F(MainFormProjectTest, ABrokenConfigurationBesideTheProjectIsReportedAndTheProjectOpens) {
+  const QString file = WriteProject(QStringLiteral("bad.igm"), kModelProject);
+  // The iteration limit lies beyond the integer range.
+  WriteProject(QStringLiteral("bad.cfg"), "halvex2d1.01\r\n0.5\r\nfalse\r\n1e20\r\n");
+  const auto window = Open(file);
+  EXPECT_EQ(errors_.size(), 1);
+  EXPECT_EQ(window->project.MinRMS, 0.1);  // nothing of the broken file is taken
+  EXPECT_EQ(window->project.IterNumb, 10);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + file + QLatin1Char(']'));
+  EXPECT_TRUE(window->abcBiSplit1->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->project.ProjectReady);  // the forward run followed
+}
+
 TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
   const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
   TTModelSection2d& view = *window->TModelSection2d1;
