@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include "app/command_groups.h"
 #include "app/command_line.h"
 #include "app/data_chart.h"
 #include "app/file_association.h"
@@ -63,7 +64,8 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       fileChooser_(ChooseDataFile),
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
-      saveChooser_(ChooseSaveFile) {
+      saveChooser_(ChooseSaveFile),
+      inputQuery_(AskWithInputBox) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
@@ -100,6 +102,7 @@ void TMainForm::FormCreate() {
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }, errorSink_); });
+  SetupCommandGroups(*this);
   Timer1->start();
 }
 
@@ -234,6 +237,11 @@ void TMainForm::setMessageSink(ErrorSink sink) { messageSink_ = std::move(sink);
 void TMainForm::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
 
 void TMainForm::setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
+
+void TMainForm::setInputQuery(InputQuery query) {
+  inputQuery_ = std::move(query);
+  if (TModelSection2d1 != nullptr) TModelSection2d1->InputBox = inputQuery_;
+}
 
 void TMainForm::setConfirmation(Confirmation confirmation) {
   confirmation_ = std::move(confirmation);

@@ -19,6 +19,7 @@
 #include "app/settings_location.h"
 #include "app/stored_settings.h"
 #include "engine/mesh_inversion.h"
+#include "views/input_query.h"
 
 class QAction;
 class QDialog;
@@ -123,6 +124,20 @@ class TMainForm : public QMainWindow {
   void setModalRunner(ModalRunner runner);
   void setConfirmation(Confirmation confirmation);
   void setSaveChooser(SaveChooser chooser);
+  // The input boxes of the window and of its model section; by default the
+  // desktop's input box.
+  void setInputQuery(InputQuery query);
+
+  // The seams as they stand, for the command groups (app/command_groups.h).
+  const ErrorSink& errorSink() const { return errorSink_; }
+  const ErrorSink& messageSink() const { return messageSink_; }
+  const Question& question() const { return question_; }
+  const FileChooser& fileChooser() const { return fileChooser_; }
+  const ModalRunner& modalRunner() const { return modalRunner_; }
+  const Confirmation& confirmation() const { return confirmation_; }
+  const SaveChooser& saveChooser() const { return saveChooser_; }
+  const InputQuery& inputQuery() const { return inputQuery_; }
+  const Environment& environment() const { return environment_; }
 
   // Stores the view's cells as the active mode's model and makes NewMode
   // the active field mode with its own cells, limits, colour scale and looks.
@@ -208,6 +223,7 @@ class TMainForm : public QMainWindow {
   ModalRunner modalRunner_;
   Confirmation confirmation_;
   SaveChooser saveChooser_;
+  InputQuery inputQuery_;
 
  public:
   // Tool bar and its buttons.

@@ -106,6 +106,7 @@ void TMainForm::setupSplitPane() {
   Chart1->setObjectName(QStringLiteral("Chart1"));
   TModelSection2d1 = new TTModelSection2d(abcBiSplit1);
   TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
+  TModelSection2d1->InputBox = inputQuery_;
   SetPaneWidgets(Chart1, TModelSection2d1);
 }
 

@@ -16,6 +16,7 @@
 #include "chart/chart_font.h"
 #include "chart/custom_series.h"
 #include "chartext/chart_image_tool.h"
+#include "views/input_query.h"
 #include "views/model_bitmap_painter.h"
 #include "views/model_section_data.h"
 
@@ -93,6 +94,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   bool LoadSettings(QSettings& Store);
   void SaveSettings(const QString& Key) const;
   bool LoadSettings(const QString& Key);
+
+  // The input boxes of the section's menus; tests answer in its place.
+  InputQuery InputBox = AskWithInputBox;
 
   // ---- Widget fields
   QImage FHatchBitmap;

@@ -1,5 +1,7 @@
 #include "app/main_form.h"
 
+#include "app/command_groups.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -273,6 +275,28 @@ TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
   working.trigger();
   EXPECT_EQ(errors, QStringList{QStringLiteral("Index -1 is outside an array of length 4")});
   EXPECT_EQ(worked, 1);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(MainFormTest, InputBoxesOfWindowAndSectionGoThroughOneSeam) {
+  TMainForm window(Environment());
+  QStringList prompts;
+  window.setInputQuery([&](QWidget*, const QString&, const QString& prompt, QString& value) {
+    prompts << prompt;
+    value = QStringLiteral("42");
+    return true;
+  });
+  QString answer;
+  EXPECT_TRUE(window.TModelSection2d1->InputBox(nullptr, QStringLiteral("c"), QStringLiteral("p"), answer));
+  EXPECT_EQ(answer, QStringLiteral("42"));
+  EXPECT_EQ(prompts, QStringList{QStringLiteral("p")});
+  EXPECT_THROW(FindAction(window, QStringLiteral("NoSuchCommand1")), std::logic_error);
+  EXPECT_NE(FindAction(window, QStringLiteral("Programsetup1")), nullptr);
 }
 
 }  // namespace
