@@ -38,6 +38,7 @@ class InversionCommand;
 class TChart;
 class TChartSeries;
 class TModConstr;
+class Tredeskrform;
 class TTModelSection2d;
 
 class TMainForm : public QMainWindow {
@@ -161,6 +162,8 @@ class TMainForm : public QMainWindow {
 
   // The mesh constructor, created on first use.
   TModConstr* ModConstrForm = nullptr;
+  // "Cells summarization", created on first use and kept with its options.
+  Tredeskrform* SummarizationForm = nullptr;
   // The engine's values kept in the inversion configuration file.
   InvCfgEngineValues EngineConfig;
   // The save dialog's entry, 1-based: "Project file" first.

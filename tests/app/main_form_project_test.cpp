@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSplitter>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include "app/data_chart.h"
@@ -20,6 +21,7 @@
 #include "app/main_form.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
+#include "views/cells_summarization_dialog.h"
 #include "views/mod_constr.h"
 #include "views/model_section_2d.h"
 
@@ -358,6 +360,37 @@ TEST_F(MainFormProjectTest, KeysOfTheWindowAndStatusTextsOfTheViewMeetInTheWindo
   window->Chart1->LayoutNow();
   view.LayoutNow();
   EXPECT_EQ(window->Chart1->ChartRect().left(), view.ChartRect().left());
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  const ararofdoubleM before = view.FLayers[0];
+  int openings = 0;
+  window->setModalRunner([&](QDialog& dialog) {
+    auto* summarization = qobject_cast<Tredeskrform*>(&dialog);
+    ASSERT_NE(summarization, nullptr);
+    ++openings;
+    summarization->SpeedButton1->click();
+    dialog.done(QDialog::Accepted);
+  });
+  QAction* command = window->findChild<QAction*>(QStringLiteral("Cellssummarization1"));
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  EXPECT_EQ(openings, 1);
+  EXPECT_NE(view.FLayers[0], before);  // one smoothing pass averages 1 2 / 3 4
+  view.Undo(view.FUndo);
+  EXPECT_EQ(view.FLayers[0], before);
+
+  window->project.ProjectReady = false;  // nothing computed yet: nothing opens
+  command->trigger();
+  EXPECT_EQ(openings, 1);
 }
 
 }  // namespace
