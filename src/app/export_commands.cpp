@@ -1,9 +1,26 @@
 // Exports, section files, pictures, selections and one-dimensional logs.
+#include <QAction>
+
 #include "app/command_groups.h"
 #include "app/main_form.h"
+#include "app/selection_log_commands.h"
 
 namespace halvex {
+namespace {
 
-void SetupExportCommands(TMainForm& form) { (void)form; }
+void Connect(TMainForm& form, const QString& name, void (*command)(TMainForm&)) {
+  QAction* action = FindAction(form, name);
+  action->setEnabled(true);
+  form.ConnectCommand(action, [&form, command] { command(form); });
+}
+
+}  // namespace
+
+void SetupExportCommands(TMainForm& form) {
+  Connect(form, QStringLiteral("Saveselection1"), Saveselection1Click);
+  Connect(form, QStringLiteral("Loadselection1"), Loadselection1Click);
+  Connect(form, QStringLiteral("Extract1dlog1"), Extract1dlog1Click);
+  Connect(form, QStringLiteral("Load1dlog1"), Load1dlog1Click);
+}
 
 }  // namespace halvex

@@ -29,6 +29,14 @@ QString ChooseDataFile(QWidget* parent, const QString& initialPath) {
                                       QStringLiteral("Halvex2D files (*.pgm *.igm);;GMSYS2D (*.dat)"));
 }
 
+QStringList ChooseFilesToOpen(QWidget* parent, const QString& caption, const QStringList& filters,
+                              bool several) {
+  const QString filter = filters.join(QStringLiteral(";;"));
+  if (several) return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+  const QString file = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
 QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -65,7 +73,8 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
       saveChooser_(ChooseSaveFile),
-      inputQuery_(AskWithInputBox) {
+      inputQuery_(AskWithInputBox),
+      openChooser_(ChooseFilesToOpen) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
@@ -242,6 +251,8 @@ void TMainForm::setInputQuery(InputQuery query) {
   inputQuery_ = std::move(query);
   if (TModelSection2d1 != nullptr) TModelSection2d1->InputBox = inputQuery_;
 }
+
+void TMainForm::setOpenChooser(OpenChooser chooser) { openChooser_ = std::move(chooser); }
 
 void TMainForm::setConfirmation(Confirmation confirmation) {
   confirmation_ = std::move(confirmation);

@@ -128,6 +128,11 @@ class TMainForm : public QMainWindow {
   // The input boxes of the window and of its model section; by default the
   // desktop's input box.
   void setInputQuery(InputQuery query);
+  // Asks for files to open with Caption and Filters ("Text files (*.txt)");
+  // one file unless Several. Empty when cancelled; by default the file dialog.
+  using OpenChooser = std::function<QStringList(QWidget* parent, const QString& caption,
+                                                const QStringList& filters, bool several)>;
+  void setOpenChooser(OpenChooser chooser);
 
   // The seams as they stand, for the command groups (app/command_groups.h).
   const ErrorSink& errorSink() const { return errorSink_; }
@@ -138,6 +143,7 @@ class TMainForm : public QMainWindow {
   const Confirmation& confirmation() const { return confirmation_; }
   const SaveChooser& saveChooser() const { return saveChooser_; }
   const InputQuery& inputQuery() const { return inputQuery_; }
+  const OpenChooser& openChooser() const { return openChooser_; }
   const Environment& environment() const { return environment_; }
 
   // Stores the view's cells as the active mode's model and makes NewMode
@@ -227,6 +233,7 @@ class TMainForm : public QMainWindow {
   Confirmation confirmation_;
   SaveChooser saveChooser_;
   InputQuery inputQuery_;
+  OpenChooser openChooser_;
 
  public:
   // Tool bar and its buttons.
