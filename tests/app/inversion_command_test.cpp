@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -41,6 +40,7 @@ class InversionCommandTest : public ::testing::Test {
     environment.registerFileType = false;
     form_ = std::make_unique<TMainForm>(std::move(environment));
     form_->setErrorSink([this](const QString& text) { errors_ << text; });
+    form_->setMessageSink([this](const QString& text) { messages_ << text; });
     // An opened project gets its mesh as the constructor offers it, and the
     // window keeps its own inversion settings.
     form_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
@@ -85,6 +85,7 @@ class InversionCommandTest : public ::testing::Test {
   InversionCommand* command_ = nullptr;
   std::vector<std::string> texts_;
   QStringList errors_;
+  QStringList messages_;
   int pumps_ = 0;
   std::function<void()> onPump_;
 };
@@ -283,9 +284,7 @@ TEST_F(InversionCommandTest, ObjectsStyleWithoutItsInversionIsReportedNotRun) {
 // The example project inverted from a uniform start model, drawn as the
 // window shows it (set HALVEX_RENDER_DIR to keep the picture).
 TEST_F(InversionCommandTest, ExampleProjectFitsAndTheWindowShowsTheResult) {
-  const std::filesystem::path demo =
-      std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples" / "demo.igm";
-  form_->LoadProject(QString::fromStdString(demo.string()));
+  form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
   ASSERT_TRUE(project().HasObserved);
   const MeshNodes mesh = BuildDefaultMesh(project().XPositions);
   view_->InitModel(mesh.XNodes, mesh.ZNodes, 0.01, project().ReliefPoints);
