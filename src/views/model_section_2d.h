@@ -105,7 +105,7 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // The input boxes of the section's menus; tests answer in its place.
   InputQuery InputBox = AskWithInputBox;
   // Shows the set-up dialogs modally; tests drive the dialog in its place.
-  std::function<int(QDialog&)> ModalRunner;
+  std::function<void(QDialog&)> ModalRunner;
 
   // ---- Smooth picture (model_section_smooth.cpp): the shell sets
   // FSmoothRendering and calls EnableSmoothRendering.

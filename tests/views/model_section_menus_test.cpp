@@ -244,7 +244,6 @@ TEST_F(SectionMenuTest, SetupThroughTheViewMenuReachesTheSmoothPicture) {
     }
     setup.PSLeftval->setValue(40);
     setup.abcPicBtn3->click();
-    return 1;
   };
   section.FHitArea = HitArea::Other;
   Click(section.DoubleClickMenu(), 2);
