@@ -141,6 +141,10 @@ void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft
   }
   const double width = topRight.x - topLeft.x;
   if (!(width > 0.0)) return;
+  // One pointer for the whole cell: scanLine() of a non-const image checks
+  // for sharing on every call.
+  QRgb* const pixels = reinterpret_cast<QRgb*>(frame_.bits());
+  const qsizetype stride = frame_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const int firstColumn = std::max(0, FirstPixelFrom(topLeft.x));
   const int endColumn = std::min(frame_.width(), FirstPixelFrom(topRight.x));
   for (int px = firstColumn; px < endColumn; ++px) {
@@ -157,7 +161,7 @@ void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft
     const int endRow = std::min(frame_.height(), FirstPixelFrom(std::max(yTop, yBottom)));
     for (int py = firstRow; py < endRow; ++py) {
       const double v = (py + 0.5 - yTop) / height;
-      reinterpret_cast<QRgb*>(frame_.scanLine(py))[px] = TexelAt(tTop + v * (tBottom - tTop));
+      pixels[py * stride + px] = TexelAt(tTop + v * (tBottom - tTop));
     }
   }
 }
