@@ -150,7 +150,13 @@ ModelBitmapPainter::Borders ModelBitmapPainter::BordersOf(double value, int IX, 
 void ModelBitmapPainter::DrawBorders(const CellCorners& c, const Borders& b) {
   painter_.setPen(OnePixelPen(SectionQColor(data_.FBorderColor)));
   if (b.Left) painter_.drawLine(c.X1, c.ZTL, c.X1, c.ZBL);
-  if (b.Right) painter_.drawLine(c.X2, c.ZTR, c.X2, c.ZBR);
+  if (b.Right) {
+    // The picture ends one pixel before the model's last node, so the
+    // border of the last column goes on the picture's last column, where it
+    // can be seen, as the first column's left border is.
+    const int x = std::min(c.X2, bitmap_.width() - 1);
+    painter_.drawLine(x, c.ZTR, x, c.ZBR);
+  }
   if (b.Top) painter_.drawLine(c.X1, c.ZTL, c.X2, c.ZTR);
   if (b.Bottom) painter_.drawLine(c.X1, c.ZBL, c.X2, c.ZBR);
 }

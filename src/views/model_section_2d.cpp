@@ -53,6 +53,8 @@ TTModelSection2d::TTModelSection2d(QWidget* parent) : TChart(parent) {
   InitDefaults();
   OnAfterDraw = [this](TChart*, QPainter& painter) { SectionAfterDraw(painter); };
   OnResize = [this](TChart*) { SectionResize(); };
+  OnDblClick = [this](TChart*) { SectionDblClick(); };
+  CreateMenus();
   FToolIsTemporary = false;
   SetUpProfileSeries();
 }
@@ -202,10 +204,24 @@ void TTModelSection2d::SizeBitmapToPicture(bool redrawOnChange) {
 void TTModelSection2d::SectionResize() {
   SettleLayout();
   SizeBitmapToPicture(false);
+  if (FSmoothRendering) RebuildSmoothContext();
   ClearAndRedraw();
 }
 
-void TTModelSection2d::ImageToolChanged() { SizeBitmapToPicture(true); }
+// The smooth picture follows the bitmap's size and takes the palette
+// afresh, which a set-up may have changed before resizing.
+void TTModelSection2d::RebuildSmoothContext() {
+  FSmoothRenderer.FreeTexels();
+  FSmoothRenderer.CreateContext(FModelImageTool->Picture.Bitmap().size());
+}
+
+void TTModelSection2d::ImageToolChanged() {
+  const QSize before = FModelImageTool->Picture.Bitmap().size();
+  SizeBitmapToPicture(false);
+  const bool changed = FModelImageTool->Picture.Bitmap().size() != before;
+  if (FSmoothRendering) RebuildSmoothContext();
+  if (changed) ClearAndRedraw();
+}
 
 void TTModelSection2d::SectionAfterDraw(QPainter& Canvas) {
   if (FCursorIX == -1 || FCursorIZ == -1) return;

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "chart/chart.h"
 #include "chart/chart_font.h"
@@ -19,8 +21,13 @@
 #include "views/input_query.h"
 #include "views/model_bitmap_painter.h"
 #include "views/model_section_data.h"
+#include "views/smooth_renderer.h"
 
+class QAction;
+class QDialog;
 class QKeyEvent;
+class QMenu;
+class QMouseEvent;
 
 namespace halvex {
 
@@ -97,6 +104,40 @@ class TTModelSection2d : public TChart, public ModelSectionData {
 
   // The input boxes of the section's menus; tests answer in its place.
   InputQuery InputBox = AskWithInputBox;
+  // Shows the set-up dialogs modally; tests drive the dialog in its place.
+  std::function<void(QDialog&)> ModalRunner;
+
+  // ---- Smooth picture (model_section_smooth.cpp): the shell sets
+  // FSmoothRendering and calls EnableSmoothRendering.
+  void EnableSmoothRendering();
+  void BuildPaletteTexture();
+  void RenderSmooth();
+  // A new off-screen picture of the current picture size, then a render.
+  void RebuildSmooth();
+  SmoothRenderer FSmoothRenderer;
+
+  // ---- Double-click menus and their input boxes (model_section_menus.cpp,
+  // model_section_input_boxes.cpp)
+  void SectionDblClick();
+  // The menu a double click opens over FHitArea, its ticks set; null where
+  // none opens. SectionDblClick pops it up at the pointer.
+  QMenu* DoubleClickMenu();
+  void ViewMenuClick(QAction* Sender);
+  void DepthAxisMenuClick(QAction* Sender);
+  void DistanceAxisMenuClick(QAction* Sender);
+  void ColorBarMenuClick(QAction* Sender);
+  void AskMaxDepth();
+  void AskScaleMin();
+  void AskScaleMax();
+  void AskScaleFactor();
+  void AutomaticScale();
+  void ToggleLogScale();
+  void AskHalfSpaceValue();
+  void AskCursorValue();
+  QMenu* FViewMenu = nullptr;
+  QMenu* FDepthMenu = nullptr;
+  QMenu* FDistanceMenu = nullptr;
+  QMenu* FColorBarMenu = nullptr;
 
   // ---- Widget fields
   QImage FHatchBitmap;
@@ -115,8 +156,16 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   ChartMargins GetChartMargins() const override;
   void SetChartMargins(const ChartMargins& m) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void CreateMenus();
+  void RebuildSmoothContext();
+  // Asks until the answer is acceptable or is the default text (also what
+  // Cancel gives); the number when it differs from the default.
+  std::optional<double> AskScaleBox(const QString& caption, const QString& prompt,
+                                    const QString& defaultText,
+                                    const std::function<bool(double)>& acceptable);
   void SetUpLook();
   void SetUpProfileSeries();
   void SetUpImageTools();

@@ -23,7 +23,9 @@ void TTModelSection2d::RedrawModel() {
   if (FLayers.empty()) return;
   // The smooth picture is drawn by its own renderer; the block drawing
   // leaves the bitmap alone meanwhile.
-  if (!FSmoothRendering) {
+  if (FSmoothRendering) {
+    RenderSmooth();
+  } else {
     TToolPicture& picture = FModelImageTool->Picture;
     if (FTransparentHalfSpace) picture.SetTransparentColor(SectionQColor(ValueToColor(FHalfSpaceValue)));
     if (picture.Transparent() != FTransparentHalfSpace) picture.SetTransparent(FTransparentHalfSpace);

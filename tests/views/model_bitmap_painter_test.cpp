@@ -131,5 +131,20 @@ TEST(InvertOutline, SecondPassRestores) {
   EXPECT_EQ(bitmap, before);
 }
 
+// In the widget the picture is exactly as wide as the model: its last node
+// falls one pixel beyond the last column of pixels.
+TEST_F(BitmapPainterTest, RightEdgeBorderLiesOnThePicturesLastColumn) {
+  for (bool mesh : {true, false}) {
+    data.FShowMesh = mesh;
+    bitmap = QImage(60, 40, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    DrawAll();
+    for (int y : {1, 15, 30, 39}) {
+      EXPECT_EQ(Pixel(59, y), Qt::black) << "mesh " << mesh << " row " << y;
+      EXPECT_EQ(Pixel(0, y), Qt::black) << "left edge, mesh " << mesh << " row " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvex::test

@@ -1,0 +1,173 @@
+// The menus a double click opens on the model section: the view menu
+// (outside the plot), the depth-axis and distance-axis menus (left of and
+// below the plot) and the colour-bar menu. Each menu's items call one
+// handler, which acts by the item's place in its menu.
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "views/block_section_setup_dialog.h"
+#include "views/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+QMenu* BuildMenu(QWidget* owner, std::initializer_list<const char*> captions,
+                 void (TTModelSection2d::*handler)(QAction*), TTModelSection2d* section) {
+  auto* menu = new QMenu(owner);
+  for (const char* caption : captions) {
+    const QString text = QString::fromUtf8(caption);
+    if (text == QStringLiteral("-")) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(text);
+    QObject::connect(action, &QAction::triggered, section,
+                     [section, handler, action] { (section->*handler)(action); });
+  }
+  return menu;
+}
+
+int ItemIndex(const QMenu* menu, const QAction* item) {
+  return static_cast<int>(menu->actions().indexOf(const_cast<QAction*>(item)));
+}
+
+void SetCheckable(QMenu* menu, std::initializer_list<int> items) {
+  for (int i : items) menu->actions().at(i)->setCheckable(true);
+}
+
+}  // namespace
+
+void TTModelSection2d::CreateMenus() {
+  // "&&" shows as one ampersand; no other caption gets an accelerator.
+  FViewMenu = BuildMenu(this,
+                        {"Display model mesh", "Display objects border", "Setup", "Display color bar",
+                         "Zoom&&Scroll", "Print preview"},
+                        &TTModelSection2d::ViewMenuClick, this);
+  SetCheckable(FViewMenu, {0, 1, 3, 4});
+  // The two-chart print preview is not offered from here yet.
+  FViewMenu->actions().at(5)->setEnabled(false);
+
+  FDepthMenu = BuildMenu(this, {"Set maximum", "-", "Redivide", "-", "Thick mesh", "Thin mesh"},
+                         &TTModelSection2d::DepthAxisMenuClick, this);
+  FDistanceMenu = BuildMenu(this, {"Redivide", "-", "Thick mesh", "Thin mesh"},
+                            &TTModelSection2d::DistanceAxisMenuClick, this);
+  // Halving and doubling the mesh come with the mesh edits; until then
+  // their items stay disabled.
+  for (int i : {4, 5}) FDepthMenu->actions().at(i)->setEnabled(false);
+  for (int i : {2, 3}) FDistanceMenu->actions().at(i)->setEnabled(false);
+
+  FColorBarMenu = BuildMenu(this,
+                            {"Set minimum", "Set maximum", "Set incremental factor", "Automatic", "-",
+                             "Log scale", "-", "Set half-space value", "Set cursor value"},
+                            &TTModelSection2d::ColorBarMenuClick, this);
+  SetCheckable(FColorBarMenu, {5});
+}
+
+void TTModelSection2d::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  HitTest(p.x(), p.y());
+  TChart::mouseDoubleClickEvent(event);
+}
+
+QMenu* TTModelSection2d::DoubleClickMenu() {
+  if (FColHigh < 1 || FRowHigh < 1) return nullptr;
+  switch (FHitArea) {
+    case HitArea::Other:
+      FViewMenu->actions().at(0)->setChecked(FShowMesh);
+      FViewMenu->actions().at(1)->setChecked(FShowObjectBorders);
+      FViewMenu->actions().at(3)->setChecked(FShowColorBar);
+      FViewMenu->actions().at(4)->setChecked(AllowZoom);
+      return FViewMenu;
+    case HitArea::DepthAxis: return FDepthMenu;
+    case HitArea::DistanceAxis: return FDistanceMenu;
+    case HitArea::ColorBar:
+      FColorBarMenu->actions().at(5)->setChecked(FScaleMode != ScaleMode::Linear);
+      return FColorBarMenu;
+    default: return nullptr;
+  }
+}
+
+void TTModelSection2d::SectionDblClick() {
+  // The chart must not take the double click as the start of a zoom.
+  CancelMouse();
+  if (QMenu* menu = DoubleClickMenu()) menu->popup(QCursor::pos());
+  FMouseDown = false;
+}
+
+void TTModelSection2d::ViewMenuClick(QAction* Sender) {
+  // Checkable items already show the opposite of the tick they opened
+  // with, which is the new state.
+  switch (ItemIndex(FViewMenu, Sender)) {
+    case 0: FShowMesh = Sender->isChecked(); break;
+    case 1: FShowObjectBorders = Sender->isChecked(); break;
+    case 2: {
+      TSetupfrm& dialog = TSetupfrm::Shared();
+      dialog.LoadFromSection(this);
+      if (ModalRunner) {
+        ModalRunner(dialog);
+      } else {
+        dialog.exec();
+      }
+      if (FSmoothRendering) BuildPaletteTexture();
+      break;
+    }
+    case 3:
+      FShowColorBar = Sender->isChecked();
+      ClearAndRedraw();
+      break;
+    case 4:
+      AllowZoom = Sender->isChecked();
+      AllowPanning = AllowZoom ? TPanningMode::Both : TPanningMode::None;
+      break;
+    default: break;
+  }
+  RedrawModel();
+}
+
+void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
+  if (!FPreviewMode) {
+    switch (ItemIndex(FDepthMenu, Sender)) {
+      case 0: AskMaxDepth(); break;
+      case 2:
+        SetZNodes(FZNodes.Length(), arofdoubleM{});
+        ClearAndRedraw();
+        PushUndo(FUndo);
+        break;
+      default: break;
+    }
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::DistanceAxisMenuClick(QAction* Sender) {
+  if (!FPreviewMode && ItemIndex(FDistanceMenu, Sender) == 0) {
+    SetXNodes(FXNodes.Length(), arofdoubleM{});
+    UpdateRelief();
+    ClearAndRedraw();
+    PushUndo(FUndo);
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
+  switch (ItemIndex(FColorBarMenu, Sender)) {
+    case 0: AskScaleMin(); break;
+    case 1: AskScaleMax(); break;
+    case 2: AskScaleFactor(); break;
+    case 3: AutomaticScale(); break;
+    case 5: ToggleLogScale(); break;
+    case 7:
+      if (!FPreviewMode) AskHalfSpaceValue();
+      break;
+    case 8:
+      if (!FPreviewMode) AskCursorValue();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace halvex
