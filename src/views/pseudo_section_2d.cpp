@@ -216,18 +216,28 @@ void TPseudoSection2d::RenderMetafile() {
   QPainter painter(&FMetafile);
   if (FRenderFill) {
     painter.setPen(Qt::NoPen);
-    FillTriangles([&painter](const std::vector<QPoint>& points, std::int32_t color) {
-      painter.setBrush(ToQColor(color));
+    // Most neighbouring polygons share a band; a brush change is recorded
+    // into the picture only when the colour changes.
+    std::int32_t brushColor = -1;
+    FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
+      if (color != brushColor) {
+        painter.setBrush(ToQColor(color));
+        brushColor = color;
+      }
       painter.drawPolygon(points.data(), static_cast<int>(points.size()));
     });
   }
   if (FShowIsolines) {
     painter.setBrush(Qt::NoBrush);
-    DrawIsolines([&painter](const std::vector<QPoint>& points, std::int32_t color) {
-      // One pixel wide however far the picture is shrunk for the screen.
-      QPen pen(ToQColor(color), 0, Qt::SolidLine);
-      pen.setCosmetic(true);
-      painter.setPen(pen);
+    std::int32_t penColor = -1;
+    DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
+      if (color != penColor) {
+        // One pixel wide however far the picture is shrunk for the screen.
+        QPen pen(ToQColor(color), 0, Qt::SolidLine);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        penColor = color;
+      }
       painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     });
   }
