@@ -179,6 +179,10 @@ void TPseudoSection2d::Redraw() {
   // Laying the chart out below may recompute the axes, which tell of the
   // change by calling back here.
   redrawing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{redrawing_};
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   GetDisplayBounds(xMin, xMax, yMin, yMax);
   if (FImageExtentSeries->Count() != 2) {
@@ -197,7 +201,6 @@ void TPseudoSection2d::Redraw() {
   UpdateScales(xMin, xMax, yMin, yMax);
   RenderMetafile();
   FImageTool->Picture.SetDrawing(FMetafile);
-  redrawing_ = false;
 }
 
 void TPseudoSection2d::ComputeWorkingCoordinates() {
@@ -276,7 +279,7 @@ void TPseudoSection2d::DrawColorBar(int Left, int Top, int Width, int Height,
     const int k = n - i;
     Canvas.setPen(QPen(ToQColor(FIsolineColors[k]), 1));
     Canvas.drawLine(Left + Width, top, Left + Width + 3, top);
-    const double spacing = k > 0 ? FLevels[k] - FLevels[k - 1] : FLevels[1] - FLevels[0];
+    const double spacing = k > 0 ? FLevels[k] - FLevels[k - 1] : (n > 1 ? FLevels[1] - FLevels[0] : 0.0);
     const int decimals = LevelLabelDecimals(FLevels[k], spacing);
     const double yl = Top + i * bh - h / 2.0;
     if (yl < lastBottom) continue;  // labels never overlap; the upper one wins
