@@ -11,6 +11,8 @@
 
 #include <set>
 
+#include "chartext/ini_file.h"
+#include "chartext/look_store.h"
 #include "engine/number_text.h"
 #include "pseudo_section_widget_fixtures.h"
 
@@ -94,6 +96,20 @@ TEST_F(ContourView, GridPointsCarryTheNodeCaptionsAndFollowTheValues) {
   view.FGridValues[1][1] = 42.0;  // node 6
   view.PrepareMesh(false);
   EXPECT_EQ(view.FGridSeries->Label(5), QStringLiteral("42"));
+}
+
+TEST_F(ContourView, StoredGridPointLookOverridesTheBuiltInOneWhichStaysTheDefault) {
+  IniFile ini(dir.filePath(QStringLiteral("looks.ini")));
+  TPointSeries stored;
+  stored.SeriesColor = clRed;
+  stored.Pointer.HorizSize = stored.Pointer.VertSize = 3;
+  SaveSeriesToIni(ini, QStringLiteral("vado2d_ps_grid"), &stored);
+  const QString builtIn = view.FGridSeries->SeriesDefaults;
+  view.LoadGridLook(ini);
+  EXPECT_EQ(view.FGridSeries->SeriesColor, clRed);
+  EXPECT_EQ(view.FGridSeries->Pointer.HorizSize, 3);
+  EXPECT_EQ(view.FGridSeries->SeriesDefaults, builtIn);
+  EXPECT_FALSE(builtIn.isEmpty());
 }
 
 TEST_F(ContourView, MenuTogglesGridPointsColourBarAndLogarithmicLevels) {
