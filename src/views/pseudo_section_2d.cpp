@@ -269,24 +269,19 @@ void TPseudoSection2d::DrawColorBar(int Left, int Top, int Width, int Height,
   const QFontMetrics metrics(font, Canvas.device());
   const double h = metrics.boundingRect(QStringLiteral("123")).height();
   const double bh = static_cast<double>(Height) / (n + 1);
-  double lastBottom = -10.0;
   for (int i = 0; i <= n; ++i) {
     const int top = RoundHalfEvenInt(Top + i * bh);
     const int bottom = RoundHalfEvenInt(Top + (i + 1) * bh);
     Canvas.fillRect(QRect(QPoint(Left, top), QPoint(Left + Width, bottom)),
                     ToQColor(FBandColors[n - i]));
     if (i == 0) continue;
-    const int k = n - i;
-    Canvas.setPen(QPen(ToQColor(FIsolineColors[k]), 1));
+    Canvas.setPen(QPen(ToQColor(FIsolineColors[n - i]), 1));
     Canvas.drawLine(Left + Width, top, Left + Width + 3, top);
-    const double spacing = k > 0 ? FLevels[k] - FLevels[k - 1] : (n > 1 ? FLevels[1] - FLevels[0] : 0.0);
-    const int decimals = LevelLabelDecimals(FLevels[k], spacing);
-    const double yl = Top + i * bh - h / 2.0;
-    if (yl < lastBottom) continue;  // labels never overlap; the upper one wins
-    Canvas.setPen(ToQColor(FLabelFont.Color));
-    Canvas.drawText(Left + Width + 6, RoundHalfEvenInt(yl) + metrics.ascent(),
-                    QString::number(FLevels[k], 'f', decimals));
-    lastBottom = Top + i * bh + h / 2.0;
+  }
+  Canvas.setPen(ToQColor(FLabelFont.Color));
+  for (const ColorBarLabel& label : ColorBarLabels(FLevels, Top, Height, h)) {
+    Canvas.drawText(Left + Width + 6, label.TextTop + metrics.ascent(),
+                    QString::fromStdString(label.Text));
   }
   QFont captionFont = font;
   captionFont.setPointSizeF(font.pointSizeF() + 2.0);

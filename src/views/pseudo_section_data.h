@@ -165,6 +165,20 @@ class PseudoSectionData {
 // Decimals of a colour-bar label for Level with Spacing to its neighbour.
 int LevelLabelDecimals(double level, double spacing);
 
+// A label of the colour bar: level Level (index into the levels), its text
+// and the top of the text in pixels.
+struct ColorBarLabel {
+  int Level = 0;
+  int TextTop = 0;
+  std::string Text;
+};
+
+// The labels of a colour bar of Height pixels from Top, one band row per
+// band with the highest band at the top, for text TextHeight pixels high.
+// A label that would overlap the one above it is left out.
+std::vector<ColorBarLabel> ColorBarLabels(const arofdoubleM& levels, int top, int height,
+                                          double textHeight);
+
 // The smoothed curve through the crossing points of one isoline, as the
 // working points of one polyline (open lines end exactly in their first and
 // last point; closed lines close smoothly).

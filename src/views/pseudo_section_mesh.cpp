@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <charconv>
 
 #include "engine/array_utils.h"
 #include "engine/color_ramp.h"
@@ -308,6 +309,29 @@ int LevelLabelDecimals(double level, double spacing) {
   if (spacing > 0.0) exponent = std::min(exponent, std::log10(spacing));
   if (!std::isfinite(exponent)) return 0;
   return std::clamp(static_cast<int>(-std::floor(exponent)), 0, 15);
+}
+
+std::vector<ColorBarLabel> ColorBarLabels(const arofdoubleM& levels, int top, int height,
+                                          double textHeight) {
+  std::vector<ColorBarLabel> labels;
+  const int n = levels.Length();
+  const double rowHeight = static_cast<double>(height) / (n + 1);
+  double lastBottom = -10.0;
+  for (int i = 1; i <= n; ++i) {
+    const int k = n - i;
+    const double boundary = top + i * rowHeight;
+    const double textTop = boundary - textHeight / 2.0;
+    if (textTop < lastBottom) continue;  // the label above wins
+    lastBottom = boundary + textHeight / 2.0;
+    const double spacing =
+        k > 0 ? levels[k] - levels[k - 1] : (n > 1 ? levels[1] - levels[0] : 0.0);
+    // to_chars keeps the decimal point whatever the user's C locale.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, levels[k], std::chars_format::fixed,
+                                      LevelLabelDecimals(levels[k], spacing));
+    labels.push_back(ColorBarLabel{k, RoundHalfEvenInt(textTop), std::string(text, result.ptr)});
+  }
+  return labels;
 }
 
 }  // namespace halvex

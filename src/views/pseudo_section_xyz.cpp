@@ -1,5 +1,6 @@
 #include "views/pseudo_section_xyz.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,13 @@ std::string XyzNumber(double x) {
     return std::string(23 - text.size(), ' ') + text;
   }
   if (x == 0.0) x = 0.0;  // a negated zero depth is written as 0, not -0
+  // to_chars ignores the C locale, which a Qt application takes from the
+  // user: the file always has a decimal point.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14E", x);
-  std::string text(buffer);
-  const std::size_t e = text.find('E');
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+  const std::string text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
   const int exponent = std::atoi(text.c_str() + e + 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));

@@ -305,5 +305,33 @@ TEST(ContourLabels, DecimalsFollowTheSmallerOfMagnitudeAndSpacing) {
   }
 }
 
+TEST(ContourLabels, ColourBarLabelsSitOnTheBandBoundariesAndNeverOverlap) {
+  arofdoubleM levels;
+  for (int i = 1; i <= 15; ++i) levels.push_back(i);
+  // 16 band rows of 18.75 pixels; text 10 pixels high fits every label.
+  const std::vector<ColorBarLabel> all = ColorBarLabels(levels, 0, 300, 10.0);
+  ASSERT_EQ(all.size(), 15u);
+  EXPECT_EQ(all[0].Level, 14) << "the highest level at the top";
+  EXPECT_EQ(all[0].Text, "15");
+  EXPECT_EQ(all[0].TextTop, 14) << "18.75 - 5 rounds to 14";
+  EXPECT_EQ(all[14].Text, "1");
+
+  // Text 25 pixels high: every other label is left out, from the top down.
+  const std::vector<ColorBarLabel> some = ColorBarLabels(levels, 0, 300, 25.0);
+  ASSERT_EQ(some.size(), 8u);
+  for (std::size_t i = 0; i < some.size(); ++i) {
+    EXPECT_EQ(some[i].Level, 14 - 2 * static_cast<int>(i));
+    if (i > 0) {
+      EXPECT_GE(some[i].TextTop - some[i - 1].TextTop, 25);
+    }
+  }
+
+  const std::vector<ColorBarLabel> fine = ColorBarLabels(arofdoubleM{0.05, 0.10, 0.15}, 0, 100, 5);
+  ASSERT_EQ(fine.size(), 3u);
+  EXPECT_EQ(fine[0].Text, "0.15");
+  EXPECT_EQ(fine[1].Text, "0.10");
+  EXPECT_EQ(fine[2].Text, "0.05");
+}
+
 }  // namespace
 }  // namespace halvex::test
