@@ -268,14 +268,19 @@ void PseudoSectionData::GetDisplayBounds(double& XMin, double& XMax, double& YMi
 void PseudoSectionData::GetWorkBounds(double& XMin, double& XMax, double& YMin,
                                       double& YMax) const {
   if (FVertexCount < 2) return;
-  XMin = XMax = FVertices[1].X;
-  YMin = YMax = FVertices[1].Y;
-  for (int i = 2; i < FVertexCount; ++i) {
+  // A node without a working coordinate (a depth of 0 or less on a
+  // logarithmic axis) is not drawn, so it must not stretch the picture.
+  const auto extend = [](double value, double& lo, double& hi, bool& any) {
+    if (!std::isfinite(value)) return;
+    lo = any ? std::min(lo, value) : value;
+    hi = any ? std::max(hi, value) : value;
+    any = true;
+  };
+  bool anyX = false, anyY = false;
+  for (int i = 1; i < FVertexCount; ++i) {
     const dVertex3d& v = FVertices[static_cast<std::size_t>(i)];
-    XMin = std::min(XMin, v.X);
-    XMax = std::max(XMax, v.X);
-    YMin = std::min(YMin, v.Y);
-    YMax = std::max(YMax, v.Y);
+    extend(v.X, XMin, XMax, anyX);
+    extend(v.Y, YMin, YMax, anyY);
   }
 }
 

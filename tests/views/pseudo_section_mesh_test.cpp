@@ -281,6 +281,15 @@ TEST(ContourPixels, WorkingCoordinatesMapOntoThePictureAndNonFinitePointsAreRefu
   EXPECT_FALSE(s.PixelOf(1.0, std::nan(""), p));
   EXPECT_TRUE(s.PixelOf(1e300, 1.0, p)) << "huge finite values are clamped, not overflowed";
 
+  // A node without a logarithm stays out of the bounds.
+  s.FVertices[1].Y = -HUGE_VAL;
+  s.FVertices[2].X = std::nan("");
+  s.UpdateScales(x0, x1, y0, y1);
+  EXPECT_EQ(y0, 0.0);
+  EXPECT_EQ(y1, 5.0);
+  EXPECT_EQ(x0, 0.0);
+  EXPECT_EQ(s.YToPixel(5), 50);
+
   // A single column has no width: every x maps to pixel 0 instead of NaN.
   PseudoSectionData column;
   WriteGrid(column, 1, 3, [](int, int iz) { return iz; });
