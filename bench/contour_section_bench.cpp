@@ -1,0 +1,102 @@
+// Cost of refreshing the contour section, which the main window does after
+// every inversion iteration while the contour view is shown: the redraw
+// (working coordinates, band fill and isolines recorded into the picture),
+// the whole refresh from a new node grid, and painting the chart.
+//
+// The model has 200 x 40 cells, so its node grid is 201 x 41; the section
+// keeps the upper 24 rows (4824 nodes) under its node limit of 5000.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cmath>
+
+#include "views/pseudo_section_2d.h"
+
+namespace {
+
+using namespace halvex;
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "contour_section_bench";
+  static char* argv[] = {name, nullptr};
+  // Lives until the process ends.
+  new QApplication(argc, argv);
+}
+
+void WriteModelGrid(TPseudoSection2d& view, int columns, int rows) {
+  const int nx = columns + 1;
+  const int nz = rows + 1;
+  view.FXNodes = arofdoubleM(static_cast<std::size_t>(nx));
+  view.FZNodes = arofdoubleM(static_cast<std::size_t>(nz));
+  view.FReliefShift = arofdoubleM(static_cast<std::size_t>(nx));
+  view.FGridValues = ararofdoubleM(static_cast<std::size_t>(nx));
+  for (int iz = 0; iz < nz; ++iz) view.FZNodes[iz] = 10.0 * iz * (1.0 + iz / 40.0);
+  for (int ix = 0; ix < nx; ++ix) {
+    const double x = 10.0 * ix;
+    view.FXNodes[ix] = x;
+    view.FReliefShift[ix] = 20.0 + 20.0 * std::sin(x / 300.0);
+    view.FGridValues[ix] = arofdoubleM(static_cast<std::size_t>(nz));
+    for (int iz = 0; iz < nz; ++iz) {
+      const double z = view.FZNodes[iz];
+      view.FGridValues[ix][iz] = 30.0 * std::exp(-((x - 600) * (x - 600) + (z - 80) * (z - 80)) / 9000.0) -
+                                 12.0 * std::exp(-((x - 1400) * (x - 1400) + (z - 120) * (z - 120)) / 20000.0) +
+                                 std::sin(x / 97.0) * std::cos(z / 43.0);
+    }
+  }
+  view.FReliefStretch = 1.0;
+  view.FGridMode = true;
+  view.FVertexCount = 1;
+}
+
+struct ApplicationFirst {
+  ApplicationFirst() { EnsureApplication(); }
+};
+
+struct Section {
+  Section() {
+    view.resize(900, 380);
+    view.FShowMessage = [](const std::string&) {};
+    view.FLevelCount = 30;
+    WriteModelGrid(view, 200, 40);
+    view.PrepareMesh(true);
+    view.ComputeLevels();
+    view.Redraw();
+  }
+  ApplicationFirst application;  // before the widget
+  TPseudoSection2d view;
+};
+
+void BM_ContourRedraw(benchmark::State& state) {
+  Section s;
+  for (auto _ : state) s.view.Redraw();
+  state.counters["triangles"] = s.view.FTriangleCount;
+}
+BENCHMARK(BM_ContourRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_ContourRefreshFromGrid(benchmark::State& state) {
+  Section s;
+  for (auto _ : state) {
+    s.view.FVertexCount = 1;
+    s.view.PrepareMesh(true);
+    s.view.ComputeLevels();
+    s.view.Redraw();
+  }
+}
+BENCHMARK(BM_ContourRefreshFromGrid)->Unit(benchmark::kMillisecond);
+
+void BM_ContourPaint(benchmark::State& state) {
+  Section s;
+  QImage image(s.view.size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    s.view.Draw(painter, image.rect());
+  }
+}
+BENCHMARK(BM_ContourPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
