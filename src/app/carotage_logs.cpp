@@ -162,6 +162,8 @@ void CarotageLogs::DrawCarotage(TChart& Section, double X1, double X2) {
 void CarotageLogs::DrawCurve(carotagedata& log, double lo, double hi) {
   if (log.Series->Count() == log.Samples.Length()) return;
   log.Series->Clear();
+  // Only the first point carries a mark: the caption at the top of the curve.
+  log.Series->Marks.DrawEvery = std::max(1, log.Samples.Length());
   const double ground = GroundDepth(log.X);
   for (int k = 0; k < log.Samples.Length(); ++k) {
     const TComplexD& s = log.Samples[k];

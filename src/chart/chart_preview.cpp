@@ -57,6 +57,7 @@ TChartPreview::TChartPreview(QWidget* owner)
       ReportError([](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text);
       }),
+      DrawChart([](TChart& chart, QPainter& painter, const QRect& page) { chart.Print(painter, page); }),
       printer_(std::make_unique<QPrinter>()) {
   // Margins count from the paper's edge, so the page is drawn whole.
   printer_->setFullPage(true);
@@ -66,7 +67,9 @@ TChartPreview::TChartPreview(QWidget* owner)
   layout->setContentsMargins(0, 0, 0, 0);
   buttonBar_ = new QToolBar(this);
   buttonBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  connect(buttonBar_->addAction(QStringLiteral("Setup...")), &QAction::triggered, this, &TChartPreview::SetupClick);
+  QAction* setup = buttonBar_->addAction(QStringLiteral("Setup..."));
+  setup->setIconText(setup->text());  // a tool button drops the dots otherwise
+  connect(setup, &QAction::triggered, this, &TChartPreview::SetupClick);
   connect(buttonBar_->addAction(QStringLiteral("Print")), &QAction::triggered, this, &TChartPreview::PrintClick);
   connect(buttonBar_->addAction(QStringLiteral("Close")), &QAction::triggered, this, &QDialog::accept);
   layout->addWidget(buttonBar_);
@@ -102,7 +105,7 @@ void TChartPreview::DrawPage(QPainter& painter, const QRect& page) {
   for (const QPointer<TChart>& chart : charts_) {
     if (!chart) continue;
     painter.save();
-    chart->Print(painter, page);
+    DrawChart(*chart, painter, page);
     painter.restore();
     chart->LayoutNow();  // the widget's hit tests use its own layout
   }

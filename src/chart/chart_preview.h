@@ -47,6 +47,8 @@ class TChartPreview : public QDialog {
   std::function<bool(QDialog& dialog)> RunDialog;
   std::function<QString(QWidget* parent, const QString& filters, int& filterIndex)> AskSaveName;
   std::function<void(QWidget* parent, const QString& text)> ReportError;
+  // How one chart is drawn on the page; by default TChart::Print.
+  std::function<void(TChart& chart, QPainter& painter, const QRect& page)> DrawChart;
 
  private:
   void SetupClick();

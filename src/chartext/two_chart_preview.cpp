@@ -9,8 +9,11 @@
 #include <QImageWriter>
 #include <QToolBar>
 
+#include <vector>
+
 #include "chart/chart.h"
 #include "chart/chart_preview.h"
+#include "chartext/chart_image_tool.h"
 
 namespace halvex {
 
@@ -35,6 +38,30 @@ void RunPreview(TChartPreview& preview, const std::function<void(QDialog&)>& run
     runModal(preview);
   } else {
     preview.exec();
+  }
+}
+
+// Draws Chart on the page with its pictures stretched as they are: a view
+// that renders its picture for the size on screen must not re-render (and
+// re-lay itself out) for the page in the middle of the drawing. The
+// pictures' rectangles are those of the screen again afterwards.
+void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
+  struct Kept {
+    TChartImageTool* tool;
+    std::function<void(TChartImageTool*)> onResize;
+    TImageRect rect;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < chart.ToolCount(); ++i) {
+    if (auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i))) {
+      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect});
+      tool->OnResize = nullptr;
+    }
+  }
+  chart.Print(painter, page);
+  for (Kept& k : kept) {
+    k.tool->OnResize = std::move(k.onResize);
+    k.tool->ImageRect = k.rect;
   }
 }
 
@@ -83,6 +110,7 @@ void PreviewTwoCharts(QWidget* owner, TChart& top, TChart& bottom, const std::fu
   bottom.PrintProportional = false;
   TChartPreview preview(owner);
   preview.setWindowTitle(QStringLiteral("Print preview"));
+  preview.DrawChart = DrawChartOnPage;
   AddPreviewSaveButton(preview);
   top.PrintMargins = QMarginsF(10, 5, 10, 60);
   preview.AddChart(top);
@@ -96,6 +124,7 @@ void PreviewTwoCharts(QWidget* owner, TChart& top, TChart& bottom, const std::fu
 void PreviewChart(QWidget* owner, TChart& chart, const std::function<void(QDialog&)>& runModal) {
   TChartPreview preview(owner);
   preview.setWindowTitle(QStringLiteral("Print preview"));
+  preview.DrawChart = DrawChartOnPage;
   AddPreviewSaveButton(preview);
   preview.AddChart(chart);
   RunPreview(preview, runModal);
