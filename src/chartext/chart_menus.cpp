@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <exception>
+
 #include "chart/axis_editor.h"
 #include "chart/legend_editor.h"
 #include "chart/series_editor.h"
@@ -113,42 +115,62 @@ QMenu* TChartMenus::BuildAxisMenu() {
 }
 
 void TChartMenus::LegendMenuAction(int entry) {
-  if (entry == 0) {
-    TFormLegendEditor editor(chart_, &chart_);
-    editor.setWindowTitle(QStringLiteral("Legend options"));
-    RunModal(editor);
-  } else if (entry >= 1 && entry <= 3) {
-    chart_.LegendCheckMode = entry - 1;
-    chart_.update();
-  }
+  Guarded([&] {
+    if (entry == 0) {
+      TFormLegendEditor editor(chart_, &chart_);
+      editor.setWindowTitle(QStringLiteral("Legend options"));
+      RunModal(editor);
+    } else if (entry >= 1 && entry <= 3) {
+      chart_.LegendCheckMode = entry - 1;
+      chart_.update();
+    }
+  });
   chart_.CancelMouse();
-  if (chart_.OnSettingsChange) chart_.OnSettingsChange(&chart_);
+  Guarded([&] {
+    if (chart_.OnSettingsChange) chart_.OnSettingsChange(&chart_);
+  });
 }
 
 void TChartMenus::SeriesMenuAction(int entry) {
   TChartSeries* series = chart_.ClickedSeries;
-  if (series != nullptr) {
+  Guarded([&] {
+    if (series == nullptr) return;
     if (entry == 0) EditSeries(*series);
     if (entry == 1) ApplySeriesSettingsText(series, series->SeriesDefaults);
     if (entry == 2) SaveClickedSeries();
     chart_.update();
-  }
+  });
   chart_.CancelMouse();
-  if (chart_.OnSettingsChange) chart_.OnSettingsChange(series);
+  Guarded([&] {
+    if (chart_.OnSettingsChange) chart_.OnSettingsChange(series);
+  });
 }
 
 void TChartMenus::AxisMenuAction(int entry) {
   TChartAxis* axis = chart_.ClickedAxis;
-  if (axis != nullptr) {
+  Guarded([&] {
+    if (axis == nullptr) return;
     if (entry == 0) EditAxis(chart_, *axis, RunModal);
     // Back to the snapshot's side and orientation too.
     if (entry == 1) ApplyAxisSettingsText(*axis, axis->AxisDefaults, true);
     // The range shown now stays when the data change.
     if (entry == 2) axis->SetMinMax(axis->IMinimum, axis->IMaximum);
     chart_.update();
-  }
+  });
   chart_.CancelMouse();
-  if (chart_.OnAxisSettingsChange) chart_.OnAxisSettingsChange(&chart_);
+  Guarded([&] {
+    if (chart_.OnAxisSettingsChange) chart_.OnAxisSettingsChange(&chart_);
+  });
+}
+
+void TChartMenus::Guarded(const std::function<void()>& step) {
+  // A menu action runs from the event loop: an error (a damaged look
+  // snapshot, an index out of range) is reported and the chart goes on.
+  try {
+    step();
+  } catch (const std::exception& error) {
+    ReportError(&chart_, QString::fromUtf8(error.what()));
+  }
 }
 
 void TChartMenus::EditSeries(TChartSeries& series) {

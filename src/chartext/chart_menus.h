@@ -50,6 +50,7 @@ class TChartMenus : public QObject {
   void ShowMenu(TChart::TMenuElement element, TChartSeries* series, const QPoint& globalPos);
   QMenu* NewMenu(const QStringList& captions, const std::function<void(int)>& action);
   void SaveClickedSeries();
+  void Guarded(const std::function<void()>& step);
 
   TChart& chart_;
 };

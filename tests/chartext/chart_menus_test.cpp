@@ -123,6 +123,16 @@ TEST_F(MenuChart, AxisDefaultReturnsToTheSnapshotPlacementIncluded) {
   EXPECT_EQ(axisSenders.size(), 1u);
 }
 
+TEST_F(MenuChart, ADamagedSnapshotIsReportedAndTheOwnerIsStillTold) {
+  QStringList fields = AxisSettingsText(chart.LeftAxis()).split(u'~');
+  fields[9] = QStringLiteral("9x");  // the label angle must be a whole number
+  chart.LeftAxis().AxisDefaults = fields.join(u'~');
+  chart.ClickedAxis = &chart.LeftAxis();
+  menus->AxisMenuAction(1);
+  EXPECT_EQ(errors.size(), 1);
+  EXPECT_EQ(axisSenders.size(), 1u);
+}
+
 TEST_F(MenuChart, AxisOptionsOpenTheEditorWithTheCaptionOfItsSide) {
   const std::vector<std::pair<TChartAxis*, QString>> cases = {
       {&chart.LeftAxis(), QStringLiteral("Left axis edit")},
