@@ -53,9 +53,10 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
     problems << QStringLiteral("%1: the file cannot be read.").arg(QDir::toNativeSeparators(fileName));
     return logs;
   }
-  const TextLines lines = ReadTextLines(fileName);
+  TextLines lines = ReadTextLines(fileName);
+  // Blank lines at the end are no further log.
+  while (!lines.empty() && QString::fromLocal8Bit(lines.back()).trimmed().isEmpty()) lines.pop_back();
   for (std::size_t first = 0; first < lines.size(); first += 3) {
-    if (QString::fromLocal8Bit(lines[first]).trimmed().isEmpty() && first + 1 >= lines.size()) break;
     carotagedata log;
     log.Path = ResolveLogPath(fileName, lines[first]);
     if (first + 2 >= lines.size()) {

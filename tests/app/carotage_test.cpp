@@ -48,7 +48,7 @@ carotagedata Log(int group, int rangeMode, double lo, double hi, double x = 500)
 
 TEST_F(CarotageFiles, LogsAreReadRelativeToTheListAndCarryTheirCodes) {
   Write(QStringLiteral("wells/a.txt"), "depth value colour pattern\r\n0 5 255 3\r\n10 7\r\n20,5 6 65280 -1\r\n");
-  const auto logs = Read("wells/a.txt\r\nWell A\r\n500 5 2 3 1 255 0\r\n");
+  const auto logs = Read("wells/a.txt\r\nWell A\r\n500 5 2 3 1 255 0\r\n\r\n\r\n");
   ASSERT_EQ(logs.size(), 1u) << problems.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(problems.isEmpty());
   const carotagedata& a = logs[0];
