@@ -97,7 +97,9 @@ void DataChart::RefreshDataChart() {
   if (project_ == nullptr) return;
   const tdata& records = project_->ModeData(project_->FieldMode);
   ApplyModeTitles(project_->FieldMode);
-  if (xNodes_.size() >= 2) BottomAxis().SetMinMax(xNodes_.front(), xNodes_.back());
+  // A zoomed chart keeps its range (the section below follows it); undoing
+  // the zoom returns to the profile.
+  if (xNodes_.size() >= 2 && !Zoomed()) BottomAxis().SetMinMax(xNodes_.front(), xNodes_.back());
   FillObserved(records, project_->HasObserved);
   FillCalculated(records);
   for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
@@ -184,7 +186,9 @@ void DataChart::mousePressEvent(QMouseEvent* event) {
   // grabbed even where the calculated curve would take the click.
   const QPoint p = event->position().toPoint();
   const int index = obsSeries_->Clicked(p.x(), p.y());
-  if (index >= 0 && LegendEntryAt(p) < 0) Chart1ClickSeries(obsSeries_, index);
+  // Shift with the right button asks for the series menu, not for a drag.
+  const bool menuPress = (event->modifiers() & Qt::ShiftModifier) && (event->buttons() & Qt::RightButton);
+  if (index >= 0 && LegendEntryAt(p) < 0 && !menuPress) Chart1ClickSeries(obsSeries_, index);
   TChart::mousePressEvent(event);
 }
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMarginsF>
 #include <QPicture>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -56,6 +58,13 @@ class TChart : public QWidget {
   TChartPen ZoomPen;
   int MinimumZoomPixels = 16;
   bool LimitZoom = false;  // refuse zooms far below the saved unzoomed range
+
+  // Element menus: Shift+right on an axis, a series or the legend.
+  int AxisHintCount = 0;           // how often the axis hint was shown
+  bool MouseOverAxis = false;      // updated at every pointer move
+  QPointer<TChartSeries> ClickedSeries;   // series of the last Shift+right click
+  TChartAxis* ClickedAxis = nullptr;      // axis of the last Shift+right click
+  bool ShiftRightDown = false;     // the last press was Shift with the right button
 
   // Printing: margins in percent of the page (left, top, right, bottom).
   QMarginsF PrintMargins{15, 15, 15, 15};
@@ -123,6 +132,10 @@ class TChart : public QWidget {
   void CancelMouse();
   // Whether the zoom rectangle is refused by the LimitZoom rule.
   bool ZoomRefused(const QRect& rect) const;
+  // Shows Minimum..Maximum on Axis as a zoom would (the unzoomed scales are
+  // kept for UndoZoom), without the zoom events: how a chart follows the
+  // zoom of a chart it is aligned with.
+  void FollowZoom(TChartAxis& axis, double minimum, double maximum);
 
   // Hit tests.
   TChartAxis* AxisAt(const QPoint& p) const;
@@ -148,6 +161,17 @@ class TChart : public QWidget {
   std::function<void(TChart*, QMouseEvent*)> OnMouseMove;
   std::function<void(TChart*, QMouseEvent*)> OnMouseUp;
   std::function<void(TChart*, TChartSeries*, int, QMouseEvent*)> OnClickSeries;
+  // Fired after an action of the axis menu (Sender the chart) and after one
+  // of the series menu (Sender the series) or the legend menu (the chart).
+  std::function<void(QObject* Sender)> OnAxisSettingsChange;
+  std::function<void(QObject* Sender)> OnSettingsChange;
+
+  // What a Shift+right press (or a right press on a legend entry) opens.
+  // The chart finds the element; the menus themselves are installed by the
+  // owner (chartext/chart_menus.h), so a chart without them opens nothing.
+  enum class TMenuElement { Legend, Series, Axis, LegendEntry };
+  std::function<void(TChart*, TMenuElement, TChartSeries*, const QPoint& globalPos)> OnElementMenu;
+  static inline const QString AxisHintText = QStringLiteral("[Shift+RightClick] axis settings");
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -169,6 +193,10 @@ class TChart : public QWidget {
   void DrawLegend(QPainter& painter);
   void DrawSeries(QPainter& painter);
   void SaveScalesIfUnzoomed();
+  bool PressOnLegend(QMouseEvent* event, const QPoint& p);
+  bool PressOnSeries(QMouseEvent* event, const QPoint& p);
+  bool PressOnAxis(QMouseEvent* event, const QPoint& p);
+  void ShowAxisHint(const QPoint& p, const QPoint& globalPos);
 
   std::array<std::unique_ptr<TChartAxis>, 4> axes_;
   std::vector<std::unique_ptr<TChartSeries>> series_;
@@ -182,6 +210,7 @@ class TChart : public QWidget {
   MouseMode mouseMode_ = MouseMode::None;
   QPoint pressPoint_;
   QPoint lastPoint_;
+  bool axisCursor_ = false;
 };
 
 }  // namespace halvex

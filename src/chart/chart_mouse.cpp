@@ -1,6 +1,7 @@
 // Zoom, undo zoom and panning of a chart, its hit tests and its handling
 // of mouse presses, moves and releases.
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,73 @@ TChartSeries* TChart::SeriesAt(const QPoint& p, int* index) const {
   return nullptr;
 }
 
+void TChart::FollowZoom(TChartAxis& axis, double minimum, double maximum) {
+  // The saved scales are the limits shown; they must be those of the
+  // present data, not of a layout from before the last change.
+  if (!zoomed_) LayoutNow();
+  SaveScalesIfUnzoomed();
+  axis.SetMinMax(minimum, maximum);
+  zoomed_ = true;
+  update();
+}
+
+bool TChart::PressOnLegend(QMouseEvent* event, const QPoint& p) {
+  if (!Legend.Visible || !Legend.Rect.contains(p) || LegendSeries().empty()) return false;
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (shift && event->button() == Qt::LeftButton) {
+    // Every series the legend shows changes its visibility at once.
+    for (TChartSeries* s : LegendSeries()) s->Active = !s->Active;
+    update();
+  }
+  if (ShiftRightDown) {
+    if (OnElementMenu) OnElementMenu(this, TMenuElement::Legend, nullptr, event->globalPosition().toPoint());
+    return true;
+  }
+  bool onCheckBox = false;
+  const int entry = LegendEntryAt(p, &onCheckBox);
+  if (entry < 0) return true;
+  TChartSeries* series = LegendSeries()[static_cast<std::size_t>(entry)];
+  if (event->button() == Qt::RightButton) {
+    if (!series->NoSettingsMenu && OnElementMenu) {
+      OnElementMenu(this, TMenuElement::LegendEntry, series, event->globalPosition().toPoint());
+    }
+  } else if (onCheckBox && event->button() == Qt::LeftButton) {
+    ToggleLegendCheck(*series);
+  }
+  return true;
+}
+
+bool TChart::PressOnSeries(QMouseEvent* event, const QPoint& p) {
+  // Series are hit-tested only when someone listens, so a press over a
+  // curve otherwise starts a zoom as over empty plot area.
+  const bool wantsSeries = ShiftRightDown || static_cast<bool>(OnClickSeries) ||
+                           std::any_of(series_.begin(), series_.end(),
+                                       [](const auto& s) { return static_cast<bool>(s->OnClick); });
+  if (!wantsSeries) return false;
+  int index = -1;
+  TChartSeries* s = SeriesAt(p, &index);
+  if (s == nullptr) return false;
+  if (ShiftRightDown) {
+    ClickedSeries = s;
+    if (!s->NoSettingsMenu && OnElementMenu) {
+      OnElementMenu(this, TMenuElement::Series, s, event->globalPosition().toPoint());
+    }
+    return true;
+  }
+  if (s->OnClick) s->OnClick(s, index, event);
+  if (OnClickSeries) OnClickSeries(this, s, index, event);
+  return true;
+}
+
+bool TChart::PressOnAxis(QMouseEvent* event, const QPoint& p) {
+  if (!ShiftRightDown) return false;
+  TChartAxis* axis = AxisAt(p);
+  if (axis == nullptr) return false;
+  ClickedAxis = axis;
+  if (OnElementMenu) OnElementMenu(this, TMenuElement::Axis, nullptr, event->globalPosition().toPoint());
+  return true;
+}
+
 void TChart::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   for (const auto& tool : tools_) {
@@ -123,22 +191,8 @@ void TChart::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown) OnMouseDown(this, event);
   pressPoint_ = lastPoint_ = p;
   mouseMode_ = MouseMode::None;
-  bool onCheckBox = false;
-  const int entry = LegendEntryAt(p, &onCheckBox);
-  if (entry >= 0) {
-    if (onCheckBox && event->button() == Qt::LeftButton) ToggleLegendCheck(*LegendSeries()[static_cast<std::size_t>(entry)]);
-    return;
-  }
-  const bool wantsSeries = static_cast<bool>(OnClickSeries) ||
-                           std::any_of(series_.begin(), series_.end(), [](const auto& s) { return static_cast<bool>(s->OnClick); });
-  if (wantsSeries) {
-    int index = -1;
-    if (TChartSeries* s = SeriesAt(p, &index)) {
-      if (s->OnClick) s->OnClick(s, index, event);
-      if (OnClickSeries) OnClickSeries(this, s, index, event);
-      return;
-    }
-  }
+  ShiftRightDown = (event->modifiers() & Qt::ShiftModifier) && (event->buttons() & Qt::RightButton);
+  if (PressOnLegend(event, p) || PressOnSeries(event, p) || PressOnAxis(event, p)) return;
   if (!plot_.contains(p)) return;
   if (event->button() == Qt::LeftButton && AllowZoom) mouseMode_ = MouseMode::Zooming;
   // Panning needs a press without Shift: Shift with the right button is
@@ -149,11 +203,28 @@ void TChart::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void TChart::ShowAxisHint(const QPoint& p, const QPoint& globalPos) {
+  MouseOverAxis = AxisAt(p) != nullptr;
+  if (MouseOverAxis && AxisHintCount < 10) {
+    // Counted once per entry into an axis: the hint stays set while the
+    // pointer moves along the axis and is cleared when it leaves.
+    if (toolTip() != AxisHintText) {
+      ++AxisHintCount;
+      setToolTip(AxisHintText);
+      QToolTip::showText(globalPos, AxisHintText, this);
+    }
+  } else if (toolTip().contains(QStringLiteral("Shift"))) {
+    setToolTip(QString());
+    QToolTip::hideText();
+  }
+}
+
 void TChart::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   for (const auto& tool : tools_) {
     if (tool->Active) tool->ChartMouseEvent(event);
   }
+  ShowAxisHint(p, event->globalPosition().toPoint());
   if (OnMouseMove) OnMouseMove(this, event);
   if (mouseMode_ == MouseMode::Zooming) {
     lastPoint_ = p;
@@ -161,6 +232,15 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
   } else if (mouseMode_ == MouseMode::Panning) {
     ScrollBy(lastPoint_, p);
     lastPoint_ = p;
+  }
+  if (MouseOverAxis) {
+    setCursor(Qt::PointingHandCursor);
+    axisCursor_ = true;
+  } else if (axisCursor_) {
+    // Only the hand this chart set over an axis is taken back; a pointer
+    // shape the owner chose stays.
+    unsetCursor();
+    axisCursor_ = false;
   }
 }
 

@@ -1,0 +1,133 @@
+// The print previews with their "Save" button, and the two-chart preview.
+#include "chartext/two_chart_preview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QToolBar>
+
+#include <vector>
+
+#include "chart/chart.h"
+#include "chart/chart_preview.h"
+#include "chartext/chart_image_tool.h"
+
+namespace halvex {
+
+namespace {
+
+const QString kPictureFilters = QStringLiteral("Bitmap files (*.bmp);;PNG files (*.png)");
+
+// The chosen name with the extension of the chosen filter.
+QString WithPictureExtension(const QString& name, bool png) {
+  const QFileInfo info(name);
+  const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
+  return base + (png ? QStringLiteral(".png") : QStringLiteral(".bmp"));
+}
+
+void RunPreview(TChartPreview& preview, const std::function<void(QDialog&)>& runModal) {
+  // Shown once and laid out before it goes modal, so the page has its
+  // on-screen size from the start.
+  preview.show();
+  QApplication::processEvents();
+  preview.hide();
+  if (runModal) {
+    runModal(preview);
+  } else {
+    preview.exec();
+  }
+}
+
+// Draws Chart on the page with its pictures stretched as they are: a view
+// that renders its picture for the size on screen must not re-render (and
+// re-lay itself out) for the page in the middle of the drawing. The
+// pictures' rectangles are those of the screen again afterwards.
+void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
+  struct Kept {
+    TChartImageTool* tool;
+    std::function<void(TChartImageTool*)> onResize;
+    TImageRect rect;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < chart.ToolCount(); ++i) {
+    if (auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i))) {
+      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect});
+      tool->OnResize = nullptr;
+    }
+  }
+  chart.Print(painter, page);
+  for (Kept& k : kept) {
+    k.tool->OnResize = std::move(k.onResize);
+    k.tool->ImageRect = k.rect;
+  }
+}
+
+}  // namespace
+
+void AddPreviewSaveButton(TChartPreview& preview) {
+  QToolBar* bar = preview.ButtonBar();
+  const QList<QAction*> actions = bar->actions();
+  auto* save = new QAction(QStringLiteral("Save"), bar);
+  // Beside "Setup..." and "Print", before "Close".
+  bar->insertAction(actions.size() > 2 ? actions[2] : nullptr, save);
+  QObject::connect(save, &QAction::triggered, &preview, [&preview] { PreviewSaveClick(preview); });
+}
+
+QImage PreviewPageImage(TChartPreview& preview) {
+  // The page on screen must be complete before it is copied.
+  QApplication::processEvents();
+  preview.PreviewPanel()->repaint();
+  return preview.PreviewPanel()->grab(preview.PaperRect()).toImage();
+}
+
+bool SavePagePicture(const QImage& page, const QString& fileName, bool png, QString* error) {
+  // PNG is written directly as 16-bit red, green and blue without alpha;
+  // the bitmap as plain 24-bit colour.
+  const QImage image = page.convertToFormat(png ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+  QImageWriter writer(fileName, png ? "png" : "bmp");
+  if (writer.write(image)) return true;
+  if (error) *error = writer.errorString();
+  return false;
+}
+
+void PreviewSaveClick(TChartPreview& preview) {
+  int filterIndex = 1;
+  const QString chosen = preview.AskSaveName(&preview, kPictureFilters, filterIndex);
+  if (chosen.isEmpty()) return;
+  const bool png = filterIndex == 2;
+  const QString fileName = WithPictureExtension(chosen, png);
+  QString error;
+  if (!SavePagePicture(PreviewPageImage(preview), fileName, png, &error)) {
+    preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(fileName), error));
+  }
+}
+
+void PreviewTwoCharts(QWidget* owner, TChart& top, TChart& bottom, const std::function<void(QDialog&)>& runModal) {
+  top.PrintProportional = false;
+  bottom.PrintProportional = false;
+  TChartPreview preview(owner);
+  preview.setWindowTitle(QStringLiteral("Print preview"));
+  preview.DrawChart = DrawChartOnPage;
+  AddPreviewSaveButton(preview);
+  top.PrintMargins = QMarginsF(10, 5, 10, 60);
+  preview.AddChart(top);
+  bottom.PrintMargins = QMarginsF(10, 60, 10, 5);
+  preview.AddChart(bottom);
+  top.update();
+  bottom.update();
+  RunPreview(preview, runModal);
+}
+
+void PreviewChart(QWidget* owner, TChart& chart, const std::function<void(QDialog&)>& runModal) {
+  TChartPreview preview(owner);
+  preview.setWindowTitle(QStringLiteral("Print preview"));
+  preview.DrawChart = DrawChartOnPage;
+  AddPreviewSaveButton(preview);
+  preview.AddChart(chart);
+  RunPreview(preview, runModal);
+}
+
+}  // namespace halvex

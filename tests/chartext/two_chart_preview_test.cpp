@@ -1,0 +1,123 @@
+// The two-chart print preview: where each chart lands on the page, the
+// button bar, the saved page as a real BMP or PNG picture at its on-screen
+// size, a failed write reported, and printing without a printer.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtEndian>
+
+#include "chart/chart.h"
+#include "chart/chart_preview.h"
+#include "chart/custom_series.h"
+#include "chartext/two_chart_preview.h"
+
+namespace halvex {
+namespace {
+
+struct TwoCharts : ::testing::Test {
+  TwoCharts() {
+    for (TChart* chart : {&top, &bottom}) {
+      chart->resize(500, 200);
+      auto* line = chart->Add<TLineSeries>();
+      line->AddXY(0, 0);
+      line->AddXY(10, 5);
+    }
+  }
+  // Opens the preview and runs Inside while it is shown.
+  void Preview(const std::function<void(TChartPreview&)>& inside) {
+    PreviewTwoCharts(nullptr, top, bottom, [&](QDialog& dialog) {
+      auto& preview = dynamic_cast<TChartPreview&>(dialog);
+      preview.AskSaveName = [this](QWidget*, const QString&, int& filterIndex) {
+        filterIndex = chosenFilter;
+        return chosenName;
+      };
+      preview.ReportError = [this](QWidget*, const QString& text) { errors << text; };
+      inside(preview);
+    });
+  }
+  static QByteArray Read(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  TChart top;
+  TChart bottom;
+  QTemporaryDir dir;
+  QString chosenName;
+  int chosenFilter = 1;
+  QStringList errors;
+};
+
+TEST_F(TwoCharts, TopChartFillsTheUpperBandAndBottomChartTheLowerOne) {
+  QStringList buttons;
+  QString caption;
+  Preview([&](TChartPreview& preview) {
+    caption = preview.windowTitle();
+    for (QAction* a : preview.ButtonBar()->actions()) buttons << a->text();
+    EXPECT_EQ(preview.ChartCount(), 2);
+  });
+  EXPECT_EQ(caption, QStringLiteral("Print preview"));
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("Setup..."), QStringLiteral("Print"), QStringLiteral("Save"),
+                                  QStringLiteral("Close")}));
+  // The charts keep the margins and fill them whole.
+  const QRect page(0, 0, 1000, 2000);
+  EXPECT_EQ(top.PrintTarget(page), QRect(100, 100, 800, 700));
+  EXPECT_EQ(bottom.PrintTarget(page), QRect(100, 1200, 800, 700));
+}
+
+TEST_F(TwoCharts, SaveWritesThePageAtItsOnScreenSizeAsBmpOrSixteenBitPng) {
+  QSize paper;
+  chosenName = dir.filePath(QStringLiteral("page.bmp"));  // typed .bmp, PNG filter chosen
+  chosenFilter = 2;
+  Preview([&](TChartPreview& preview) {
+    paper = preview.PaperRect().size();
+    PreviewSaveClick(preview);
+    chosenFilter = 1;
+    PreviewSaveClick(preview);
+  });
+  ASSERT_FALSE(paper.isEmpty());
+  const QByteArray png = Read(dir.filePath(QStringLiteral("page.png")));
+  ASSERT_GT(png.size(), 33);
+  EXPECT_EQ(png.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.mid(12, 4), QByteArray("IHDR"));
+  EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + 16), static_cast<quint32>(paper.width()));
+  EXPECT_EQ(qFromBigEndian<quint32>(png.constData() + 20), static_cast<quint32>(paper.height()));
+  EXPECT_EQ(png[24], 16);  // bit depth
+  EXPECT_EQ(png[25], 2);   // truecolour: red, green, blue, no alpha
+  const QByteArray bmp = Read(dir.filePath(QStringLiteral("page.bmp")));
+  ASSERT_GT(bmp.size(), 26);
+  EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+  EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 18), paper.width());
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(TwoCharts, AFailedSaveIsReportedAndACancelledOneWritesNothing) {
+  Preview([&](TChartPreview& preview) {
+    chosenName = dir.filePath(QStringLiteral("no/such/folder/page.png"));
+    chosenFilter = 2;
+    PreviewSaveClick(preview);
+    chosenName.clear();
+    PreviewSaveClick(preview);
+  });
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("page.png")));
+}
+
+TEST_F(TwoCharts, PrintsThePageWithoutAPrinter) {
+  const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+  Preview([&](TChartPreview& preview) {
+    preview.Printer().setOutputFormat(QPrinter::PdfFormat);
+    preview.Printer().setOutputFileName(pdf);
+    EXPECT_TRUE(preview.PrintPage());
+  });
+  EXPECT_TRUE(Read(pdf).startsWith("%PDF"));
+}
+
+}  // namespace
+}  // namespace halvex
