@@ -24,6 +24,7 @@
 #include "app/main_form.h"
 #include "app/project_file.h"
 #include "chart/map_series.h"
+#include "views/objects_editor.h"
 #include "engine/no_value.h"
 #include "views/model_section_2d.h"
 
@@ -286,6 +287,7 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
 TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIteration) {
   project().InversionStyle = kObjectsStyle;
   form_->SetSectionMouseHandlers();
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
   TMapSeries& objects = *form_->ObjectsSeries;
   objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
   const ararofdoubleM cells = view_->FLayers[0];
@@ -320,6 +322,18 @@ TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIterati
   project().InversionStyle = 0;
   form_->SetSectionMouseHandlers();
   EXPECT_EQ(objects.ShapeCount(), 0);
+  EXPECT_FALSE(form_->ObjectsEditor1->IsActive());
+}
+
+TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
+  project().InversionStyle = kObjectsStyle;
+  form_->SetSectionMouseHandlers();
+  form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  form_->setMessageSink([this](const QString& text) { messages_ << text; });
+  form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
+  ASSERT_TRUE(project().HasObserved) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form_->ObjectsSeries->ShapeCount(), 0);
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
 }
 
 TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
