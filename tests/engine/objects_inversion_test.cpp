@@ -152,6 +152,25 @@ TEST(ObjectsInversionRun, StopRequestEndsTheRunAtTheNextCheck) {
   EXPECT_EQ(host.messagePumps, 25 + 1);  // the search returns after the pump that saw the press
 }
 
+// The caller need not run the forward problem: the result shown at the
+// start still has one calculated value per station, that of the bodies.
+TEST(ObjectsInversionRun, FirstResultShownIsTheFieldOfTheDrawnBodies) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  SetUpSurvey(engine);
+  engine.CalcData.clear();
+  arofdoubleM firstShown;
+  host.onShowResult = [&] {
+    if (host.resultsShown == 1) firstShown = host.shownCalculated;
+  };
+  engine.RunObjectsInversion();
+  MeshInversion direct;
+  SetUpSurvey(direct);
+  arofdoubleM startField;
+  direct.CalcForward(false, startField);
+  EXPECT_EQ(firstShown, startField);
+}
+
 TEST(ObjectsInversionRun, WithoutBodiesEndsAtOnce) {
   RecordingHost host;
   MeshInversion engine(host);
