@@ -2,7 +2,7 @@
 // wall time of each phase, for profiling on real projects.
 //
 // Usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K]
-//                    [--out OUT.igm]
+//                    [--out OUT.igm] [--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]
 //
 // The project is read with the program's own reader and the model built as
 // opening it does: the file's mesh and values, or the default mesh filled
@@ -12,7 +12,12 @@
 // runner has no stop button, so when the project has both stop rules off
 // the iteration rule is turned on with the project's count. --out writes the
 // project with the calculated values and the final model.
+//
+// Style 5 ("Objects") fits bodies, which a project file does not hold: each
+// --object gives one rectangle (distances and depths in metres, then its
+// value), and the section is taken as showing the whole model.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +27,7 @@
 #include <QString>
 
 #include "app/default_mesh.h"
+#include "app/objects_section_view.h"
 #include "app/project.h"
 #include "app/project_file.h"
 #include "engine/mesh_inversion.h"
@@ -39,7 +45,24 @@ struct Options {
   int style = -1;
   int iterations = -1;
   std::string out;
+  tbodies objects;
 };
+
+// LEFT,TOP,RIGHT,BOTTOM,VALUE as a rectangle with its corners from the top left.
+bool ParseObject(std::string_view text, tbody& body) {
+  double v[5];
+  for (int k = 0; k < 5; ++k) {
+    const std::size_t comma = k < 4 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return false;
+    const auto value = ReadNumberSyntax(text.substr(0, comma));
+    if (!value) return false;
+    v[k] = *value;
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  body.Value = v[4];
+  body.Vertices = arofcomplexM{{v[0], v[1]}, {v[2], v[1]}, {v[2], v[3]}, {v[0], v[3]}};
+  return true;
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "profile_run: %s\n", message.c_str());
@@ -61,6 +84,10 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         return error = std::string(arg) + " takes a whole number", false;
       }
       (arg == "--style" ? options.style : options.iterations) = static_cast<int>(*value);
+    } else if (arg == "--object" && hasValue) {
+      tbody body;
+      if (!ParseObject(argv[++i], body)) return error = "--object takes LEFT,TOP,RIGHT,BOTTOM,VALUE", false;
+      options.objects.push_back(body);
     } else if (arg == "--out" && hasValue) {
       options.out = argv[++i];
     } else if (options.project.empty() && !arg.starts_with("--")) {
@@ -69,8 +96,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
       return error = "unexpected argument " + std::string(arg), false;
     }
   }
-  if (options.project.empty()) return error = "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm]", false;
-  if (options.style > MeshInversion::kFocusedStyle) return error = "--style takes 0 to 4 (mesh styles)", false;
+  if (options.project.empty()) return error = "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm] [--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]", false;
+  if (options.style > kObjectsStyle) return error = "--style takes 0 to 5", false;
   return true;
 }
 
@@ -85,7 +112,7 @@ class ConsoleHost : public EngineHost {
   explicit ConsoleHost(const MeshInversion& engine) : engine_(engine) {}
 
   void SetStatusText(std::string_view text) override {
-    if (text == "Iteration 1") {
+    if (text == "Iteration 1" && engine_.InversionStyle != kObjectsStyle) {
       PrintPhase("sensitivity matrix", engine_.Timings.SensitivitySeconds);
       PrintPhase("normal matrix", engine_.Timings.NormalMatrixSeconds);
     }
@@ -110,6 +137,7 @@ struct SectionArrays {
   ararofdoubleM values, otherValues;
   ararofcomplexM limits, otherLimits;
   ararofboolM fixed;
+  ObjectsSectionInputs objectsSection;  // the whole model as shown
 };
 
 template <class T>
@@ -144,6 +172,7 @@ SectionArrays BuildSection(const Project& project, int mode) {
   ModelSectionData section;
   section.InitModel(s.xNodes, s.zNodes, halfSpace, project.HasRelief ? project.ReliefPoints : arofcomplexM{});
   section.GetReliefShift(s.reliefShift);
+  s.objectsSection = ObjectsSectionOf(section);
   return s;
 }
 
@@ -189,6 +218,8 @@ void SetInputs(MeshInversion& engine, Project& project, const SectionArrays& s, 
   engine.DataWeights = arofdoubleM(engine.ObsData.size(), 1.0);
   engine.ReliefStretch = project.ReliefStretch;
   engine.UseReference = project.UseReference;
+  engine.Bodies = options.objects;
+  engine.ObjectsSection = s.objectsSection;
 }
 
 int WriteResult(Project& project, const MeshInversion& engine, const SectionArrays& s, const std::string& out) {
@@ -209,7 +240,8 @@ int Run(const Options& options) {
   if (options.mode >= 0) project.FieldMode = options.mode;
   if (project.ModeData(project.FieldMode).empty()) return Fail("the project has no observations of that field");
   const int style = options.style >= 0 ? options.style : project.InversionStyle;
-  if (style < 0 || style > MeshInversion::kFocusedStyle) return Fail("style " + std::to_string(style) + " is not a mesh style");
+  if (style < 0 || style > kObjectsStyle) return Fail("style " + std::to_string(style) + " is not an inversion style");
+  if (style == kObjectsStyle && options.objects.empty()) return Fail("style 5 fits bodies: give them with --object");
 
   const SectionArrays section = BuildSection(project, project.FieldMode);
   MeshInversion engine;
@@ -225,9 +257,18 @@ int Run(const Options& options) {
   engine.CalcForward(true, field);
   PrintPhase("kernel", Seconds(kernelStart));
   const Clock::time_point runStart = Clock::now();
-  engine.RunMeshInversion();
+  if (style == kObjectsStyle) {
+    engine.RunObjectsInversion();
+  } else {
+    engine.RunMeshInversion();
+  }
   PrintPhase("inversion", Seconds(runStart));
-  std::printf("parameters %d, final misfit %s (%.9g)\n", engine.ParamCount(),
+  for (const tbody& b : engine.Bodies) {
+    std::printf("body %g,%g,%g,%g value %g\n", b.Vertices[0].re, b.Vertices[0].im, b.Vertices[2].re,
+                b.Vertices[2].im, b.Value);
+  }
+  const int parameters = style == kObjectsStyle ? 5 * engine.Bodies.Length() : engine.ParamCount();
+  std::printf("parameters %d, final misfit %s (%.9g)\n", parameters,
               FloatToStrAuto(1, true, engine.CurrentRMS).c_str(), engine.CurrentRMS);
   return options.out.empty() ? 0 : WriteResult(project, engine, section, options.out);
 }

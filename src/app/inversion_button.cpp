@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/model_view_refresh.h"
+#include "app/objects_section_view.h"
 #include "app/tool_icons.h"
 
 namespace halvex {
@@ -20,6 +21,12 @@ InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view,
   window.setStatusText = [&form](const QString& text) { form.SetStatusText(kProgressPanel, text); };
   window.refreshModelView = [&form] { form.RefreshModelView(); };
   window.refreshDataChart = [&form, &view, &chart] { chart.RefreshDataChart(form.project, view.FXNodes); };
+  window.objects = form.ObjectsSeries;
+  window.objectsSection = [&view] { return ObjectsSectionOf(view); };
+  window.showBodies = [&form](const tbodies& bodies) { form.ShowObjectsOfRun(bodies); };
+  window.showMessage = [&form](const QString& text) {
+    if (form.messageSink()) form.messageSink()(text);
+  };
   window.showRunImage = [&form](bool running) {
     form.abcToolbarButton1->setIcon(
         DrawnIcon(running ? ToolIcon::InversionRunning : ToolIcon::InversionIdle));

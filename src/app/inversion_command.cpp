@@ -2,11 +2,12 @@
 
 #include <QCoreApplication>
 
-#include <stdexcept>
-
 #include "app/forward_command.h"
 #include "app/inversion_inputs.h"
+#include "app/objects_section_view.h"
 #include "engine/errors.h"
+#include "engine/field_geometry.h"
+#include "engine/objects_parameters.h"
 
 namespace halvex {
 
@@ -80,19 +81,39 @@ bool InversionCommand::HasObservations() const {
 void InversionCommand::RunInversion() {
   if (!HasObservations()) return;
   const bool objectsStyle = project_.InversionStyle == kObjectsStyle;
-  if (objectsStyle && !window_.runObjectsInversion) {
-    throw std::runtime_error("The \"Objects\" inversion is not available");
+  if (objectsStyle) {
+    const QString refusal = ObjectsRefusal();
+    if (!refusal.isEmpty()) {
+      if (window_.showMessage) window_.showMessage(refusal);
+      return;
+    }
   }
   RunForwardCommand(project_, section_, window_.objects, engine_, window_.refreshDataChart);
   FillInversionInputs(project_, section_, window_.objects, engine_);
   if (objectsStyle) {
-    window_.runObjectsInversion(engine_);
+    engine_.ObjectsSection = ObjectsSection();
+    engine_.RunObjectsInversion();
   } else {
     RunEngine();
   }
   Call(window_.refreshDataChart);
   project_.GeometryChanged = false;
   project_.ProjectReady = true;
+}
+
+ObjectsSectionInputs InversionCommand::ObjectsSection() const {
+  return window_.objectsSection ? window_.objectsSection() : ObjectsSectionOf(section_);
+}
+
+// A run without objects ends at once and needs no bounds.
+QString InversionCommand::ObjectsRefusal() const {
+  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) return {};
+  const int mode = project_.FieldMode;
+  arofdoubleM stationX;
+  for (const tstation& station : project_.ModeData(mode)) stationX.push_back(station.X);
+  const double lower = mode == kGravityMode ? project_.EMinRes : project_.MinRes;
+  const double upper = mode == kGravityMode ? project_.EMaxRes : project_.MaxRes;
+  return QString::fromStdString(ObjectsRunRefusal(stationX, ObjectsSection(), lower, upper));
 }
 
 void InversionCommand::RunEngine() {
@@ -129,6 +150,10 @@ void InversionCommand::ShowInversionResult(const ararofdoubleM& model,
   }
   section_.FLayers[0] = model;
   for (int j = 0; j < records.Length(); ++j) records[j].Calculated = calculated[j];
+  // The bodies as this iteration left them replace the drawn objects.
+  if (engine_.InversionStyle == kObjectsStyle && engine_.InversionRunning && window_.showBodies) {
+    window_.showBodies(engine_.Bodies);
+  }
   Call(window_.refreshModelView);
   Call(window_.refreshDataChart);
 }

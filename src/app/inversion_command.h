@@ -21,6 +21,7 @@
 #include "chart/map_series.h"
 #include "engine/engine_host.h"
 #include "engine/mesh_inversion.h"
+#include "engine/objects_section.h"
 #include "views/model_section_data.h"
 
 namespace halvex {
@@ -39,8 +40,14 @@ class InversionCommand final : public EngineHost {
     std::function<void(bool running)> showRunImage;
     // The drawn objects of the "Objects" style; may be null.
     const TMapSeries* objects = nullptr;
-    // The objects inversion; runs of the "Objects" style need it.
-    std::function<void(MeshInversion& engine)> runObjectsInversion;
+    // What the objects inversion reads of the section as shown (its axes'
+    // ranges and its ground); when unset, the section's model extent.
+    std::function<ObjectsSectionInputs()> objectsSection;
+    // Draws the bodies of a running objects inversion in place of the
+    // drawn objects, after each of its iterations.
+    std::function<void(const tbodies& bodies)> showBodies;
+    // Says why a run cannot start; message boxes by default in the window.
+    std::function<void(const QString& text)> showMessage;
   };
 
   // The engine reports to this command from now on, and to its previous
@@ -61,7 +68,10 @@ class InversionCommand final : public EngineHost {
   // One complete run: nothing without observations of the active field
   // mode; else the forward command, the engine's inputs, the inversion,
   // and at the end the data chart is redrawn, the geometry marked as
-  // current and the project as computed.
+  // current and the project as computed. In the "Objects" style, drawn
+  // objects that cannot be fitted (a single station, a section showing no
+  // range, equal value bounds) are refused with a message before anything
+  // changes.
   void RunInversion();
 
   bool InversionRunning() const { return engine_.InversionRunning; }
@@ -76,6 +86,9 @@ class InversionCommand final : public EngineHost {
 
  private:
   bool HasObservations() const;
+  ObjectsSectionInputs ObjectsSection() const;
+  // The reason the drawn objects cannot be inverted; empty when they can.
+  QString ObjectsRefusal() const;
   void RunEngine();
   void FinishPress();
 

@@ -96,6 +96,7 @@ void TMainForm::FormCreate() {
                      environment_.programPath);
   }
   CreateModelSection();
+  CreateObjectsSeries();
   ReadSettings();
   ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
@@ -161,7 +162,7 @@ void TMainForm::SpeedButton6Click() {
   // Opening a project installs its model; before that there is nothing to
   // compute.
   if (TModelSection2d1->FXNodes.size() < 2) return;
-  RunForwardCommand(project, *TModelSection2d1, nullptr, ForwardEngine, [this] { RefreshDataChart(); });
+  RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
 }
 
 void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }

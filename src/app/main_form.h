@@ -35,8 +35,10 @@ namespace halvex {
 class DataChart;
 class IniFile;
 class InversionCommand;
+class ObjectsEditor;
 class TChart;
 class TChartSeries;
+class TMapSeries;
 class TModConstr;
 class Tredeskrform;
 class TTModelSection2d;
@@ -268,6 +270,20 @@ class TMainForm : public QMainWindow {
   // the window closes once it has ended.
   bool CloseAfterInversion = false;
   QTimer* Timer1 = nullptr;
+
+  // ---- The "Objects" style (objects_commands.cpp)
+  // The bodies drawn on the model view, and their editor; both live as
+  // long as the view.
+  TMapSeries* ObjectsSeries = nullptr;
+  ObjectsEditor* ObjectsEditor1 = nullptr;
+  void CreateObjectsSeries();
+  // In the "Objects" style the model view's mouse goes to the objects
+  // editor; otherwise it goes back to the view's own tools and the drawn
+  // objects are dropped. Call it whenever InversionStyle may have changed
+  // (program set-up, configuration file).
+  void SetSectionMouseHandlers();
+  // The bodies of a running objects inversion in place of the drawn ones.
+  void ShowObjectsOfRun(const tbodies& bodies);
 
  private:
   std::array<QLabel*, kStatusPanelCount> statusPanels_{};

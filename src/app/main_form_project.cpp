@@ -13,6 +13,7 @@
 #include "app/model_view_refresh.h"
 #include "app/project_file.h"
 #include "app/text_file.h"
+#include "chart/map_series.h"
 #include "views/mesh_construction.h"
 #include "views/mod_constr.h"
 #include "views/model_section_2d.h"
@@ -42,6 +43,8 @@ void TMainForm::InstallLoadedProject() {
     InstallDefaultMesh();
   }
   view.ClearUndo(view.FUndo);
+  // Bodies drawn over the previous project do not belong to this one.
+  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
   // Without a configuration block the project keeps the field geometry it
   // had; column data carry no heights, so their stations go to the sensor
   // heights.
@@ -138,6 +141,8 @@ void TMainForm::OfferProjectConfiguration() {
         ForwardEngine.UseReference = EngineConfig.UseReference;
       },
       errorSink_);
+  // The file may have chosen another inversion style.
+  SetSectionMouseHandlers();
 }
 
 void TMainForm::Block1Click() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/errors.h"
+#include "views/objects_editor.h"
 
 namespace halvex {
 
@@ -42,6 +43,19 @@ tbodies ObjectsToBodies(const TMapSeries& objects) {
   for (int i = 0; i < objects.ShapeCount(); ++i) bodies.push_back(BodyOfShape(objects.Shape(i)));
   for (tbody& body : bodies) NormaliseBodyCorners(body);
   return bodies;
+}
+
+int BodiesToObjects(const tbodies& bodies, const TTModelSection2d& view, TMapSeries& objects) {
+  objects.ClearShapes();
+  int last = -1;
+  for (const tbody& body : bodies) {
+    const arofcomplexM& v = body.Vertices;
+    last = AddObject(objects, 0.0, 0.0, body.Value, view);
+    std::vector<QPointF>& points = objects.Shape(last).Points;
+    points.clear();
+    for (int j = 0; j < v.Length(); ++j) points.emplace_back(v[j].re, v[j].im);
+  }
+  return last;
 }
 
 }  // namespace halvex

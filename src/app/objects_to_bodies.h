@@ -8,6 +8,8 @@
 
 namespace halvex {
 
+class TTModelSection2d;
+
 // One body per polygon of Objects, in order: its first four points as
 // vertices (x, depth) and the polygon's value. A polygon of fewer than four
 // points raises IndexError. Every body is then normalised (below).
@@ -18,5 +20,11 @@ tbodies ObjectsToBodies(const TMapSeries& objects);
 // right of vertex 1, exchanges 0 with 1 and 2 with 3; then, when vertex 0
 // lies deeper than vertex 3, exchanges 0 with 3 and 1 with 2.
 void NormaliseBodyCorners(tbody& body);
+
+// The other way, for the bodies of a running objects inversion: Objects is
+// emptied and gets one polygon per body in order, its corners as points,
+// its value, the colour View gives the value and the value as its label.
+// Returns the index of the last polygon, -1 when there is none.
+int BodiesToObjects(const tbodies& bodies, const TTModelSection2d& view, TMapSeries& objects);
 
 }  // namespace halvex

@@ -29,6 +29,11 @@ const TMapShape& TMapSeries::Shape(int index) const {
   return shapes_[static_cast<std::size_t>(index)];
 }
 
+void TMapSeries::DeleteShape(int index) {
+  Shape(index);  // raises IndexError outside the series
+  shapes_.erase(shapes_.begin() + index);
+}
+
 template <class Pick>
 double TMapSeries::Extreme(Pick pick, bool lowest) const {
   bool any = false;

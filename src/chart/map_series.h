@@ -27,6 +27,8 @@ class TMapSeries : public TChartSeries {
   TMapShape& Shape(int index);
   const TMapShape& Shape(int index) const;
   void ClearShapes() { shapes_.clear(); }
+  // Removes the polygon at Index; the later ones move down by one.
+  void DeleteShape(int index);
 
   bool HasData() const override { return !shapes_.empty(); }
   double MinXValue() const override;

@@ -28,6 +28,7 @@
 #include "engine/flatness_filter.h"
 #include "engine/forward.h"
 #include "engine/int_pair.h"
+#include "engine/objects_section.h"
 #include "engine/parameter_mesh.h"
 #include "engine/sse_vector.h"
 #include "engine/worker_pool.h"
@@ -173,6 +174,12 @@ class MeshInversion : public Forward {
   double SolveForLambda(double LnLambda);
   void ResetLambda();
   double TryStep(double Alpha);
+
+  // The "Objects" style (objects_inversion.h): what it reads of the model
+  // section, and its run, called instead of RunMeshInversion in style 5.
+  // The drawn bodies are the input Bodies; the fitted ones stay there.
+  ObjectsSectionInputs ObjectsSection;
+  void RunObjectsInversion();
 
   // The focusing weight of a difference (or, for the own weight, a value)
   // against threshold e: e / (v^2 + e).

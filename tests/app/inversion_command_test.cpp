@@ -22,6 +22,8 @@
 #include "app/inversion_project_fixture.h"
 #include "app/main_form.h"
 #include "app/project_file.h"
+#include "chart/map_series.h"
+#include "views/objects_editor.h"
 #include "engine/no_value.h"
 #include "views/model_section_2d.h"
 
@@ -60,6 +62,12 @@ class InversionCommandTest : public ::testing::Test {
       ++pumps_;
       if (onPump_) onPump_();
     };
+    auto showBodies = window.showBodies;
+    window.showBodies = [this, showBodies](const tbodies& bodies) {
+      ++bodiesShown_;
+      showBodies(bodies);
+    };
+    window.showMessage = [this](const QString& text) { messages_ << text; };
     // The window's own command gives way to one that records.
     form_->Inversion.reset();
     form_->Inversion =
@@ -88,6 +96,8 @@ class InversionCommandTest : public ::testing::Test {
   QStringList messages_;
   int pumps_ = 0;
   std::function<void()> onPump_;
+  int bodiesShown_ = 0;
+  QStringList messages_;
 };
 
 TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecords) {
@@ -273,12 +283,97 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
   EXPECT_EQ(window.TModelSection2d1->FLayers[0], window.ForwardEngine.Model);
 }
 
-TEST_F(InversionCommandTest, ObjectsStyleWithoutItsInversionIsReportedNotRun) {
+// In the "Objects" style a body drawn beside the block is fitted to its
+// anomaly and redrawn after each iteration; the cells stay as they were.
+TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIteration) {
   project().InversionStyle = kObjectsStyle;
+  form_->SetSectionMouseHandlers();
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
+  TMapSeries& objects = *form_->ObjectsSeries;
+  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  const ararofdoubleM cells = view_->FLayers[0];
+  tdata zeroFit = project().MagData;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+
   Press();
-  EXPECT_EQ(errors_.size(), 1);
+
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
+  EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
+  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(project().ProjectReady);
+  // The drawn body at the start, then each iteration's.
+  EXPECT_EQ(bodiesShown_, 1 + 3);
+  // The series shows the fitted body, which lies over the block (400..600
+  // at depths 40..150) and explains most of its anomaly.
+  ASSERT_EQ(objects.ShapeCount(), 1);
+  const tbody& fitted = engine().Bodies[0];
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(objects.Shape(0).Points[static_cast<std::size_t>(v)], QPointF(fitted.Vertices[v].re, fitted.Vertices[v].im));
+  }
+  EXPECT_EQ(objects.Shape(0).Value, fitted.Value);
+  const double centre = (fitted.Vertices[0].re + fitted.Vertices[1].re) / 2;
+  EXPECT_NEAR(centre, 500.0, 50.0);
+  EXPECT_LT(test::Misfit(project().MagData), 0.2 * test::Misfit(zeroFit));
+  EXPECT_EQ(view_->FLayers[0], cells);
+
+  // Leaving the style drops the bodies and gives the mouse back to the cells.
+  project().InversionStyle = 0;
+  form_->SetSectionMouseHandlers();
+  EXPECT_EQ(objects.ShapeCount(), 0);
+  EXPECT_FALSE(form_->ObjectsEditor1->IsActive());
+}
+
+TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
+  project().InversionStyle = kObjectsStyle;
+  form_->SetSectionMouseHandlers();
+  form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  form_->setMessageSink([this](const QString& text) { messages_ << text; });
+  form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
+  ASSERT_TRUE(project().HasObserved) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form_->ObjectsSeries->ShapeCount(), 0);
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
+}
+
+TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
+  project().InversionStyle = kObjectsStyle;
+  project().MagData.resize(1);
+  TMapSeries& objects = *form_->ObjectsSeries;
+  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  Press();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("two stations"))) << messages_[0].toStdString();
   EXPECT_TRUE(texts_.empty());
   EXPECT_FALSE(project().ProjectReady);
+  EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
+  // Without objects there is nothing to refuse: the run ends at once.
+  objects.ClearShapes();
+  Press();
+  EXPECT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_TRUE(project().ProjectReady);
+}
+
+TEST_F(InversionCommandTest, SecondPressStopsAnObjectsRun) {
+  project().InversionStyle = kObjectsStyle;
+  project().IterNumb = 5;
+  form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  bool pressed = false;
+  onPump_ = [&] {
+    if (engine().Iteration != 2 || pressed) return;
+    pressed = true;
+    Press();
+  };
+  Press();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_EQ(engine().Iteration, 2);
+  EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
+  EXPECT_FALSE(Saw("Done... Iter 2 RMS "));
+  EXPECT_EQ(bodiesShown_, 1 + 1);
 }
 
 // The example project inverted from a uniform start model, drawn as the
