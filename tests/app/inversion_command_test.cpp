@@ -97,7 +97,6 @@ class InversionCommandTest : public ::testing::Test {
   int pumps_ = 0;
   std::function<void()> onPump_;
   int bodiesShown_ = 0;
-  QStringList messages_;
 };
 
 TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecords) {
