@@ -108,6 +108,7 @@ void ModelSectionData::InsertXNode(bool Redraw, double X) {
   if (k < 0 || k >= FXNodes.Length() - 1) return;
   arofdoubleM nodes = FXNodes;
   nodes.vector().insert(nodes.vector().begin() + k + 1, X);
+  (void)FXNodeLocked[k];  // one lock flag per node: raises before a change otherwise
   FXNodeLocked.vector().insert(FXNodeLocked.vector().begin() + k + 1, BoolByte{0});
   for (ararofdoubleM& layer : FLayers) DuplicateColumn(layer, k);
   ForEachFlagGrid(*this, [k](auto& grid) { DuplicateColumn(grid, k); });
