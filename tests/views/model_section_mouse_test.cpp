@@ -187,6 +187,12 @@ TEST_F(SectionMouseTest, MagicWandTakesConnectedCellsOfSimilarValue) {
   Click(Cell(0, 1));
   EXPECT_EQ(Selected(), (Cells{{0, 1}, {1, 1}, {2, 1}, {1, 0}}));
   EXPECT_EQ(section.FWandTolerance, 10);
+  // The X key of a shown section adds the wand's cells to the selection.
+  section.show();
+  DragTo(Cell(5, 1), Qt::NoButton);
+  std::uint16_t key = 88;
+  section.KeyDown(&section, key, Qt::NoModifier);
+  EXPECT_EQ(Selected(), (Cells{{0, 1}, {1, 1}, {2, 1}, {1, 0}, {5, 1}}));
   // Another tool forgets the tolerance.
   section.SetTool(Tool::RectSelection);
   Click(Cell(0, 0));
