@@ -57,6 +57,8 @@ TTModelSection2d::TTModelSection2d(QWidget* parent) : TChart(parent) {
   CreateMenus();
   FToolIsTemporary = false;
   SetUpProfileSeries();
+  // The status panels follow the pointer, not only a dragged one.
+  setMouseTracking(true);
 }
 
 TTModelSection2d::~TTModelSection2d() {

@@ -79,6 +79,36 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // whose value lies within Tolerance percent of its value; mode 0 replaces
   // the selection, mode 6 adds to it.
   void SelectRegion(int IX, int IZ, double Tolerance, int Mode);
+  // The selection routine of the tools, seeded at cell (IX, IZ): modes 0
+  // and 6 the magic wand as above, 3 the free-form Outline, 4 the rectangle
+  // spanned by the cells A and B, 5 the ellipse inscribed in it. Every mode
+  // but 6 replaces the selection.
+  void SelectRegion(int IX, int IZ, CellIndex A, CellIndex B, const DynArray<CellIndex>& Outline,
+                    double Tolerance, int Mode);
+  void ClearSelectionNoRedraw();
+  void ClearPolygon();
+  // Appends P to the free-form outline unless it repeats the last point.
+  bool AddPolygonPoint(CellIndex P);
+
+  // ---- Moving a selection through an overlay layer. Cut 1 leaves the
+  // half-space value behind, 0 copies; a pending overlay is merged first.
+  void StartMoveSelection(int Cut, bool AddOverlay);
+  void MoveSelection(CellIndex& Start, CellIndex& Current);
+  // Folds the current overlay into the model and drops every overlay.
+  void MergeLayers();
+
+  // ---- Mouse: the widget's mouse events call these three; an owner that
+  // takes the events over may call them itself. X, Y are widget pixels.
+  void SectionMouseDown(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+  void SectionMouseMove(QObject* Sender, ShiftState Shift, int X, int Y);
+  void SectionMouseUp(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+  // The set of modifier keys (Shift, Alt, Ctrl only) and buttons.
+  static ShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+  // Chooses a tool for the presses to come (menus); ends a drag.
+  void SetTool(std::uint8_t Tool);
+  // The model menu for a right press on the model picture, at a global
+  // screen position; unassigned, the press does nothing more.
+  std::function<void(const QPoint& GlobalPos)> OnModelMenuPopup;
 
   // ---- Colour bar, drawn on the chart after every chart drawing
   void DrawColorBar(int X, int Y, QPainter& Canvas, int Height, int Width);
@@ -157,6 +187,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void SetChartMargins(const ChartMargins& m) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void CreateMenus();
@@ -180,6 +213,17 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void InsertCursorValue();
   void DrawMarker(QPainter& Canvas);
   void DrawLockedNodeMarks(QPainter& Canvas);
+  // Mouse steps (model_section_mouse.cpp).
+  void TrackPointer(int X, int Y);
+  bool FollowPointerToCell();
+  bool PressOnModel(MouseButton Button, ShiftState Shift);
+  bool PressNodeTool(ShiftState Shift);
+  void PressSelectionTool(ShiftState Shift);
+  void PressEditingTool(ShiftState Shift);
+  bool MoveToolSteps(ShiftState Shift);
+  void CompleteDrag();
+  bool CursorColumnInMesh() const { return FCursorIX >= 0 && FCursorIX <= FColHigh; }
+  int PickMeshLine();
 
   bool settling_ = false;
   bool markerErased_ = false;

@@ -75,6 +75,36 @@ class ModelSectionData {
   // Kind: 0 an x node (vertical line), 1 a z node (horizontal line), -1 none.
   int FindNearMeshLine(int& Kind, double X, double Z);
 
+  // ---- Mesh edits. Every per-cell array (each value layer, the flags, the
+  // limits and the inactive field mode's values and limits) follows the
+  // mesh: two columns (rows) that become one average their values and keep
+  // the flags, limits and inactive-mode data of the left (upper) one; a
+  // split column (row) carries everything into both halves. Requests
+  // outside the mesh's limits change nothing. The caller pushes the undo
+  // snapshot.
+  // Removes interior x node Index (needs three or more columns).
+  void RemoveXNode(int Index, bool Redraw);
+  // Removes interior z node Index (needs three or more rows).
+  void RemoveZNode(int Index, bool Redraw);
+  // Splits the column holding distance X with a node at X; X on an
+  // interior node makes a zero-width column.
+  void InsertXNode(bool Redraw, double X);
+  // Splits the row holding mesh depth Z (depth below the surface).
+  void InsertZNode(bool Redraw, double Z);
+  // Splits the row at displayed depth Z under the pointer (FPointerX in
+  // the cursor column); nothing without a cursor column.
+  void InsertZNodeAtPointer(bool Redraw, double Z);
+  // "Thin mesh": a node in the middle of every column (row).
+  void ThinX();
+  void ThinZ();
+  // "Thick mesh": every second node goes; locked x nodes stay.
+  void ThickX();
+  void ThickZ();
+  // "Redivide": nodes spaced evenly (x nodes between the locked ones);
+  // cells keep their column and row indices.
+  void RedivideX();
+  void RedivideZ();
+
   // ---- Coordinates and hits
   // FHitArea for the component pixel (X, Y), given the chart's plot
   // rectangle and the model picture's rectangle.

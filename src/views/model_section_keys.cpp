@@ -1,8 +1,6 @@
 // The keyboard commands of the section widget, the pointer shape, the three
 // status texts, and the cell edits the keys share with the mouse tools.
 
-#include <deque>
-
 #include "engine/number_text.h"
 #include "views/model_section_2d.h"
 
@@ -188,47 +186,6 @@ void TTModelSection2d::ClearSelection() {
     for (int j = 0; j <= FRowHigh; ++j) {
       if (!FSelected[i][j]) continue;
       FSelected[i][j] = 0;
-      RedrawCellChecked(i, j);
-    }
-  }
-}
-
-void TTModelSection2d::SelectRegion(int IX, int IZ, double Tolerance, int Mode) {
-  if (!CellInMesh(IX, IZ)) return;
-  FMoveBuffer.clear();
-  const ararofdoubleM& layer = FLayers[FCurrentLayer];
-  const double seed = layer[IX][IZ];
-  const int columns = FColHigh + 1;
-  const int rows = FRowHigh + 1;
-  // One pixel per cell: blue for cells near the seed, black for the
-  // others, red for those the fill reached.
-  FSelectMask = QImage(columns, rows, QImage::Format_RGB32);
-  for (int i = 0; i < columns; ++i) {
-    for (int j = 0; j < rows; ++j) {
-      const double v = layer[i][j];
-      const bool near = v == seed || ScaleDistancePercent(v, seed) < Tolerance;
-      FSelectMask.setPixel(i, j, near ? qRgb(0, 0, 255) : qRgb(0, 0, 0));
-    }
-  }
-  std::deque<QPoint> pending{QPoint(IX, IZ)};
-  FSelectMask.setPixel(IX, IZ, qRgb(255, 0, 0));
-  while (!pending.empty()) {
-    const QPoint p = pending.front();
-    pending.pop_front();
-    for (const QPoint step : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
-      const QPoint q = p + step;
-      if (!FSelectMask.rect().contains(q) || FSelectMask.pixel(q) != qRgb(0, 0, 255)) continue;
-      FSelectMask.setPixel(q, qRgb(255, 0, 0));
-      pending.push_back(q);
-    }
-  }
-  for (int i = 0; i < columns; ++i) {
-    for (int j = 0; j < rows; ++j) {
-      const bool inside = FSelectMask.pixel(i, j) == qRgb(255, 0, 0);
-      const bool was = FSelected[i][j] != 0;
-      const bool now = inside || (was && Mode == 6);
-      if (now == was) continue;
-      FSelected[i][j] = now ? 1 : 0;
       RedrawCellChecked(i, j);
     }
   }

@@ -37,6 +37,16 @@ struct MoveBufferEntry {
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
+// The modifier keys and mouse buttons held during a mouse event, tested as
+// a set: Has asks for one flag among any others, Is for exactly these.
+struct ShiftState {
+  enum Flag : std::uint8_t { Shift = 1, Alt = 2, Ctrl = 4, Left = 8, Right = 16, Middle = 32 };
+  std::uint8_t Flags = 0;
+  bool Has(Flag flag) const { return (Flags & flag) != 0; }
+  bool Is(unsigned flags) const { return Flags == flags; }
+  friend bool operator==(const ShiftState&, const ShiftState&) = default;
+};
+
 // Areas under the pointer (FHitArea).
 namespace HitArea {
 inline constexpr std::uint8_t Other = 0;
