@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "chartext/two_chart_preview.h"
 #include "views/block_section_setup_dialog.h"
 #include "views/model_section_2d.h"
 
@@ -48,17 +49,11 @@ void TTModelSection2d::CreateMenus() {
                          "Zoom&&Scroll", "Print preview"},
                         &TTModelSection2d::ViewMenuClick, this);
   SetCheckable(FViewMenu, {0, 1, 3, 4});
-  // The two-chart print preview is not offered from here yet.
-  FViewMenu->actions().at(5)->setEnabled(false);
 
   FDepthMenu = BuildMenu(this, {"Set maximum", "-", "Redivide", "-", "Thick mesh", "Thin mesh"},
                          &TTModelSection2d::DepthAxisMenuClick, this);
   FDistanceMenu = BuildMenu(this, {"Redivide", "-", "Thick mesh", "Thin mesh"},
                             &TTModelSection2d::DistanceAxisMenuClick, this);
-  // Halving and doubling the mesh come with the mesh edits; until then
-  // their items stay disabled.
-  for (int i : {4, 5}) FDepthMenu->actions().at(i)->setEnabled(false);
-  for (int i : {2, 3}) FDistanceMenu->actions().at(i)->setEnabled(false);
 
   FColorBarMenu = BuildMenu(this,
                             {"Set minimum", "Set maximum", "Set incremental factor", "Automatic", "-",
@@ -123,6 +118,9 @@ void TTModelSection2d::ViewMenuClick(QAction* Sender) {
       AllowZoom = Sender->isChecked();
       AllowPanning = AllowZoom ? TPanningMode::Both : TPanningMode::None;
       break;
+    case 5:
+      PreviewChart(this, *this, ModalRunner);
+      break;
     default: break;
   }
   RedrawModel();
@@ -137,6 +135,14 @@ void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
         ClearAndRedraw();
         PushUndo(FUndo);
         break;
+      case 4:
+        ThickZ();
+        PushUndo(FUndo);
+        break;
+      case 5:
+        ThinZ();
+        PushUndo(FUndo);
+        break;
       default: break;
     }
   }
@@ -144,11 +150,12 @@ void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
 }
 
 void TTModelSection2d::DistanceAxisMenuClick(QAction* Sender) {
-  if (!FPreviewMode && ItemIndex(FDistanceMenu, Sender) == 0) {
-    SetXNodes(FXNodes.Length(), arofdoubleM{});
-    UpdateRelief();
-    ClearAndRedraw();
-    PushUndo(FUndo);
+  if (!FPreviewMode) {
+    const int item = ItemIndex(FDistanceMenu, Sender);
+    if (item == 0) RedivideX();
+    if (item == 2) ThickX();
+    if (item == 3) ThinX();
+    if (item == 0 || item == 2 || item == 3) PushUndo(FUndo);
   }
   FMouseDown = false;
 }

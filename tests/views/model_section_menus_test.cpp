@@ -89,7 +89,7 @@ TEST_F(SectionMenuTest, DoubleClickOpensTheMenuOfTheAreaWithItsTicks) {
   EXPECT_TRUE(section.FViewMenu->actions().at(1)->isChecked()) << "borders on";
   EXPECT_FALSE(section.FViewMenu->actions().at(4)->isChecked()) << "zoom off";
   EXPECT_TRUE(section.FColorBarMenu->actions().at(kLogScale)->isChecked());
-  EXPECT_FALSE(section.FViewMenu->actions().at(5)->isEnabled()) << "print preview waits";
+  EXPECT_TRUE(section.FViewMenu->actions().at(5)->isEnabled()) << "print preview";
   EXPECT_EQ(section.FViewMenu->actions().at(4)->text(), QStringLiteral("Zoom&&Scroll"));
 
   section.InitModel(Nodes({0, 100}), Nodes({0, 50, 100}), 2.0, arofcomplexM{});
@@ -114,6 +114,33 @@ TEST_F(SectionMenuTest, ViewMenuTogglesTheLook) {
   EXPECT_TRUE(section.FShowMesh);
   EXPECT_FALSE(section.AllowZoom);
   EXPECT_EQ(section.AllowPanning, TPanningMode::None);
+}
+
+TEST_F(SectionMenuTest, AxisMenusThinAndThickTheMeshEachAsOneUndoStep) {
+  struct Case {
+    QMenu* menu;
+    int item;
+    int columns;
+    int rows;
+  };
+  const Case cases[] = {{section.FDistanceMenu, 3, 6, 3},  // thin: a node in every column
+                        {section.FDistanceMenu, 2, 3, 3},  // thick: every second node goes
+                        {section.FDepthMenu, 5, 3, 6},
+                        {section.FDepthMenu, 4, 3, 3}};
+  for (const Case& c : cases) {
+    const int before = NewestStamp(section.FUndo);
+    Click(c.menu, c.item);
+    EXPECT_EQ(section.FColHigh + 1, c.columns) << c.item;
+    EXPECT_EQ(section.FRowHigh + 1, c.rows) << c.item;
+    EXPECT_GT(NewestStamp(section.FUndo), before);
+  }
+}
+
+TEST_F(SectionMenuTest, PrintPreviewShowsTheSectionThroughTheModalRunner) {
+  int shown = 0;
+  section.ModalRunner = [&](QDialog&) { ++shown; };
+  Click(section.FViewMenu, 5);
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(SectionMenuTest, ColorBarBoxesAskAgainUntilAcceptable) {
