@@ -168,6 +168,17 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   QMenu* FDepthMenu = nullptr;
   QMenu* FDistanceMenu = nullptr;
   QMenu* FColorBarMenu = nullptr;
+  // The model menu of a right press on the picture, with its sub-menus.
+  QMenu* FModelMenu = nullptr;
+  QMenu* FSelectionMenu = nullptr;
+  QMenu* FMeshOptionsMenu = nullptr;
+  // Ticks the model menu's items by the current tool.
+  void SetModelMenuTicks();
+  // "Clear model": layer 0 back to the half-space, flags and limits cleared.
+  void ClearModel();
+  void ModelMenuClick(QAction* Sender);
+  void SelectionMenuClick(QAction* Sender);
+  void MeshOptionsMenuClick(QAction* Sender);
 
   // ---- Widget fields
   QImage FHatchBitmap;

@@ -10,6 +10,7 @@
 
 #include "chartext/two_chart_preview.h"
 #include "views/block_section_setup_dialog.h"
+#include "views/cell_setup_dialog.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
@@ -60,6 +61,99 @@ void TTModelSection2d::CreateMenus() {
                              "Log scale", "-", "Set half-space value", "Set cursor value"},
                             &TTModelSection2d::ColorBarMenuClick, this);
   SetCheckable(FColorBarMenu, {5});
+
+  FModelMenu = BuildMenu(this,
+                         {"Display cell setup", "Cell to cursor value", "Edit mode", "-", "Selection",
+                          "Mesh options", "-", "Clear model"},
+                         &TTModelSection2d::ModelMenuClick, this);
+  FSelectionMenu = BuildMenu(this,
+                             {"Free-form selection", "Rectangular selection", "Elleptical selection",
+                              "MagicWand", "-", "Remove selection"},
+                             &TTModelSection2d::SelectionMenuClick, this);
+  FMeshOptionsMenu = BuildMenu(this, {"Add column/row", "Remove column/row", "Resize column/row"},
+                               &TTModelSection2d::MeshOptionsMenuClick, this);
+  FModelMenu->actions().at(4)->setMenu(FSelectionMenu);
+  FModelMenu->actions().at(5)->setMenu(FMeshOptionsMenu);
+  SetCheckable(FModelMenu, {2});
+  SetCheckable(FSelectionMenu, {0, 1, 2, 3});
+  SetCheckable(FMeshOptionsMenu, {0, 1, 2});
+  OnModelMenuPopup = [this](const QPoint& globalPos) {
+    SetModelMenuTicks();
+    FModelMenu->popup(globalPos);
+  };
+}
+
+void TTModelSection2d::SetModelMenuTicks() {
+  FModelMenu->actions().at(2)->setChecked(FTool == 1);
+  const int selectionTools[] = {2, 5, 4, 3};
+  for (int i = 0; i < 4; ++i) FSelectionMenu->actions().at(i)->setChecked(FTool == selectionTools[i]);
+  for (int i = 0; i < 3; ++i) FMeshOptionsMenu->actions().at(i)->setChecked(FTool == 7 + i);
+}
+
+void TTModelSection2d::ModelMenuClick(QAction* Sender) {
+  const int item = ItemIndex(FModelMenu, Sender);
+  if (FPreviewMode && (item == 0 || item == 1 || item == 2 || item == 7)) {
+    FMouseDown = false;
+    return;
+  }
+  switch (item) {
+    case 0: {
+      // Only a cell under the pointer can be set up.
+      if (!CellInMesh(FCursorIX, FCursorIZ)) break;
+      TCellSetup& dialog = TCellSetup::Shared();
+      dialog.Section = this;
+      dialog.IX = FCursorIX;
+      dialog.IZ = FCursorIZ;
+      dialog.LoadCell();
+      if (ModalRunner) {
+        ModalRunner(dialog);
+      } else {
+        dialog.exec();
+      }
+      RedrawModel();
+      PushUndo(FUndo);
+      break;
+    }
+    case 1:
+      if (FCursorValue != FCursorCellValue) {
+        FCursorValue = FCursorCellValue;
+        DrawColorBarMarker(FCursorValue);
+      }
+      break;
+    case 2: SetTool(1); break;
+    case 7: ClearModel(); break;
+    default: break;
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::SelectionMenuClick(QAction* Sender) {
+  const int tools[] = {2, 5, 4, 3};
+  const int item = ItemIndex(FSelectionMenu, Sender);
+  if (item >= 0 && item < 4) SetTool(static_cast<std::uint8_t>(tools[item]));
+  if (item == 5) ClearSelection();
+  FMouseDown = false;
+}
+
+void TTModelSection2d::MeshOptionsMenuClick(QAction* Sender) {
+  const int item = ItemIndex(FMeshOptionsMenu, Sender);
+  if (item >= 0 && item < 3) SetTool(static_cast<std::uint8_t>(7 + item));
+  FMouseDown = false;
+}
+
+// Every cell of the model back to the half-space, free, unselected and
+// without limits; overlays and the other field mode keep theirs.
+void TTModelSection2d::ClearModel() {
+  for (int i = 0; i <= FColHigh; ++i) {
+    for (int j = 0; j <= FRowHigh; ++j) {
+      FLayers[0][i][j] = FHalfSpaceValue;
+      FFixed[i][j] = 0;
+      FSelected[i][j] = 0;
+      FLimits[i][j] = TComplexD{0.0, 0.0};
+    }
+  }
+  ClearAndRedraw();
+  PushUndo(FUndo);
 }
 
 void TTModelSection2d::mouseDoubleClickEvent(QMouseEvent* event) {

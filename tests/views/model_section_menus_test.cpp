@@ -143,6 +143,53 @@ TEST_F(SectionMenuTest, PrintPreviewShowsTheSectionThroughTheModalRunner) {
   EXPECT_EQ(shown, 1);
 }
 
+TEST_F(SectionMenuTest, ModelMenuPicksToolsWithTicksAndClearsOnlyTheModel) {
+  section.SetTool(5);
+  section.SetModelMenuTicks();
+  EXPECT_TRUE(section.FSelectionMenu->actions().at(1)->isChecked()) << "rectangle";
+  EXPECT_FALSE(section.FModelMenu->actions().at(2)->isChecked()) << "edit mode";
+  struct Case {
+    QMenu* menu;
+    int item;
+    int tool;
+  };
+  const Case cases[] = {{section.FSelectionMenu, 0, 2}, {section.FSelectionMenu, 2, 4},
+                        {section.FSelectionMenu, 3, 3}, {section.FMeshOptionsMenu, 0, 7},
+                        {section.FMeshOptionsMenu, 2, 9}, {section.FModelMenu, 2, 1}};
+  for (const Case& c : cases) {
+    Click(c.menu, c.item);
+    EXPECT_EQ(section.FTool, c.tool);
+  }
+
+  section.FLayers[0][1][1] = 7.0;
+  section.FFixed[1][1] = 1;
+  section.FLimits[1][1] = {1.0, 9.0};
+  section.AddLayer();
+  section.FLayers[1][0][0] = 5.0;
+  const int before = NewestStamp(section.FUndo);
+  Click(section.FModelMenu, 7);
+  EXPECT_EQ(section.FLayers[0][1][1], 2.0);
+  EXPECT_EQ(section.FFixed[1][1], 0);
+  EXPECT_EQ(section.FLimits[1][1], (TComplexD{0.0, 0.0}));
+  EXPECT_EQ(section.FLayers[1][0][0], 5.0) << "the overlay stays";
+  EXPECT_GT(NewestStamp(section.FUndo), before);
+}
+
+TEST_F(SectionMenuTest, CellSetupOpensOnlyForTheCellUnderThePointer) {
+  int shown = 0;
+  section.ModalRunner = [&](QDialog&) { ++shown; };
+  section.FCursorIX = -1;
+  section.FCursorIZ = -1;
+  Click(section.FModelMenu, 0);
+  EXPECT_EQ(shown, 0);
+  section.FCursorIX = 1;
+  section.FCursorIZ = 2;
+  const int before = NewestStamp(section.FUndo);
+  Click(section.FModelMenu, 0);
+  EXPECT_EQ(shown, 1);
+  EXPECT_GT(NewestStamp(section.FUndo), before);
+}
+
 TEST_F(SectionMenuTest, ColorBarBoxesAskAgainUntilAcceptable) {
   struct Case {
     const char* name;
