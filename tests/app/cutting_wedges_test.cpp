@@ -84,6 +84,10 @@ TEST_F(CuttingWedgesTest, TheWedgesArePaintedWhiteAndTheMiddleIsLeftAlone) {
   EXPECT_EQ(image.pixel(plot.left() + 3, nearBottom), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(plot.right() - 3, nearBottom), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(plot.center()), qRgb(0, 0, 0));
+  // Just inside the section's side edges the cut reaches the bottom row.
+  const TChartAxis& x = chart_.BottomAxis();
+  EXPECT_EQ(image.pixel(x.CalcPosValue(0.0) + 1, nearBottom), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(x.CalcPosValue(1000.0) - 1, nearBottom), qRgb(255, 255, 255));
 }
 
 }  // namespace
