@@ -57,7 +57,9 @@ std::array<QPolygon, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNo
 
   const int xe = std::min(right, xn) - 1;
   const int cutRight = ClampColumn(std::int64_t{xn} - run(rn), left, std::max(right, xn));
-  QPolygon rightWedge{{xe, topn}, {xn, topn}, {cutRight, bottomRow}, {xe, bottomRow}};
+  // A fill stops short of a polygon's right edge: the outer edge lies one
+  // column further out so the column Xe is painted, as Xs is on the left.
+  QPolygon rightWedge{{xe + 1, topn}, {xn, topn}, {cutRight, bottomRow}, {xe + 1, bottomRow}};
   return {leftWedge, rightWedge};
 }
 
