@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QSpinBox>
 #include <QDialog>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 #include "chartext/chart_image_tool.h"
 #include "views/model_section_2d.h"
 #include "views/pseudo_section_2d.h"
+#include "views/pseudo_setup.h"
 
 namespace halvex {
 namespace {
@@ -175,6 +177,24 @@ TEST_F(ModelViewsTest, DisplayBothLaysTheOtherModesIsolinesOverTheContourSection
   EXPECT_EQ(window_->BothImage, nullptr);
   EXPECT_EQ(window_->BothImageSeries, nullptr);
   EXPECT_EQ(Contour().ToolCount(), tools);
+}
+
+TEST_F(ModelViewsTest, IsolineSetupSetsTheOverlaysLevelsAndTheOverlayKeepsThem) {
+  OpenDemo();
+  Choose("Displayboth1");
+  Choose("Contoursection1");
+  window_->setModalRunner([](QDialog& dialog) {
+    auto* setup = qobject_cast<TPseudosetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    setup->PSLevNum->setValue(12);
+    setup->ApplyToChart();
+    dialog.done(QDialog::Accepted);
+  });
+  Choose("Isolinesetup1");
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 12);
+  EXPECT_EQ(Contour().FLevelCount, 15);
+  window_->RefreshModelView();
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 12);
 }
 
 TEST_F(ModelViewsTest, RealTopoCoordinatesReadDepthsFromTheHighestReliefPoint) {
