@@ -26,6 +26,7 @@ class QDialog;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QPainter;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -39,7 +40,10 @@ class ObjectsEditor;
 class TChart;
 class TChartSeries;
 class TMapSeries;
+class TChartImageTool;
 class TModConstr;
+class TPointSeries;
+class TPseudoSection2d;
 class Tredeskrform;
 class TTModelSection2d;
 
@@ -155,6 +159,33 @@ class TMainForm : public QMainWindow {
   void RefreshModelView();
   // "Block-section": the model drawn as coloured cells.
   void Block1Click();
+  // "Smooth-section" and "Contour-section": the other two presentations.
+  void Smoothsection1Click();
+  void Contoursection1Click();
+  // Check marks of the three presentations, set as the "Model" menu opens.
+  void Model1Click();
+  // The other field mode's isolines over the contour section while
+  // "Display both" is checked.
+  void UpdateBothDisplay();
+  // Look carried between the model view and the contour view on a switch.
+  void Copymodeltopseudo();
+  void Copypseudotomodel();
+  // Toggles of the "Advanced" menu, run after the item changed its check.
+  void Displayboth1Click();
+  void Extendbottom1Click();
+  void Realtopocoordinates1Click();
+  // "Isoline setup": the set-up dialog of the overlay's isolines.
+  void Isolinesetup1Click();
+  // "UnDo": the last model edit taken back.
+  void SpeedButton8Click();
+  // "Cutting angle": asks for the angle and repaints both views.
+  void Cuttingangle1Click();
+  // After-draw of the two visible views: their own, then the cut wedges.
+  void TModelSection2d1AfterDraw(QPainter& Canvas);
+  void PseudoSection2d1AfterDraw(QPainter& Canvas);
+  // Size changes of the visible views: borehole logs follow.
+  void TModelSection2d1Resize();
+  void PseudoSection2d1Resize();
   // "Magnetic mode" and "Gravity mode".
   void SpeedButton5Click();
   void SpeedButton7Click();
@@ -224,6 +255,12 @@ class TMainForm : public QMainWindow {
 
   // Re-applies the split position as a share of the pane's height.
   void abcBiSplit1Resize();
+  // DrawCarotage on the view now visible, over the active data set's
+  // stations; nothing when that set is empty.
+  void DrawCarotageOn(TChart* section);
+  // Which of the two views fills the pane; the station series goes with it.
+  void ShowModelView();
+  void ShowContourView();
   void ReportError(const QString& text);
 
   Environment environment_;
@@ -261,6 +298,24 @@ class TMainForm : public QMainWindow {
   QSplitter* abcBiSplit1 = nullptr;
   DataChart* Chart1 = nullptr;
   TTModelSection2d* TModelSection2d1 = nullptr;
+  // The contour section, shown in place of the model view; and a hidden
+  // one that draws the other field mode's isolines for "Display both".
+  TPseudoSection2d* PseudoSection2d1 = nullptr;
+  TPseudoSection2d* PseudoSection2dn1 = nullptr;
+  // The overlay on PseudoSection2d1 and the two corner points that place
+  // it; none while "Display both" has not been drawn.
+  TChartImageTool* BothImage = nullptr;
+  TPointSeries* BothImageSeries = nullptr;
+  // Degrees from the vertical at which both views are cut back at their
+  // sides; 0 is no cut. Not kept between runs.
+  double CuttingAngle = 0.0;
+  // The borehole logs drawn over Section for the x range X1..X2 of the
+  // active data set; filled by the borehole-log drawing, unset until then.
+  std::function<void(TChart* Section, double X1, double X2)> DrawCarotage;
+  // Refills the objects drawn on the model view from the engine's bodies;
+  // filled by the objects overlay, called after each iteration of an
+  // "Objects" inversion.
+  std::function<void()> RefreshObjectsOverlay;
   // The engine keeps its kernel between runs; the forward runs and the
   // inversion share it.
   MeshInversion ForwardEngine;

@@ -14,6 +14,7 @@
 #include "app/main_form.h"
 #include "app/tool_icons.h"
 #include "views/model_section_2d.h"
+#include "views/pseudo_section_2d.h"
 
 namespace halvex {
 
@@ -98,7 +99,8 @@ void TMainForm::setupSplitPane() {
   abcBiSplit1->installEventFilter(this);
   connect(abcBiSplit1, &QSplitter::splitterMoved, this, [this] {
     const QList<int> sizes = abcBiSplit1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
+    int total = 0;
+    for (const int size : sizes) total += size;
     if (total > 0) splitPercent_ = 100.0 * sizes.value(0) / total;
   });
   setCentralWidget(abcBiSplit1);
@@ -108,6 +110,16 @@ void TMainForm::setupSplitPane() {
   TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
   TModelSection2d1->InputBox = inputQuery_;
   SetPaneWidgets(Chart1, TModelSection2d1);
+  // The contour section takes the model view's place when chosen; the
+  // hidden one only ever draws into its picture.
+  PseudoSection2d1 = new TPseudoSection2d(abcBiSplit1);
+  PseudoSection2d1->setObjectName(QStringLiteral("PseudoSection2d1"));
+  PseudoSection2d1->setVisible(false);
+  abcBiSplit1->addWidget(PseudoSection2d1);
+  PseudoSection2dn1 = new TPseudoSection2d(this);
+  PseudoSection2dn1->setObjectName(QStringLiteral("PseudoSection2dn1"));
+  PseudoSection2dn1->setVisible(false);
+  abcBiSplit1Resize();
 }
 
 void TMainForm::SetPaneWidgets(QWidget* dataChart, QWidget* modelView) {
@@ -121,7 +133,12 @@ void TMainForm::abcBiSplit1Resize() {
   const int total = abcBiSplit1->height() - abcBiSplit1->handleWidth();
   if (total <= 0) return;
   const int upper = static_cast<int>(total * splitPercent_ / 100.0 + 0.5);
-  abcBiSplit1->setSizes({upper, total - upper});
+  // The lower part goes to whichever view is shown there.
+  QList<int> sizes{upper};
+  for (int i = 1; i < abcBiSplit1->count(); ++i) {
+    sizes << (abcBiSplit1->widget(i)->isHidden() ? 0 : total - upper);
+  }
+  abcBiSplit1->setSizes(sizes);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -145,16 +145,4 @@ void TMainForm::OfferProjectConfiguration() {
   SetSectionMouseHandlers();
 }
 
-void TMainForm::Block1Click() {
-  TModelSection2d1->FSmoothRendering = false;
-  if (project.SectionView == 0) RefreshModelView();
-}
-
-void TMainForm::RefreshModelView() {
-  // The relief stretch of the project drives the drawing; the one
-  // recorded with each mode's scale does not.
-  TModelSection2d1->FReliefStretch = project.ReliefStretch;
-  if (project.SectionView == 0) halvex::RefreshModelView(*TModelSection2d1, project);
-}
-
 }  // namespace halvex

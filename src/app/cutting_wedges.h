@@ -1,0 +1,31 @@
+#pragma once
+// The section cut back at its sides: with a cutting angle (degrees from the
+// vertical, 0 = no cut) the two wedges between each side edge and a line
+// leaning inwards from the section's top corner are painted white, on the
+// block or smooth section and on the contour section alike.
+
+#include <QPolygon>
+
+#include <array>
+
+#include "engine/arrays.h"
+
+class QPainter;
+
+namespace halvex {
+
+class TChart;
+
+// The left and the right wedge in View's pixels as its axes lie now, for a
+// section whose side edges are the first and last of XNodes with the
+// ground ReliefShift below the highest relief point there. Empty polygons
+// for angle 0 or a section without nodes. A cut steeper than the plot is
+// wide ends at the plot's far edge.
+std::array<QPolygon, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNodes,
+                                      const arofdoubleM& reliefShift, double cuttingAngle);
+
+// Fills the wedges solid white without outline.
+void PaintCuttingWedges(QPainter& canvas, const TChart& view, const arofdoubleM& xNodes,
+                        const arofdoubleM& reliefShift, double cuttingAngle);
+
+}  // namespace halvex
