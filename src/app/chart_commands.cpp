@@ -9,6 +9,8 @@
 #include "app/data_chart.h"
 #include "app/main_form.h"
 #include "chartext/chart_menus.h"
+#include "chartext/two_chart_preview.h"
+#include "views/pseudo_section_2d.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
@@ -57,6 +59,22 @@ void RedrawCarotageOnResize(TMainForm& form, TChart& section) {
   });
 }
 
+// The contour view shares the data chart's horizontal axis and menus; its
+// own "Print preview" shows the view alone.
+void WireContourView(TMainForm& form) {
+  if (form.PseudoSection2d1 == nullptr) return;
+  TPseudoSection2d& contour = *form.PseudoSection2d1;
+  WireAxisMenus(form, contour, *form.Chart1);
+  KeepAligned(*form.Chart1, contour);
+  KeepAligned(contour, *form.Chart1);
+  RedrawCarotageOnResize(form, contour);
+  contour.OnSettingsChange = [&contour](QObject*) { contour.ChartSettingsChanged(); };
+  contour.FOnPrintPreview = [&form](TPseudoSection2d* target) {
+    PreviewChart(&form, *target, form.modalRunner());
+    target->update();
+  };
+}
+
 }  // namespace
 
 CarotageLogs& CarotageOf(TMainForm& form) {
@@ -65,12 +83,8 @@ CarotageLogs& CarotageOf(TMainForm& form) {
 }
 
 void DrawCarotageOnViews(TMainForm& form) {
-  const tdata& records = form.project.ModeData(form.project.FieldMode);
-  if (records.Length() == 0) return;
-  CarotageLogs& logs = CarotageOf(form);
-  if (!form.TModelSection2d1->isHidden()) {
-    logs.DrawCarotage(*form.TModelSection2d1, records[0].X, records.back().X);
-  }
+  const bool contour = form.project.SectionView == 1 && form.PseudoSection2d1 != nullptr;
+  form.DrawCarotageOn(contour ? static_cast<TChart*>(form.PseudoSection2d1) : form.TModelSection2d1);
 }
 
 bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
@@ -97,6 +111,10 @@ void SetupChartCommands(TMainForm& form) {
   KeepAligned(upper, section);
   KeepAligned(section, upper);
   RedrawCarotageOnResize(form, section);
+  form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
+    if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
+  };
+  WireContourView(form);
 
   QAction* carotage = FindAction(form, QStringLiteral("Carotagedata1"));
   carotage->setEnabled(true);

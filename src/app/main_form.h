@@ -255,9 +255,6 @@ class TMainForm : public QMainWindow {
 
   // Re-applies the split position as a share of the pane's height.
   void abcBiSplit1Resize();
-  // DrawCarotage on the view now visible, over the active data set's
-  // stations; nothing when that set is empty.
-  void DrawCarotageOn(TChart* section);
   // Which of the two views fills the pane; the station series goes with it.
   void ShowModelView();
   void ShowContourView();
@@ -312,6 +309,9 @@ class TMainForm : public QMainWindow {
   // The borehole logs drawn over Section for the x range X1..X2 of the
   // active data set; filled by the borehole-log drawing, unset until then.
   std::function<void(TChart* Section, double X1, double X2)> DrawCarotage;
+  // DrawCarotage on the view now visible, over the active data set's
+  // stations; nothing when that set is empty.
+  void DrawCarotageOn(TChart* section);
   // Refills the objects drawn on the model view from the engine's bodies;
   // filled by the objects overlay, called after each iteration of an
   // "Objects" inversion.

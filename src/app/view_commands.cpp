@@ -3,8 +3,10 @@
 #include <QMenu>
 
 #include "app/command_groups.h"
+#include "app/data_chart.h"
 #include "app/inversion_command.h"
 #include "app/main_form.h"
+#include "chartext/two_chart_preview.h"
 #include "views/cells_summarization_dialog.h"
 #include "views/model_section_2d.h"
 #include "views/pseudo_section_2d.h"
@@ -21,6 +23,14 @@ void Cellssummarization1Click(TMainForm& form) {
   form.SummarizationForm->Setup(&view);
   form.modalRunner()(*form.SummarizationForm);
   view.PushUndo(view.FUndo);
+}
+
+// "Print preview": the data chart above the view now shown.
+void Printpreview1Click(TMainForm& form) {
+  if (!form.project.ProjectReady) return;
+  TChart* lower = form.project.SectionView == 1 ? static_cast<TChart*>(form.PseudoSection2d1)
+                                                : form.TModelSection2d1;
+  PreviewTwoCharts(&form, *form.Chart1, *lower, form.modalRunner());
 }
 
 void Connect(TMainForm& form, const QString& name, std::function<void()> command) {
@@ -65,6 +75,7 @@ void SetupViewCommands(TMainForm& form) {
   ConnectContourViews(form);
 
   Connect(form, QStringLiteral("Cellssummarization1"), [&form] { Cellssummarization1Click(form); });
+  Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
   Connect(form, QStringLiteral("Block1"), [&form] { form.Block1Click(); });
   Connect(form, QStringLiteral("Smoothsection1"), [&form] { form.Smoothsection1Click(); });
   Connect(form, QStringLiteral("Contoursection1"), [&form] { form.Contoursection1Click(); });

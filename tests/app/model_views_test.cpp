@@ -255,3 +255,22 @@ TEST_F(ModelViewsTest, TheCuttingAngleIsAskedAgainUntilItIsANumber) {
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(ModelViewsTest, PrintPreviewShowsTheDataChartOverTheViewNowShown) {
+  OpenDemo();
+  int previews = 0;
+  window_->setModalRunner([&](QDialog&) { ++previews; });
+  Choose("Contoursection1");
+  Choose("Printpreview1");
+  EXPECT_EQ(previews, 1);
+  window_->project.ProjectReady = false;  // nothing computed: no preview
+  Choose("Printpreview1");
+  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace halvex
