@@ -38,6 +38,7 @@ class InversionCommand;
 class TChart;
 class TChartSeries;
 class TModConstr;
+class TPseudoSection2d;
 class Tredeskrform;
 class TTModelSection2d;
 
@@ -174,6 +175,13 @@ class TMainForm : public QMainWindow {
   InvCfgEngineValues EngineConfig;
   // The save dialog's entry, 1-based: "Project file" first.
   int SaveFilterIndex = 1;
+
+  // ---- What the exports read of the view switching, which sets these
+  // hooks: the contour view (none while unset), whether it is the view
+  // shown in the lower pane, and the cutting angle in degrees (0 = no cut).
+  std::function<TPseudoSection2d*()> ContourViewHook;
+  std::function<bool()> ContourViewShownHook;
+  std::function<double()> CuttingAngleHook;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
