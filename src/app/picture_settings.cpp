@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <QtEndian>
 
@@ -174,7 +175,16 @@ QString Tprntset::SavePicture(const QString& FileName, TChart& Section, TChartFo
     if (result.isEmpty()) {
       QApplication::processEvents();
       const QSize size(static_cast<int>(std::nearbyint(width)), static_cast<int>(std::nearbyint(height)));
+      // The view lays itself out at the picture's size, so its model
+      // bitmap and colour bar follow, then draws the picture.
+      Section.resize(size);
+      QResizeEvent resized(size, shown);
+      QCoreApplication::sendEvent(&Section, &resized);
+      Section.RenderImage(size);
       result = SaveBitmapFile(Section.RenderImage(size), fileName);
+      Section.resize(shown);
+      QResizeEvent back(shown, size);
+      QCoreApplication::sendEvent(&Section, &back);
       if (result.isEmpty() && !SetBitmapResolution(fileName, scales.resolution)) {
         result = QStringLiteral("Cannot write the resolution into %1").arg(fileName);
       }
