@@ -23,6 +23,9 @@
 #include "chartext/chart_image_tool.h"
 #include "engine/no_value.h"
 #include "views/model_section_2d.h"
+#include "views/pseudo_section_2d.h"
+#include "../views/pseudo_section_widget_fixtures.h"
+#include "app/grid_export_command.h"
 
 namespace halvex {
 namespace {
@@ -215,6 +218,31 @@ TEST_F(SaveDataTest, ScaledModelPictureHasThePlotAtScaleAndKeepsTheFonts) {
   EXPECT_FALSE(Save(5, QStringLiteral("huge.bmp")));
   EXPECT_EQ(messages_.size(), 1);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("huge.bmp"))));
+}
+
+TEST_F(SaveDataTest, TheShownContourViewGivesAnSvgSectionFileAndTheLevels) {
+  TPseudoSection2d contour;
+  contour.resize(800, 300);
+  test::InstallDemoGrid(contour);
+  window_->ContourViewHook = [&contour] { return &contour; };
+  window_->ContourViewShownHook = [] { return true; };
+  ASSERT_TRUE(Save(7, QStringLiteral("contour.sec")));
+  const TextLines lines = ReadTextLines(dir_.filePath(QStringLiteral("contour.sec")));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "contour.svg");
+  const QByteArray svg = ReadBytes(dir_.filePath(QStringLiteral("contour.svg")));
+  EXPECT_TRUE(svg.contains("<svg"));
+  const auto content = ReadSectionFile(dir_.filePath(QStringLiteral("contour.sec")));
+  ASSERT_TRUE(content.has_value());
+  EXPECT_NEAR(content->corners.x2, contour.FXMax, 1e-9 * (1 + std::abs(contour.FXMax)));
+  ASSERT_TRUE(LoadSectionPicture(view(), *content));
+  EXPECT_FALSE(view().FBackImageTool->Picture.Drawing().isNull());
+
+  ASSERT_TRUE(SaveModelasGrid(*window_, dir_.filePath(QStringLiteral("g.dat"))));
+  EXPECT_EQ(ReadTextLines(dir_.filePath(QStringLiteral("glin.lvl"))).size(),
+            2u + static_cast<size_t>(contour.FLevels.Length()));
+  EXPECT_GT(contour.FLevels.Length(), 0);
+  window_->ContourViewHook = nullptr;
 }
 
 TEST_F(SaveDataTest, APictureOrSectionFileThatCannotBeWrittenIsReported) {
