@@ -78,6 +78,8 @@ HelpCommands::HelpCommands(TMainForm& form)
   connect(check_, &UpdateCheck::Finished, this, &HelpCommands::UpdateCheckFinished);
 }
 
+HelpCommands::~HelpCommands() { delete splash_.data(); }
+
 QString HelpCommands::SettingText(const char* key) const {
   const std::unique_ptr<QSettings> store = OpenMainSettings(form_.environment().settings);
   return store->value(QLatin1String(key)).toString().trimmed();

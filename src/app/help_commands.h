@@ -31,6 +31,8 @@ class HelpCommands : public QObject {
   static constexpr int kSplashMs = 20000;
 
   explicit HelpCommands(TMainForm& form);
+  // The splash has no parent (it is a window of its own): it goes with us.
+  ~HelpCommands() override;
 
   // ---- Seams
   // Starts Program with Arguments, detached and without a shell; false
