@@ -128,12 +128,14 @@ void HelpCommands::Context1Click() {
   form_.messageSink()(QStringLiteral("File not found - ") + QLatin1String(kManualName));
 }
 
-void HelpCommands::About1Click() {
+void HelpCommands::About1Click() { ShowSplash(kSplashMs); }
+
+void HelpCommands::ShowSplash(int DisplayMs) {
   if (splash_) splash_->close();
   splash_ = new QSplashScreen(SplashPicture());
   splash_->setAttribute(Qt::WA_DeleteOnClose);
   splash_->show();
-  QTimer::singleShot(kSplashMs, splash_.data(), &QWidget::close);
+  QTimer::singleShot(DisplayMs, splash_.data(), &QWidget::close);
 }
 
 QUrl HelpCommands::UpdateUrl() const {

@@ -29,6 +29,8 @@ class HelpCommands : public QObject {
   static constexpr const char* kDefaultUpdateUrl = "https://www.halvex2d.example/download/halvex2d.zip";
   static constexpr const char* kManualName = "Halvex2D.pdf";
   static constexpr int kSplashMs = 20000;
+  // At start the picture only greets the user while the window appears.
+  static constexpr int kStartSplashMs = 3000;
 
   explicit HelpCommands(TMainForm& form);
   // The splash has no parent (it is a window of its own): it goes with us.
@@ -49,6 +51,8 @@ class HelpCommands : public QObject {
   void Editfile1Click();
   void Context1Click();
   void About1Click();
+  // The splash for DisplayMs milliseconds, or until it is clicked.
+  void ShowSplash(int DisplayMs);
   void Checkforupdates1Click();
 
   // The configured editor, else the first known one on the PATH; empty
