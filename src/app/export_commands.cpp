@@ -3,6 +3,8 @@
 
 #include "app/command_groups.h"
 #include "app/main_form.h"
+#include "app/picture_settings.h"
+#include "app/section_file.h"
 #include "app/selection_log_commands.h"
 
 namespace halvex {
@@ -21,6 +23,9 @@ void SetupExportCommands(TMainForm& form) {
   Connect(form, QStringLiteral("Loadselection1"), Loadselection1Click);
   Connect(form, QStringLiteral("Extract1dlog1"), Extract1dlog1Click);
   Connect(form, QStringLiteral("Load1dlog1"), Load1dlog1Click);
+  Connect(form, QStringLiteral("Sectionfile1"), Sectionfile1Click);
+  // The picture settings live for the whole run ("Output settings" shows them).
+  PictureSettings(form);
 }
 
 }  // namespace halvex

@@ -208,6 +208,13 @@ class TMainForm : public QMainWindow {
   // The save dialog's entry, 1-based: "Project file" first.
   int SaveFilterIndex = 1;
 
+  // ---- What the exports read of the view switching, which sets these
+  // hooks: the contour view (none while unset), whether it is the view
+  // shown in the lower pane, and the cutting angle in degrees (0 = no cut).
+  std::function<TPseudoSection2d*()> ContourViewHook;
+  std::function<bool()> ContourViewShownHook;
+  std::function<double()> CuttingAngleHook;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,9 +1,12 @@
 // "Save data": the project, its calculated field, or both with the model,
-// written through the save dialog.
+// pictures of the window or the model, the model as a grid, or a section
+// file, written through the save dialog.
 
 #include <QMessageBox>
 
+#include "app/grid_export_command.h"
 #include "app/main_form.h"
+#include "app/section_file.h"
 #include "app/project_file.h"
 #include "views/model_section_2d.h"
 
@@ -14,7 +17,11 @@ namespace {
 const QStringList& SaveFilters() {
   static const QStringList filters{QStringLiteral("Project file [*.igm] (*.igm)"),
                                    QStringLiteral("Calculated data [*.igm] (*.igm)"),
-                                   QStringLiteral("Model with calculated [*.igm] (*.igm)")};
+                                   QStringLiteral("Model with calculated [*.igm] (*.igm)"),
+                                   QStringLiteral("WorkSheet [*.bmp] (*.bmp)"),
+                                   QStringLiteral("Model [*.bmp] (*.bmp)"),
+                                   QStringLiteral("Grid file[*.dat] (*.dat)"),
+                                   QStringLiteral("Section file [*.sec] (*.sec)")};
   return filters;
 }
 
@@ -31,6 +38,13 @@ bool TMainForm::SpeedButton3Click() {
 }
 
 bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
+  switch (filterIndex) {
+    case 4: return SaveBitmap(*this, fileName, false);
+    case 5: return SaveBitmap(*this, fileName, true);
+    case 6: return SaveModelasGrid(*this, fileName);
+    case 7: return SaveSectionFile(*this, fileName);
+    default: break;
+  }
   const bool observed = filterIndex == 1;
   const bool withModel = filterIndex != 2;
   const TTModelSection2d& view = *TModelSection2d1;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/halvex_application.h"
+#include "app/help_commands.h"
 #include "app/main_form.h"
 
 namespace halvex {
@@ -17,6 +18,7 @@ int ProgramMain(int argc, char** argv) {
   environment.programPath = HalvexApplication::applicationFilePath();
   TMainForm MainForm(std::move(environment));
   MainForm.show();
+  if (HelpCommands* help = FindHelpCommands(MainForm)) help->ShowSplash(HelpCommands::kStartSplashMs);
   return HalvexApplication::exec();
 }
 

@@ -6,6 +6,7 @@
 #include "app/data_chart.h"
 #include "app/inversion_command.h"
 #include "app/main_form.h"
+#include "app/picture_settings.h"
 #include "chartext/two_chart_preview.h"
 #include "views/cells_summarization_dialog.h"
 #include "views/model_section_2d.h"
@@ -76,6 +77,10 @@ void SetupViewCommands(TMainForm& form) {
 
   Connect(form, QStringLiteral("Cellssummarization1"), [&form] { Cellssummarization1Click(form); });
   Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
+  Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.modalRunner()(PictureSettings(form)); });
+  form.ContourViewHook = [&form] { return form.PseudoSection2d1; };
+  form.ContourViewShownHook = [&form] { return form.project.SectionView == 1; };
+  form.CuttingAngleHook = [&form] { return form.CuttingAngle; };
   Connect(form, QStringLiteral("Block1"), [&form] { form.Block1Click(); });
   Connect(form, QStringLiteral("Smoothsection1"), [&form] { form.Smoothsection1Click(); });
   Connect(form, QStringLiteral("Contoursection1"), [&form] { form.Contoursection1Click(); });

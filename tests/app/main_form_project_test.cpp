@@ -236,7 +236,7 @@ TEST_F(MainFormProjectTest, SavedProjectReopensWithTheSameObservationsAndModel) 
   window->TModelSection2d1->FFixed[1][0] = 1;
   chosenFile_ = Path(QStringLiteral("saved"));
   window->SpeedButton3->trigger();
-  EXPECT_EQ(offeredFilters_.size(), 3);
+  EXPECT_EQ(offeredFilters_.size(), 7);
   EXPECT_TRUE(offeredFilters_[0].startsWith(QStringLiteral("Project file [*.igm]")));
 
   const auto reopened = Open(Path(QStringLiteral("saved.igm")));

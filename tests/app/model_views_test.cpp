@@ -272,5 +272,17 @@ TEST_F(ModelViewsTest, PrintPreviewShowsTheDataChartOverTheViewNowShown) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+TEST_F(ModelViewsTest, ExportsReadTheViewShownAndOutputSettingsOpensThePictureSettings) {
+  OpenDemo();
+  QStringList shown;
+  window_->setModalRunner([&](QDialog& dialog) { shown << dialog.windowTitle(); });
+  Choose("Outputsettings1");
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Picture settings")});
+  EXPECT_FALSE(window_->ContourViewShownHook());
+  Choose("Contoursection1");
+  EXPECT_TRUE(window_->ContourViewShownHook());
+  EXPECT_EQ(window_->ContourViewHook(), window_->PseudoSection2d1);
+}
+
 }  // namespace
 }  // namespace halvex
