@@ -8,7 +8,8 @@
 // opening it does: the file's mesh and values, or the default mesh filled
 // with the half-space value. The forward problem runs once (the kernel),
 // then the inversion with the project's settings; --style and --mode
-// override them and --iterations K turns the iteration rule on with K. A
+// override them and --iterations K runs exactly K iterations (the iteration
+// rule on with K, the misfit rule off). A
 // runner has no stop button, so when the project has both stop rules off
 // the iteration rule is turned on with the project's count. --out writes the
 // project with the calculated values and the final model.
@@ -159,6 +160,7 @@ void SetInputs(MeshInversion& engine, Project& project, const SectionArrays& s, 
   if (options.iterations >= 0) {
     engine.MaxIterations = options.iterations;
     engine.UseIterations = true;
+    engine.UseRMS = false;  // exactly K iterations, comparable between runs
   }
   if (!engine.UseIterations && !engine.UseRMS) engine.UseIterations = true;
   engine.LowerBound = {project.MinRes, project.EMinRes};

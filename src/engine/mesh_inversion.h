@@ -134,6 +134,10 @@ class MeshInversion : public Forward {
 
   // The whole run; see the class comment for what the caller does first.
   void RunMeshInversion();
+  // The caller's kernel rebuild (CalcForward(true, ...)) and the run as one:
+  // the window stays alive and a stop press is seen while the kernel is
+  // built, as in the run's other phases.
+  void RebuildKernelAndRunMeshInversion();
   // The current Model and CalcData to the host (model view, observation
   // records, refreshes).
   void ShowInversionResult();
@@ -182,7 +186,15 @@ class MeshInversion : public Forward {
   class RunGuard;
 
   void BuildParameters();
+  // The run after its start (InversionRunning set, StopRequested cleared).
+  void RunStarted();
   void RunIterations(int iterationLimit);
+  // A phase's status text, shown at once (the host repaints).
+  void ShowPhase(const std::string& text);
+  // Between slices of the long phases inside a run: lets the host process
+  // messages every kSliceSeconds; false once a stop is requested. Empty
+  // outside a run, so the building blocks called alone run straight through.
+  KeepAlive PhaseKeepAlive();
   // One iteration; false when a stop check ended the run.
   bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
   void SetStatus(const std::string& text) { host_->SetStatusText(text); }

@@ -53,26 +53,66 @@ class MeshInversion::RunGuard {
 void MeshInversion::ShowInversionResult() { host_->ShowInversionResult(Model, CalcData, FieldMode); }
 
 void MeshInversion::RunMeshInversion() {
-  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
-  DataCount = ObsData.Length();
   RunGuard guard(*this);
   StopRequested = false;
+  RunStarted();
+}
+
+void MeshInversion::RebuildKernelAndRunMeshInversion() {
+  RunGuard guard(*this);
+  StopRequested = false;
+  KernelKeepAlive = PhaseKeepAlive();
+  struct ClearKeepAlive {
+    Forward& forward;
+    ~ClearKeepAlive() { forward.KernelKeepAlive = nullptr; }
+  } clear{*this};
+  arofdoubleM field;
+  CalcForward(true, field);
+  KernelKeepAlive = nullptr;
+  if (StopRequested) return;
+  RunStarted();
+}
+
+void MeshInversion::ShowPhase(const std::string& text) {
+  SetStatus(text);
+  host_->ProcessMessages();
+}
+
+KeepAlive MeshInversion::PhaseKeepAlive() {
+  if (!InversionRunning) return {};
+  using Clock = std::chrono::steady_clock;
+  return [this, last = Clock::now()]() mutable {
+    if (std::chrono::duration<double>(Clock::now() - last).count() >= kSliceSeconds) {
+      host_->ProcessMessages();
+      last = Clock::now();
+    }
+    return !StopRequested;
+  };
+}
+
+void MeshInversion::RunStarted() {
+  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
   EnsureDataWeights();
   BuildParameters();
   if (UseModelTerm) {
     Flatness.FlatnessRatio = FlatnessRatio;
-    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { host_->SetStatusText(text); });
+    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { ShowPhase(std::string(text)); });
+    if (StopRequested) return;
   }
   Iteration = 0;
   currentLambda_ = 0.0;
   Parameters.GatherAuxParameters();
-  SetStatus("Sensitivity matrix calculation");
+  ShowPhase("Sensitivity matrix calculation");
+  if (StopRequested) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   CalcSensitivityMatrix();
+  if (StopRequested) return;
   const Clock::time_point sensitivitiesDone = Clock::now();
   BuildNormalMatrix();
+  if (StopRequested) return;
   Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
   Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
   RunIterations(iterationLimit);

@@ -155,12 +155,14 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
     searching = text.substr(0, 16) == "Smoothing factor";
   };
   int resultsAtStop = -1;
+  int pumpsAtStop = -1;
   host.onProcessMessages = [&] {
     if (!searching || engine.StopRequested) return;
     // The first pump of the search comes at the end of its first solve.
     running = engine.InversionRunning;
     engine.StopRequested = true;
     resultsAtStop = host.resultsShown;
+    pumpsAtStop = host.messagePumps;
   };
   const ararofdoubleM averagedStart = testing::Cells(0.0);
   engine.RunMeshInversion();
@@ -172,7 +174,7 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
   EXPECT_EQ(resultsAtStop, 1);
   // The solve's trial was skipped: the model is still the start model.
   EXPECT_EQ(engine.Model, averagedStart);
-  EXPECT_EQ(host.messagePumps, 1);
+  EXPECT_EQ(host.messagePumps, pumpsAtStop);  // none after the stop
 }
 
 TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {

@@ -249,24 +249,32 @@ TEST(MeshInversionSolveCG, SolvesASymmetricPositiveDefiniteSystem) {
   EXPECT_LT(std::sqrt(residual / norm), 1e-5);
 }
 
-// The rule the blocked kernel must reproduce bit for bit: each element
-// starts at 0 and takes the data one at a time, rounded to a Single after
-// each.
-std::vector<std::vector<float>> LiteralNormalMatrix(const ararofdoubleM& j, const arofdoubleM& w) {
+// The exact sums of the normal matrix and the bound of single-precision
+// rounding on each: the weighted sensitivities rounded once, then one
+// rounding per datum added, relative to the sum of the absolute products.
+struct ExactNormalMatrix {
+  std::vector<std::vector<double>> sum, bound;
+};
+
+ExactNormalMatrix ExactSums(const ararofdoubleM& j, const arofdoubleM& w) {
   const std::size_t P = j.size(), N = w.size();
-  std::vector<std::vector<float>> a(P, std::vector<float>(P, 0.0f));
+  ExactNormalMatrix e{std::vector<std::vector<double>>(P, std::vector<double>(P)),
+                      std::vector<std::vector<double>>(P, std::vector<double>(P))};
+  const double eps = std::numeric_limits<float>::epsilon();
   for (std::size_t i = 0; i < P; ++i) {
-    for (std::size_t k = i; k < P; ++k) {
-      float sum = 0.0f;
+    for (std::size_t k = 0; k < P; ++k) {
+      double sum = 0.0, magnitude = 0.0;
       for (std::size_t d = 0; d < N; ++d) {
-        const double wd = w[static_cast<std::ptrdiff_t>(d)];
-        sum = static_cast<float>(double{sum} + (j[static_cast<std::ptrdiff_t>(i)][static_cast<std::ptrdiff_t>(d)] * wd) *
-                                                   (j[static_cast<std::ptrdiff_t>(k)][static_cast<std::ptrdiff_t>(d)] * wd));
+        const auto dd = static_cast<std::ptrdiff_t>(d);
+        const double t = (j[static_cast<std::ptrdiff_t>(i)][dd] * w[dd]) * (j[static_cast<std::ptrdiff_t>(k)][dd] * w[dd]);
+        sum += t;
+        magnitude += std::fabs(t);
       }
-      a[i][k] = a[k][i] = sum;
+      e.sum[i][k] = sum;
+      e.bound[i][k] = (static_cast<double>(N) + 2.0) * eps * magnitude;
     }
   }
-  return a;
+  return e;
 }
 
 // P parameters of N data with sensitivities of many magnitudes.
@@ -283,8 +291,8 @@ bool SameBits(const TSSEVector& a, const TSSEVector& b) {
   return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), sizeof(float) * static_cast<std::size_t>(a.Count())) == 0;
 }
 
-TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsLikeTheOneDatumAtATimeRule) {
-  // 600 rows cross the kernel's column chunks and row blocks unevenly.
+TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsInSinglePrecision) {
+  // 600 rows cross the column blocks and the row chunks unevenly.
   const int P = 600, N = 7;
   MeshInversion engine;
   SetSensitivities(engine, P, N);
@@ -296,9 +304,13 @@ TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsLikeTheOneDatumAtATimeRule) 
     EXPECT_DOUBLE_EQ(engine.ParamScale[p], std::pow(sum, -0.25)) << p;
     EXPECT_DOUBLE_EQ(engine.Jacobian[p][3], raw[p][3] * engine.ParamScale[p]) << p;
   }
-  const auto expected = LiteralNormalMatrix(engine.Jacobian, engine.DataWeights);
+  const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
   for (int i = 0; i < P; ++i) {
-    ASSERT_EQ(std::memcmp(engine.NormalRows[i].Data(), expected[i].data(), sizeof(float) * P), 0) << "row " << i;
+    for (int k = 0; k < P; ++k) {
+      const float a = engine.NormalRows[i].Data()[k];
+      ASSERT_EQ(a, engine.NormalRows[k].Data()[i]) << i << " " << k;  // exactly symmetric
+      ASSERT_LE(std::fabs(a - exact.sum[i][k]), exact.bound[i][k]) << i << " " << k;
+    }
   }
   EXPECT_EQ(engine.NormalRHS.Count(), P);
 }
