@@ -95,6 +95,7 @@ class ConsoleHost : public EngineHost {
     if (text.starts_with("Done... Iter ")) {
       const std::string label = "iteration " + std::to_string(engine_.Iteration);
       PrintPhase(label.c_str(), Seconds(iterationStart_));
+      PrintSearchSamples();
     }
     std::fflush(stdout);
   }
@@ -102,6 +103,28 @@ class ConsoleHost : public EngineHost {
   void ShowInversionResult(const ararofdoubleM&, const arofdoubleM&, int) override {}
 
  private:
+  // Each solve of the iteration's regularisation search: its lambda, CG
+  // iterations and how the solve ended.
+  void PrintSearchSamples() const {
+    for (const SearchSample& sample : engine_.SearchSamples) {
+      const CGSummary& s = sample.Solve;
+      std::printf("    lambda %-12.5g CG %6d iterations, %s%s\n", sample.Lambda, s.Iterations, EndText(s.End),
+                  s.SolvedDirectly ? ", solved directly" : "");
+    }
+  }
+  static const char* EndText(CGEnd end) {
+    switch (end) {
+      case CGEnd::Converged: return "converged";
+      case CGEnd::ZeroRightHandSide: return "zero right-hand side";
+      case CGEnd::NotANumberStart: return "not a number at the start";
+      case CGEnd::NotANumberResidual: return "residual not a number";
+      case CGEnd::IterationLimit: return "not converged (iteration limit)";
+      case CGEnd::Stopped: return "stopped";
+      case CGEnd::Stalled: return "not converged (stalled)";
+    }
+    return "?";
+  }
+
   const MeshInversion& engine_;
   Clock::time_point iterationStart_ = Clock::now();
 };

@@ -42,12 +42,22 @@ enum class CGEnd {
   Converged,           // residual ratio at or below the tolerance
   IterationLimit,
   Stopped,             // a stop request ended a batched solve: X holds the last iterate
+  Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
 };
 
 struct CGSummary {
   CGEnd End = CGEnd::ZeroRightHandSide;
   int Iterations = 0;
   double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
+  // The conjugate gradients did not converge (End above says how they
+  // ended) and the system was solved by a direct factorisation instead.
+  bool SolvedDirectly = false;
+};
+
+// One solve of the regularisation search, for profiling.
+struct SearchSample {
+  double Lambda = 0.0;
+  CGSummary Solve;
 };
 
 // The regularisation that a batched solve adds to the normal matrix inside
@@ -167,9 +177,30 @@ class MeshInversion : public Forward {
   // thread count; a system whose B[k] is 0 leaves X[k] untouched. Lets the
   // host process messages every so often and at the end; a stop request
   // seen there ends every system (CGEnd::Stopped) without the final pump.
+  // With a StallWindow above 0, a system whose residual ratio has not
+  // halved in that many iterations ends as CGEnd::Stalled.
   std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
                                       const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
-                                      double Tolerance, int MaxIterations, ararofdoubleM& X);
+                                      double Tolerance, int MaxIterations, ararofdoubleM& X,
+                                      int StallWindow = 0);
+  // Solves (J W^2 J^T + Lambda S) X = B directly in double precision (the
+  // unscaled-by-lambda matrix taken afresh from the scaled Jacobian, a
+  // Cholesky factorisation): for the systems on which single-precision
+  // conjugate gradients stall or diverge. False, with X unchanged, when the
+  // matrix is not positive definite in double precision or a stop request
+  // ended the factorisation. Needs BuildNormalMatrix first.
+  bool SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X);
+  // Iterations without the residual ratio halving after which a search
+  // sample counts as stalled.
+  static int StallWindowFor(int P) { return P / 50 > 50 ? P / 50 : 50; }
+  // Whether a solve that ended so is no solution of its system.
+  static bool NeedsDirectSolve(const CGSummary& s) {
+    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::NotANumberResidual;
+  }
+
+  // The solves of the last regularisation search, in order (the ten
+  // samples, then the best lambda when it was solved again).
+  std::vector<SearchSample> SearchSamples;
 
   // Steps of the searches; called only inside a run.
   double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn);
@@ -234,6 +265,18 @@ class MeshInversion : public Forward {
   arofdoubleM step_;
   double currentLambda_ = 0.0;  // the lambda held in NormalRows (separate solves only)
   arofdoubleM forwardField_;
+
+  // J W^2 J^T in double precision, column-major, built at the first direct
+  // solve of a run, and the work matrix of the factorisation; both released
+  // at the end of the run.
+  std::vector<double> normalDouble_;
+  std::vector<double> directWork_;
+  void BuildDoubleNormalMatrix();
+  void ReleaseDirectSolveMemory();
+  // Solves again, directly, the samples whose conjugate gradients did not
+  // converge.
+  void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
+                    ararofdoubleM& steps);
 
   // Work vectors of the solve, kept between solves.
   TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;

@@ -37,6 +37,7 @@ class MeshInversion::RunGuard {
   explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
   ~RunGuard() {
     engine_.InversionRunning = false;
+    engine_.ReleaseDirectSolveMemory();
     try {
       engine_.SetStatus("");
     } catch (...) {
@@ -212,6 +213,7 @@ std::string MeshInversion::IterText(const char* phase, double rms) const {
 // they are solved together, then tried in order as if each had been solved
 // alone.
 double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
+  SearchSamples.clear();
   if (SolveSamplesSeparately) return OptimizeOneSampleAtATime(LnLo, LnHi, BestLn);
   BestLn = LnLo;
   arofdoubleM x(kLambdaSamples);
@@ -290,7 +292,11 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     const int P = ParamCount();
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
-    SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    if (NeedsDirectSolve(solve) && !StopRequested) {
+      solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
+    }
+    SearchSamples.push_back(SearchSample{lambda, solve});
   } else {
     ararofdoubleM solution(1);
     solution[0] = std::move(step_);
@@ -333,7 +339,12 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   }
   // The focusing weights come from the saved parameters, restored above.
   const RegularisationRows S = BuildRegularisationRows();
-  return SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, ParamCount()), steps);
+  const int P = ParamCount();
+  std::vector<CGSummary> solves =
+      SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps, StallWindowFor(P));
+  MendUnsolved(lambdas, S, solves, steps);
+  for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
+  return solves;
 }
 
 double MeshInversion::TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve) {

@@ -78,6 +78,7 @@ void MeshInversion::BuildNormalMatrix() {
   const int P = ParamCount();
   RequireLength(DataWeights, Jacobian.empty() ? 0 : Jacobian[0].Length());
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+  ReleaseDirectSolveMemory();  // made from the Jacobian this call replaces
   ParamScale = arofdoubleM(static_cast<std::size_t>(P));
   for (int p = 0; p < P; ++p) {
     arofdoubleM& row = Jacobian[p];

@@ -1,0 +1,85 @@
+// Direct solves of the regularised normal equations in double precision,
+// for the search samples on which single-precision conjugate gradients do
+// not converge: at the smallest lambdas the shifted matrix is so
+// ill-conditioned that the single-precision residual stalls or grows, and
+// the iterate is no solution of its system.
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/checked_int.h"
+#include "engine/dense_blas.h"
+#include "engine/dense_cholesky.h"
+#include "engine/errors.h"
+#include "engine/mesh_inversion.h"
+
+namespace halvex {
+
+void MeshInversion::BuildDoubleNormalMatrix() {
+  const int P = ParamCount();
+  const int N = Jacobian.empty() ? 0 : Jacobian[0].Length();
+  if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+  if (DataWeights.Length() < N) throw IndexError(N - 1, DataWeights.Length());
+  const auto p = static_cast<std::size_t>(P);
+  const auto n = static_cast<std::size_t>(N);
+  // [i * N + j] = J[i][j] w[j]: the columns of a column-major N x P matrix.
+  std::vector<double> jw(CheckedMul(p, n));
+  for (std::size_t i = 0; i < p; ++i) {
+    const arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(i)];
+    if (row.size() != n) throw IndexError(N - 1, row.Length());
+    for (std::size_t j = 0; j < n; ++j) jw[i * n + j] = row.data()[j] * DataWeights.data()[j];
+  }
+  normalDouble_.assign(CheckedMul(p, p), 0.0);
+  if (P == 0 || N == 0) return;
+  UseBlasThreads(Pool().ThreadCount());
+  cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, P, N, 1.0, jw.data(), N, 0.0, normalDouble_.data(), P);
+}
+
+void MeshInversion::ReleaseDirectSolveMemory() {
+  std::vector<double>().swap(normalDouble_);
+  std::vector<double>().swap(directWork_);
+}
+
+bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {
+  const int P = ParamCount();
+  if (B.Length() < P) throw IndexError(P - 1, B.Length());
+  const auto p = static_cast<std::size_t>(P);
+  if (normalDouble_.size() != static_cast<std::size_t>(CheckedMul(p, p)) || p == 0) BuildDoubleNormalMatrix();
+  directWork_ = normalDouble_;
+  double* a = directWork_.data();
+  if (S.Identity) {
+    for (std::size_t i = 0; i < p; ++i) a[i + i * p] += Lambda;
+  } else {
+    if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
+    if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
+    for (int i = 0; i < P; ++i) {
+      const auto row = static_cast<std::size_t>(i);
+      a[row + row * p] += Lambda * S.Diagonal[i];
+      for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) {
+        const int q = S.Column[e];
+        if (q < 0 || q >= P) throw IndexError(q, P);
+        // The links are mirrored: the lower triangle takes each pair once.
+        if (q < i) a[row + static_cast<std::size_t>(q) * p] += Lambda * S.Entry[e];
+      }
+    }
+  }
+  const int info = FactorCholesky(a, P, Pool().ThreadCount(), PhaseKeepAlive());
+  if (info != 0) return false;
+  std::vector<double> x(B.begin(), B.begin() + P);
+  SolveWithCholesky(a, P, x.data());
+  X = arofdoubleM(std::move(x));
+  return true;
+}
+
+void MeshInversion::MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S,
+                                 std::vector<CGSummary>& solves, ararofdoubleM& steps) {
+  for (int k = 0; k < lambdas.Length(); ++k) {
+    CGSummary& solve = solves[static_cast<std::size_t>(k)];
+    if (!NeedsDirectSolve(solve) || StopRequested) continue;
+    PrepareLambda(lambdas[k]);  // the right-hand side for this lambda, in Gradient
+    if (SolveDirectly(S, lambdas[k], Gradient, steps[k])) solve.SolvedDirectly = true;
+  }
+}
+
+}  // namespace halvex
