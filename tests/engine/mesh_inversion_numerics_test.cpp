@@ -488,6 +488,66 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
   }
 }
 
+// Normwise backward error of x as a solution of m x = b: how far the system
+// must move for x to solve it exactly.
+double BackwardError(const std::vector<std::vector<double>>& m, const arofdoubleM& x, const arofdoubleM& b) {
+  double residual = 0.0, matrix = 0.0, xs = 0.0, bs = 0.0;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    double r = -b[static_cast<std::ptrdiff_t>(i)], row = 0.0;
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      r += m[i][k] * x[static_cast<std::ptrdiff_t>(k)];
+      row += std::fabs(m[i][k]);
+    }
+    residual = std::max(residual, std::fabs(r));
+    matrix = std::max(matrix, row);
+    xs = std::max(xs, std::fabs(x[static_cast<std::ptrdiff_t>(i)]));
+    bs = std::max(bs, std::fabs(b[static_cast<std::ptrdiff_t>(i)]));
+  }
+  return residual / (matrix * xs + bs);
+}
+
+// The smallest lambdas of a search leave the shifted matrix too
+// ill-conditioned for single precision: with a stall window the batch gives
+// those systems up early, and the direct solve then returns a solution of
+// the double-precision system, which the stalled iterate is not.
+TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
+  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kSmoothnessStyle}) {
+    MeshInversion engine;
+    BatchProblem problem = SetUpBatch(engine, style, 20, 15);
+    for (int k = 0; k < 10; ++k) problem.lambdas[k] = std::pow(10.0, -9.0 + 6.0 * k / 9.0);
+    const int P = engine.ParamCount();
+    const RegularisationRows S = engine.BuildRegularisationRows();
+    ararofdoubleM x;
+    const std::vector<CGSummary> solves = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+                                                              MeshInversion::kSolveTolerance, 2 * P, x, 50);
+    const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
+    int stalled = 0;
+    for (int k = 0; k < 10; ++k) {
+      const double lambda = problem.lambdas[k];
+      std::vector<std::vector<double>> system = exact.sum;
+      for (int i = 0; i < P; ++i) {
+        if (S.Identity) {
+          system[i][i] += lambda;
+          continue;
+        }
+        system[i][i] += lambda * S.Diagonal[i];
+        for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) system[i][S.Column[e]] += lambda * S.Entry[e];
+      }
+      arofdoubleM b(static_cast<std::size_t>(P));
+      for (int i = 0; i < P; ++i) b[i] = problem.b[k].Data()[i];
+      arofdoubleM direct;
+      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << style << " " << k;
+      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << style << " " << k;
+      if (solves[k].End != CGEnd::Stalled) continue;
+      ++stalled;
+      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(solves[k]));
+      EXPECT_LT(solves[k].Iterations, 2 * P);
+      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << style << " " << k;
+    }
+    EXPECT_GT(stalled, 0) << style;
+  }
+}
+
 TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
   ararofdoubleM x[2];
   std::vector<CGSummary> summaries[2];
