@@ -93,26 +93,25 @@ void BM_NormalMatrixToSyrk(benchmark::State& state) {
   std::vector<float> jt(static_cast<std::size_t>(P) * kData), c(static_cast<std::size_t>(P) * P);
   for (int p = 0; p < P; ++p)
     for (int d = 0; d < kData; ++d) jt[static_cast<std::size_t>(p) * kData + d] = static_cast<float>(jacobian[p][d]);
-  double engineSeconds = 0.0, syrkSeconds = 0.0;
+  double engineSeconds = 1e30, syrkSeconds = 1e30;  // the best of the runs: the machine is shared
   for (auto _ : state) {
     engine.Parameters.ParamCount = P;
     engine.Jacobian = jacobian;
     engine.DataWeights = arofdoubleM(kData, 1.0);
     Clock::time_point start = Clock::now();
     engine.BuildNormalMatrix();
-    engineSeconds += Seconds(start);
+    engineSeconds = std::min(engineSeconds, Seconds(start));
     halvex::UseBlasThreads(engine.ThreadCount);
     start = Clock::now();
     cblas_ssyrk(CblasColMajor, CblasUpper, CblasTrans, P, kData, 1.0f, jt.data(), kData, 0.0f, c.data(), P);
-    syrkSeconds += Seconds(start);
+    syrkSeconds = std::min(syrkSeconds, Seconds(start));
     state.SetIterationTime(Seconds(start));
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = 1e3 * engineSeconds / n;
-  state.counters["syrk_ms"] = 1e3 * syrkSeconds / n;
+  state.counters["engine_ms"] = 1e3 * engineSeconds;
+  state.counters["syrk_ms"] = 1e3 * syrkSeconds;
   state.counters["ratio_to_syrk"] = engineSeconds / syrkSeconds;
 }
-BENCHMARK(BM_NormalMatrixToSyrk)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_NormalMatrixToSyrk)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Seconds to read every element of the normal matrix once, over all threads.
 double StreamSeconds(const MeshInversion& engine, int P) {
@@ -148,16 +147,16 @@ void BM_BatchedPassToStream(benchmark::State& state) {
   }
   const halvex::RegularisationRows identity;
   ararofdoubleM x;
-  double passSeconds = 0.0, streamSeconds = 1e30;
+  double passSeconds = 1e30, streamSeconds = 1e30;
   for (auto _ : state) {
     streamSeconds = std::min(streamSeconds, StreamSeconds(engine, P));
     const Clock::time_point start = Clock::now();
     engine.SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, MeshInversion::kSolveTolerance, 1, x);
     const double took = Seconds(start);
-    passSeconds += took;
+    passSeconds = std::min(passSeconds, took);
     state.SetIterationTime(took);
   }
-  const double pass = passSeconds / static_cast<double>(state.iterations());
+  const double pass = passSeconds;
   state.counters["stream_ms"] = 1e3 * streamSeconds;
   state.counters["ratio_to_stream"] = pass / streamSeconds;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/checked_int.h"
-#include "engine/dense_blas.h"
 #include "engine/dense_cholesky.h"
 #include "engine/errors.h"
 #include "engine/mesh_inversion.h"
@@ -32,8 +31,7 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   }
   normalDouble_.assign(CheckedMul(p, p), 0.0);
   if (P == 0 || N == 0) return;
-  UseBlasThreads(Pool().ThreadCount());
-  cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, P, N, 1.0, jw.data(), N, 0.0, normalDouble_.data(), P);
+  LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
 }
 
 void MeshInversion::ReleaseDirectSolveMemory() {
@@ -64,7 +62,7 @@ bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, co
       }
     }
   }
-  const int info = FactorCholesky(a, P, Pool().ThreadCount(), PhaseKeepAlive());
+  const int info = FactorCholesky(a, P, Pool(), PhaseKeepAlive());
   if (info != 0) return false;
   std::vector<double> x(B.begin(), B.begin() + P);
   SolveWithCholesky(a, P, x.data());

@@ -60,9 +60,17 @@ bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& we
   for (std::size_t i = 0; i < P; ++i) {
     TSSEVector& row = rows[static_cast<std::ptrdiff_t>(i)];
     if (static_cast<std::size_t>(row.Count()) < P) throw IndexError(static_cast<long long>(P) - 1, row.Count());
-    row.Clear();
     rowData[i] = row.Data();
   }
+  // Every element below P is written below; the spare slots of the packed
+  // layout must be zero.
+  pool.ForChunks(P, kTile, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      TSSEVector& row = rows[static_cast<std::ptrdiff_t>(i)];
+      std::fill(row.Data() + P, row.Data() + row.Capacity(), 0.0f);
+      if (N == 0) std::fill(row.Data(), row.Data() + P, 0.0f);
+    }
+  });
   if (P == 0) return true;
   if (N == 0) return true;  // no data: the matrix is zero
   const std::vector<float> jw = WeightedSingles(jacobian, weights, P, N, pool);
