@@ -1,5 +1,6 @@
 #include "engine/kernel_builder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -275,6 +276,22 @@ void FillStations(const OutlineGraph& graph, const MagneticDirection& direction,
 // than it saves.
 constexpr std::size_t kMinNodeStationsPerThread = 20000;
 
+// A kernel of the right shape is kept as it is (every element is written
+// below). New rows are allocated by the worker threads, each for its own
+// bodies, so the first touch of their pages is spread over the threads
+// instead of falling on the calling one.
+void SizeKernel(ararofdoubleM& kernel, std::size_t bodies, std::size_t stations, int threads) {
+  kernel.resize(bodies);
+  std::vector<arofdoubleM>& rows = kernel.vector();
+  const bool shaped = std::all_of(rows.begin(), rows.end(), [&](const arofdoubleM& row) { return row.size() == stations; });
+  if (shaped) return;
+  ParallelRanges(bodies, threads, 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      if (rows[b].size() != stations) rows[b].resize(stations);
+    }
+  });
+}
+
 void RequireRowsUnchanged(ararofdoubleM& kernel, const std::vector<double*>& rows, std::size_t stations) {
   if (kernel.size() != rows.size()) {
     throw IndexError(static_cast<long long>(rows.size()) - 1, static_cast<long long>(kernel.size()));
@@ -299,12 +316,9 @@ bool BuildKernel(const KernelRequest& request, ararofdoubleM& kernel) {
   if (depth.size() < stations) {
     throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(depth.size()));
   }
-  kernel.resize(bodies.size());
+  SizeKernel(kernel, bodies.size(), stations, request.threadCount);
   std::vector<double*> rows(bodies.size());
-  for (std::size_t b = 0; b < bodies.size(); ++b) {
-    kernel.vector()[b].resize(stations);
-    rows[b] = kernel.vector()[b].data();
-  }
+  for (std::size_t b = 0; b < bodies.size(); ++b) rows[b] = kernel.vector()[b].data();
   const OutlineGraph graph = OutlineGraphBuilder().Build(bodies);
   const MagneticDirection direction = MakeMagneticDirection(request.fieldGeometry);
   const std::size_t minStations =
