@@ -112,6 +112,10 @@ class MeshInversion : public Forward {
   // shift inside the product: the reference that the batched search must
   // match within rounding (tests, benchmarks). Off by default.
   bool SolveSamplesSeparately = false;
+  // Iterations of a search sample's conjugate gradients without the
+  // residual ratio halving, after which the sample is solved directly;
+  // 0 chooses StallWindowFor(P).
+  int SearchStallWindow = 0;
 
   // Run state.
   bool InversionRunning = false;

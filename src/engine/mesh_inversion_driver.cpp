@@ -341,7 +341,8 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   const RegularisationRows S = BuildRegularisationRows();
   const int P = ParamCount();
   std::vector<CGSummary> solves =
-      SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps, StallWindowFor(P));
+      SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps,
+                   SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P));
   MendUnsolved(lambdas, S, solves, steps);
   for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
   return solves;
