@@ -11,6 +11,14 @@
 // matrix and the unregularised normal matrix are built once per run; the
 // regularisation is added inside the solver's matrix-vector product, so the
 // ten samples of the search share one pass over the matrix per iteration.
+// At the smallest lambdas the shifted matrix can be too ill-conditioned for
+// single-precision conjugate gradients: a sample whose residual stalls or
+// grows is solved again directly (double precision, Cholesky), so every
+// sample tried is a solution of its system.
+//
+// The long phases (kernel, sensitivities, normal matrix, direct solves) run
+// in slices and let the host process messages between them, so the window
+// stays alive and a stop press ends the run within a fraction of a second.
 //
 // The object is the forward problem too: the caller sets the inputs (those
 // of Forward and those below), runs CalcForward(true, ...) so that the
