@@ -281,8 +281,11 @@ class MeshInversion : public Forward {
   // J W^2 J^T in double precision, column-major, built at the first direct
   // solve of a run, and the work matrix of the factorisation; both released
   // at the end of the run.
-  std::vector<double> normalDouble_;
-  std::vector<double> directWork_;
+  // Allocated without clearing: the threads that fill them touch their
+  // pages first; only their lower triangles are written and read.
+  std::unique_ptr<double[]> normalDouble_;
+  std::unique_ptr<double[]> directWork_;
+  std::size_t directSize_ = 0;  // elements of each; 0 when none
   void BuildDoubleNormalMatrix();
   void ReleaseDirectSolveMemory();
   // Solves again, directly, the samples whose conjugate gradients did not

@@ -23,29 +23,42 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   const auto p = static_cast<std::size_t>(P);
   const auto n = static_cast<std::size_t>(N);
   // [i * N + j] = J[i][j] w[j]: the columns of a column-major N x P matrix.
-  std::vector<double> jw(CheckedMul(p, n));
+  std::vector<double> jw(static_cast<std::size_t>(CheckedMul(P, std::max(N, 1))));
   for (std::size_t i = 0; i < p; ++i) {
     const arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(i)];
     if (row.size() != n) throw IndexError(N - 1, row.Length());
     for (std::size_t j = 0; j < n; ++j) jw[i * n + j] = row.data()[j] * DataWeights.data()[j];
   }
-  normalDouble_.assign(CheckedMul(p, p), 0.0);
-  if (P == 0 || N == 0) return;
-  LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
+  const auto elements = static_cast<std::size_t>(CheckedMul(P, P));
+  normalDouble_.reset(new double[elements]);
+  directWork_.reset(new double[elements]);
+  directSize_ = elements;
+  if (P == 0) return;
+  if (N == 0) {
+    Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {
+      std::fill(normalDouble_.get() + c0 * p, normalDouble_.get() + c1 * p, 0.0);
+    });
+    return;
+  }
+  LowerGram(jw.data(), N, P, normalDouble_.get(), Pool());
 }
 
 void MeshInversion::ReleaseDirectSolveMemory() {
-  std::vector<double>().swap(normalDouble_);
-  std::vector<double>().swap(directWork_);
+  normalDouble_.reset();
+  directWork_.reset();
+  directSize_ = 0;
 }
 
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {
   const int P = ParamCount();
   if (B.Length() < P) throw IndexError(P - 1, B.Length());
   const auto p = static_cast<std::size_t>(P);
-  if (normalDouble_.size() != static_cast<std::size_t>(CheckedMul(p, p)) || p == 0) BuildDoubleNormalMatrix();
-  directWork_ = normalDouble_;
-  double* a = directWork_.data();
+  if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || p == 0) BuildDoubleNormalMatrix();
+  double* a = directWork_.get();
+  // The lower triangle, column by column, over the threads.
+  Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {
+    for (std::size_t c = c0; c < c1; ++c) std::copy(normalDouble_.get() + c * p + c, normalDouble_.get() + (c + 1) * p, a + c * p + c);
+  });
   if (S.Identity) {
     for (std::size_t i = 0; i < p; ++i) a[i + i * p] += Lambda;
   } else {

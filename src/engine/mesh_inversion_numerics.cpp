@@ -89,7 +89,11 @@ void MeshInversion::BuildNormalMatrix() {
     for (double& v : row) v *= scale;
   }
   if (NormalRows.Length() != P) NormalRows = DynArray<TSSEVector>(static_cast<std::size_t>(P));
-  for (TSSEVector& row : NormalRows) row.SetLength(P);
+  // Rows are allocated (and cleared) by the threads, spreading the first
+  // touch of hundreds of megabytes over them.
+  Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) NormalRows[static_cast<std::ptrdiff_t>(i)].SetLength(P);
+  });
   NormalRHS.SetLength(P);
   NormalRHS.Clear();
   AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool(), PhaseKeepAlive());
