@@ -8,12 +8,39 @@
 #include <cstddef>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include <cstdint>
+
 #include "engine/checked_int.h"
 #include "engine/dense_cholesky.h"
 #include "engine/errors.h"
 #include "engine/mesh_inversion.h"
 
 namespace halvex {
+namespace {
+
+// Asks the system for large pages under a matrix of a gigabyte or so: one
+// fault per two megabytes instead of one per four kilobytes when the
+// threads first touch it. Only a hint; nothing changes where it is refused.
+void PreferLargePages(double* data, std::size_t elements) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t end = begin + elements * sizeof(double);
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  if (first + kLargePage <= end) {
+    madvise(reinterpret_cast<void*>(first), (end - first) & ~(kLargePage - 1), MADV_HUGEPAGE);
+  }
+#else
+  (void)data;
+  (void)elements;
+#endif
+}
+
+}  // namespace
 
 void MeshInversion::BuildDoubleNormalMatrix() {
   const int P = ParamCount();
@@ -32,6 +59,8 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   const auto elements = static_cast<std::size_t>(CheckedMul(P, P));
   normalDouble_.reset(new double[elements]);
   directWork_.reset(new double[elements]);
+  PreferLargePages(normalDouble_.get(), elements);
+  PreferLargePages(directWork_.get(), elements);
   directSize_ = elements;
   if (P == 0) return;
   if (N == 0) {
