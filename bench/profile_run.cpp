@@ -121,6 +121,7 @@ class ConsoleHost : public EngineHost {
       case CGEnd::IterationLimit: return "not converged (iteration limit)";
       case CGEnd::Stopped: return "stopped";
       case CGEnd::Stalled: return "not converged (stalled)";
+      case CGEnd::OverBudget: return "not converged (iteration budget)";
     }
     return "?";
   }

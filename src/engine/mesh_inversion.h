@@ -51,6 +51,7 @@ enum class CGEnd {
   IterationLimit,
   Stopped,             // a stop request ended a batched solve: X holds the last iterate
   Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
+  OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
 };
 
 struct CGSummary {
@@ -190,11 +191,13 @@ class MeshInversion : public Forward {
   // host process messages every so often and at the end; a stop request
   // seen there ends every system (CGEnd::Stopped) without the final pump.
   // With a StallWindow above 0, a system whose residual ratio has not
-  // halved in that many iterations ends as CGEnd::Stalled.
+  // halved in that many iterations ends as CGEnd::Stalled; with a Budget
+  // above 0, one still running after that many iterations as
+  // CGEnd::OverBudget.
   std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
                                       const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
                                       double Tolerance, int MaxIterations, ararofdoubleM& X,
-                                      int StallWindow = 0);
+                                      int StallWindow = 0, int Budget = 0);
   // Solves (J W^2 J^T + Lambda S) X = B directly in double precision (the
   // unscaled-by-lambda matrix taken afresh from the scaled Jacobian, a
   // Cholesky factorisation): for the systems on which single-precision
@@ -205,9 +208,14 @@ class MeshInversion : public Forward {
   // Iterations without the residual ratio halving after which a search
   // sample counts as stalled.
   static int StallWindowFor(int P) { return P / 50 > 50 ? P / 50 : 50; }
+  // Iterations after which an unconverged search sample is solved directly:
+  // about what one direct solve costs in batched iterations, so a slow
+  // solve never costs more than twice the direct one.
+  static int SearchBudgetFor(int P) { return P / 20 > 200 ? P / 20 : 200; }
   // Whether a solve that ended so is no solution of its system.
   static bool NeedsDirectSolve(const CGSummary& s) {
-    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::NotANumberResidual;
+    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::OverBudget ||
+           s.End == CGEnd::NotANumberResidual;
   }
 
   // The solves of the last regularisation search, in order (the ten

@@ -342,7 +342,7 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   const int P = ParamCount();
   std::vector<CGSummary> solves =
       SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps,
-                   SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P));
+                   SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
   MendUnsolved(lambdas, S, solves, steps);
   for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
   return solves;

@@ -548,6 +548,28 @@ TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
   }
 }
 
+TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
+  MeshInversion engine;
+  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const RegularisationRows S = engine.BuildRegularisationRows();
+  const int P = engine.ParamCount();
+  ararofdoubleM free, budgeted;
+  const std::vector<CGSummary> whole =
+      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
+  const std::vector<CGSummary> cut = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+                                                         MeshInversion::kSolveTolerance, 2 * P, budgeted, 0, 20);
+  for (int k = 0; k < 10; ++k) {
+    if (whole[k].Iterations <= 20) {
+      EXPECT_EQ(cut[k].End, whole[k].End) << k;  // done within the budget: untouched
+      EXPECT_EQ(budgeted[k], free[k]) << k;
+    } else {
+      EXPECT_EQ(cut[k].End, CGEnd::OverBudget) << k;
+      EXPECT_EQ(cut[k].Iterations, 20) << k;
+      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(cut[k])) << k;
+    }
+  }
+}
+
 TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
   ararofdoubleM x[2];
   std::vector<CGSummary> summaries[2];
