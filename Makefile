@@ -6,7 +6,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libqt6svg6-dev \
-            libgl-dev libgtest-dev libbenchmark-dev xauth locales
+            libgl-dev libgtest-dev libbenchmark-dev xauth locales \
+            pkg-config libopenblas-dev liblapacke-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 EXAMPLE := examples/demo.igm
 

@@ -3,6 +3,10 @@
 // computation that reuses it, on draped meshes of three sizes, both field
 // modes, one thread and every core.
 //
+// BM_FirstForward is the whole first forward computation of a fresh engine,
+// kernel memory included (bench/talwani2d_compare.sh sets it beside GMT's
+// talwani2d when that is installed).
+//
 // Arguments: mesh (0: 40 x 10, 1: 100 x 20, 2: 200 x 40 cells), stations,
 // field mode (0 magnetic, 1 gravity), threads (0 = every core).
 
@@ -79,6 +83,25 @@ void BM_CachedForward(benchmark::State& state) {
   SetPairCounter(state, f);
 }
 
+// The first forward problem of a fresh engine: bodies, a kernel built from
+// nothing (its memory allocated and touched for the first time) and the
+// field, as the first forward command of a project or the start of an
+// inversion pays it.
+void BM_FirstForward(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Forward f = MakeForward(state);
+    arofdoubleM field;
+    state.ResumeTiming();
+    f.CalcForward(true, field);
+    benchmark::DoNotOptimize(field.data());
+    state.PauseTiming();
+    SetPairCounter(state, f);
+    f = Forward();  // the kernel's release is not part of the next build
+    state.ResumeTiming();
+  }
+}
+
 void AllCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"mesh", "stations", "mode", "threads"});
   b->ArgsProduct({{0, 1, 2}, {100, 500, 1000}, {0, 1}, {1, 0}});
@@ -88,6 +111,11 @@ void AllCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_KernelBuild)->Apply(AllCases);
 BENCHMARK(BM_CachedForward)->Apply(AllCases);
+BENCHMARK(BM_FirstForward)
+    ->ArgNames({"mesh", "stations", "mode", "threads"})
+    ->ArgsProduct({{1, 2}, {500, 1000}, {1}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace halvex

@@ -8,7 +8,8 @@
 // opening it does: the file's mesh and values, or the default mesh filled
 // with the half-space value. The forward problem runs once (the kernel),
 // then the inversion with the project's settings; --style and --mode
-// override them and --iterations K turns the iteration rule on with K. A
+// override them and --iterations K runs exactly K iterations (the iteration
+// rule on with K, the misfit rule off). A
 // runner has no stop button, so when the project has both stop rules off
 // the iteration rule is turned on with the project's count. --out writes the
 // project with the calculated values and the final model.
@@ -121,6 +122,7 @@ class ConsoleHost : public EngineHost {
     if (text.starts_with("Done... Iter ")) {
       const std::string label = "iteration " + std::to_string(engine_.Iteration);
       PrintPhase(label.c_str(), Seconds(iterationStart_));
+      PrintSearchSamples();
     }
     std::fflush(stdout);
   }
@@ -128,6 +130,29 @@ class ConsoleHost : public EngineHost {
   void ShowInversionResult(const ararofdoubleM&, const arofdoubleM&, int) override {}
 
  private:
+  // Each solve of the iteration's regularisation search: its lambda, CG
+  // iterations and how the solve ended.
+  void PrintSearchSamples() const {
+    for (const SearchSample& sample : engine_.SearchSamples) {
+      const CGSummary& s = sample.Solve;
+      std::printf("    lambda %-12.5g CG %6d iterations, %s%s\n", sample.Lambda, s.Iterations, EndText(s.End),
+                  s.SolvedDirectly ? ", solved directly" : "");
+    }
+  }
+  static const char* EndText(CGEnd end) {
+    switch (end) {
+      case CGEnd::Converged: return "converged";
+      case CGEnd::ZeroRightHandSide: return "zero right-hand side";
+      case CGEnd::NotANumberStart: return "not a number at the start";
+      case CGEnd::NotANumberResidual: return "residual not a number";
+      case CGEnd::IterationLimit: return "not converged (iteration limit)";
+      case CGEnd::Stopped: return "stopped";
+      case CGEnd::Stalled: return "not converged (stalled)";
+      case CGEnd::OverBudget: return "not converged (iteration budget)";
+    }
+    return "?";
+  }
+
   const MeshInversion& engine_;
   Clock::time_point iterationStart_ = Clock::now();
 };
@@ -188,6 +213,7 @@ void SetInputs(MeshInversion& engine, Project& project, const SectionArrays& s, 
   if (options.iterations >= 0) {
     engine.MaxIterations = options.iterations;
     engine.UseIterations = true;
+    engine.UseRMS = false;  // exactly K iterations, comparable between runs
   }
   if (!engine.UseIterations && !engine.UseRMS) engine.UseIterations = true;
   engine.LowerBound = {project.MinRes, project.EMinRes};

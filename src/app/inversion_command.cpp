@@ -117,11 +117,10 @@ QString InversionCommand::ObjectsRefusal() const {
 }
 
 void InversionCommand::RunEngine() {
-  // The kernel is rebuilt for the stations and mesh just handed over; the
-  // field itself is not needed here, the engine keeps its own copy.
-  arofdoubleM field;
-  engine_.CalcForward(true, field);
-  engine_.RunMeshInversion();
+  // The kernel is rebuilt for the stations and mesh just handed over, as
+  // part of the run, so the window stays alive and a stop press is seen
+  // while it is built.
+  engine_.RebuildKernelAndRunMeshInversion();
 }
 
 void InversionCommand::SetStatusText(std::string_view text) {

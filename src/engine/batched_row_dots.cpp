@@ -2,6 +2,11 @@
 
 #include "engine/packed_lanes.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define HALVEX_HAS_AVX2_PATH 1
+#include <immintrin.h>
+#endif
+
 namespace halvex {
 namespace {
 
@@ -51,9 +56,97 @@ void DotGroup(const float* row, int n, const float* const* vectors, float* out) 
   for (int v = 0; v < V; ++v) out[v] = packed::HorizontalSum(first[v] + second[v]);
 }
 
+#ifdef HALVEX_HAS_AVX2_PATH
+
+// Vectors per pass in the eight-lane form: two accumulators each, two row
+// registers and a product fit the sixteen AVX registers.
+constexpr int kWideGroup = 5;
+
+// Per sixteen slots, the first accumulator takes slots 0-7, the second
+// 8-15; a leftover group of eight and the masked tail go to the first.
+template <int V>
+__attribute__((target("avx2,fma"))) void WideDotGroup(const float* row, int n, const float* const* vectors,
+                                                      float* out) {
+  __m256 first[V];
+  __m256 second[V];
+  for (int v = 0; v < V; ++v) {
+    first[v] = _mm256_setzero_ps();
+    second[v] = _mm256_setzero_ps();
+  }
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256 r0 = _mm256_loadu_ps(row + i);
+    const __m256 r1 = _mm256_loadu_ps(row + i + 8);
+    for (int v = 0; v < V; ++v) {
+      first[v] = _mm256_fmadd_ps(r0, _mm256_loadu_ps(vectors[v] + i), first[v]);
+      second[v] = _mm256_fmadd_ps(r1, _mm256_loadu_ps(vectors[v] + i + 8), second[v]);
+    }
+  }
+  if (i + 8 <= n) {
+    const __m256 r = _mm256_loadu_ps(row + i);
+    for (int v = 0; v < V; ++v) first[v] = _mm256_fmadd_ps(r, _mm256_loadu_ps(vectors[v] + i), first[v]);
+    i += 8;
+  }
+  if (i < n) {
+    // Masked loads read nothing past the storage, which is padded only to
+    // a multiple of four.
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lane);
+    const __m256 r = _mm256_maskload_ps(row + i, mask);
+    for (int v = 0; v < V; ++v) first[v] = _mm256_fmadd_ps(r, _mm256_maskload_ps(vectors[v] + i, mask), first[v]);
+  }
+  for (int v = 0; v < V; ++v) {
+    const __m256 sum = _mm256_add_ps(first[v], second[v]);
+    const __m128 half = _mm_add_ps(_mm256_castps256_ps128(sum), _mm256_extractf128_ps(sum, 1));
+    const __m128 pairs = _mm_add_ps(half, _mm_movehl_ps(half, half));
+    out[v] = _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+  }
+}
+
+__attribute__((target("avx2,fma"))) void WideBatchedRowDots(const float* row, int n, const float* const* vectors,
+                                                            int count, float* out) {
+  int v = 0;
+  for (; v + kWideGroup <= count; v += kWideGroup) WideDotGroup<kWideGroup>(row, n, vectors + v, out + v);
+  switch (count - v) {
+    case 4:
+      WideDotGroup<4>(row, n, vectors + v, out + v);
+      break;
+    case 3:
+      WideDotGroup<3>(row, n, vectors + v, out + v);
+      break;
+    case 2:
+      WideDotGroup<2>(row, n, vectors + v, out + v);
+      break;
+    case 1:
+      WideDotGroup<1>(row, n, vectors + v, out + v);
+      break;
+    default:
+      break;
+  }
+}
+
+bool ProcessorHasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+
+#else
+
+bool ProcessorHasAvx2() { return false; }
+
+#endif
+
 }  // namespace
 
+bool BatchedRowDotsUseAvx2() { return ProcessorHasAvx2(); }
+
 void BatchedRowDots(const float* row, int n, const float* const* vectors, int count, float* out) {
+#ifdef HALVEX_HAS_AVX2_PATH
+  if (ProcessorHasAvx2()) {
+    WideBatchedRowDots(row, n, vectors, count, out);
+    return;
+  }
+#endif
   int v = 0;
   for (; v + kGroup <= count; v += kGroup) DotGroup<kGroup>(row, n, vectors + v, out + v);
   switch (count - v) {

@@ -4,9 +4,12 @@
 // read from memory once for all of them instead of once per solve, which is
 // what limits a product of a large matrix.
 //
-// Every sum is taken in exactly the order of TSSEVector::Dot (the same two
-// packed accumulators over the same slots), so a dot product of the batch
-// equals the single one bit for bit, whichever other vectors share the pass.
+// The widest vector unit of the processor is chosen at run time: eight-lane
+// fused multiply-adds where the processor has AVX2 and FMA (the build itself
+// targets baseline x86-64), else the four-lane SSE form, whose sums are taken
+// in exactly the order of TSSEVector::Dot. Either way each dot product is
+// summed in an order fixed by the row alone, so it has the same bits
+// whichever other vectors share the pass.
 
 namespace halvex {
 
@@ -15,5 +18,8 @@ namespace halvex {
 // storage: 16-byte aligned, with zero spare slots up to the next multiple
 // of four (the last packed group is read whole).
 void BatchedRowDots(const float* row, int n, const float* const* vectors, int count, float* out);
+
+// Whether BatchedRowDots uses the eight-lane form on this processor.
+bool BatchedRowDotsUseAvx2();
 
 }  // namespace halvex

@@ -114,7 +114,11 @@ void Forward::CalcField(const arofdoubleM& X, const arofdoubleM& Depth, arofdoub
   if (Result.size() != X.size()) Result.resize(X.size());
   std::fill(Result.begin(), Result.end(), 0.0);
   if (KernelsDirty || InversionStyle == kObjectsStyle || !KernelFits(X, Depth)) {
-    RebuildKernel(X, Depth);
+    if (!RebuildKernel(X, Depth)) {
+      KernelsDirty = true;
+      kernelX_.clear();  // an unfinished kernel never fits
+      return;
+    }
   }
   SumField(Result);
   KernelsDirty = false;
@@ -134,7 +138,7 @@ bool Forward::KernelFits(const arofdoubleM& X, const arofdoubleM& Depth) const {
          std::equal(kernelDepth_.begin(), kernelDepth_.end(), Depth.begin());
 }
 
-void Forward::RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth) {
+bool Forward::RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth) {
   KernelRequest request;
   request.bodies = &Bodies;
   request.stationX = &X;
@@ -142,11 +146,13 @@ void Forward::RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth) {
   request.fieldMode = FieldMode;
   request.fieldGeometry = FieldGeometry;
   request.threadCount = ThreadCount;
-  BuildKernel(request, Kernel);
+  request.keepAlive = KernelKeepAlive;
+  if (!BuildKernel(request, Kernel)) return false;
   kernelX_ = X;
   kernelFieldMode_ = FieldMode;
   kernelGeometry_ = FieldGeometry;
   kernelDepth_ = arofdoubleM(std::vector<double>(Depth.begin(), Depth.begin() + static_cast<std::ptrdiff_t>(X.size())));
+  return true;
 }
 
 // Bodies with value 0 (or not a number) cost nothing. The stations are

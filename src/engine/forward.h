@@ -13,6 +13,7 @@
 #include "engine/arrays.h"
 #include "engine/body.h"
 #include "engine/field_geometry.h"
+#include "engine/keep_alive.h"
 #include "engine/mean_of.h"
 #include "engine/parallel_ranges.h"
 #include "engine/sign_of.h"
@@ -46,6 +47,10 @@ class Forward {
   // Threads used to build the kernel and to sum the field; any count gives
   // bitwise the same numbers.
   int ThreadCount = HardwareThreadCount();
+  // Runs between slices of a kernel build, when set (a run keeps its window
+  // alive through it). When it returns false the build stops: the kernel
+  // stays marked dirty and the field is left at 0.
+  KeepAlive KernelKeepAlive;
 
   // Builds or updates the bodies (except in style 5), computes CalcData and
   // hands an independent copy of it out in Field.
@@ -66,7 +71,8 @@ class Forward {
 
  private:
   bool KernelFits(const arofdoubleM& X, const arofdoubleM& Depth) const;
-  void RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth);
+  // False when the keep-alive stopped the build.
+  bool RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth);
   void SumField(arofdoubleM& Result) const;
   void ExtendOuterCells(int columns, int rows);
 

@@ -14,6 +14,7 @@
 #include "engine/arrays.h"
 #include "engine/body.h"
 #include "engine/field_geometry.h"
+#include "engine/keep_alive.h"
 
 namespace halvex {
 
@@ -24,11 +25,15 @@ struct KernelRequest {
   int fieldMode = kMagneticMode;
   TFieldGeometry fieldGeometry{};
   int threadCount = 1;
+  KeepAlive keepAlive;  // between slices of stations; may stop the build
 };
 
 // Resizes kernel to one row per body and one column per station and fills it.
 // Stations on an edge take the limit from inside the body (SignOf with +1
 // for 0); a station on a corner gives not-a-number.
-void BuildKernel(const KernelRequest& request, ararofdoubleM& kernel);
+// False when the keep-alive stopped the build: the kernel is then unfinished.
+// Between slices the caller's host may run other commands; a kernel that
+// they resized meanwhile raises an IndexError instead of being written.
+bool BuildKernel(const KernelRequest& request, ararofdoubleM& kernel);
 
 }  // namespace halvex

@@ -11,6 +11,14 @@
 // matrix and the unregularised normal matrix are built once per run; the
 // regularisation is added inside the solver's matrix-vector product, so the
 // ten samples of the search share one pass over the matrix per iteration.
+// At the smallest lambdas the shifted matrix can be too ill-conditioned for
+// single-precision conjugate gradients: a sample whose residual stalls or
+// grows is solved again directly (double precision, Cholesky), so every
+// sample tried is a solution of its system.
+//
+// The long phases (kernel, sensitivities, normal matrix, direct solves) run
+// in slices and let the host process messages between them, so the window
+// stays alive and a stop press ends the run within a fraction of a second.
 //
 // The object is the forward problem too: the caller sets the inputs (those
 // of Forward and those below), runs CalcForward(true, ...) so that the
@@ -43,12 +51,23 @@ enum class CGEnd {
   Converged,           // residual ratio at or below the tolerance
   IterationLimit,
   Stopped,             // a stop request ended a batched solve: X holds the last iterate
+  Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
+  OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
 };
 
 struct CGSummary {
   CGEnd End = CGEnd::ZeroRightHandSide;
   int Iterations = 0;
   double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
+  // The conjugate gradients did not converge (End above says how they
+  // ended) and the system was solved by a direct factorisation instead.
+  bool SolvedDirectly = false;
+};
+
+// One solve of the regularisation search, for profiling.
+struct SearchSample {
+  double Lambda = 0.0;
+  CGSummary Solve;
 };
 
 // The regularisation that a batched solve adds to the normal matrix inside
@@ -103,6 +122,10 @@ class MeshInversion : public Forward {
   // shift inside the product: the reference that the batched search must
   // match within rounding (tests, benchmarks). Off by default.
   bool SolveSamplesSeparately = false;
+  // Iterations of a search sample's conjugate gradients without the
+  // residual ratio halving, after which the sample is solved directly;
+  // 0 chooses StallWindowFor(P).
+  int SearchStallWindow = 0;
 
   // Run state.
   bool InversionRunning = false;
@@ -135,6 +158,10 @@ class MeshInversion : public Forward {
 
   // The whole run; see the class comment for what the caller does first.
   void RunMeshInversion();
+  // The caller's kernel rebuild (CalcForward(true, ...)) and the run as one:
+  // the window stays alive and a stop press is seen while the kernel is
+  // built, as in the run's other phases.
+  void RebuildKernelAndRunMeshInversion();
   // The current Model and CalcData to the host (model view, observation
   // records, refreshes).
   void ShowInversionResult();
@@ -164,9 +191,37 @@ class MeshInversion : public Forward {
   // thread count; a system whose B[k] is 0 leaves X[k] untouched. Lets the
   // host process messages every so often and at the end; a stop request
   // seen there ends every system (CGEnd::Stopped) without the final pump.
+  // With a StallWindow above 0, a system whose residual ratio has not
+  // halved in that many iterations ends as CGEnd::Stalled; with a Budget
+  // above 0, one still running after that many iterations as
+  // CGEnd::OverBudget.
   std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
                                       const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
-                                      double Tolerance, int MaxIterations, ararofdoubleM& X);
+                                      double Tolerance, int MaxIterations, ararofdoubleM& X,
+                                      int StallWindow = 0, int Budget = 0);
+  // Solves (J W^2 J^T + Lambda S) X = B directly in double precision (the
+  // unscaled-by-lambda matrix taken afresh from the scaled Jacobian, a
+  // Cholesky factorisation): for the systems on which single-precision
+  // conjugate gradients stall or diverge. False, with X unchanged, when the
+  // matrix is not positive definite in double precision or a stop request
+  // ended the factorisation. Needs BuildNormalMatrix first.
+  bool SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X);
+  // Iterations without the residual ratio halving after which a search
+  // sample counts as stalled.
+  static int StallWindowFor(int P) { return P / 50 > 50 ? P / 50 : 50; }
+  // Iterations after which an unconverged search sample is solved directly:
+  // about what one direct solve costs in batched iterations, so a slow
+  // solve never costs more than twice the direct one.
+  static int SearchBudgetFor(int P) { return P / 20 > 200 ? P / 20 : 200; }
+  // Whether a solve that ended so is no solution of its system.
+  static bool NeedsDirectSolve(const CGSummary& s) {
+    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::OverBudget ||
+           s.End == CGEnd::NotANumberResidual;
+  }
+
+  // The solves of the last regularisation search, in order (the ten
+  // samples, then the best lambda when it was solved again).
+  std::vector<SearchSample> SearchSamples;
 
   // Steps of the searches; called only inside a run.
   double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn);
@@ -189,7 +244,15 @@ class MeshInversion : public Forward {
   class RunGuard;
 
   void BuildParameters();
+  // The run after its start (InversionRunning set, StopRequested cleared).
+  void RunStarted();
   void RunIterations(int iterationLimit);
+  // A phase's status text, shown at once (the host repaints).
+  void ShowPhase(const std::string& text);
+  // Between slices of the long phases inside a run: lets the host process
+  // messages every kSliceSeconds; false once a stop is requested. Empty
+  // outside a run, so the building blocks called alone run straight through.
+  KeepAlive PhaseKeepAlive();
   // One iteration; false when a stop check ended the run.
   bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
   void SetStatus(const std::string& text) { host_->SetStatusText(text); }
@@ -229,6 +292,21 @@ class MeshInversion : public Forward {
   arofdoubleM step_;
   double currentLambda_ = 0.0;  // the lambda held in NormalRows (separate solves only)
   arofdoubleM forwardField_;
+
+  // J W^2 J^T in double precision, column-major, built at the first direct
+  // solve of a run, and the work matrix of the factorisation; both released
+  // at the end of the run.
+  // Allocated without clearing: the threads that fill them touch their
+  // pages first; only their lower triangles are written and read.
+  std::unique_ptr<double[]> normalDouble_;
+  std::unique_ptr<double[]> directWork_;
+  std::size_t directSize_ = 0;  // elements of each; 0 when none
+  void BuildDoubleNormalMatrix();
+  void ReleaseDirectSolveMemory();
+  // Solves again, directly, the samples whose conjugate gradients did not
+  // converge.
+  void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
+                    ararofdoubleM& steps);
 
   // Work vectors of the solve, kept between solves.
   TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;

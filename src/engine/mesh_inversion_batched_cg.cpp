@@ -38,6 +38,10 @@ struct CGSystem {
   double ratio = 1e30;
   bool running = false;
   CGSummary summary;
+  // The smallest residual ratio so far (at least halving each time) and the
+  // iteration that reached it: the stall test.
+  double bestRatio = 1.0;
+  int bestAt = 0;
 };
 
 bool Continues(const CGSystem& s, double tolerance, int maxIterations) {
@@ -68,7 +72,12 @@ void StartSystem(CGSystem& s, const TSSEVector& b, double lambda, double toleran
 }
 
 // The rest of one CG iteration once Ap is known, as in SolveCG.
-void FinishIteration(CGSystem& s, double tolerance, int maxIterations) {
+struct GiveUp {
+  int stallWindow = 0;  // 0: never stalls
+  int budget = 0;       // 0: no budget
+};
+
+void FinishIteration(CGSystem& s, double tolerance, int maxIterations, GiveUp giveUp) {
   const double pAp = s.ap.Dot(s.p);
   const double alpha = s.rr / pAp;
   s.x.AddScaled(s.p, static_cast<float>(alpha));
@@ -88,15 +97,30 @@ void FinishIteration(CGSystem& s, double tolerance, int maxIterations) {
   s.summary.ResidualRatio = s.ratio;
   s.running = Continues(s, tolerance, maxIterations);
   if (!s.running && s.ratio <= tolerance) s.summary.End = CGEnd::Converged;
+  if (s.ratio <= 0.5 * s.bestRatio) {
+    s.bestRatio = s.ratio;
+    s.bestAt = s.summary.Iterations;
+  }
+  // Single-precision residuals of an ill-conditioned system stall or grow
+  // long before the iteration limit; going on would only cost time.
+  if (s.running && giveUp.stallWindow > 0 && s.summary.Iterations - s.bestAt >= giveUp.stallWindow) {
+    s.summary.End = CGEnd::Stalled;
+    s.running = false;
+  }
+  if (s.running && giveUp.budget > 0 && s.summary.Iterations >= giveUp.budget) {
+    s.summary.End = CGEnd::OverBudget;
+    s.running = false;
+  }
 }
 
 // The systems' vector updates, one system per call: a large system's
 // updates take a tenth of its product, worth spreading over the threads.
-void FinishIterations(const std::vector<CGSystem*>& running, double tolerance, int maxIterations, WorkerPool& pool) {
+void FinishIterations(const std::vector<CGSystem*>& running, double tolerance, int maxIterations, GiveUp giveUp,
+                      WorkerPool& pool) {
   const int P = running.front()->p.Count();
   const std::size_t perCall = P < kMinVectorLengthPerThread ? running.size() : 1;
   pool.ForChunks(running.size(), perCall, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) FinishIteration(*running[k], tolerance, maxIterations);
+    for (std::size_t k = begin; k < end; ++k) FinishIteration(*running[k], tolerance, maxIterations, giveUp);
   });
 }
 
@@ -197,7 +221,8 @@ RegularisationRows MeshInversion::BuildRegularisationRows() const {
 
 std::vector<CGSummary> MeshInversion::SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
                                                    const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
-                                                   double Tolerance, int MaxIterations, ararofdoubleM& X) {
+                                                   double Tolerance, int MaxIterations, ararofdoubleM& X,
+                                                   int StallWindow, int Budget) {
   const int K = Lambdas.Length();
   RequireBatchOperands(Rows, S, B, K);
   std::vector<CGSystem> systems(static_cast<std::size_t>(K));
@@ -223,7 +248,7 @@ std::vector<CGSummary> MeshInversion::SolveCGBatch(const DynArray<TSSEVector>& R
     }
     for (CGSystem* s : running) ++s->summary.Iterations;
     ShiftedProducts(Rows, S, running, Pool());
-    FinishIterations(running, Tolerance, MaxIterations, Pool());
+    FinishIterations(running, Tolerance, MaxIterations, GiveUp{StallWindow, Budget}, Pool());
     const double P = running.front()->p.Count();
     workSincePump += static_cast<double>(running.size()) * P * P;
     if (workSincePump >= kPumpWork) {

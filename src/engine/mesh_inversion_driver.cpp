@@ -37,6 +37,7 @@ class MeshInversion::RunGuard {
   explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
   ~RunGuard() {
     engine_.InversionRunning = false;
+    engine_.ReleaseDirectSolveMemory();
     try {
       engine_.SetStatus("");
     } catch (...) {
@@ -53,26 +54,66 @@ class MeshInversion::RunGuard {
 void MeshInversion::ShowInversionResult() { host_->ShowInversionResult(Model, CalcData, FieldMode); }
 
 void MeshInversion::RunMeshInversion() {
-  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
-  DataCount = ObsData.Length();
   RunGuard guard(*this);
   StopRequested = false;
+  RunStarted();
+}
+
+void MeshInversion::RebuildKernelAndRunMeshInversion() {
+  RunGuard guard(*this);
+  StopRequested = false;
+  KernelKeepAlive = PhaseKeepAlive();
+  struct ClearKeepAlive {
+    Forward& forward;
+    ~ClearKeepAlive() { forward.KernelKeepAlive = nullptr; }
+  } clear{*this};
+  arofdoubleM field;
+  CalcForward(true, field);
+  KernelKeepAlive = nullptr;
+  if (StopRequested) return;
+  RunStarted();
+}
+
+void MeshInversion::ShowPhase(const std::string& text) {
+  SetStatus(text);
+  host_->ProcessMessages();
+}
+
+KeepAlive MeshInversion::PhaseKeepAlive() {
+  if (!InversionRunning) return {};
+  using Clock = std::chrono::steady_clock;
+  return [this, last = Clock::now()]() mutable {
+    if (std::chrono::duration<double>(Clock::now() - last).count() >= kSliceSeconds) {
+      host_->ProcessMessages();
+      last = Clock::now();
+    }
+    return !StopRequested;
+  };
+}
+
+void MeshInversion::RunStarted() {
+  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
   EnsureDataWeights();
   BuildParameters();
   if (UseModelTerm) {
     Flatness.FlatnessRatio = FlatnessRatio;
-    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { host_->SetStatusText(text); });
+    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { ShowPhase(std::string(text)); });
+    if (StopRequested) return;
   }
   Iteration = 0;
   currentLambda_ = 0.0;
   Parameters.GatherAuxParameters();
-  SetStatus("Sensitivity matrix calculation");
+  ShowPhase("Sensitivity matrix calculation");
+  if (StopRequested) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   CalcSensitivityMatrix();
+  if (StopRequested) return;
   const Clock::time_point sensitivitiesDone = Clock::now();
   BuildNormalMatrix();
+  if (StopRequested) return;
   Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
   Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
   RunIterations(iterationLimit);
@@ -172,6 +213,7 @@ std::string MeshInversion::IterText(const char* phase, double rms) const {
 // they are solved together, then tried in order as if each had been solved
 // alone.
 double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
+  SearchSamples.clear();
   if (SolveSamplesSeparately) return OptimizeOneSampleAtATime(LnLo, LnHi, BestLn);
   BestLn = LnLo;
   arofdoubleM x(kLambdaSamples);
@@ -250,7 +292,11 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     const int P = ParamCount();
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
-    SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    if (NeedsDirectSolve(solve) && !StopRequested) {
+      solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
+    }
+    SearchSamples.push_back(SearchSample{lambda, solve});
   } else {
     ararofdoubleM solution(1);
     solution[0] = std::move(step_);
@@ -293,7 +339,13 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   }
   // The focusing weights come from the saved parameters, restored above.
   const RegularisationRows S = BuildRegularisationRows();
-  return SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, ParamCount()), steps);
+  const int P = ParamCount();
+  std::vector<CGSummary> solves =
+      SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps,
+                   SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+  MendUnsolved(lambdas, S, solves, steps);
+  for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
+  return solves;
 }
 
 double MeshInversion::TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve) {

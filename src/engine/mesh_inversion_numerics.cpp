@@ -51,16 +51,24 @@ void MeshInversion::CalcSensitivityMatrix() {
   const int stations = StationX.Length();
   const int rows = Parameters.RowCount();
   Jacobian = ararofdoubleM(static_cast<std::size_t>(P), arofdoubleM(static_cast<std::size_t>(stations), 0.0));
-  Pool().ForChunks(static_cast<std::size_t>(P), 4, [&](std::size_t begin, std::size_t end) {
-    arofdoubleM field;
-    for (std::size_t k = begin; k < end; ++k) {
-      arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
-      const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
-      for (const TIntPair& cell : cells) {
-        CalcBodyField(StationX, StationDepth, CheckedAdd(CheckedMul(cell.A, rows), cell.B), field);
-        for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
+  const auto threads = static_cast<std::size_t>(Pool().ThreadCount());
+  InSlices(static_cast<std::size_t>(P), 4 * threads, PhaseKeepAlive(), [&](std::size_t first, std::size_t last) {
+    // Messages run between slices: a command may have replaced the stations.
+    if (StationX.Length() != stations) throw IndexError(stations - 1, StationX.Length());
+    if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+    Pool().ForChunks(last - first, 4, [&](std::size_t begin, std::size_t end) {
+      arofdoubleM field;
+      for (std::size_t k = first + begin; k < first + end; ++k) {
+        arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
+        if (row.Length() != stations) throw IndexError(stations - 1, row.Length());
+        const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
+        for (const TIntPair& cell : cells) {
+          CalcBodyField(StationX, StationDepth, CheckedAdd(CheckedMul(cell.A, rows), cell.B), field);
+          if (field.Length() != stations) throw IndexError(stations - 1, field.Length());
+          for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
+        }
       }
-    }
+    });
   });
 }
 
@@ -70,6 +78,7 @@ void MeshInversion::BuildNormalMatrix() {
   const int P = ParamCount();
   RequireLength(DataWeights, Jacobian.empty() ? 0 : Jacobian[0].Length());
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+  ReleaseDirectSolveMemory();  // made from the Jacobian this call replaces
   ParamScale = arofdoubleM(static_cast<std::size_t>(P));
   for (int p = 0; p < P; ++p) {
     arofdoubleM& row = Jacobian[p];
@@ -80,10 +89,14 @@ void MeshInversion::BuildNormalMatrix() {
     for (double& v : row) v *= scale;
   }
   if (NormalRows.Length() != P) NormalRows = DynArray<TSSEVector>(static_cast<std::size_t>(P));
-  for (TSSEVector& row : NormalRows) row.SetLength(P);
+  // Rows are allocated (and cleared) by the threads, spreading the first
+  // touch of hundreds of megabytes over them.
+  Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) NormalRows[static_cast<std::ptrdiff_t>(i)].SetLength(P);
+  });
   NormalRHS.SetLength(P);
   NormalRHS.Clear();
-  AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool());
+  AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool(), PhaseKeepAlive());
 }
 
 void MeshInversion::EnsureDataWeights() {

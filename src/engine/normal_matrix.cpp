@@ -2,79 +2,40 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
+#include "engine/dense_blas.h"
 #include "engine/errors.h"
 
 namespace halvex {
 namespace {
 
-// Rows summed together share each load of a datum's column; their chunk of
-// Singles stays in the first-level cache while all data pass over it.
-constexpr std::size_t kRowBlock = 8;
-constexpr std::size_t kColumnChunk = 512;
+// Columns of the matrix per product: a block is some tenths of a second of
+// work at the largest meshes, so the window is kept alive between blocks.
+constexpr std::size_t kColumnBlock = 512;
+// Rows of one product call: a multiple of the library's register blocks,
+// enough work per call to hide its start.
+constexpr std::size_t kRowsPerProduct = 256;
 // Square tiles for copying the upper triangle down.
 constexpr std::size_t kTile = 64;
 
-// acc[k] = Single(acc[k] + u * t[k]) for k < n, in double precision.
-void AddProductsRounded(float* acc, const double* t, double u, std::size_t n) {
-  std::size_t k = 0;
-#ifdef __SSE2__
-  const __m128d scale = _mm_set1_pd(u);
-  for (; k + 4 <= n; k += 4) {
-    const __m128 a = _mm_loadu_ps(acc + k);
-    __m128d low = _mm_cvtps_pd(a);
-    __m128d high = _mm_cvtps_pd(_mm_movehl_ps(a, a));
-    low = _mm_add_pd(low, _mm_mul_pd(scale, _mm_loadu_pd(t + k)));
-    high = _mm_add_pd(high, _mm_mul_pd(scale, _mm_loadu_pd(t + k + 2)));
-    _mm_storeu_ps(acc + k, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
-  }
-#endif
-  for (; k < n; ++k) {
-    const double product = u * t[k];
-    acc[k] = static_cast<float>(static_cast<double>(acc[k]) + product);
-  }
-}
-
-struct WeightedColumns {
-  std::vector<double> byRow;     // [i * N + j] = J[i][j] w[j]
-  std::vector<double> byDatum;   // [j * P + k] = J[k][j] w[j]
-};
-
-WeightedColumns Weighted(const ararofdoubleM& jacobian, const arofdoubleM& weights, std::size_t P,
-                         std::size_t N) {
-  WeightedColumns wc;
-  wc.byRow.resize(P * N);
-  wc.byDatum.resize(P * N);
+// [i * N + j] = Single(J[i][j] w[j]).
+std::vector<float> WeightedSingles(const ararofdoubleM& jacobian, const arofdoubleM& weights, std::size_t P,
+                                   std::size_t N, WorkerPool& pool) {
+  std::vector<float> jw(P * N);
   for (std::size_t i = 0; i < P; ++i) {
     const arofdoubleM& row = jacobian[static_cast<std::ptrdiff_t>(i)];
     if (row.size() != N) throw IndexError(static_cast<long long>(N) - 1, static_cast<long long>(row.size()));
-    for (std::size_t j = 0; j < N; ++j) {
-      const double v = row.data()[j] * weights.data()[j];
-      wc.byRow[i * N + j] = v;
-      wc.byDatum[j * P + i] = v;
-    }
   }
-  return wc;
-}
-
-void SumRowBlock(const WeightedColumns& wc, float* const* rows, std::size_t i0, std::size_t i1,
-                 std::size_t P, std::size_t N) {
-  for (std::size_t k0 = i0 - i0 % kColumnChunk; k0 < P; k0 += kColumnChunk) {
-    const std::size_t k1 = std::min(P, k0 + kColumnChunk);
-    for (std::size_t j = 0; j < N; ++j) {
-      const double* t = wc.byDatum.data() + j * P;
-      for (std::size_t i = i0; i < i1; ++i) {
-        const std::size_t start = std::max(k0, i);
-        if (start >= k1) continue;
-        AddProductsRounded(rows[i] + start, t + start, wc.byRow[i * N + j], k1 - start);
-      }
+  pool.ForChunks(P, 64, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      const double* row = jacobian[static_cast<std::ptrdiff_t>(i)].data();
+      float* out = jw.data() + i * N;
+      for (std::size_t j = 0; j < N; ++j) out[j] = static_cast<float>(row[j] * weights.data()[j]);
     }
-  }
+  });
+  return jw;
 }
 
 void CopyUpperToLower(float* const* rows, std::size_t k0, std::size_t k1) {
@@ -89,8 +50,8 @@ void CopyUpperToLower(float* const* rows, std::size_t k0, std::size_t k1) {
 
 }  // namespace
 
-void AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& weights,
-                            DynArray<TSSEVector>& rows, WorkerPool& pool) {
+bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& weights,
+                            DynArray<TSSEVector>& rows, WorkerPool& pool, const KeepAlive& keepAlive) {
   const std::size_t P = jacobian.size();
   const std::size_t N = P == 0 ? 0 : jacobian[0].size();
   if (rows.size() < P) throw IndexError(static_cast<long long>(P) - 1, static_cast<long long>(rows.size()));
@@ -99,14 +60,46 @@ void AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& we
   for (std::size_t i = 0; i < P; ++i) {
     TSSEVector& row = rows[static_cast<std::ptrdiff_t>(i)];
     if (static_cast<std::size_t>(row.Count()) < P) throw IndexError(static_cast<long long>(P) - 1, row.Count());
-    row.Clear();
     rowData[i] = row.Data();
   }
-  const WeightedColumns wc = Weighted(jacobian, weights, P, N);
-  pool.ForChunks(P, kRowBlock, [&](std::size_t i0, std::size_t i1) {
-    SumRowBlock(wc, rowData.data(), i0, i1, P, N);
+  // Every element below P is written below; the spare slots of the packed
+  // layout must be zero.
+  pool.ForChunks(P, kTile, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      TSSEVector& row = rows[static_cast<std::ptrdiff_t>(i)];
+      std::fill(row.Data() + P, row.Data() + row.Capacity(), 0.0f);
+      if (N == 0) std::fill(row.Data(), row.Data() + P, 0.0f);
+    }
   });
+  if (P == 0) return true;
+  if (N == 0) return true;  // no data: the matrix is zero
+  const std::vector<float> jw = WeightedSingles(jacobian, weights, P, N, pool);
+  // The library runs on one thread per call and the engine's threads share
+  // the rows out: each element is then summed by the same kernel in the same
+  // order whatever the thread count, so any count gives the same bits.
+  UseBlasThreads(1);
+  std::vector<float> block(P * std::min(P, kColumnBlock));
+  for (std::size_t k0 = 0; k0 < P; k0 += kColumnBlock) {
+    const std::size_t k1 = std::min(P, k0 + kColumnBlock);
+    const std::size_t width = k1 - k0;
+    // Rows 0 .. k1 - 1 of columns k0 .. k1 - 1: the upper triangle's part
+    // of this block of columns (and the lower half of its diagonal square).
+    pool.ForChunks(k1, kRowsPerProduct, [&](std::size_t i0, std::size_t i1) {
+      cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(i1 - i0), static_cast<int>(width),
+                  static_cast<int>(N), 1.0f, jw.data() + i0 * N, static_cast<int>(N), jw.data() + k0 * N,
+                  static_cast<int>(N), 0.0f, block.data() + i0 * width, static_cast<int>(width));
+    });
+    pool.ForChunks(k1, kTile, [&](std::size_t i0, std::size_t i1) {
+      for (std::size_t i = i0; i < i1; ++i) {
+        const std::size_t start = std::max(k0, i);
+        if (start >= k1) continue;
+        std::memcpy(rowData[i] + start, block.data() + i * width + (start - k0), (k1 - start) * sizeof(float));
+      }
+    });
+    if (k1 < P && !GoOn(keepAlive)) return false;
+  }
   pool.ForChunks(P, kTile, [&](std::size_t k0, std::size_t k1) { CopyUpperToLower(rowData.data(), k0, k1); });
+  return true;
 }
 
 }  // namespace halvex

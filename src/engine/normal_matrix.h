@@ -4,20 +4,23 @@
 // parameters in memory.
 
 #include "engine/arrays.h"
+#include "engine/keep_alive.h"
 #include "engine/sse_vector.h"
 #include "engine/worker_pool.h"
 
 namespace halvex {
 
 // rows[i][k] = sum over j of J[i][j] w[j] J[k][j] w[j] for the P rows of
-// jacobian (N values each) and the N weights. Each product is formed in
-// double precision and added to the Single element, which is stored back
-// after every datum: the sums come out exactly as if the data were added
-// one at a time in order. Only the upper triangle (k >= i) is summed; the
-// lower one is copied from it, so the matrix is exactly symmetric.
-// rows must hold P vectors of at least P elements; any thread count gives
-// the same bits.
-void AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& weights,
-                            DynArray<TSSEVector>& rows, WorkerPool& pool);
+// jacobian (N values each) and the N weights, in single precision: the
+// weighted sensitivities are rounded to Singles and multiplied by the
+// system's optimised BLAS (a matrix product in blocks of columns), whose
+// sums carry the rounding of single-precision accumulation, as adding the
+// data one at a time into a Single does. Only the upper triangle (k >= i) is
+// kept; the lower one is copied from it, so the matrix is exactly symmetric.
+// rows must hold P vectors of at least P elements. keepAlive runs between
+// blocks of columns; when it returns false the matrix is left unfinished
+// and the result is false.
+bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& weights,
+                            DynArray<TSSEVector>& rows, WorkerPool& pool, const KeepAlive& keepAlive = {});
 
 }  // namespace halvex

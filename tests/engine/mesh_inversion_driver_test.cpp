@@ -155,12 +155,14 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
     searching = text.substr(0, 16) == "Smoothing factor";
   };
   int resultsAtStop = -1;
+  int pumpsAtStop = -1;
   host.onProcessMessages = [&] {
     if (!searching || engine.StopRequested) return;
     // The first pump of the search comes at the end of its first solve.
     running = engine.InversionRunning;
     engine.StopRequested = true;
     resultsAtStop = host.resultsShown;
+    pumpsAtStop = host.messagePumps;
   };
   const ararofdoubleM averagedStart = testing::Cells(0.0);
   engine.RunMeshInversion();
@@ -172,7 +174,7 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
   EXPECT_EQ(resultsAtStop, 1);
   // The solve's trial was skipped: the model is still the start model.
   EXPECT_EQ(engine.Model, averagedStart);
-  EXPECT_EQ(host.messagePumps, 1);
+  EXPECT_EQ(host.messagePumps, pumpsAtStop);  // none after the stop
 }
 
 TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
@@ -318,6 +320,53 @@ TEST(MeshInversionRun, SearchingTogetherMatchesTenSeparateSolves) {
         for (int r = 0; r < testing::kRows; ++r) {
           EXPECT_NEAR(models[0][i][c][r], models[1][i][c][r], 1e-3 * testing::BlockValue(kMagneticMode)) << what;
         }
+      }
+    }
+  }
+}
+
+// Every solve of a search is a solution of its system: converged, or solved
+// directly when the single-precision conjugate gradients gave up. With a
+// stall window of one iteration most samples are solved directly, and the
+// run must come out as the one whose samples converge: the same misfits and
+// models within the solver's tolerance; the direct solves, like the rest,
+// do not depend on the thread count.
+TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
+  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kMarquardtStyle, MeshInversion::kFocusedStyle}) {
+    struct Run {
+      int window, threads;
+      ararofdoubleM model;
+      double misfit = 0.0;
+      int direct = 0;
+    };
+    Run runs[] = {{0, 8, {}, 0.0, 0}, {1, 1, {}, 0.0, 0}, {1, 8, {}, 0.0, 0}};
+    for (Run& run : runs) {
+      RecordingHost host;
+      MeshInversion engine(host);
+      engine.ThreadCount = run.threads;
+      engine.SearchStallWindow = run.window;
+      testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, style});
+      engine.MaxIterations = 2;
+      host.onShowResult = [&] {
+        if (engine.Iteration == 0) return;
+        EXPECT_GE(engine.SearchSamples.size(), 10u) << kStyleNames[style];
+        for (const SearchSample& sample : engine.SearchSamples) {
+          const CGSummary& s = sample.Solve;
+          EXPECT_TRUE(s.End == CGEnd::Converged || s.SolvedDirectly) << kStyleNames[style] << " " << sample.Lambda;
+          if (s.SolvedDirectly) ++run.direct;
+        }
+      };
+      engine.RunMeshInversion();
+      run.model = engine.Model;
+      run.misfit = engine.CurrentRMS;
+    }
+    EXPECT_GT(runs[1].direct, 10) << kStyleNames[style];
+    EXPECT_EQ(runs[1].model, runs[2].model) << kStyleNames[style];
+    EXPECT_NEAR(runs[1].misfit, runs[0].misfit, 1e-3 * runs[0].misfit) << kStyleNames[style];
+    for (int c = 0; c < testing::kColumns; ++c) {
+      for (int r = 0; r < testing::kRows; ++r) {
+        EXPECT_NEAR(runs[1].model[c][r], runs[0].model[c][r], 1e-3 * testing::BlockValue(kMagneticMode))
+            << kStyleNames[style] << " " << c << " " << r;
       }
     }
   }

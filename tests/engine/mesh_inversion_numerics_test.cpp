@@ -249,24 +249,32 @@ TEST(MeshInversionSolveCG, SolvesASymmetricPositiveDefiniteSystem) {
   EXPECT_LT(std::sqrt(residual / norm), 1e-5);
 }
 
-// The rule the blocked kernel must reproduce bit for bit: each element
-// starts at 0 and takes the data one at a time, rounded to a Single after
-// each.
-std::vector<std::vector<float>> LiteralNormalMatrix(const ararofdoubleM& j, const arofdoubleM& w) {
+// The exact sums of the normal matrix and the bound of single-precision
+// rounding on each: the weighted sensitivities rounded once, then one
+// rounding per datum added, relative to the sum of the absolute products.
+struct ExactNormalMatrix {
+  std::vector<std::vector<double>> sum, bound;
+};
+
+ExactNormalMatrix ExactSums(const ararofdoubleM& j, const arofdoubleM& w) {
   const std::size_t P = j.size(), N = w.size();
-  std::vector<std::vector<float>> a(P, std::vector<float>(P, 0.0f));
+  ExactNormalMatrix e{std::vector<std::vector<double>>(P, std::vector<double>(P)),
+                      std::vector<std::vector<double>>(P, std::vector<double>(P))};
+  const double eps = std::numeric_limits<float>::epsilon();
   for (std::size_t i = 0; i < P; ++i) {
-    for (std::size_t k = i; k < P; ++k) {
-      float sum = 0.0f;
+    for (std::size_t k = 0; k < P; ++k) {
+      double sum = 0.0, magnitude = 0.0;
       for (std::size_t d = 0; d < N; ++d) {
-        const double wd = w[static_cast<std::ptrdiff_t>(d)];
-        sum = static_cast<float>(double{sum} + (j[static_cast<std::ptrdiff_t>(i)][static_cast<std::ptrdiff_t>(d)] * wd) *
-                                                   (j[static_cast<std::ptrdiff_t>(k)][static_cast<std::ptrdiff_t>(d)] * wd));
+        const auto dd = static_cast<std::ptrdiff_t>(d);
+        const double t = (j[static_cast<std::ptrdiff_t>(i)][dd] * w[dd]) * (j[static_cast<std::ptrdiff_t>(k)][dd] * w[dd]);
+        sum += t;
+        magnitude += std::fabs(t);
       }
-      a[i][k] = a[k][i] = sum;
+      e.sum[i][k] = sum;
+      e.bound[i][k] = (static_cast<double>(N) + 2.0) * eps * magnitude;
     }
   }
-  return a;
+  return e;
 }
 
 // P parameters of N data with sensitivities of many magnitudes.
@@ -283,8 +291,8 @@ bool SameBits(const TSSEVector& a, const TSSEVector& b) {
   return a.Count() == b.Count() && std::memcmp(a.Data(), b.Data(), sizeof(float) * static_cast<std::size_t>(a.Count())) == 0;
 }
 
-TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsLikeTheOneDatumAtATimeRule) {
-  // 600 rows cross the kernel's column chunks and row blocks unevenly.
+TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsInSinglePrecision) {
+  // 600 rows cross the column blocks and the row chunks unevenly.
   const int P = 600, N = 7;
   MeshInversion engine;
   SetSensitivities(engine, P, N);
@@ -296,9 +304,13 @@ TEST(MeshInversionNormalMatrix, ScalesColumnsAndSumsLikeTheOneDatumAtATimeRule) 
     EXPECT_DOUBLE_EQ(engine.ParamScale[p], std::pow(sum, -0.25)) << p;
     EXPECT_DOUBLE_EQ(engine.Jacobian[p][3], raw[p][3] * engine.ParamScale[p]) << p;
   }
-  const auto expected = LiteralNormalMatrix(engine.Jacobian, engine.DataWeights);
+  const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
   for (int i = 0; i < P; ++i) {
-    ASSERT_EQ(std::memcmp(engine.NormalRows[i].Data(), expected[i].data(), sizeof(float) * P), 0) << "row " << i;
+    for (int k = 0; k < P; ++k) {
+      const float a = engine.NormalRows[i].Data()[k];
+      ASSERT_EQ(a, engine.NormalRows[k].Data()[i]) << i << " " << k;  // exactly symmetric
+      ASSERT_LE(std::fabs(a - exact.sum[i][k]), exact.bound[i][k]) << i << " " << k;
+    }
   }
   EXPECT_EQ(engine.NormalRHS.Count(), P);
 }
@@ -472,6 +484,88 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
       engine.SolveCG(rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
       const arofdoubleM exact = SolveExactly(shifted, problem.b[k]);
       EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << style << " " << k;
+    }
+  }
+}
+
+// Normwise backward error of x as a solution of m x = b: how far the system
+// must move for x to solve it exactly.
+double BackwardError(const std::vector<std::vector<double>>& m, const arofdoubleM& x, const arofdoubleM& b) {
+  double residual = 0.0, matrix = 0.0, xs = 0.0, bs = 0.0;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    double r = -b[static_cast<std::ptrdiff_t>(i)], row = 0.0;
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      r += m[i][k] * x[static_cast<std::ptrdiff_t>(k)];
+      row += std::fabs(m[i][k]);
+    }
+    residual = std::max(residual, std::fabs(r));
+    matrix = std::max(matrix, row);
+    xs = std::max(xs, std::fabs(x[static_cast<std::ptrdiff_t>(i)]));
+    bs = std::max(bs, std::fabs(b[static_cast<std::ptrdiff_t>(i)]));
+  }
+  return residual / (matrix * xs + bs);
+}
+
+// The smallest lambdas of a search leave the shifted matrix too
+// ill-conditioned for single precision: with a stall window the batch gives
+// those systems up early, and the direct solve then returns a solution of
+// the double-precision system, which the stalled iterate is not.
+TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
+  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kSmoothnessStyle}) {
+    MeshInversion engine;
+    BatchProblem problem = SetUpBatch(engine, style, 20, 15);
+    for (int k = 0; k < 10; ++k) problem.lambdas[k] = std::pow(10.0, -9.0 + 6.0 * k / 9.0);
+    const int P = engine.ParamCount();
+    const RegularisationRows S = engine.BuildRegularisationRows();
+    ararofdoubleM x;
+    const std::vector<CGSummary> solves = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+                                                              MeshInversion::kSolveTolerance, 2 * P, x, 50);
+    const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
+    int stalled = 0;
+    for (int k = 0; k < 10; ++k) {
+      const double lambda = problem.lambdas[k];
+      std::vector<std::vector<double>> system = exact.sum;
+      for (int i = 0; i < P; ++i) {
+        if (S.Identity) {
+          system[i][i] += lambda;
+          continue;
+        }
+        system[i][i] += lambda * S.Diagonal[i];
+        for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) system[i][S.Column[e]] += lambda * S.Entry[e];
+      }
+      arofdoubleM b(static_cast<std::size_t>(P));
+      for (int i = 0; i < P; ++i) b[i] = problem.b[k].Data()[i];
+      arofdoubleM direct;
+      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << style << " " << k;
+      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << style << " " << k;
+      if (solves[k].End != CGEnd::Stalled) continue;
+      ++stalled;
+      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(solves[k]));
+      EXPECT_LT(solves[k].Iterations, 2 * P);
+      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << style << " " << k;
+    }
+    EXPECT_GT(stalled, 0) << style;
+  }
+}
+
+TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
+  MeshInversion engine;
+  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const RegularisationRows S = engine.BuildRegularisationRows();
+  const int P = engine.ParamCount();
+  ararofdoubleM free, budgeted;
+  const std::vector<CGSummary> whole =
+      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
+  const std::vector<CGSummary> cut = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+                                                         MeshInversion::kSolveTolerance, 2 * P, budgeted, 0, 20);
+  for (int k = 0; k < 10; ++k) {
+    if (whole[k].Iterations <= 20) {
+      EXPECT_EQ(cut[k].End, whole[k].End) << k;  // done within the budget: untouched
+      EXPECT_EQ(budgeted[k], free[k]) << k;
+    } else {
+      EXPECT_EQ(cut[k].End, CGEnd::OverBudget) << k;
+      EXPECT_EQ(cut[k].Iterations, 20) << k;
+      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(cut[k])) << k;
     }
   }
 }

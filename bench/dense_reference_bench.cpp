@@ -1,0 +1,229 @@
+// The mesh inversion against dense references measured in the same run, at
+// 500 data and the parameter counts of 100 x 20, 200 x 30 and 300 x 40
+// meshes:
+//
+// - BM_DenseReference: the normal matrix by a double-precision SYRK plus
+//   eleven double-precision Cholesky solves of it shifted by eleven lambdas
+//   (the ten search samples and the best), all in the system's BLAS and
+//   LAPACK: what one iteration's solves cost when done directly.
+// - BM_NormalMatrixToSyrk: the engine's normal matrix and a single-precision
+//   SYRK of the same size; counter "ratio_to_syrk".
+// - BM_BatchedPassToStream: one conjugate-gradient iteration of the ten
+//   search systems together against one read of the normal matrix;
+//   counter "ratio_to_stream".
+// - BM_Style0Iteration: one whole iteration of style 0 ("Smoothness
+//   constrained") on a mesh of cells with the sensitivities of the forward
+//   problem, normal matrix included, against the dense reference of the
+//   same size run just before; counter "ratio_to_reference".
+//
+// The machine is usually shared: run each several times and compare the
+// ratios rather than the times.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "engine/dense_blas.h"
+#include "engine/mesh_inversion.h"
+#include "engine/parallel_ranges.h"
+
+namespace {
+
+using halvex::arofdoubleM;
+using halvex::ararofdoubleM;
+using halvex::MeshInversion;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kData = 500;
+constexpr int kSolves = 11;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Sensitivities shaped like those of cells under a profile.
+ararofdoubleM Sensitivities(int parameters) {
+  ararofdoubleM j(static_cast<std::size_t>(parameters), arofdoubleM(kData));
+  for (int p = 0; p < parameters; ++p) {
+    const double x0 = kData * (p % 100) / 100.0;
+    const double depth = 5.0 + p / 100;
+    for (int d = 0; d < kData; ++d) j[p][d] = depth / ((d - x0) * (d - x0) + depth * depth);
+  }
+  return j;
+}
+
+// Seconds of the dense reference: DSYRK, then per lambda a copy, the
+// shift, DPOTRF and DPOTRS.
+double DenseReferenceSeconds(const ararofdoubleM& jacobian, int threads) {
+  const int P = static_cast<int>(jacobian.size());
+  std::vector<double> jt(static_cast<std::size_t>(P) * kData);
+  for (int p = 0; p < P; ++p) std::copy(jacobian[p].begin(), jacobian[p].end(), jt.begin() + static_cast<std::ptrdiff_t>(p) * kData);
+  std::vector<double> a(static_cast<std::size_t>(P) * P), work(a.size()), b(static_cast<std::size_t>(P));
+  halvex::UseBlasThreads(threads);
+  const Clock::time_point start = Clock::now();
+  cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, P, kData, 1.0, jt.data(), kData, 0.0, a.data(), P);
+  double largest = 0.0;
+  for (int p = 0; p < P; ++p) largest = std::max(largest, a[static_cast<std::size_t>(p) * P + p]);
+  for (int k = 0; k < kSolves; ++k) {
+    work = a;
+    const double lambda = largest * std::pow(10.0, -4.0 + 4.5 * k / (kSolves - 1));
+    for (int p = 0; p < P; ++p) work[static_cast<std::size_t>(p) * P + p] += lambda;
+    for (int p = 0; p < P; ++p) b[p] = std::sin(0.01 * p + k);
+    LAPACKE_dpotrf(LAPACK_COL_MAJOR, 'L', P, work.data(), P);
+    LAPACKE_dpotrs(LAPACK_COL_MAJOR, 'L', P, 1, work.data(), P, b.data(), P);
+  }
+  benchmark::DoNotOptimize(b.data());
+  return Seconds(start);
+}
+
+void BM_DenseReference(benchmark::State& state) {
+  const ararofdoubleM jacobian = Sensitivities(static_cast<int>(state.range(0)));
+  const int threads = halvex::HardwareThreadCount();
+  for (auto _ : state) state.SetIterationTime(DenseReferenceSeconds(jacobian, threads));
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_DenseReference)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_NormalMatrixToSyrk(benchmark::State& state) {
+  const int P = static_cast<int>(state.range(0));
+  MeshInversion engine;
+  const ararofdoubleM jacobian = Sensitivities(P);
+  std::vector<float> jt(static_cast<std::size_t>(P) * kData), c(static_cast<std::size_t>(P) * P);
+  for (int p = 0; p < P; ++p)
+    for (int d = 0; d < kData; ++d) jt[static_cast<std::size_t>(p) * kData + d] = static_cast<float>(jacobian[p][d]);
+  double engineSeconds = 1e30, syrkSeconds = 1e30;  // the best of the runs: the machine is shared
+  for (auto _ : state) {
+    engine.Parameters.ParamCount = P;
+    engine.Jacobian = jacobian;
+    engine.DataWeights = arofdoubleM(kData, 1.0);
+    Clock::time_point start = Clock::now();
+    engine.BuildNormalMatrix();
+    engineSeconds = std::min(engineSeconds, Seconds(start));
+    halvex::UseBlasThreads(engine.ThreadCount);
+    start = Clock::now();
+    cblas_ssyrk(CblasColMajor, CblasUpper, CblasTrans, P, kData, 1.0f, jt.data(), kData, 0.0f, c.data(), P);
+    syrkSeconds = std::min(syrkSeconds, Seconds(start));
+    state.SetIterationTime(Seconds(start));
+  }
+  state.counters["engine_ms"] = 1e3 * engineSeconds;
+  state.counters["syrk_ms"] = 1e3 * syrkSeconds;
+  state.counters["ratio_to_syrk"] = engineSeconds / syrkSeconds;
+}
+BENCHMARK(BM_NormalMatrixToSyrk)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Seconds to read every element of the normal matrix once, over all threads.
+double StreamSeconds(const MeshInversion& engine, int P) {
+  std::atomic<double> total{0.0};
+  const Clock::time_point start = Clock::now();
+  halvex::ParallelRanges(static_cast<std::size_t>(P), engine.ThreadCount, 16, [&](std::size_t begin, std::size_t end) {
+    float sum = 0.0f;
+    for (std::size_t i = begin; i < end; ++i) {
+      const float* row = engine.NormalRows[static_cast<std::ptrdiff_t>(i)].Data();
+      for (int k = 0; k < P; ++k) sum += row[k];
+    }
+    double seen = total.load();
+    while (!total.compare_exchange_weak(seen, seen + sum)) {
+    }
+  });
+  benchmark::DoNotOptimize(total.load());
+  return Seconds(start);
+}
+
+void BM_BatchedPassToStream(benchmark::State& state) {
+  const int P = static_cast<int>(state.range(0));
+  MeshInversion engine;
+  engine.Parameters.ParamCount = P;
+  engine.Jacobian = Sensitivities(P);
+  engine.DataWeights = arofdoubleM(kData, 1.0);
+  engine.BuildNormalMatrix();
+  arofdoubleM lambdas;
+  halvex::DynArray<halvex::TSSEVector> rhs(10);
+  for (int k = 0; k < 10; ++k) {
+    lambdas.push_back(std::pow(10.0, -2.0 + k / 3.0));
+    rhs[k].SetLength(P);
+    for (int p = 0; p < P; ++p) rhs[k].SetItem(p, static_cast<float>(std::sin(0.01 * p + k)));
+  }
+  const halvex::RegularisationRows identity;
+  ararofdoubleM x;
+  double passSeconds = 1e30, streamSeconds = 1e30;
+  for (auto _ : state) {
+    streamSeconds = std::min(streamSeconds, StreamSeconds(engine, P));
+    const Clock::time_point start = Clock::now();
+    engine.SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, MeshInversion::kSolveTolerance, 1, x);
+    const double took = Seconds(start);
+    passSeconds = std::min(passSeconds, took);
+    state.SetIterationTime(took);
+  }
+  const double pass = passSeconds;
+  state.counters["stream_ms"] = 1e3 * streamSeconds;
+  state.counters["ratio_to_stream"] = pass / streamSeconds;
+}
+BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// A mesh of columns x rows cells, one parameter each, 500 stations a metre
+// above flat ground, observing a block.
+void SetUpRun(MeshInversion& engine, int columns, int rows) {
+  engine.InversionStyle = MeshInversion::kSmoothnessStyle;
+  engine.FieldMode = halvex::kGravityMode;
+  engine.XNodes.clear();
+  engine.ReliefShift.clear();
+  for (int c = 0; c <= columns; ++c) {
+    engine.XNodes.push_back(2000.0 * c / columns);
+    engine.ReliefShift.push_back(0.0);
+  }
+  engine.ZNodes.clear();
+  for (int r = 0; r <= rows; ++r) engine.ZNodes.push_back(500.0 * r / rows);
+  engine.StationX.clear();
+  engine.StationDepth.clear();
+  for (int s = 0; s < kData; ++s) {
+    engine.StationX.push_back(2000.0 * (s + 0.5) / kData);
+    engine.StationDepth.push_back(-0.5);
+  }
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  for (int c = columns * 9 / 20; c < columns * 23 / 40; ++c)
+    for (int r = rows * 4 / 25; r < rows * 11 / 25; ++r) engine.Model[c][r] = 0.3;
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  engine.ObsData = field;
+  for (int s = 0; s < kData; ++s) engine.ObsData[s] += 0.005 * std::sin(7.3 * s);
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  engine.FixedCells = halvex::ararofboolM(columns, halvex::arofboolM(rows, 0));
+  engine.CellLimits = halvex::ararofcomplexM(columns, halvex::arofcomplexM(rows));
+  engine.OtherModel = engine.Model;
+  engine.DataWeights = arofdoubleM(kData, 1.0);
+  engine.LowerBound = {-50.0, -50.0};
+  engine.UpperBound = {50.0, 50.0};
+  engine.UseRMS = false;
+  engine.UseIterations = true;
+  engine.MaxIterations = 1;
+  engine.CalcForward(true, field);
+}
+
+void BM_Style0Iteration(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  const ararofdoubleM jacobian = Sensitivities(columns * rows);
+  double runSeconds = 0.0, referenceSeconds = 0.0, matrixSeconds = 0.0;
+  for (auto _ : state) {
+    MeshInversion engine;
+    SetUpRun(engine, columns, rows);
+    referenceSeconds += DenseReferenceSeconds(jacobian, engine.ThreadCount);
+    const Clock::time_point start = Clock::now();
+    engine.RunMeshInversion();
+    const double took = Seconds(start);
+    // The sensitivities are the forward problem's work, not the solves'.
+    runSeconds += took - engine.Timings.SensitivitySeconds;
+    matrixSeconds += engine.Timings.NormalMatrixSeconds;
+    state.SetIterationTime(took);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["iteration_ms"] = 1e3 * runSeconds / n;
+  state.counters["normal_ms"] = 1e3 * matrixSeconds / n;
+  state.counters["reference_ms"] = 1e3 * referenceSeconds / n;
+  state.counters["ratio_to_reference"] = runSeconds / referenceSeconds;
+}
+BENCHMARK(BM_Style0Iteration)->Args({100, 20})->Args({200, 30})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
