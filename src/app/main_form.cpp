@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_chart.h"
 #include "app/file_association.h"
+#include "app/file_menu_opens.h"
 #include "app/project_file.h"
 #include "app/project_settings.h"
 #include "app/forward_command.h"
@@ -41,8 +42,10 @@ bool ConfirmWithBox(QWidget* parent, const QString& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex) {
+QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex,
+                       const QString& offeredName) {
   QFileDialog dialog(parent, QStringLiteral("Save data"));
+  if (!offeredName.isEmpty()) dialog.selectFile(offeredName);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(filterIndex - 1));
@@ -64,7 +67,9 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       fileChooser_(ChooseDataFile),
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
-      saveChooser_(ChooseSaveFile),
+      saveChooser_([this](QWidget* parent, const QStringList& filters, int& filterIndex) {
+        return ChooseSaveFile(parent, filters, filterIndex, SaveDialogName());
+      }),
       inputQuery_(AskWithInputBox) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
@@ -145,6 +150,7 @@ void TMainForm::LoadProject(const QString& FileName) {
     if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
     return;
   }
+  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
   InstallLoadedProject();
 }
 
