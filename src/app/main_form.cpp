@@ -151,6 +151,8 @@ void TMainForm::LoadProject(const QString& FileName) {
     return;
   }
   if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
+  // An imported curve belongs to the project it was compared with.
+  if (RemoveImportCurve) RemoveImportCurve();
   InstallLoadedProject();
 }
 

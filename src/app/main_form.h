@@ -189,6 +189,10 @@ class TMainForm : public QMainWindow {
   // Removes the imported curve, its look kept; empty while imports are not
   // part of the window.
   std::function<void()> RemoveImportCurve;
+  // The imported curve on the data chart; none without an import.
+  std::function<TChartSeries*()> ImportSeries;
+  // The open dialog of "Import model/data".
+  FileChooser ImportFileChooser;
   // The name the save dialog offers: the current project's.
   QString SaveDialogName() const;
   // The engine's values kept in the inversion configuration file.

@@ -125,6 +125,8 @@ void RatioEllipse::paintEvent(QPaintEvent*) {
 TSetupForm::TSetupForm(Project& project, TTModelSection2d& view, SetupFormHost host, QWidget* parent)
     : QDialog(parent), project_(project), view_(view), host_(std::move(host)) {
   setWindowTitle(QStringLiteral("Program setup"));
+  // Wide enough for every page tab to show.
+  setMinimumWidth(520);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   auto* pages = new QTabWidget;

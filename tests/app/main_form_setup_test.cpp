@@ -18,6 +18,8 @@
 
 #include "app/command_groups.h"
 #include "app/file_menu_opens.h"
+#include "app/imp_form.h"
+#include "chart/chart_series.h"
 #include "app/main_form.h"
 #include "app/observation_setup_form.h"
 #include "app/setup_form.h"
@@ -241,6 +243,38 @@ TEST_F(MainFormSetupTest, SavedUnderANewNameTheCaptionAndSaveDialogFollow) {
   const QString saved = Path(QStringLiteral("renamed.igm"));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + saved + QLatin1Char(']'));
   EXPECT_EQ(window->SaveDialogName(), saved);
+}
+
+TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  const QString curve = Write(QStringLiteral("curve.dat"), "0 1\n10 2\nword\n");
+  window->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  TChartSeries* series = window->ImportSeries();
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->Count(), 2);
+  EXPECT_EQ(series->Label(1), QStringLiteral("curve.dat"));
+  EXPECT_EQ(series->Title, QStringLiteral("Import"));
+  FindAction(*window, QStringLiteral("Removeimport1"))->trigger();
+  EXPECT_EQ(window->ImportSeries(), nullptr);
+}
+
+TEST_F(MainFormSetupTest, ImportedProjectOpensOnePreviewPerFieldAndDamageIsReported) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  QString chosen = Write(QStringLiteral("other.igm"), kBothFields);
+  window->ImportFileChooser = [&chosen](QWidget*, const QString&) { return chosen; };
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  const QList<TImpform*> previews = window->findChildren<TImpform*>();
+  ASSERT_EQ(previews.size(), 2);
+  EXPECT_EQ(previews[0]->windowTitle(), QStringLiteral("other.igm"));
+  EXPECT_TRUE(previews[0]->TModelSection2d1->FPreviewMode);
+  EXPECT_DOUBLE_EQ(previews[1]->TModelSection2d1->FLayers[0][1][0], 0.3);
+
+  chosen = Write(QStringLiteral("broken.igm"), "start_d_mag\n0 1 0\nend_d_mag\nmdl\n0 10\n");
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  EXPECT_EQ(window->findChildren<TImpform*>().size(), 2);
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains(chosen));
 }
 
 }  // namespace
