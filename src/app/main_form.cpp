@@ -198,6 +198,8 @@ bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
 void TMainForm::FormClose() {
   // Each store is written even when an earlier step fails.
   RunGuarded([this] { CloseModelSection(); }, errorSink_);
+  // The imported curve's look is kept for the next import.
+  RunGuarded([this] { if (RemoveImportCurve) RemoveImportCurve(); }, errorSink_);
   RunGuarded([this] { WriteSettings(); }, errorSink_);
   RunGuarded([this] { SaveViewLooks(); }, errorSink_);
 }

@@ -72,6 +72,7 @@ class MainFormSetupTest : public ::testing::Test {
       }
     });
     window->setConfirmation([](QWidget*, const QString&) { return false; });
+    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     window->setSaveChooser([this](QWidget*, const QStringList&, int& index) {
       index = 1;
       return chosenFile_;
@@ -257,6 +258,16 @@ TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
   EXPECT_EQ(series->Title, QStringLiteral("Import"));
   FindAction(*window, QStringLiteral("Removeimport1"))->trigger();
   EXPECT_EQ(window->ImportSeries(), nullptr);
+
+  // Closing the window with a curve keeps its look for the next import.
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  window->ImportSeries()->SeriesColor = clGreen;
+  window->close();
+  EXPECT_EQ(window->ImportSeries(), nullptr);
+  const auto next = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  next->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  FindAction(*next, QStringLiteral("Importdata1"))->trigger();
+  EXPECT_EQ(next->ImportSeries()->SeriesColor, clGreen);
 }
 
 TEST_F(MainFormSetupTest, ImportedProjectOpensOnePreviewPerFieldAndDamageIsReported) {
