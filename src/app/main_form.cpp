@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_chart.h"
 #include "app/file_association.h"
+#include "app/file_menu_opens.h"
 #include "app/project_file.h"
 #include "app/project_settings.h"
 #include "app/forward_command.h"
@@ -49,8 +50,10 @@ bool ConfirmWithBox(QWidget* parent, const QString& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex) {
+QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex,
+                       const QString& offeredName) {
   QFileDialog dialog(parent, QStringLiteral("Save data"));
+  if (!offeredName.isEmpty()) dialog.selectFile(offeredName);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(filterIndex - 1));
@@ -72,7 +75,9 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       fileChooser_(ChooseDataFile),
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
-      saveChooser_(ChooseSaveFile),
+      saveChooser_([this](QWidget* parent, const QStringList& filters, int& filterIndex) {
+        return ChooseSaveFile(parent, filters, filterIndex, SaveDialogName());
+      }),
       inputQuery_(AskWithInputBox),
       openChooser_(ChooseFilesToOpen) {
   setWindowTitle(QStringLiteral("Halvex2D"));
@@ -155,6 +160,9 @@ void TMainForm::LoadProject(const QString& FileName) {
     if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
     return;
   }
+  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
+  // An imported curve belongs to the project it was compared with.
+  if (RemoveImportCurve) RemoveImportCurve();
   InstallLoadedProject();
 }
 
@@ -200,6 +208,8 @@ bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
 void TMainForm::FormClose() {
   // Each store is written even when an earlier step fails.
   RunGuarded([this] { CloseModelSection(); }, errorSink_);
+  // The imported curve's look is kept for the next import.
+  RunGuarded([this] { if (RemoveImportCurve) RemoveImportCurve(); }, errorSink_);
   RunGuarded([this] { WriteSettings(); }, errorSink_);
   RunGuarded([this] { SaveViewLooks(); }, errorSink_);
 }

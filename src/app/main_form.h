@@ -41,10 +41,13 @@ class TChart;
 class TChartSeries;
 class TMapSeries;
 class TChartImageTool;
+class TFMsetup;
+class TFileMenuOpens;
 class TModConstr;
 class TPointSeries;
 class TPseudoSection2d;
 class Tredeskrform;
+class TSetupForm;
 class TTModelSection2d;
 
 class TMainForm : public QMainWindow {
@@ -203,6 +206,37 @@ class TMainForm : public QMainWindow {
   TModConstr* ModConstrForm = nullptr;
   // "Cells summarization", created on first use and kept with its options.
   Tredeskrform* SummarizationForm = nullptr;
+  // "Program setup" and "Observation settings", created with the window and
+  // kept for the whole run; the recent files of the File menu.
+  TSetupForm* SetupForm = nullptr;
+  TFMsetup* FMsetup = nullptr;
+  TFileMenuOpens* FileMenuOpens1 = nullptr;
+  // Routes the section's mouse by the inversion method (cells or objects);
+  // run whenever the method may have changed. Empty until the objects
+  // editor fills it.
+  std::function<void()> SectionMouseRouting;
+  void RouteSectionMouse();
+  // The inversion blocks of the current row groups drawn on the section.
+  void ShowInversionBlocks();
+  // "Observation setup": the field geometry and sensor heights.
+  void Observationsetup1Click();
+  // "User model" / "Create survey": a profile of stations without
+  // observations under a new mesh; the open project stays unless both
+  // dialogs are applied.
+  void SpeedButton1Click();
+  // "Mesh constructor": a new mesh for the current project.
+  void Newmodel2Click();
+  // The buttons "Magnetic mode" and "Gravity mode" show the active mode.
+  void ShowActiveModeButton();
+  // Removes the imported curve, its look kept; empty while imports are not
+  // part of the window.
+  std::function<void()> RemoveImportCurve;
+  // The imported curve on the data chart; none without an import.
+  std::function<TChartSeries*()> ImportSeries;
+  // The open dialog of "Import model/data".
+  FileChooser ImportFileChooser;
+  // The name the save dialog offers: the current project's.
+  QString SaveDialogName() const;
   // The engine's values kept in the inversion configuration file.
   InvCfgEngineValues EngineConfig;
   // The save dialog's entry, 1-based: "Project file" first.

@@ -59,6 +59,14 @@ void TMainForm::SwitchFieldMode(int NewMode) {
   view.RebuildPalette();
   RefreshUpperChart();
   RefreshModelView();
+  ShowActiveModeButton();
+}
+
+void TMainForm::ShowActiveModeButton() {
+  SpeedButton5->setCheckable(true);
+  SpeedButton7->setCheckable(true);
+  SpeedButton5->setChecked(project.FieldMode == kMagneticMode);
+  SpeedButton7->setChecked(project.FieldMode == kGravityMode);
 }
 
 void TMainForm::SpeedButton5Click() { PressModeButton(kMagneticMode); }
@@ -67,13 +75,12 @@ void TMainForm::SpeedButton7Click() { PressModeButton(kGravityMode); }
 
 void TMainForm::PressModeButton(int mode) {
   // The other mode's cells exist once a computed project has both fields.
+  // A press toggles the checkable button by itself; a press that does
+  // nothing must leave the active mode's button down all the same.
+  ShowActiveModeButton();
   if (!project.ProjectReady || mode == project.FieldMode) return;
   if (!(project.HasMag && project.HasGrav)) return;
   SwitchFieldMode(mode);
-  SpeedButton5->setCheckable(true);
-  SpeedButton7->setCheckable(true);
-  SpeedButton5->setChecked(mode == kMagneticMode);
-  SpeedButton7->setChecked(mode == kGravityMode);
   RefreshModelView();
   TTModelSection2d& view = *TModelSection2d1;
   view.ClearUndo(view.FUndo);

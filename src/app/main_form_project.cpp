@@ -45,8 +45,10 @@ void TMainForm::InstallLoadedProject() {
   view.ClearUndo(view.FUndo);
   // Bodies drawn over the previous project do not belong to this one.
   if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
-  // Without a configuration block the project keeps the field geometry it
-  // had; column data carry no heights, so their stations go to the sensor
+  // Without a configuration block the user sets the field geometry (and,
+  // for column data, the sensor heights) before anything is computed.
+  if (!project.FileHasConfig && FMsetup != nullptr) Observationsetup1Click();
+  // Column data carry no heights, so their stations go to the sensor
   // heights.
   ApplyColumnDataHeights(project);
   FillProfileSeries();
@@ -139,6 +141,8 @@ void TMainForm::OfferProjectConfiguration() {
         LoadInvCfgfile(project, configFile, EngineConfig);
         // The engine's reference-model switch comes from this file alone.
         ForwardEngine.UseReference = EngineConfig.UseReference;
+        // The file may bring another inversion method.
+        RouteSectionMouse();
       },
       errorSink_);
   // The file may have chosen another inversion style.

@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/section_file.h"
 #include "app/project_file.h"
+#include "app/text_file.h"
 #include "views/model_section_2d.h"
 
 namespace halvex {
@@ -53,9 +54,23 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
                                    view.FOtherLimits};
   const QString error =
       SaveProject(project, fileName, observed, withModel, section, EngineConfig);
-  if (error.isEmpty()) return true;
+  if (error.isEmpty()) {
+    // A whole project saved under a new name is the project from now on:
+    // the caption, the next save and the configuration file follow it.
+    if (observed) {
+      project.CurrentFile = ChangeFileExt(fileName, QStringLiteral(".igm"));
+      setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+    }
+    return true;
+  }
   if (messageSink_) messageSink_(error);
   return false;
 }
+
+}  // namespace halvex
+
+namespace halvex {
+
+QString TMainForm::SaveDialogName() const { return project.CurrentFile; }
 
 }  // namespace halvex

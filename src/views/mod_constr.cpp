@@ -142,6 +142,10 @@ void TModConstr::ConnectHandlers() {
   // well as for typed ones, so a field always holds what its control shows.
   connect(Edit3, &QLineEdit::textChanged, this, [this] { Edit3Change(); });
   connect(Edit5, &QLineEdit::textChanged, this, [this] { Edit5Change(); });
+  // A text is final once the user leaves the field or presses Enter; only
+  // then does a bad factor give way to the current one, so the keys typed
+  // on the way to a valid factor ("0", "0.", "0.7") are kept.
+  connect(Edit5, &QLineEdit::editingFinished, this, [this] { Edit5Finished(); });
   connect(SpinEdit3, &QSpinBox::valueChanged, this, [this](int value) {
     FLayerCount = value;
     UpdateDerived();
@@ -219,14 +223,17 @@ void TModConstr::Edit3Change() {
 
 void TModConstr::Edit5Change() {
   const double value = Number(Edit5, kMinThicknessFactor, kMaxThicknessFactor);
-  if (!IsNoValue(value)) {
-    FFactor = value;
-    UpdateDerived();
-  } else if (!loading_) {
-    // Puts the current factor back at once. A factor set out of range by
-    // the owner shows as it is instead of bouncing between the two.
-    LoadControls();
-  }
+  if (IsNoValue(value)) return;
+  FFactor = value;
+  UpdateDerived();
+}
+
+void TModConstr::Edit5Finished() {
+  if (!IsNoValue(Number(Edit5, kMinThicknessFactor, kMaxThicknessFactor))) return;
+  // A factor set out of range by the owner shows as it is instead of
+  // bouncing between the two.
+  if (loading_) return;
+  LoadControls();
 }
 
 void TModConstr::RangeEditChange(QLineEdit* edit) {

@@ -78,6 +78,7 @@ class TModConstr : public QDialog {
   void ShowTotalDepth();
   void Edit3Change();
   void Edit5Change();
+  void Edit5Finished();
   void RangeEditChange(QLineEdit* edit);
   void abcPicBtn3Click();
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,11 +66,37 @@ TEST_F(ModConstrTest, BadTextIsIgnoredAndABadFactorPutsTheOldOneBack) {
   EXPECT_EQ(dialog.FFirstThickness, 10.0);
   dialog.Edit3->setText(QStringLiteral("20000"));
   EXPECT_EQ(dialog.FFirstThickness, 10.0);
-  dialog.Edit5->setText(QStringLiteral("0.3"));
-  EXPECT_EQ(dialog.FFactor, 1.1);
-  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("1.10"));
   dialog.Edit5->setText(QStringLiteral("1,5"));
   EXPECT_EQ(dialog.FFactor, 1.5);
+}
+
+// Types Text into Edit key by key, as a user does after selecting the field.
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(edit, &press);
+  }
+}
+
+void PressEnter(QLineEdit* edit) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &press);
+}
+
+TEST_F(ModConstrTest, FactorIsTypedLikeAnyNumberAndABadFinalOneShowsTheOldOne) {
+  dialog.LoadControls();
+  TypeInto(dialog.Edit5, QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
+
+  TypeInto(dialog.Edit5, QStringLiteral("0.3"));
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.3"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
+  EXPECT_EQ(dialog.Edit4->text(), QStringLiteral("23.1"));  // 10 + 7.5 + 5.625: depth unchanged
+  PressEnter(dialog.Edit5);
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
 }
 
 TEST_F(ModConstrTest, AFactorSetOutOfRangeByTheOwnerShowsWithoutLooping) {

@@ -1,0 +1,48 @@
+#pragma once
+// Editing rules of the row groups of the inversion mesh (one entry per model
+// row: A = column merge width, B = group id counted from 0). The program
+// set-up dialog's grid edits them only through these functions, so the ids
+// always run from 0 upwards without gaps and the rows of one group share
+// one width.
+
+#include <QSize>
+
+#include <optional>
+
+#include "engine/int_pair.h"
+
+namespace halvex {
+
+inline constexpr int kMinGroupWidth = 1;
+inline constexpr int kMaxGroupWidth = 19;
+inline constexpr int kMinGroupHeight = 1;
+inline constexpr int kMaxGroupHeight = 9;
+
+// One entry per row (A 1, B the row) unless Groups already has RowCount
+// entries, which are then kept as they are.
+void InitRowGroups(Points& groups, int rowCount);
+
+// Every entry of the group of Row gets Width; false (nothing changed) for a
+// width outside 1 .. 19 or a row that does not exist.
+bool SetGroupWidth(Points& groups, int row, int width);
+
+// Moves Row into group Id. Refused for the first row (its id is fixed), for
+// an id below 0 or past the last entry, and for an id larger than the next
+// row's. The ids are then renumbered from 0 without gaps and the row takes
+// the width of its new group.
+bool SetLayerId(Points& groups, int row, int id);
+
+// "Set widths": the group of Row gets Width, then every row from Row to the
+// last; false for a width outside 1 .. 19.
+bool SetWidthsFrom(Points& groups, int row, int width);
+
+// "Set heights": the rows from Row to the last are put into groups of
+// Height rows each, counted on from the id of Row; false for a height
+// outside 1 .. 9.
+bool SetHeightsFrom(Points& groups, int row, int height);
+
+// The ellipse that pictures the smoothness ratio R (horizontal to vertical):
+// 20 pixels on its long side; none for R outside 0.001 .. 100.
+std::optional<QSize> SmoothnessEllipseSize(double ratio);
+
+}  // namespace halvex
