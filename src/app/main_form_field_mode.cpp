@@ -81,6 +81,8 @@ void TMainForm::PressModeButton(int mode) {
   if (!project.ProjectReady || mode == project.FieldMode) return;
   if (!(project.HasMag && project.HasGrav)) return;
   SwitchFieldMode(mode);
+  // The contour view takes the new mode's scale and colours.
+  Copymodeltopseudo();
   RefreshModelView();
   TTModelSection2d& view = *TModelSection2d1;
   view.ClearUndo(view.FUndo);

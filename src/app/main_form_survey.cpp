@@ -7,6 +7,7 @@
 #include <QSplitter>
 
 #include "app/data_chart.h"
+#include "chart/map_series.h"
 #include "app/main_form.h"
 #include "app/observation_setup_form.h"
 #include "app/synthetic_survey.h"
@@ -81,6 +82,8 @@ void TMainForm::SpeedButton1Click() {
   dialog.CheckBox1->setEnabled(true);
   if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
   done = true;
+  // Bodies drawn for the previous project do not belong to the survey.
+  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
 
   const bool magnetic = project.HasMag;
   const bool gravity = project.HasGrav;

@@ -11,7 +11,12 @@
 
 namespace halvex {
 
-void SetupObjectsCommands(TMainForm& form) { form.SetSectionMouseHandlers(); }
+void SetupObjectsCommands(TMainForm& form) {
+  // The set-up dialog and a loaded configuration may change the method:
+  // the mouse goes to the objects editor or to the cell tools by it.
+  form.SectionMouseRouting = [&form] { form.SetSectionMouseHandlers(); };
+  form.SetSectionMouseHandlers();
+}
 
 void TMainForm::CreateObjectsSeries() {
   TTModelSection2d& view = *TModelSection2d1;

@@ -272,6 +272,15 @@ TEST_F(ModelViewsTest, PrintPreviewShowsTheDataChartOverTheViewNowShown) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+TEST_F(ModelViewsTest, ModeButtonsCarryTheNewModesScaleToTheContourView) {
+  OpenDemo();
+  Choose("Contoursection1");
+  window_->SpeedButton7->trigger();
+  ASSERT_EQ(window_->project.FieldMode, kGravityMode);
+  EXPECT_EQ(Contour().FUserMin, Model().FScaleMin);
+  EXPECT_EQ(Contour().FUserMax, Model().FScaleMax);
+}
+
 TEST_F(ModelViewsTest, ExportsReadTheViewShownAndOutputSettingsOpensThePictureSettings) {
   OpenDemo();
   QStringList shown;
