@@ -176,6 +176,8 @@ class TMainForm : public QMainWindow {
   bool FormCloseQuery();
   void FormClose();
   void ReadSettings();
+  // Stored looks that cannot be applied give way to the starting looks.
+  void DropDamagedLooks();
   void ShowModeButtons();
   void WriteSettings();
 

@@ -114,6 +114,14 @@ void TMainForm::InstallDefaultMesh() {
   // not build (no cell at all) gives way to the default mesh.
   MeshNodes mesh{dialog.FXNodes, dialog.FZNodes};
   if (mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
+  if (!dialog.CheckBox1->isChecked() &&
+      StationNodeCount(stations.Length(), dialog.FIntermediate) > kMaxNodeCount) {
+    project.FileNotes.append(QStringLiteral("The profile has %1 station positions, more mesh nodes "
+                                            "than the %2 the program builds: the mesh has %2 "
+                                            "evenly spaced nodes instead.")
+                                 .arg(stations.Length())
+                                 .arg(kMaxNodeCount));
+  }
   TModelSection2d1->InitModel(mesh.XNodes, mesh.ZNodes, 0.0, project.ReliefPoints);
 }
 
