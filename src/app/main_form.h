@@ -35,6 +35,7 @@ namespace halvex {
 class DataChart;
 class IniFile;
 class InversionCommand;
+struct MeshNodes;
 class TChart;
 class TChartSeries;
 class TModConstr;
@@ -202,6 +203,7 @@ class TMainForm : public QMainWindow {
   void InstallLoadedProject();
   void InstallFileModel();
   void InstallDefaultMesh();
+  void FitMeshToKernelBound(MeshNodes& mesh);
   void FillProfileSeries();
   void OfferProjectConfiguration();
   void PressModeButton(int mode);
