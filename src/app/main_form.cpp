@@ -164,7 +164,15 @@ void TMainForm::SpeedButton2Click() {
 
 void TMainForm::LoadProject(const QString& FileName) {
   QString failure;
-  if (!LoadProjectData(project, FileName, Openinmodelingmode1->isChecked(), &failure)) {
+  bool read = false;
+  try {
+    read = LoadProjectData(project, FileName, Openinmodelingmode1->isChecked(), &failure);
+  } catch (const std::exception& error) {
+    // A value the project cannot hold (an angle beyond the integer range);
+    // the open project stays whole.
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!read) {
     // The file and what is wrong with it, so the user knows what to mend.
     if (messageSink_) {
       messageSink_(QStringLiteral("Error in data file...\n%1: %2")

@@ -100,6 +100,19 @@ TEST_F(MainFormRobustTest, DamagedStoredLooksAndSettingsLeaveTheirDefaultsAndThe
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
+TEST_F(MainFormRobustTest, AFileWithAValueBeyondItsRangeIsAnErrorInThatDataFile) {
+  const std::unique_ptr<TMainForm> window = Window();
+  const QString path = Write("angle.igm", "start_d_mag\n0 1 -2\n10 2 -2\nend_d_mag\n"
+                                          "start_config\n1e20 0 0 50000\nend_config\n");
+  Open(*window, path);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Error in data file...\n") +
+                                      QDir::toNativeSeparators(path)))
+      << messages_[0].toStdString();
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_FALSE(window->project.HasMag);
+}
+
 TEST_F(MainFormRobustTest, WhatAFileLacksIsToldAfterItOpens) {
   const std::unique_ptr<TMainForm> window = Window();
   Open(*window, Write("cut relief.igm", "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n"
