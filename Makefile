@@ -1,7 +1,7 @@
 # Two entry points for a fresh Debian 12 machine (root, or sudo available):
 #   make run   install what is missing, build, and open the example project
 #   make test  install what is missing, build, and run every test
-.PHONY: run test build deps bench sanitize clean
+.PHONY: run test build deps bench sanitize fuzz clean
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -42,5 +42,31 @@ sanitize: deps
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# libFuzzer harnesses of every reader of outside input (fuzz/), built with
+# clang and the address and undefined-behaviour sanitizers in build-fuzz,
+# each run for FUZZ_SECONDS from the kept corpus tests/fuzz/corpus/<target>.
+# New inputs go to build-fuzz/corpus, findings to build-fuzz/findings.
+# Only this target needs clang; CI does not run it.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= project_file column_data project_round_trip inv_cfg settings_text \
+                ini_looks stored_settings settings_line number_text
+fuzz: deps
+	@command -v clang++ >/dev/null || { $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends clang >/dev/null; }
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DHALVEX_FUZZ=ON -DHALVEX_BUILD_TESTS=OFF -DHALVEX_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory -s
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  dict=""; [ -f fuzz/dict/$$t.dict ] && dict="-dict=fuzz/dict/$$t.dict"; \
+	  QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_$$t $$dict -max_total_time=$(FUZZ_SECONDS) \
+	    -rss_limit_mb=2048 -timeout=20 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- \
+	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)

@@ -10,6 +10,17 @@ if(HALVEX_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(halvex_build_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(HALVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "HALVEX_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every layer is instrumented for the fuzzer's coverage; only the
+  # harnesses link libFuzzer's main.
+  target_compile_options(halvex_build_flags INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(halvex_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
 
 # halvex_add_layer(NAME [QT] [DEPS target...]): a static library halvex_NAME
 # (alias halvex::NAME) of every source below the calling folder; QT layers

@@ -14,7 +14,7 @@ MeshNodes BuildDefaultMesh(const arofdoubleM& stations, int intermediate) {
   }
   const MeshPresets presets = DefaultMeshPresets(profile);
   MeshNodes mesh;
-  mesh.XNodes = StationXNodes(profile, intermediate);
+  mesh.XNodes = BoundedStationXNodes(profile, intermediate);
   mesh.ZNodes = BuildZNodes(FirstThicknessAsShown(presets.FirstThickness),
                             FactorAsShown(presets.Factor), presets.LayerCount);
   return mesh;

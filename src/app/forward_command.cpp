@@ -1,5 +1,9 @@
 #include "app/forward_command.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 #include "app/objects_to_bodies.h"
 #include "engine/errors.h"
 
@@ -42,6 +46,17 @@ void RequireMatchingMesh(const Forward& engine) {
 
 }  // namespace
 
+void RequireKernelWithinBound(const Project& project, const ModelSectionData& section) {
+  const long long stations = project.ModeData(project.FieldMode).Length();
+  const long long cells = static_cast<long long>(std::max<std::size_t>(section.FXNodes.size(), 1) - 1) *
+                          static_cast<long long>(std::max<std::size_t>(section.FZNodes.size(), 1) - 1);
+  if (stations * cells <= kMaxKernelEntries) return;
+  throw std::runtime_error(
+      "The forward problem of " + std::to_string(stations) + " stations and " +
+      std::to_string(cells) + " cells needs more memory than the program may take (at most " +
+      std::to_string(kMaxKernelEntries) + " station-cell pairs): use fewer stations or a coarser mesh.");
+}
+
 void FillForwardInputs(const Project& project, const ModelSectionData& section, Forward& engine) {
   engine.ExtEdge = project.ExtEdge;
   engine.FieldMode = project.FieldMode;
@@ -59,6 +74,7 @@ void FillForwardInputs(const Project& project, const ModelSectionData& section, 
 bool RunForwardCommand(Project& project, const ModelSectionData& section, const TMapSeries* objects,
                        Forward& engine, const std::function<void()>& refreshDataChart) {
   if (project.MagData.empty() && project.GravData.empty()) return false;
+  RequireKernelWithinBound(project, section);
   FillForwardInputs(project, section, engine);
   const bool objectsStyle = project.InversionStyle == kObjectsStyle;
   if (objectsStyle) {

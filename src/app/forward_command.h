@@ -16,6 +16,15 @@
 
 namespace halvex {
 
+// The most station-cell pairs the forward engine keeps in its kernel (one
+// double each, 400 MB): a larger survey or mesh is refused with a message
+// before the kernel is built, rather than exhausting the memory.
+inline constexpr long long kMaxKernelEntries = 50000000;
+
+// Raises a runtime_error that says so when the stations of the active field
+// mode times the cells of the section exceed kMaxKernelEntries.
+void RequireKernelWithinBound(const Project& project, const ModelSectionData& section);
+
 // Sets every input of Engine but Bodies from the project and the section:
 // copies of the section's nodes, effective cell values and relief shift,
 // the field geometry, and the stations of the active field mode. A section

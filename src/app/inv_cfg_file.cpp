@@ -1,6 +1,8 @@
 #include "app/inv_cfg_file.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/text_file.h"
 #include "engine/line_parsers.h"
@@ -33,9 +35,15 @@ class CfgReader {
     static const std::string kEmpty;
     return next_ < lines_.size() ? lines_[next_++] : kEmpty;
   }
+  // The first token that reads as a real; "NAN" and "+Inf" included, as
+  // the writer puts them, so every written value comes back.
   void Real(double& value) {
-    const arofdoubleM numbers = ParseFloatLine(Next(), 0);
-    if (!numbers.empty()) value = numbers[0];
+    for (std::string_view token : TokenizeLine(Next())) {
+      if (const std::optional<double> real = ReadReal23(token)) {
+        value = *real;
+        return;
+      }
+    }
   }
   void Integer(std::int32_t& value) {
     const arofintM numbers = ParseIntLine(Next(), 0);
@@ -52,6 +60,10 @@ class CfgReader {
 
 QString SaveInvCfgfile(const Project& project, const QString& fileName,
                        const InvCfgEngineValues& engine) {
+  return WriteTextFile(fileName, InvCfgText(project, engine));
+}
+
+std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine) {
   CfgWriter out;
   out.Line(kHeader);
   out.Real(project.MinRMS);
@@ -76,7 +88,7 @@ QString SaveInvCfgfile(const Project& project, const QString& fileName,
   for (const TIntPair& group : project.RowGroups) {
     out.Line(std::to_string(group.A) + " " + std::to_string(group.B));
   }
-  return WriteTextFile(fileName, out.Text());
+  return out.Text();
 }
 
 namespace {
@@ -115,7 +127,10 @@ void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) 
 }  // namespace
 
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine) {
-  const TextLines lines = ReadTextLines(fileName);
+  return LoadInvCfgLines(project, ReadTextLines(fileName), engine);
+}
+
+bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine) {
   CfgReader in(lines);
   if (in.Next().find(kHeader) == std::string::npos) return false;
   // Read into copies: a value out of range raises part way through, and

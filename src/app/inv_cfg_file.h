@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <string>
+
 #include "app/project.h"
+#include "app/text_file.h"
 
 namespace halvex {
 
@@ -19,8 +22,14 @@ struct InvCfgEngineValues {
 QString SaveInvCfgfile(const Project& project, const QString& fileName,
                        const InvCfgEngineValues& engine);
 
+// The text SaveInvCfgfile writes.
+std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine);
+
 // Reads the file into the project and Engine, without range checks. A file
 // that cannot be read or lacks the header changes nothing and gives False.
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine);
+
+// LoadInvCfgfile of lines already read.
+bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine);
 
 }  // namespace halvex

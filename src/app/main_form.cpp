@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
+
+#include <cmath>
 
 #include "app/command_groups.h"
 #include "app/command_line.h"
@@ -36,6 +39,22 @@ QStringList ChooseFilesToOpen(QWidget* parent, const QString& caption, const QSt
   if (several) return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
   const QString file = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
   return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+// A profile spans cells only between two different station positions.
+bool HasTwoStationPositions(const Project& project) {
+  const tstation* first = nullptr;
+  for (const tdata* set : {&project.MagData, &project.GravData}) {
+    for (const tstation& s : *set) {
+      if (!std::isfinite(s.X)) continue;
+      if (first == nullptr) {
+        first = &s;
+      } else if (s.X != first->X) {
+        return true;
+      }
+    }
+  }
+  return first == nullptr;  // no stations: the forward command says nothing itself
 }
 
 QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
@@ -102,7 +121,9 @@ void TMainForm::FormCreate() {
   }
   CreateModelSection();
   CreateObjectsSeries();
-  ReadSettings();
+  // Stored settings that cannot be taken leave the defaults; the window
+  // starts all the same and says what went wrong.
+  RunGuarded([this] { ReadSettings(); }, errorSink_);
   ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
@@ -127,6 +148,7 @@ void TMainForm::ReadSettings() {
   ReadStoredSettings(*store, settings);
   ApplySettings(settings, project);
   LastPath = settings.LastPath;
+  DropDamagedLooks();
 }
 
 void TMainForm::WriteSettings() {
@@ -156,20 +178,44 @@ void TMainForm::SpeedButton2Click() {
 }
 
 void TMainForm::LoadProject(const QString& FileName) {
-  if (!LoadProjectData(project, FileName, Openinmodelingmode1->isChecked())) {
-    if (messageSink_) messageSink_(QStringLiteral("Error in data file..."));
+  QString failure;
+  bool read = false;
+  try {
+    read = LoadProjectData(project, FileName, Openinmodelingmode1->isChecked(), &failure);
+  } catch (const std::exception& error) {
+    // A value the project cannot hold (an angle beyond the integer range);
+    // the open project stays whole.
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!read) {
+    // The file and what is wrong with it, so the user knows what to mend.
+    if (messageSink_) {
+      messageSink_(QStringLiteral("Error in data file...\n%1: %2")
+                       .arg(QDir::toNativeSeparators(FileName), failure));
+    }
     return;
   }
   if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
   // An imported curve belongs to the project it was compared with.
   if (RemoveImportCurve) RemoveImportCurve();
   InstallLoadedProject();
+  // What the file lacked or could not bring in; the project is open.
+  if (!project.FileNotes.isEmpty() && messageSink_) {
+    messageSink_(project.FileNotes.join(QLatin1Char('\n')));
+  }
 }
 
 void TMainForm::SpeedButton6Click() {
   // Opening a project installs its model; before that there is nothing to
   // compute.
   if (TModelSection2d1->FXNodes.size() < 2) return;
+  if (!HasTwoStationPositions(project)) {
+    if (messageSink_) {
+      messageSink_(QStringLiteral("The profile has a single station position: a profile needs at "
+                                  "least two station positions for a forward problem."));
+    }
+    return;
+  }
   RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
 }
 

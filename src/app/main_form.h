@@ -37,6 +37,7 @@ class DataChart;
 class IniFile;
 class InversionCommand;
 class ObjectsEditor;
+struct MeshNodes;
 class TChart;
 class TChartSeries;
 class TMapSeries;
@@ -259,6 +260,8 @@ class TMainForm : public QMainWindow {
   bool FormCloseQuery();
   void FormClose();
   void ReadSettings();
+  // Stored looks that cannot be applied give way to the starting looks.
+  void DropDamagedLooks();
   void ShowModeButtons();
   void WriteSettings();
 
@@ -283,6 +286,7 @@ class TMainForm : public QMainWindow {
   void InstallLoadedProject();
   void InstallFileModel();
   void InstallDefaultMesh();
+  void FitMeshToKernelBound(MeshNodes& mesh);
   void FillProfileSeries();
   void OfferProjectConfiguration();
   void PressModeButton(int mode);

@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QSplitter>
 
+#include <algorithm>
+
 #include "app/default_mesh.h"
 #include "app/error_report.h"
+#include "app/forward_command.h"
 #include "app/main_form.h"
 #include "app/model_view_refresh.h"
 #include "app/project_file.h"
@@ -119,7 +122,33 @@ void TMainForm::InstallDefaultMesh() {
   // not build (no cell at all) gives way to the default mesh.
   MeshNodes mesh{dialog.FXNodes, dialog.FZNodes};
   if (mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
+  if (!dialog.CheckBox1->isChecked() &&
+      StationNodeCount(stations.Length(), dialog.FIntermediate) > kMaxNodeCount) {
+    project.FileNotes.append(QStringLiteral("The profile has %1 station positions, more mesh nodes "
+                                            "than the %2 the program builds: the mesh has %2 "
+                                            "evenly spaced nodes instead.")
+                                 .arg(stations.Length())
+                                 .arg(kMaxNodeCount));
+  }
+  FitMeshToKernelBound(mesh);
   TModelSection2d1->InitModel(mesh.XNodes, mesh.ZNodes, 0.0, project.ReliefPoints);
+}
+
+void TMainForm::FitMeshToKernelBound(MeshNodes& mesh) {
+  // Every station sees every cell: a survey of many stations gets as many
+  // evenly spaced columns as the forward problem can hold.
+  const long long stations = std::max(project.MagData.Length(), project.GravData.Length());
+  const long long rows = std::max<long long>(mesh.ZNodes.Length() - 1, 1);
+  const long long columns = mesh.XNodes.Length() - 1;
+  const long long most = kMaxKernelEntries / std::max(stations * rows, 1LL);
+  if (columns <= most || mesh.XNodes.size() < 2) return;
+  const int nodes = static_cast<int>(std::max(most, 1LL)) + 1;
+  mesh.XNodes = UniformXNodes(mesh.XNodes.front(), mesh.XNodes.back(), nodes);
+  project.FileNotes.append(QStringLiteral("%1 stations see every cell of the mesh: it has %2 "
+                                          "evenly spaced columns, as many as the forward problem "
+                                          "can hold.")
+                               .arg(stations)
+                               .arg(nodes - 1));
 }
 
 void TMainForm::FillProfileSeries() {

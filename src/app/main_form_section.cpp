@@ -38,13 +38,16 @@ std::uint16_t DesktopKeyCode(int key) {
   }
 }
 
-// Stored looks that no longer parse leave the built-in look of the axes
-// they did not reach: the window starts all the same.
-void LoadAxesKeepingDefaults(const IniFile& ini, TChart& chart, const QString& name) {
+// Keeps Look when it applies to Series, else puts the default look in its
+// place; Series itself ends with its default look either way.
+void KeepSeriesLookIfItApplies(TChartSeries& series, std::string& look,
+                               const std::string& defaultLook) {
   try {
-    LoadAxesFromIni(ini, chart, name);
-  } catch (const SettingsTextError&) {
+    ApplySeriesSettingsText(&series, QString::fromStdString(look));
+  } catch (const std::exception&) {
+    look = defaultLook;
   }
+  ApplySeriesSettingsText(&series, QString::fromStdString(defaultLook));
 }
 
 }  // namespace
@@ -78,14 +81,37 @@ void TMainForm::CreateModelSection() {
   StoreChartAxisDefaults(*TModelSection2d1);
 }
 
+void TMainForm::DropDamagedLooks() {
+  // The stored looks are applied at every field-mode switch; one that
+  // cannot be applied would fail each switch, so it is replaced by the
+  // mode's starting look now.
+  for (std::size_t mode = 0; mode < 2; ++mode) {
+    if (TChartSeries* observed = ObservedCurve()) {
+      KeepSeriesLookIfItApplies(*observed, project.ObsLook[mode], project.ObsDefaultLook[mode]);
+    }
+    if (TChartSeries* calculated = CalculatedCurve()) {
+      KeepSeriesLookIfItApplies(*calculated, project.CalcLook[mode], project.CalcDefaultLook[mode]);
+    }
+    TTModelSection2d& view = *TModelSection2d1;
+    const std::string current = view.SettingsToString();
+    bool applies = false;
+    try {
+      applies = view.SettingsFromString(project.SectionLook[mode]);
+    } catch (const std::exception&) {
+    }
+    if (!applies) project.SectionLook[mode] = project.SectionDefaultLook[mode];
+    view.SettingsFromString(current);
+  }
+}
+
 void TMainForm::ConnectModelSection() {
   TModelSection2d1->FOnSetupApplied = [this] { changechartmargin(); };
   Chart1->OnResize = [this](TChart*) { changechartmargin(); };
   changechartmargin();
   TModelSection2d1->FOnStatusChange = [this] { ModelSectionStatus(); };
   const IniFile ini = LooksIni();
-  if (TChart* chart = UpperChart()) LoadAxesKeepingDefaults(ini, *chart, QStringLiteral("grchart"));
-  LoadAxesKeepingDefaults(ini, *TModelSection2d1, QStringLiteral("modsect"));
+  if (TChart* chart = UpperChart()) LoadAxesFromIniKeepingDefaults(ini, *chart, QStringLiteral("grchart"));
+  LoadAxesFromIniKeepingDefaults(ini, *TModelSection2d1, QStringLiteral("modsect"));
   for (TChartAxis* axis : {&TModelSection2d1->BottomAxis(), &TModelSection2d1->LeftAxis()}) {
     axis->OnAxisChange = [this](TChartAxis*) { TModelSection2d1->SectionResize(); };
   }

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <memory>
+
+#include "app/error_report.h"
 #include "app/halvex_application.h"
 #include "app/help_commands.h"
 #include "app/main_form.h"
@@ -16,9 +19,18 @@ int ProgramMain(int argc, char** argv) {
   TMainForm::Environment environment;
   environment.arguments = HalvexApplication::arguments().mid(1);
   environment.programPath = HalvexApplication::applicationFilePath();
-  TMainForm MainForm(std::move(environment));
-  MainForm.show();
-  if (HelpCommands* help = FindHelpCommands(MainForm)) help->ShowSplash(HelpCommands::kStartSplashMs);
+  // The window's creation runs outside the event loop, where no handler
+  // would catch an error: one that escapes it is shown instead of ending
+  // the program without a word.
+  std::unique_ptr<TMainForm> MainForm;
+  if (!RunGuarded([&] { MainForm = std::make_unique<TMainForm>(std::move(environment)); },
+                  [](const QString& text) {
+                    ShowErrorBox(nullptr, QStringLiteral("Halvex2D could not start:\n") + text);
+                  })) {
+    return 1;
+  }
+  MainForm->show();
+  if (HelpCommands* help = FindHelpCommands(*MainForm)) help->ShowSplash(HelpCommands::kStartSplashMs);
   return HalvexApplication::exec();
 }
 

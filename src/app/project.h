@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 #include "app/station.h"
 #include "engine/arrays.h"
@@ -81,6 +82,10 @@ class Project {
   // The model block of the last file did not fit its mesh and was padded
   // or cut to fit, so the window can tell the user.
   bool FileModelRepaired = false;
+  // What the reader of the last file has to tell the user: blocks cut off
+  // before their end tag, a model or a station set too large to hold,
+  // stations put below the ground. One sentence each, naming the file.
+  QStringList FileNotes;
   bool HasRelief = false;
 
   double NormalField = 50000.0;

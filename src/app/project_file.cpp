@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <QFileInfo>
+
 #include "app/text_file.h"
 #include "engine/interpolation.h"
 #include "engine/line_parsers.h"
@@ -24,22 +26,20 @@ constexpr int kModelDigits = 2;
 
 // The writers put a value that is not a number as "NAN", "+Inf" or "-Inf"
 // (data rows) and NoValue as "*" (model lines). Reading these as numbers
-// keeps every later number of the row in its column.
-std::optional<double> WrittenSpecialValue(std::string_view token) {
-  std::string lower = LowerAscii(std::string(token));
-  if (lower == "*") return NoValue;
-  if (lower == "nan" || lower == "+nan" || lower == "-nan") return std::nan("");
-  if (lower == "inf" || lower == "+inf") return HUGE_VAL;
-  if (lower == "-inf") return -HUGE_VAL;
-  return std::nullopt;
+// keeps every later number of the row in its column. An infinity is no
+// measurement: it reads as a missing value, as "NAN" does, so no chart,
+// forward run or inversion ever takes it for data.
+std::optional<double> ReadRowValue(std::string_view token) {
+  if (token == "*") return NoValue;
+  const std::optional<double> value = ReadReal23(token);
+  if (value && std::isinf(*value)) return std::nan("");
+  return value;
 }
 
 arofdoubleM ParseRow(std::string_view line) {
   arofdoubleM values;
   for (std::string_view token : TokenizeLine(line)) {
-    std::optional<double> value = ReadNumberText(token);
-    if (!value) value = WrittenSpecialValue(token);
-    if (value) values.push_back(*value);
+    if (const std::optional<double> value = ReadRowValue(token)) values.push_back(*value);
   }
   return values;
 }
@@ -65,8 +65,12 @@ class LineCursor {
   bool AtEnd() const { return next_ >= lines_.size(); }
   const std::string& Next() {
     static const std::string kEmpty;
-    return next_ < lines_.size() ? lines_[next_++] : kEmpty;
+    if (next_ < lines_.size()) return lines_[next_++];
+    overran_ = true;
+    return kEmpty;
   }
+  // A line past the end of the file was asked for.
+  bool Overran() const { return overran_; }
   // Moves past the first line whose lower case holds every tag; false when
   // the file ends first.
   template <class... Tags>
@@ -81,7 +85,33 @@ class LineCursor {
  private:
   const TextLines& lines_;
   std::size_t next_ = 0;
+  bool overran_ = false;
 };
+
+// Collects what the reader must tell the user about one file. Readers
+// called without a window pass none.
+class ReadNotes {
+ public:
+  ReadNotes() = default;
+  ReadNotes(QString fileName, QStringList& notes)
+      : file_(QFileInfo(fileName).fileName()), notes_(&notes) {}
+  // Format holds %1 for the file's name and %2... for Args.
+  template <class... Args>
+  void Add(const QString& format, const Args&... args) const {
+    if (notes_ != nullptr) notes_->append(format.arg(file_, Text(args)...));
+  }
+
+ private:
+  static QString Text(const QString& text) { return text; }
+  static QString Text(long long number) { return QString::number(number); }
+
+  QString file_;
+  QStringList* notes_ = nullptr;
+};
+
+QString DataBlockName(std::string_view kind) {
+  return kind == "mag" ? QStringLiteral("magnetic data") : QStringLiteral("gravity data");
+}
 
 tstation StationFromRow(const arofdoubleM& numbers) {
   tstation station;
@@ -93,19 +123,45 @@ tstation StationFromRow(const arofdoubleM& numbers) {
   return station;
 }
 
-bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data) {
+// A set of more stations than the program can compute with is refused as
+// a whole: a part of it would be a different survey.
+bool RefuseOversizedSet(const tdata& data, std::string_view kind, const ReadNotes& notes) {
+  if (data.Length() <= kMaxStationsPerSet) return false;
+  notes.Add(QStringLiteral("The %2 of %1 hold more than %3 stations, more than the program can "
+                           "compute with: they were not read."),
+            DataBlockName(kind), kMaxStationsPerSet);
+  return true;
+}
+
+bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
+                   const ReadNotes& notes = {}) {
   LineCursor in(lines);
   // A start tag on the last line opens no block.
   if (!in.SkipPast("start_d", kind) || in.AtEnd()) return false;
-  data.clear();
-  while (!in.AtEnd()) {
+  tdata read;
+  bool ended = false;
+  while (!in.AtEnd() && !ended) {
     const std::string& line = in.Next();
     const arofdoubleM numbers = ParseRow(line);
-    if (numbers.size() >= 3) data.push_back(StationFromRow(numbers));
+    if (numbers.size() >= 3) {
+      read.push_back(StationFromRow(numbers));
+      if (RefuseOversizedSet(read, kind, notes)) {
+        data.clear();
+        return false;
+      }
+    }
     const std::string lower = LowerAscii(line);
-    if (Contains(lower, "end_d") && Contains(lower, kind)) break;
+    ended = Contains(lower, "end_d") && Contains(lower, kind);
   }
-  return !data.empty();
+  data = std::move(read);
+  if (data.empty()) return false;
+  if (!ended) {
+    notes.Add(QStringLiteral("The %2 block of %1 has no end tag \"end_d_%3\": it was read to the "
+                             "end of the file, rows of later blocks included."),
+              DataBlockName(kind),
+              QString::fromLatin1(kind.data(), static_cast<qsizetype>(kind.size())));
+  }
+  return true;
 }
 
 // Index of the last word that contains Fragment, or -1.
@@ -117,7 +173,7 @@ int LastWordWith(const arofstrM& words, std::string_view fragment) {
 }
 
 bool ReadColumnData(Project& project, const TextLines& lines, std::string_view kind,
-                    tdata& data) {
+                    tdata& data, const ReadNotes& notes = {}) {
   LineCursor in(lines);
   std::string header;
   for (;;) {
@@ -138,13 +194,18 @@ bool ReadColumnData(Project& project, const TextLines& lines, std::string_view k
     station.X = numbers[positionColumn];
     station.Observed = numbers[valueColumn];
     data.push_back(station);
+    if (RefuseOversizedSet(data, kind, notes)) {
+      data.clear();
+      return false;
+    }
   }
   if (data.empty()) return false;
   project.ColumnDataLoaded = true;
   return true;
 }
 
-bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& topo) {
+bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& topo,
+                     const ReadNotes& notes = {}) {
   project.RelativeHeights = false;
   LineCursor in(lines);
   for (;;) {
@@ -169,10 +230,14 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
     }
     ended = Contains(LowerAscii(line), "end_topo");
   } while (!ended && !in.AtEnd());
+  if (!ended) {
+    notes.Add(QStringLiteral("The relief block of %1 has no end tag \"end_topo\": the relief was "
+                             "left out."));
+  }
   return ended && !topo.empty();
 }
 
-bool ReadConfigBlock(Project& project, const TextLines& lines) {
+bool ReadConfigBlock(Project& project, const TextLines& lines, const ReadNotes& notes = {}) {
   LineCursor in(lines);
   if (!in.SkipPast("start_config")) return false;
   bool rowFound = false;
@@ -188,6 +253,13 @@ bool ReadConfigBlock(Project& project, const TextLines& lines) {
       rowFound = true;
     }
     ended = Contains(LowerAscii(line), "end_config");
+  }
+  if (!ended) {
+    notes.Add(QStringLiteral("The configuration block of %1 has no end tag \"end_config\": the "
+                             "observation settings are asked for."));
+  } else if (!rowFound) {
+    notes.Add(QStringLiteral("The configuration block of %1 holds no row of four numbers: the "
+                             "observation settings are asked for."));
   }
   return ended && rowFound;
 }
@@ -232,14 +304,49 @@ bool FitModelToMesh(Project& project, int columns, int rows) {
   return repaired;
 }
 
-bool ReadModelBlock(Project& project, const TextLines& lines) {
+// Node positions that bound cells: numbers, each beyond the one before.
+bool Ascending(const arofdoubleM& nodes) {
+  for (int i = 0; i < nodes.Length(); ++i) {
+    if (!std::isfinite(nodes[i])) return false;
+    if (i > 0 && !(nodes[i] > nodes[i - 1])) return false;
+  }
+  return true;
+}
+
+// The mesh of a model block, checked before a single cell is allocated: a
+// mesh without cells, in disorder, or larger than the program can hold
+// gives way to the default mesh.
+bool AcceptModelMesh(const Project& project, const ReadNotes& notes) {
+  const arofdoubleM& x = project.FileXNodes;
+  const arofdoubleM& z = project.FileZNodes;
+  if (x.size() < 2 || z.size() < 2) {
+    notes.Add(QStringLiteral("The model block of %1 has no mesh of at least two x and two z "
+                             "nodes: the project opens with the default mesh."));
+    return false;
+  }
+  const long long cells = static_cast<long long>(x.size() - 1) * static_cast<long long>(z.size() - 1);
+  if (cells > kMaxModelCells) {
+    notes.Add(QStringLiteral("The model of %1 has %2 x %3 = %4 cells, more than the %5 the program "
+                             "can hold: the project opens with the default mesh."),
+              static_cast<long long>(x.size() - 1), static_cast<long long>(z.size() - 1), cells,
+              kMaxModelCells);
+    return false;
+  }
+  if (!Ascending(x) || !Ascending(z)) {
+    notes.Add(QStringLiteral("The mesh nodes of the model block of %1 are not numbers in ascending "
+                             "order: the project opens with the default mesh."));
+    return false;
+  }
+  return true;
+}
+
+bool ReadModelBlock(Project& project, const TextLines& lines, const ReadNotes& notes = {}) {
   LineCursor in(lines);
   project.FileModelRepaired = false;
   if (!in.SkipPast("mdl_descr")) return false;
   project.FileXNodes = ParseRow(in.Next());
   project.FileZNodes = ParseRow(in.Next());
-  // A mesh without a single cell cannot hold a model.
-  if (project.FileXNodes.size() < 2 || project.FileZNodes.size() < 2) return false;
+  if (!AcceptModelMesh(project, notes)) return false;
   const int columns = project.FileXNodes.Length() - 1;
   const int rows = project.FileZNodes.Length() - 1;
   for (auto& values : project.ModeValues) values.clear();
@@ -254,6 +361,14 @@ bool ReadModelBlock(Project& project, const TextLines& lines) {
     project.FileFixed.push_back(flags);
   }
   project.FileModelRepaired = FitModelToMesh(project, columns, rows);
+  if (in.Overran()) {
+    notes.Add(QStringLiteral("The model block of %1 ends before its last line: the cells it does "
+                             "not reach take the half-space value."));
+  } else if (project.FileModelRepaired) {
+    notes.Add(QStringLiteral("The model block of %1 does not fit its mesh of %2 x %3 cells: it "
+                             "was cut or filled to fit."),
+              static_cast<long long>(columns), static_cast<long long>(rows));
+  }
   return true;
 }
 
@@ -397,50 +512,111 @@ void ConvertStationHeights(Project& project) {
 
 namespace {
 
-bool ReadAllBlocks(Project& project, const TextLines& lines, const QString& fileName) {
+// Stations that lie below the ground at their position: without relief
+// the ground is the top of the model (depth 0).
+int StationsBelowGround(const Project& project) {
+  const bool relief = project.HasRelief && !project.ReliefPoints.empty();
+  int below = 0;
+  for (const tdata* set : {&project.GravData, &project.MagData}) {
+    for (const tstation& s : *set) {
+      const double ground = relief ? project.ReliefMax - InterpPoints(project.ReliefPoints, s.X) : 0.0;
+      if (s.Depth > ground + 1e-9 * std::max(1.0, std::fabs(ground))) ++below;
+    }
+  }
+  return below;
+}
+
+QString NoObservationsReason(bool columnData) {
+  if (columnData) {
+    return QStringLiteral("no header line names a position column (\"dis...\") and a \"mag\" or "
+                          "\"grav\" column with rows of numbers below it.");
+  }
+  return QStringLiteral("it holds no observation block (a line \"start_d_mag\" or "
+                        "\"start_d_grav\" followed by rows of at least three numbers).");
+}
+
+bool ReadAllBlocks(Project& project, const TextLines& lines, const QString& fileName,
+                   QString* failure) {
+  project.FileNotes.clear();
+  const ReadNotes notes(fileName, project.FileNotes);
   tdata grav;
   tdata mag;
   bool hasGrav = false;
   bool hasMag = false;
-  if (IsColumnDataFile(fileName)) {
-    hasGrav = ReadColumnData(project, lines, "grav", grav);
-    hasMag = ReadColumnData(project, lines, "mag", mag);
+  const bool columnData = IsColumnDataFile(fileName);
+  if (columnData) {
+    hasGrav = ReadColumnData(project, lines, "grav", grav, notes);
+    hasMag = ReadColumnData(project, lines, "mag", mag, notes);
   } else {
-    hasGrav = ReadDataBlock(lines, "grav", grav);
-    hasMag = ReadDataBlock(lines, "mag", mag);
+    hasGrav = ReadDataBlock(lines, "grav", grav, notes);
+    hasMag = ReadDataBlock(lines, "mag", mag, notes);
   }
-  if (!hasGrav && !hasMag) return false;
+  if (!hasGrav && !hasMag) {
+    if (failure != nullptr) {
+      *failure = project.FileNotes.isEmpty() ? NoObservationsReason(columnData)
+                                             : project.FileNotes.join(QLatin1Char(' '));
+    }
+    return false;
+  }
 
   project.ReliefMax = 0.0;
   project.HasGrav = hasGrav;
   project.HasMag = hasMag;
   project.GravData = hasGrav ? std::move(grav) : tdata{};
   project.MagData = hasMag ? std::move(mag) : tdata{};
-  project.HasRelief = ReadReliefBlock(project, lines, project.ReliefPoints);
-  project.FileHasConfig = ReadConfigBlock(project, lines);
-  project.FileHasModel = ReadModelBlock(project, lines);
+  project.HasRelief = ReadReliefBlock(project, lines, project.ReliefPoints, notes);
+  project.FileHasConfig = ReadConfigBlock(project, lines, notes);
+  project.FileHasModel = ReadModelBlock(project, lines, notes);
   if (!project.HasRelief) project.ReliefPoints.clear();
   ConvertStationHeights(project);
+  // Column data get their heights when the project is installed.
+  if (!project.ColumnDataLoaded) {
+    if (const int below = StationsBelowGround(project); below > 0) {
+      notes.Add(QStringLiteral("%2 of the stations of %1 lie below the ground."),
+                static_cast<long long>(below));
+    }
+  }
   return true;
 }
 
 }  // namespace
 
-bool ReadProjectFile(Project& project, const QString& fileName) {
+bool ReadProjectText(Project& project, const TextLines& lines, const QString& fileName,
+                     QString* failure) {
   // The blocks are read into a copy: a value the project cannot hold (a
   // field angle beyond the integer range, say) raises part way through,
   // and the open project must then stay whole rather than half replaced.
   Project staged = project;
-  if (!ReadAllBlocks(staged, ReadTextLines(fileName), fileName)) return false;
+  if (!ReadAllBlocks(staged, lines, fileName, failure)) return false;
   project = std::move(staged);
   return true;
 }
 
-bool LoadProjectData(Project& project, const QString& fileName, bool openInModelingMode) {
+bool ReadProjectFile(Project& project, const QString& fileName, QString* failure) {
+  QString reason;
+  const QByteArray bytes = ReadFileBytes(fileName, reason);
+  if (reason.isEmpty() && LooksBinary(bytes)) {
+    reason = QStringLiteral("this is not a text file.");
+  }
+  if (!reason.isEmpty()) {
+    if (failure != nullptr) *failure = reason;
+    return false;
+  }
+  return ReadProjectText(project, SplitTextLines(bytes), fileName, failure);
+}
+
+bool LoadProjectData(Project& project, const QString& fileName, bool openInModelingMode,
+                     QString* failure) {
   project.ColumnDataLoaded = false;
-  if (!ReadProjectFile(project, fileName)) return false;
+  if (!ReadProjectFile(project, fileName, failure)) return false;
   project.CurrentFile = fileName;
   project.BuildXPositions();
+  if (project.XPositions.size() < 2) {
+    project.FileNotes.append(
+        QStringLiteral("%1 has a single station position: a profile needs at least two station "
+                       "positions, so there is no section to compute.")
+            .arg(QFileInfo(fileName).fileName()));
+  }
   project.HasObserved = !openInModelingMode;
   project.ProjectReady = false;
   project.FieldMode = project.HasMag ? kMagneticMode : kGravityMode;
@@ -460,8 +636,8 @@ void ApplyColumnDataHeights(Project& project) {
   for (tstation& s : project.GravData) s.Depth = s.Elev = -project.GravHeight;
 }
 
-QString SaveProject(Project& project, const QString& fileName, bool observed, bool withModel,
-                    const SectionModelArrays& section, const InvCfgEngineValues& engine) {
+std::string ProjectFileText(Project& project, bool observed, bool withModel,
+                            const SectionModelArrays& section) {
   RefreshModeCopies(project, section);
   // Observation blocks are written whenever the project has the data, also
   // when its observed values are not in use: a file without them could not
@@ -472,7 +648,12 @@ QString SaveProject(Project& project, const QString& fileName, bool observed, bo
   if (project.HasRelief && !project.ReliefPoints.empty()) WriteReliefBlock(out, project);
   WriteConfigBlock(out, project);
   if (withModel) WriteModelBlock(out, project, section);
+  return out;
+}
 
+QString SaveProject(Project& project, const QString& fileName, bool observed, bool withModel,
+                    const SectionModelArrays& section, const InvCfgEngineValues& engine) {
+  const std::string out = ProjectFileText(project, observed, withModel, section);
   const QString error = WriteTextFile(ChangeFileExt(fileName, QStringLiteral(".igm")), out);
   if (!error.isEmpty()) return error;
   return SaveInvCfgfile(project, ChangeFileExt(fileName, QStringLiteral(".cfg")), engine);

@@ -8,10 +8,12 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 #include "app/inv_cfg_file.h"
 #include "app/project.h"
+#include "app/text_file.h"
 
 namespace halvex {
 
@@ -37,10 +39,24 @@ bool Opentopofromfile(Project& project, const QString& fileName, arofcomplexM& t
 bool OpenConfigfromfile(Project& project, const QString& fileName);
 bool Openmodelfromfile(Project& project, const QString& fileName);
 
+// What a file may bring in. A set of more stations is refused; a model of
+// more cells gives way to the default mesh. Both are refused before their
+// arrays are allocated, so a damaged or hostile file can neither exhaust
+// the memory nor freeze the window.
+inline constexpr int kMaxStationsPerSet = 10000;
+inline constexpr long long kMaxModelCells = 500000;
+
 // Reads every block into the project and turns station heights into
 // depths. False, with the project unchanged, when no observation set was
-// found.
-bool ReadProjectFile(Project& project, const QString& fileName);
+// found; Failure (when given) then says why, as a sentence to follow the
+// file's name. After a read, project.FileNotes holds what the user must be
+// told about the file (blocks cut off, parts refused).
+bool ReadProjectFile(Project& project, const QString& fileName, QString* failure = nullptr);
+
+// ReadProjectFile of lines already read; FileName names the file in the
+// notes and tells a column data file (".dat") from a project file.
+bool ReadProjectText(Project& project, const TextLines& lines, const QString& fileName,
+                     QString* failure = nullptr);
 
 // Station heights to depths on the model's axis (0 at the highest relief
 // point): relative heights are depths below the ground; absolute
@@ -52,7 +68,8 @@ void ConvertStationHeights(Project& project);
 // makes it current, builds the station list, sets the flags and the field
 // mode and takes the sensor heights from the first stations. The window
 // then installs the model (or the default mesh) and refreshes its views.
-bool LoadProjectData(Project& project, const QString& fileName, bool openInModelingMode);
+bool LoadProjectData(Project& project, const QString& fileName, bool openInModelingMode,
+                     QString* failure = nullptr);
 
 // Column data carry no heights: every station is put at its sensor height.
 void ApplyColumnDataHeights(Project& project);
@@ -63,6 +80,10 @@ void ApplyColumnDataHeights(Project& project);
 // per-mode model copies are first brought up to date from Section. Returns
 // an empty text on success, else the reason; the previous files stay
 // intact when a save fails.
+// The text SaveProject writes to the ".igm" file.
+std::string ProjectFileText(Project& project, bool observed, bool withModel,
+                            const SectionModelArrays& section);
+
 QString SaveProject(Project& project, const QString& fileName, bool observed, bool withModel,
                     const SectionModelArrays& section, const InvCfgEngineValues& engine);
 

@@ -1,6 +1,7 @@
 #include "app/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -8,9 +9,37 @@
 namespace halvex {
 
 TextLines ReadTextLines(const QString& fileName) {
+  QString reason;
+  return SplitTextLines(ReadFileBytes(fileName, reason));
+}
+
+QByteArray ReadFileBytes(const QString& fileName, QString& reason) {
+  const QFileInfo info(fileName);
+  if (!info.exists()) {
+    reason = QStringLiteral("the file does not exist.");
+    return {};
+  }
+  if (info.isDir()) {
+    reason = QStringLiteral("this is a folder, not a file.");
+    return {};
+  }
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
+    return {};
+  }
+  QByteArray bytes = file.readAll();
+  if (bytes.isEmpty()) reason = QStringLiteral("the file is empty.");
+  return bytes;
+}
+
+bool LooksBinary(const QByteArray& bytes) {
+  // Text files of the program never hold a zero byte; almost every other
+  // kind of file does within its first few kilobytes.
+  return bytes.left(4096).contains('\0');
+}
+
+TextLines SplitTextLines(const QByteArray& bytes) {
   TextLines lines;
   std::string line;
   for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "chartext/look_store.h"
 
 #include <array>
+#include <exception>
 #include <utility>
 
 #include "chartext/axis_settings_text.h"
@@ -44,6 +45,18 @@ void SaveAxesToIni(IniFile& ini, const TChart& chart, const QString& name, const
 void LoadAxesFromIni(const IniFile& ini, TChart& chart, const QString& name) {
   for (const auto& [axis, key] : KeyedAxes(chart)) {
     ApplyAxisSettingsText(*axis, ini.ReadString(AxesSection(name), key), false);
+    axis->SetAutomatic(true);
+  }
+}
+
+void LoadAxesFromIniKeepingDefaults(const IniFile& ini, TChart& chart, const QString& name) {
+  for (const auto& [axis, key] : KeyedAxes(chart)) {
+    try {
+      ApplyAxisSettingsText(*axis, ini.ReadString(AxesSection(name), key), false);
+    } catch (const std::exception&) {
+      // The snapshot was written by this program and always applies.
+      ApplyAxisSettingsText(*axis, axis->AxisDefaults, false);
+    }
     axis->SetAutomatic(true);
   }
 }

@@ -37,6 +37,13 @@ void SaveAxesToIni(IniFile& ini, const TChart& chart, const QString& name,
 // SettingsTextError; the axes before it stay loaded.
 void LoadAxesFromIni(const IniFile& ini, TChart& chart, const QString& name);
 
+// LoadAxesFromIni for the looks a window starts with: a look that cannot
+// be applied (a damaged text, a number beyond its field's range) is
+// skipped and that axis goes back to its snapshot AxisDefaults (taken
+// before), while the other axes load; a damaged initialisation file never
+// stops a window from opening.
+void LoadAxesFromIniKeepingDefaults(const IniFile& ini, TChart& chart, const QString& name);
+
 // Nothing for a missing series (the file is not even opened).
 void SaveSeriesToIni(IniFile& ini, const QString& name, const TChartSeries* series);
 void LoadSeriesFromIni(const IniFile& ini, const QString& name, TChartSeries& series);

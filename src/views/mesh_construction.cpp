@@ -1,5 +1,6 @@
 #include "views/mesh_construction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/checked_int.h"
@@ -71,6 +72,13 @@ arofdoubleM StationXNodes(const arofdoubleM& stations, int intermediate) {
   }
   nodes.back() = stations[n - 1];
   return nodes;
+}
+
+arofdoubleM BoundedStationXNodes(const arofdoubleM& stations, int intermediate) {
+  const long long n = stations.Length();
+  const long long count = n + std::max(n - 1, 0LL) * std::max(intermediate, 0);
+  if (count <= kMaxNodeCount) return StationXNodes(stations, intermediate);
+  return UniformXNodes(stations.front(), stations.back(), kMaxNodeCount);
 }
 
 MeshPresets DefaultMeshPresets(const arofdoubleM& stations) {

@@ -34,6 +34,13 @@ arofdoubleM UniformXNodes(double first, double last, int count);
 // between neighbouring stations evenly.
 arofdoubleM StationXNodes(const arofdoubleM& stations, int intermediate);
 
+// StationXNodes within the bound of the node count: when the stations and
+// their intermediate nodes would make more than kMaxNodeCount nodes, the
+// profile gets kMaxNodeCount evenly spaced nodes over the same length
+// instead, so a survey of very many stations never builds a mesh larger
+// than the program can compute with.
+arofdoubleM BoundedStationXNodes(const arofdoubleM& stations, int intermediate);
+
 // Number of nodes StationXNodes gives for StationCount stations.
 int StationNodeCount(int stationCount, int intermediate);
 

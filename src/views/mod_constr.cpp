@@ -167,7 +167,7 @@ bool TModConstr::UniformMode() const { return CheckBox1->isChecked(); }
 
 int TModConstr::ShownNodeCount() const {
   if (UniformMode()) return FNodeCount;
-  return StationNodeCount(FStations.Length(), FIntermediate);
+  return std::min(StationNodeCount(FStations.Length(), FIntermediate), kMaxNodeCount);
 }
 
 void TModConstr::ShowLayerColor() { SetWarning(SpinEdit3, FLayerCount > FMaxLayers); }
@@ -255,7 +255,7 @@ void TModConstr::FormClose() {
                   : UniformXNodes(FStations.front(), FStations.back(), SpinEdit5->value());
   } else {
     if (StationSource) FStations = StationSource();
-    FXNodes = StationXNodes(FStations, FIntermediate);
+    FXNodes = BoundedStationXNodes(FStations, FIntermediate);
   }
   FZNodes = BuildZNodes(FFirstThickness, FFactor, FLayerCount);
 }

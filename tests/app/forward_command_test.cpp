@@ -142,5 +142,18 @@ TEST_F(ForwardCommandTest, SectionWithoutAModelRaisesInsteadOfReadingPastIt) {
   EXPECT_THROW(RunForwardCommand(project, empty, nullptr, engine), IndexError);
 }
 
+TEST(ForwardKernelBound, ASurveyTooLargeForTheKernelIsRefusedBeforeItIsBuilt) {
+  // 10000 stations under 5000 columns of 16 layers would need 6 GB.
+  Project project;
+  project.FieldMode = kMagneticMode;
+  project.MagData = tdata(10000);
+  ModelSectionData section;
+  section.FXNodes = arofdoubleM(5001);
+  section.FZNodes = arofdoubleM(17);
+  EXPECT_THROW(RequireKernelWithinBound(project, section), std::runtime_error);
+  project.MagData = tdata(100);
+  EXPECT_NO_THROW(RequireKernelWithinBound(project, section));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -201,7 +201,11 @@ TEST_F(MainFormTest, OpenDataWithoutObservationsKeepsTheOpenProject) {
   window.SpeedButton2->trigger();
 
   EXPECT_EQ(offered, (QStringList{QString(), good, bad}));  // the dialog starts at the last choice
-  EXPECT_EQ(messages, QStringList{QStringLiteral("Error in data file...")});
+  // The message names the file and what is wrong with it on a second line.
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error in data file...\n") +
+                                     QDir::toNativeSeparators(bad) + QStringLiteral(": ")))
+      << messages[0].toStdString();
   EXPECT_EQ(window.project.CurrentFile, good);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Halvex2D - [") + good + QLatin1Char(']'));
   EXPECT_EQ(window.LastPath, bad);

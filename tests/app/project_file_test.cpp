@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -395,9 +396,10 @@ TEST_F(ProjectFileTest, ValuesThatAreNotNumbersKeepTheirColumns) {
   Project read;
   ASSERT_TRUE(ReadProjectFile(read, Path("odd.igm")));
   ASSERT_EQ(read.MagData.size(), 2u);
+  // Infinities are no measurements: they come back as missing values.
   EXPECT_TRUE(std::isnan(read.MagData[0].Observed));
-  EXPECT_EQ(read.MagData[1].Observed, HUGE_VAL);
-  EXPECT_EQ(read.GravData[0].Observed, -HUGE_VAL);
+  EXPECT_TRUE(IsNoValue(read.MagData[1].Observed));
+  EXPECT_TRUE(IsNoValue(read.GravData[0].Observed));
   for (const tstation& s : {read.MagData[0], read.MagData[1], read.GravData[0]}) {
     EXPECT_EQ(s.Elev, s.X == 5 ? 0.5 : 2.0) << s.X;
   }
@@ -443,6 +445,159 @@ TEST_F(ProjectFileTest, AFailedSaveIsReportedAndKeepsThePreviousFile) {
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(Read(path), before);
+}
+
+// --- damaged, hostile and unlucky files ---
+
+bool NotesMention(const Project& project, const QStringList& words) {
+  const QString notes = project.FileNotes.join(u'\n');
+  for (const QString& word : words) {
+    if (!notes.contains(word)) return false;
+  }
+  return true;
+}
+
+TEST_F(ProjectFileTest, ValuesAtTheTopOfTheDoubleRangeKeepEveryColumn) {
+  Project project;
+  Section section;
+  SmallProject(project, section);
+  project.MagData[0].Observed = 1.7976931348623157e308;
+  project.MagData[1].Observed = -1.7976931348623151e308;
+  project.NormalField = 1.7976931348623157e308;
+  ASSERT_TRUE(SaveProject(project, Path("top"), true, true, section.View(), {}).isEmpty());
+  Project read;
+  ASSERT_TRUE(ReadProjectFile(read, Path("top.igm")));
+  ASSERT_EQ(read.MagData.size(), 2u);
+  EXPECT_NEAR(read.MagData[0].Observed, 1.7976931348623157e308, 1e294);
+  EXPECT_NEAR(read.MagData[1].Observed, -1.7976931348623151e308, 1e294);
+  // The elevation stays an elevation and the weight a weight.
+  EXPECT_EQ(read.MagData[0].Elev, 2.0);
+  EXPECT_EQ(read.MagData[1].Weight, 0.5);
+  EXPECT_TRUE(read.FileHasConfig);
+  EXPECT_NEAR(read.NormalField, 1.7976931348623157e308, 1e294);
+}
+
+TEST_F(ProjectFileTest, AnInfiniteObservedValueIsAMissingValue) {
+  Project project;
+  ASSERT_TRUE(ReadProjectFile(project, Write("inf.igm", "start_d_mag\n0 inf -2 1\n10 -Inf -2 3\n"
+                                                        "20 5 -2 1\nend_d_mag\n")));
+  ASSERT_EQ(project.MagData.size(), 3u);
+  EXPECT_TRUE(IsNoValue(project.MagData[0].Observed));
+  EXPECT_TRUE(IsNoValue(project.MagData[1].Observed));
+  EXPECT_EQ(project.MagData[1].Elev, -2.0);
+  EXPECT_EQ(project.MagData[1].Weight, 3.0);
+  EXPECT_EQ(project.MagData[2].Observed, 5.0);
+}
+
+TEST_F(ProjectFileTest, AnOversizedModelIsRefusedBeforeItsCellsAreMade) {
+  // 28 KB: two node lines of 3000 numbers and no values, nine million
+  // cells if they were padded.
+  std::string nodes;
+  for (int i = 0; i < 3000; ++i) nodes += std::to_string(i) + ' ';
+  Project project;
+  ASSERT_TRUE(ReadProjectFile(project, Write("huge.igm", "start_d_mag\n0 1 -2\n10 2 -2\nend_d_mag\n"
+                                                          "mdl_descr\n" + nodes + "\n" + nodes + "\n")));
+  EXPECT_FALSE(project.FileHasModel);
+  EXPECT_TRUE(project.ModeValues[0].empty());
+  EXPECT_TRUE(NotesMention(project, {QStringLiteral("huge.igm"), QStringLiteral("8994001 cells"),
+                                     QString::number(kMaxModelCells)}))
+      << project.FileNotes.join(u'\n').toStdString();
+
+  // Nodes that bound no cells in order give way to the default mesh too.
+  Project disordered;
+  ASSERT_TRUE(ReadProjectFile(disordered, Write("d.igm", "start_d_mag\n0 1 -2\nend_d_mag\n"
+                                                          "mdl_descr\n0 20 10\n0 5\n")));
+  EXPECT_FALSE(disordered.FileHasModel);
+  EXPECT_TRUE(NotesMention(disordered, {QStringLiteral("ascending")}));
+}
+
+TEST_F(ProjectFileTest, ASetOfTooManyStationsIsRefusedWithTheReason) {
+  std::string rows;
+  for (int i = 0; i <= kMaxStationsPerSet; ++i) rows += std::to_string(i) + " 1 -2\n";
+  Project project;
+  QString failure;
+  EXPECT_FALSE(ReadProjectFile(project, Write("many.igm", "start_d_mag\n" + rows + "end_d_mag\n"),
+                               &failure));
+  EXPECT_TRUE(failure.contains(QString::number(kMaxStationsPerSet))) << failure.toStdString();
+  EXPECT_TRUE(project.MagData.empty());
+
+  // Beside a set of sensible size the project opens, and says what it left.
+  ASSERT_TRUE(ReadProjectFile(project, Write("both.igm", "start_d_mag\n" + rows + "end_d_mag\n"
+                                                          "start_d_grav\n0 1 -2\n5 1 -2\nend_d_grav\n")));
+  EXPECT_FALSE(project.HasMag);
+  EXPECT_TRUE(project.HasGrav);
+  EXPECT_TRUE(NotesMention(project, {QStringLiteral("magnetic data"), QStringLiteral("both.igm")}));
+
+  // Column data alike.
+  std::string columns = "dist mag\n";
+  for (int i = 0; i <= kMaxStationsPerSet; ++i) columns += std::to_string(i) + " 1\n";
+  EXPECT_FALSE(ReadProjectFile(project, Write("many.dat", columns), &failure));
+  EXPECT_TRUE(failure.contains(QString::number(kMaxStationsPerSet))) << failure.toStdString();
+}
+
+TEST_F(ProjectFileTest, ABlockCutOffBeforeItsEndTagIsNamed) {
+  const std::string mag = "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n";
+  const struct {
+    const char* name;
+    std::string text;
+    QStringList mentioned;
+  } cases[] = {
+      {"relief.igm", mag + "start_topo\n0 120\n10 119\n",
+       {QStringLiteral("relief block"), QStringLiteral("end_topo")}},
+      {"data.igm", "start_d_mag\n0 1 -2\n10 2 -2\nstart_config\n90 0 0 50000\nend_config\n",
+       {QStringLiteral("magnetic data block"), QStringLiteral("end_d_mag")}},
+      {"config.igm", mag + "start_config\n90 0 0 50000\n",
+       {QStringLiteral("configuration block"), QStringLiteral("end_config")}},
+      {"model.igm", mag + "mdl_descr\n0 5 10\n0 1 2 3\n-100 100 0 1\n1 2 3\n",
+       {QStringLiteral("model block"), QStringLiteral("ends before")}},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    ASSERT_TRUE(ReadProjectFile(project, Write(c.name, c.text))) << c.name;
+    EXPECT_TRUE(NotesMention(project, QStringList(c.mentioned) << QString::fromLatin1(c.name)))
+        << c.name << ": " << project.FileNotes.join(u'\n').toStdString();
+  }
+}
+
+TEST_F(ProjectFileTest, StationsPutBelowTheGroundAreReported) {
+  // Without its relief the elevations of 122 m read as depths of 122 m.
+  Project cut;
+  ASSERT_TRUE(ReadProjectFile(cut, Write("cut.igm", "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n"
+                                                    "start_topo\n0 120\n10 119\n")));
+  EXPECT_TRUE(NotesMention(cut, {QStringLiteral("2 of the stations"), QStringLiteral("below the ground")}));
+
+  // Stations above a whole relief say nothing.
+  Project whole;
+  ASSERT_TRUE(ReadProjectFile(whole, Write("whole.igm", "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n"
+                                                        "start_topo\n0 120\n10 119\nend_topo\n")));
+  EXPECT_TRUE(whole.FileNotes.isEmpty()) << whole.FileNotes.join(u'\n').toStdString();
+}
+
+TEST_F(ProjectFileTest, ASingleStationPositionIsExplained) {
+  Project project;
+  ASSERT_TRUE(LoadProjectData(project, Write("one.igm", "start_d_grav\n5 1 -0.5 1\nend_d_grav\n"), false));
+  EXPECT_TRUE(NotesMention(project, {QStringLiteral("one.igm"), QStringLiteral("at least two station")}));
+}
+
+TEST_F(ProjectFileTest, AFileThatCannotBeOpenedSaysWhy) {
+  QDir(dir.path()).mkdir(QStringLiteral("folder.igm"));
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {Path("missing.igm"), "does not exist"},
+      {Path("folder.igm"), "folder"},
+      {Write("empty.igm", ""), "empty"},
+      {Write("junk.igm", std::string("start_d_mag\n0 1 2\0\x01\x02\xff", 18)), "not a text file"},
+      {Write("text.igm", "just a letter\n"), "start_d_mag"},
+      {Write("text.dat", "just a letter\n"), "dis"},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    QString failure;
+    EXPECT_FALSE(ReadProjectFile(project, c.path, &failure)) << c.reason;
+    EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
+  }
 }
 
 }  // namespace

@@ -59,5 +59,27 @@ TEST(MeshConstruction, ShownValuesAreRoundedToTheDisplayedDigits) {
   EXPECT_DOUBLE_EQ(FactorAsShown(0.3), 0.3);
 }
 
+TEST(MeshConstruction, NodesFollowingTheStationsStayWithinTheNodeBound) {
+  // A million stations, or a few thousand with intermediate nodes, would
+  // make a mesh no computation could finish: the profile then gets the
+  // largest node count, evenly spaced over the same length.
+  const struct {
+    int stations;
+    int intermediate;
+    int nodes;
+  } cases[] = {{1000000, 0, kMaxNodeCount},
+               {2500, 1, 4999},
+               {2501, 1, kMaxNodeCount},
+               {5, 2, 13}};
+  for (const auto& c : cases) {
+    arofdoubleM stations(static_cast<std::size_t>(c.stations));
+    for (int i = 0; i < c.stations; ++i) stations[i] = 2.0 * i;
+    const arofdoubleM nodes = BoundedStationXNodes(stations, c.intermediate);
+    ASSERT_EQ(nodes.Length(), c.nodes) << c.stations;
+    EXPECT_EQ(nodes.front(), 0.0);
+    EXPECT_EQ(nodes.back(), 2.0 * (c.stations - 1));
+  }
+}
+
 }  // namespace
 }  // namespace halvex
