@@ -50,7 +50,7 @@ bench: build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= project_file column_data project_round_trip inv_cfg settings_text \
-                ini_looks stored_settings settings_line number_text
+                ini_looks stored_settings settings_line number_text selection_log import_model carotage section_file
 fuzz: deps
 	@command -v clang++ >/dev/null || { $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends clang >/dev/null; }

@@ -11,11 +11,16 @@
 #include <cstring>
 #include <memory>
 
+#include "app/carotage_file.h"
 #include "app/default_mesh.h"
+#include "app/import_model_file.h"
 #include "app/inv_cfg_file.h"
 #include "app/project.h"
 #include "app/project_file.h"
+#include "app/one_d_log.h"
 #include "app/project_settings.h"
+#include "app/section_file.h"
+#include "app/selection_file.h"
 #include "app/stored_settings.h"
 #include "app/text_file.h"
 #include "chart/chart.h"
@@ -347,13 +352,55 @@ void NumberText(std::string_view bytes) {
   }
 }
 
+// --- cell files, imports, borehole lists and section files ---
+
+void SelectionLog(std::string_view bytes) {
+  const TextLines lines = SplitTextLines(Bytes(bytes));
+  // Pasted at a corner taken from the input, into a model of 5 x 4 cells.
+  ararofdoubleM cells(5, arofdoubleM(4, 1.0));
+  const int column = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 6;
+  const int row = bytes.size() < 2 ? 0 : static_cast<unsigned char>(bytes[1]) % 5;
+  PasteColumns(ReadSelectionColumns(lines), CellIndex{column, row}, cells);
+  for (const arofdoubleM& c : cells) {
+    for (double v : c) Require(std::isfinite(v), "a pasted cell is no number");
+  }
+  const std::vector<LogInterval> log = ReadLogIntervals(lines);
+  for (const LayerMean& m : LayerMeans(log, arofdoubleM{0, 10, 30, 100})) {
+    Require(!m.Defined || std::isfinite(m.Mean), "a defined layer mean is no number");
+  }
+}
+
+void ImportModel(std::string_view bytes) {
+  static const char* const kExtensions[] = {".igm", ".o2d", ".cht", ".m2d", ".sp2", ".st"};
+  const std::size_t pick = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 6;
+  const QString path = ScratchFile("import") + QLatin1String(kExtensions[pick]);
+  WriteFile(path, bytes.empty() ? bytes : bytes.substr(1));
+  Refusable([&] { ReadImportModel(path, QStringLiteral("fuzz")); });
+  Refusable([&] { ReadImportCurve(path); });
+}
+
+void Carotage(std::string_view bytes) {
+  const QString path = ScratchFile("logs") + QStringLiteral(".crt");
+  WriteFile(path, bytes);
+  QStringList problems;
+  Refusable([&] { ReadCarotageList(path, problems); });
+}
+
+void SectionFile(std::string_view bytes) {
+  const QString path = ScratchFile("section") + QStringLiteral(".sec");
+  WriteFile(path, bytes);
+  Refusable([&] { ReadSectionFile(path); });
+}
+
 const std::vector<FuzzTarget>& FuzzTargets() {
   static const std::vector<FuzzTarget> targets = {
       {"project_file", ProjectFile},   {"column_data", ColumnData},
       {"project_round_trip", ProjectRoundTrip}, {"inv_cfg", InvCfg},
       {"settings_text", SettingsText}, {"ini_looks", IniLooks},
       {"stored_settings", StoredSettings}, {"settings_line", SettingsLine},
-      {"number_text", NumberText},
+      {"number_text", NumberText},     {"selection_log", SelectionLog},
+      {"import_model", ImportModel},   {"carotage", Carotage},
+      {"section_file", SectionFile},
   };
   return targets;
 }

@@ -49,5 +49,13 @@ void StoredSettings(std::string_view bytes);
 void SettingsLine(std::string_view bytes);
 // Number texts: the toolkit's reader, the line parsers and both writers.
 void NumberText(std::string_view bytes);
+// Selection files and one-dimensional logs: pasted and averaged values.
+void SelectionLog(std::string_view bytes);
+// Foreign model and curve files, the layout chosen by the first byte.
+void ImportModel(std::string_view bytes);
+// Borehole log lists (".crt").
+void Carotage(std::string_view bytes);
+// Section files (".sec").
+void SectionFile(std::string_view bytes);
 
 }  // namespace halvex::fuzz
