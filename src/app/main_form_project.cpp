@@ -105,14 +105,7 @@ void TMainForm::InstallDefaultMesh() {
   if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
   TModConstr& dialog = *ModConstrForm;
   const arofdoubleM stations = ProfileForMesh(project.XPositions);
-  const MeshPresets presets = DefaultMeshPresets(stations);
-  dialog.FMaxDepth = presets.MaxDepth;
-  dialog.FStations = stations;
-  dialog.FLayerCount = presets.LayerCount;
-  dialog.FMaxLayers = presets.MaxLayers;
-  dialog.FFirstThickness = presets.FirstThickness;
-  dialog.FFactor = presets.Factor;
-  dialog.FNodeCount = stations.Length();
+  SetMeshPresets(dialog, stations, stations.Length());
   // The columns follow the stations.
   dialog.CheckBox1->setChecked(false);
   dialog.FApplied = false;

@@ -27,17 +27,6 @@ bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
   return dialog.result() == QDialog::Accepted;
 }
 
-void SetPresets(TModConstr& dialog, const arofdoubleM& stations, int nodeCount) {
-  const MeshPresets presets = DefaultMeshPresets(stations);
-  dialog.FMaxDepth = presets.MaxDepth;
-  dialog.FStations = stations;
-  dialog.FLayerCount = presets.LayerCount;
-  dialog.FMaxLayers = presets.MaxLayers;
-  dialog.FFirstThickness = presets.FirstThickness;
-  dialog.FFactor = presets.Factor;
-  dialog.FNodeCount = nodeCount;
-}
-
 }  // namespace
 
 void TMainForm::Observationsetup1Click() {
@@ -70,7 +59,7 @@ void TMainForm::SpeedButton1Click() {
 
   if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
   TModConstr& dialog = *ModConstrForm;
-  SetPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
+  SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
   dialog.Edit6->setEnabled(true);
   dialog.Edit9->setEnabled(true);
   dialog.CheckBox1->setChecked(true);
@@ -116,7 +105,7 @@ void TMainForm::Newmodel2Click() {
   if (!project.HasObserved && !project.ProjectReady) return;
   if (ModConstrForm == nullptr) {
     ModConstrForm = new TModConstr(this);
-    SetPresets(*ModConstrForm, project.XPositions, project.XPositions.Length());
+    SetMeshPresets(*ModConstrForm, project.XPositions, project.XPositions.Length());
     ModConstrForm->LoadControls();
     ModConstrForm->Edit6->setEnabled(false);
     ModConstrForm->Edit9->setEnabled(false);

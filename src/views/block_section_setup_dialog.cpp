@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "views/font_dialog.h"
 #include "views/color_button.h"
 #include "views/model_section_2d.h"
 
@@ -28,20 +29,6 @@ ColorButton* AddColorRow(QFormLayout* form, const char* label) {
   auto* button = new ColorButton;
   form->addRow(QString::fromUtf8(label), button);
   return button;
-}
-
-// The desktop's font dialog on a chart font: family, size and style.
-bool EditWithFontDialog(QWidget* parent, TChartFont& font) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), parent);
-  if (!ok) return false;
-  font.Name = chosen.family();
-  if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-  font.Bold = chosen.bold();
-  font.Italic = chosen.italic();
-  font.Underline = chosen.underline();
-  font.StrikeOut = chosen.strikeOut();
-  return true;
 }
 
 }  // namespace

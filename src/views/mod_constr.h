@@ -86,4 +86,8 @@ class TModConstr : public QDialog {
   bool loading_ = false;
 };
 
+// Gives Dialog the presets of a mesh over Stations (depth, layers, first
+// thickness, factor) and NodeCount horizontal nodes.
+void SetMeshPresets(TModConstr& Dialog, const arofdoubleM& Stations, int NodeCount);
+
 }  // namespace halvex

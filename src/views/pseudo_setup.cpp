@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "engine/number_text.h"
+#include "views/font_dialog.h"
 #include "views/color_pick_button.h"
 #include "views/pseudo_section_2d.h"
 
@@ -36,19 +37,6 @@ void AddRow(QGridLayout* grid, const char* label, QWidget* control) {
   const int row = grid->rowCount();
   grid->addWidget(new QLabel(QString::fromLatin1(label)), row, 0);
   grid->addWidget(control, row, 1);
-}
-
-bool EditWithFontDialog(QWidget* parent, TChartFont& font) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), parent);
-  if (!ok) return false;
-  font.Name = chosen.family();
-  if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-  font.Bold = chosen.bold();
-  font.Italic = chosen.italic();
-  font.Underline = chosen.underline();
-  font.StrikeOut = chosen.strikeOut();
-  return true;
 }
 
 QString NumberText(double value) { return QString::fromStdString(FloatToStrAuto(0, true, value)); }
