@@ -173,9 +173,10 @@ void SetupHelpCommands(TMainForm& form) {
       {"Context1", &HelpCommands::Context1Click},
       {"About1", &HelpCommands::About1Click},
       {"Checkforupdates1", &HelpCommands::Checkforupdates1Click}};
-  for (const auto& [name, command] : items) {
-    QAction* action = FindAction(form, QLatin1String(name));
+  for (const auto& item : items) {
+    QAction* action = FindAction(form, QLatin1String(item.first));
     action->setEnabled(true);
+    const auto command = item.second;
     form.ConnectCommand(action, [commands, command] { (commands->*command)(); });
   }
 }
