@@ -158,8 +158,9 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
   onPump_ = [&] {
     // Two presses while the first iteration searches its smoothing
     // factor: the first sets the stop flag, the second finds the run
-    // winding down and changes nothing.
-    if (!engine().InversionRunning) return;
+    // winding down and changes nothing. Pumps of the earlier phases come
+    // with the time they take, so they are not counted.
+    if (!engine().InversionRunning || !Saw("Smoothing factor optimize Iter")) return;
     ++runPumps;
     if (runPumps > 5000) {
       ADD_FAILURE() << "the stop press was not seen";
