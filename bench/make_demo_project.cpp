@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "app/project.h"
+#include "deterministic_noise.h"
 #include "app/project_file.h"
 #include "engine/forward.h"
 
@@ -46,22 +47,6 @@ struct Body {
 const Body kBodies[] = {
     {arofcomplexM{{600, 60}, {800, 60}, {800, 160}, {600, 160}}, 20.0, 0.3},
     {arofcomplexM{{1200, 90}, {1500, 130}, {1500, 270}, {1200, 230}}, 10.0, -0.2},
-};
-
-// Deterministic noise, roughly normal, from a linear congruential generator.
-class Noise {
- public:
-  double Next(double sigma) {
-    double sum = 0.0;
-    for (int i = 0; i < 12; ++i) {
-      state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-      sum += static_cast<double>(state_ >> 11) / 9007199254740992.0;
-    }
-    return (sum - 6.0) * sigma;
-  }
-
- private:
-  std::uint64_t state_ = 20240601ULL;
 };
 
 // Anomaly of the bodies in one field mode at stations at the given
@@ -110,7 +95,7 @@ int main(int argc, char** argv) {
   const arofdoubleM mag = FieldOfBodies(kMagneticMode, x, magDepth);
   const arofdoubleM grav = FieldOfBodies(kGravityMode, x, gravDepth);
 
-  Noise noise;
+  DeterministicNoise noise(20240601ULL);
   for (int i = 0; i < kStations; ++i) {
     const double magValue = std::round((mag[i] + noise.Next(0.5)) * 1000.0) / 1000.0;
     const double gravValue = std::round((grav[i] + noise.Next(0.005)) * 1e5) / 1e5;

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "app/project.h"
+#include "deterministic_noise.h"
 #include "app/project_file.h"
 #include "engine/forward.h"
 
@@ -25,22 +26,6 @@ constexpr double kLength = 2000.0;   // metres of profile
 constexpr double kDepth = 500.0;     // metres of mesh below the ground
 constexpr double kInclinationDeg = 60.0;
 constexpr double kNormalFieldNt = 50000.0;
-
-// Deterministic noise, roughly normal, from a linear congruential generator.
-class Noise {
- public:
-  double Next(double sigma) {
-    double sum = 0.0;
-    for (int i = 0; i < 12; ++i) {
-      state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-      sum += static_cast<double>(state_ >> 11) / 9007199254740992.0;
-    }
-    return (sum - 6.0) * sigma;
-  }
-
- private:
-  std::uint64_t state_ = 20261214ULL;
-};
 
 arofdoubleM FieldOfBlock(int mode, const arofdoubleM& x, const arofdoubleM& depth, double value) {
   Forward forward;
@@ -87,7 +72,7 @@ int main(int argc, char** argv) {
   }
   const arofdoubleM mag = FieldOfBlock(kMagneticMode, x, magDepth, 20.0);
   const arofdoubleM grav = FieldOfBlock(kGravityMode, x, gravDepth, 0.3);
-  Noise noise;
+  DeterministicNoise noise(20261214ULL);
   for (int i = 0; i < stations; ++i) {
     project.MagData.push_back(tstation{x[i], mag[i] + noise.Next(0.5), 0.0, magDepth[i], -magDepth[i], 1.0});
     project.GravData.push_back(tstation{x[i], grav[i] + noise.Next(0.005), 0.0, gravDepth[i], -gravDepth[i], 1.0});

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/initial_lambda_range.h"
 #include "engine/checked_int.h"
 #include "engine/mesh_inversion.h"
 #include "engine/no_value.h"
@@ -172,15 +173,10 @@ bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lamb
   if (UseModelTerm && !UseReference) Parameters.RefParamValues = arofdoubleM(static_cast<std::size_t>(P), 0.0);
   if (UseModelTerm) CalcModelTermGradient();
   if (Iteration == 1) {
-    double smallest = 0.0;
-    double largest = 0.0;
-    for (int p = 0; p < P; ++p) {
-      const double a = NormalRows[p].Data()[p];
-      smallest = p == 0 ? a : std::min(smallest, a);
-      largest = p == 0 ? a : std::max(largest, a);
-    }
-    lambdaLo = std::max(0.1 * smallest, 0.0001 * largest);
-    lambdaHi = 3.0 * largest;
+    const LambdaRange range =
+        InitialLambdaRange(P, [this](int p) { return double{NormalRows[p].Data()[p]}; }, 3.0);
+    lambdaLo = range.Lo;
+    lambdaHi = range.Hi;
   }
   savedModel_ = Model;
   savedGradient_ = Gradient;

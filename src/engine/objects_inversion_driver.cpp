@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/initial_lambda_range.h"
 #include "engine/checked_int.h"
 #include "engine/errors.h"
 #include "engine/mean_of.h"
@@ -107,15 +108,10 @@ bool ObjectsInversion::RunIteration(double& prevRMS, double& lambdaLo, double& l
   PackObjectParams();
   if (Stopped()) return false;
   if (engine_.Iteration == 1) {
-    double smallest = 0.0;
-    double largest = 0.0;
-    for (int p = 0; p < ParamCount; ++p) {
-      const double a = ObjectsNormalMatrix[p][p];
-      smallest = p == 0 ? a : std::min(smallest, a);
-      largest = p == 0 ? a : std::max(largest, a);
-    }
-    lambdaLo = std::max(0.1 * smallest, 0.0001 * largest);
-    lambdaHi = 6.0 * largest;
+    const LambdaRange range =
+        InitialLambdaRange(ParamCount, [this](int p) { return ObjectsNormalMatrix[p][p]; }, 6.0);
+    lambdaLo = range.Lo;
+    lambdaHi = range.Hi;
   }
   savedParams_ = ParamValues;
   savedGradient_ = Gradient;
