@@ -135,6 +135,10 @@ class ConsoleHost : public EngineHost {
   void PrintSearchSamples() const {
     for (const SearchSample& sample : engine_.SearchSamples) {
       const CGSummary& s = sample.Solve;
+      if (s.End == CGEnd::NotNeeded) {
+        std::printf("    lambda %-12.5g solved in the data space\n", sample.Lambda);
+        continue;
+      }
       std::printf("    lambda %-12.5g CG %6d iterations, %s%s\n", sample.Lambda, s.Iterations, EndText(s.End),
                   s.SolvedDirectly ? ", solved directly" : "");
     }
@@ -149,6 +153,7 @@ class ConsoleHost : public EngineHost {
       case CGEnd::Stopped: return "stopped";
       case CGEnd::Stalled: return "not converged (stalled)";
       case CGEnd::OverBudget: return "not converged (iteration budget)";
+      case CGEnd::NotNeeded: return "not needed";
     }
     return "?";
   }

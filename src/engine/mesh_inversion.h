@@ -32,12 +32,14 @@
 #include <vector>
 
 #include "engine/arrays.h"
+#include "engine/data_space_solver.h"
 #include "engine/engine_host.h"
 #include "engine/flatness_filter.h"
 #include "engine/forward.h"
 #include "engine/int_pair.h"
 #include "engine/objects_section.h"
 #include "engine/parameter_mesh.h"
+#include "engine/regularisation_rows.h"
 #include "engine/sse_vector.h"
 #include "engine/worker_pool.h"
 
@@ -53,6 +55,7 @@ enum class CGEnd {
   Stopped,             // a stop request ended a batched solve: X holds the last iterate
   Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
   OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
+  NotNeeded,           // the system was solved directly before any iteration (data-space solve)
 };
 
 struct CGSummary {
@@ -68,17 +71,6 @@ struct CGSummary {
 struct SearchSample {
   double Lambda = 0.0;
   CGSummary Solve;
-};
-
-// The regularisation that a batched solve adds to the normal matrix inside
-// its product, lambda times S: the identity, or the model-term operator L
-// as sparse rows (its own diagonal and its links).
-struct RegularisationRows {
-  bool Identity = true;
-  arofdoubleM Diagonal;   // L[p][p]
-  arofintM RowStart;      // P + 1 entries: row p's links are RowStart[p] .. RowStart[p + 1] - 1
-  arofintM Column;        // q of each link
-  arofdoubleM Entry;      // L[p][q] of each link (minus the link weight)
 };
 
 class MeshInversion : public Forward {
@@ -122,6 +114,12 @@ class MeshInversion : public Forward {
   // shift inside the product: the reference that the batched search must
   // match within rounding (tests, benchmarks). Off by default.
   bool SolveSamplesSeparately = false;
+  // With far fewer data than parameters, the search samples are solved
+  // exactly in the space of the data (DataSpaceSolver) before any conjugate
+  // gradients; a sample that solve refuses goes to the conjugate gradients.
+  // Off: every sample starts with the conjugate gradients (tests,
+  // benchmarks).
+  bool SolveInDataSpace = true;
   // Iterations of a search sample's conjugate gradients without the
   // residual ratio halving, after which the sample is solved directly;
   // 0 chooses StallWindowFor(P).
@@ -307,6 +305,16 @@ class MeshInversion : public Forward {
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
                     ararofdoubleM& steps);
+
+  // The data-space solver of the current iteration's regularisation, built
+  // at its first search solve; dataSpaceIteration_ says for which
+  // iteration (-1: none, or the problem does not suit).
+  DataSpaceSolver dataSpace_;
+  int dataSpaceIteration_ = -1;
+  // Solves in the data space the samples whose right-hand side is not zero;
+  // solved[k] tells which it did.
+  void SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs, const RegularisationRows& S,
+                               std::vector<CGSummary>& solves, ararofdoubleM& steps, std::vector<char>& solved);
 
   // Work vectors of the solve, kept between solves.
   TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;

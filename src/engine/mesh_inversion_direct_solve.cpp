@@ -76,6 +76,8 @@ void MeshInversion::ReleaseDirectSolveMemory() {
   normalDouble_.reset();
   directWork_.reset();
   directSize_ = 0;
+  dataSpace_ = DataSpaceSolver();
+  dataSpaceIteration_ = -1;
 }
 
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {

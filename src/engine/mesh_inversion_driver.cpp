@@ -329,19 +329,78 @@ void MeshInversion::PrepareLambda(double lambda) {
 std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps) {
   const int K = lambdas.Length();
   DynArray<TSSEVector> rhs(static_cast<std::size_t>(K));
+  ararofdoubleM exactRhs(static_cast<std::size_t>(K));
   for (int k = 0; k < K; ++k) {
     PrepareLambda(lambdas[k]);
     rhs[k].Assign(NormalRHS);
+    exactRhs[k] = Gradient;
   }
+  if (steps.Length() < K) steps.resize(static_cast<std::size_t>(K));
   // The focusing weights come from the saved parameters, restored above.
   const RegularisationRows S = BuildRegularisationRows();
-  const int P = ParamCount();
-  std::vector<CGSummary> solves =
-      SolveCGBatch(NormalRows, S, lambdas, rhs, kSolveTolerance, CheckedMul(2, P), steps,
-                   SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
-  MendUnsolved(lambdas, S, solves, steps);
+  std::vector<CGSummary> solves(static_cast<std::size_t>(K));
+  std::vector<char> solved(static_cast<std::size_t>(K), 0);
+  if (SolveInDataSpace) SolveSamplesInDataSpace(lambdas, exactRhs, S, solves, steps, solved);
+  // The others by conjugate gradients, together; those still unsolved
+  // after them directly.
+  std::vector<int> rest;
+  for (int k = 0; k < K; ++k) {
+    if (!solved[static_cast<std::size_t>(k)]) rest.push_back(k);
+  }
+  if (!rest.empty()) {
+    const auto count = rest.size();
+    arofdoubleM restLambdas(count);
+    DynArray<TSSEVector> restRhs(count);
+    ararofdoubleM restSteps(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      restLambdas[static_cast<std::ptrdiff_t>(i)] = lambdas[rest[i]];
+      restRhs[static_cast<std::ptrdiff_t>(i)].Assign(rhs[rest[i]]);
+      restSteps[static_cast<std::ptrdiff_t>(i)] = std::move(steps[rest[i]]);
+    }
+    const int P = ParamCount();
+    std::vector<CGSummary> restSolves =
+        SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
+                     SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+    MendUnsolved(restLambdas, S, restSolves, restSteps);
+    for (std::size_t i = 0; i < count; ++i) {
+      solves[static_cast<std::size_t>(rest[i])] = restSolves[i];
+      steps[rest[i]] = std::move(restSteps[static_cast<std::ptrdiff_t>(i)]);
+    }
+  }
   for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
   return solves;
+}
+
+void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs,
+                                            const RegularisationRows& S, std::vector<CGSummary>& solves,
+                                            ararofdoubleM& steps, std::vector<char>& solved) {
+  if (dataSpaceIteration_ != Iteration) {
+    // Tried once per iteration: the regularisation changes only between
+    // iterations (the focusing weights).
+    dataSpaceIteration_ = Iteration;
+    dataSpace_.Prepare(Jacobian, DataWeights, S, Pool(), PhaseKeepAlive());
+  }
+  if (!dataSpace_.Prepared() || StopRequested) return;
+  const int K = lambdas.Length();
+  // One sample per thread: each solve runs on one core and gives the same
+  // bits whatever the thread count.
+  Pool().ForChunks(static_cast<std::size_t>(K), 1, [&](std::size_t k0, std::size_t k1) {
+    for (std::size_t k = k0; k < k1; ++k) {
+      const arofdoubleM& b = rhs[static_cast<std::ptrdiff_t>(k)];
+      if (std::all_of(b.begin(), b.end(), [](double v) { return v == 0.0; })) {
+        solves[k].End = CGEnd::ZeroRightHandSide;  // the step is left as it was, as the CG leaves it
+        solved[k] = 1;
+        continue;
+      }
+      arofdoubleM x;
+      if (!dataSpace_.Solve(lambdas[static_cast<std::ptrdiff_t>(k)], b, kSolveTolerance, x)) continue;
+      steps[static_cast<std::ptrdiff_t>(k)] = std::move(x);
+      solves[k].End = CGEnd::NotNeeded;
+      solves[k].SolvedDirectly = true;
+      solved[k] = 1;
+    }
+  });
+  host_->ProcessMessages();
 }
 
 double MeshInversion::TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve) {

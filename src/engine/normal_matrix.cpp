@@ -11,12 +11,11 @@
 namespace halvex {
 namespace {
 
-// Columns of the matrix per product: a block is some tenths of a second of
-// work at the largest meshes, so the window is kept alive between blocks.
-constexpr std::size_t kColumnBlock = 512;
-// Rows of one product call: a multiple of the library's register blocks,
-// enough work per call to hide its start.
-constexpr std::size_t kRowsPerProduct = 256;
+// The upper triangle is computed in square tiles, one product call each: a
+// multiple of the library's register blocks, enough work per call to hide
+// its start, and enough tiles that every thread has work even for a small
+// matrix. The tiles are fixed, so any thread count gives the same bits.
+constexpr std::size_t kProductTile = 256;
 // Square tiles for copying the upper triangle down.
 constexpr std::size_t kTile = 64;
 
@@ -28,7 +27,7 @@ std::vector<float> WeightedSingles(const ararofdoubleM& jacobian, const arofdoub
     const arofdoubleM& row = jacobian[static_cast<std::ptrdiff_t>(i)];
     if (row.size() != N) throw IndexError(static_cast<long long>(N) - 1, static_cast<long long>(row.size()));
   }
-  pool.ForChunks(P, 64, [&](std::size_t i0, std::size_t i1) {
+  pool.ForChunks(P, kTile, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) {
       const double* row = jacobian[static_cast<std::ptrdiff_t>(i)].data();
       float* out = jw.data() + i * N;
@@ -75,29 +74,39 @@ bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& we
   if (N == 0) return true;  // no data: the matrix is zero
   const std::vector<float> jw = WeightedSingles(jacobian, weights, P, N, pool);
   // The library runs on one thread per call and the engine's threads share
-  // the rows out: each element is then summed by the same kernel in the same
-  // order whatever the thread count, so any count gives the same bits.
+  // the tiles out: each element is then summed by the same kernel in the
+  // same order whatever the thread count, so any count gives the same bits.
   UseBlasThreads(1);
-  std::vector<float> block(P * std::min(P, kColumnBlock));
-  for (std::size_t k0 = 0; k0 < P; k0 += kColumnBlock) {
-    const std::size_t k1 = std::min(P, k0 + kColumnBlock);
-    const std::size_t width = k1 - k0;
-    // Rows 0 .. k1 - 1 of columns k0 .. k1 - 1: the upper triangle's part
-    // of this block of columns (and the lower half of its diagonal square).
-    pool.ForChunks(k1, kRowsPerProduct, [&](std::size_t i0, std::size_t i1) {
-      cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(i1 - i0), static_cast<int>(width),
-                  static_cast<int>(N), 1.0f, jw.data() + i0 * N, static_cast<int>(N), jw.data() + k0 * N,
-                  static_cast<int>(N), 0.0f, block.data() + i0 * width, static_cast<int>(width));
-    });
-    pool.ForChunks(k1, kTile, [&](std::size_t i0, std::size_t i1) {
-      for (std::size_t i = i0; i < i1; ++i) {
-        const std::size_t start = std::max(k0, i);
-        if (start >= k1) continue;
-        std::memcpy(rowData[i] + start, block.data() + i * width + (start - k0), (k1 - start) * sizeof(float));
+  struct Tile {
+    std::size_t i0, k0;  // first row and column
+  };
+  std::vector<Tile> tiles;
+  // Column by column of tiles, so that neighbouring calls share a panel.
+  for (std::size_t k0 = 0; k0 < P; k0 += kProductTile) {
+    for (std::size_t i0 = 0; i0 <= k0; i0 += kProductTile) tiles.push_back(Tile{i0, k0});
+  }
+  const auto threads = static_cast<std::size_t>(pool.ThreadCount());
+  const bool done = InSlices(tiles.size(), 2 * threads, keepAlive, [&](std::size_t t0, std::size_t t1) {
+    pool.ForChunks(t1 - t0, 1, [&](std::size_t c0, std::size_t c1) {
+      thread_local std::vector<float> product;
+      product.resize(kProductTile * kProductTile);
+      for (std::size_t c = c0; c < c1; ++c) {
+        const Tile& tile = tiles[t0 + c];
+        const std::size_t rows = std::min(kProductTile, P - tile.i0);
+        const std::size_t width = std::min(kProductTile, P - tile.k0);
+        cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(rows), static_cast<int>(width),
+                    static_cast<int>(N), 1.0f, jw.data() + tile.i0 * N, static_cast<int>(N), jw.data() + tile.k0 * N,
+                    static_cast<int>(N), 0.0f, product.data(), static_cast<int>(width));
+        for (std::size_t i = tile.i0; i < tile.i0 + rows; ++i) {
+          const std::size_t start = std::max(tile.k0, i);
+          if (start >= tile.k0 + width) continue;
+          std::memcpy(rowData[i] + start, product.data() + (i - tile.i0) * width + (start - tile.k0),
+                      (tile.k0 + width - start) * sizeof(float));
+        }
       }
     });
-    if (k1 < P && !GoOn(keepAlive)) return false;
-  }
+  });
+  if (!done) return false;
   pool.ForChunks(P, kTile, [&](std::size_t k0, std::size_t k1) { CopyUpperToLower(rowData.data(), k0, k1); });
   return true;
 }

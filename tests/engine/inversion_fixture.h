@@ -16,6 +16,7 @@ struct Problem {
   int fieldMode = kMagneticMode;
   Relief relief = Relief::Flat;
   int style = MeshInversion::kSmoothnessStyle;
+  int stationStep = 1;  // every stationStep-th of the twenty stations
 };
 
 inline constexpr int kColumns = 10;
@@ -45,7 +46,7 @@ inline void SetGeometry(MeshInversion& engine, const Problem& problem) {
   engine.ZNodes = {0.0, 40.0, 90.0, 150.0, 230.0, 330.0};
   engine.StationX.clear();
   engine.StationDepth.clear();
-  for (double x = 25.0; x < 1000.0; x += 50.0) {
+  for (double x = 25.0; x < 1000.0; x += 50.0 * problem.stationStep) {
     engine.StationX.push_back(x);
     engine.StationDepth.push_back(ReliefAt(problem.relief, x) - 1.0);  // a metre above ground
   }

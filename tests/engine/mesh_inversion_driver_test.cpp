@@ -372,6 +372,49 @@ TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
   }
 }
 
+// With five stations and fifty cells the search samples are solved exactly
+// in the space of the data: the run must come out as the one that solves
+// them by conjugate gradients (and directly where those give up), and not
+// depend on the thread count.
+TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
+  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle, MeshInversion::kMarquardtStyle,
+                          MeshInversion::kFocusedStyle}) {
+    struct Run {
+      bool dataSpace;
+      int threads;
+      ararofdoubleM model;
+      double misfit = 0.0;
+      int inDataSpace = 0;
+    };
+    Run runs[] = {{false, 8, {}, 0.0, 0}, {true, 1, {}, 0.0, 0}, {true, 8, {}, 0.0, 0}};
+    for (Run& run : runs) {
+      RecordingHost host;
+      MeshInversion engine(host);
+      engine.ThreadCount = run.threads;
+      engine.SolveInDataSpace = run.dataSpace;
+      testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, style, 4});
+      engine.MaxIterations = 2;
+      host.onShowResult = [&] {
+        for (const SearchSample& sample : engine.SearchSamples) run.inDataSpace += sample.Solve.End == CGEnd::NotNeeded;
+      };
+      engine.RunMeshInversion();
+      run.model = engine.Model;
+      run.misfit = engine.CurrentRMS;
+    }
+    const char* name = kStyleNames[style];
+    EXPECT_EQ(runs[0].inDataSpace, 0) << name;
+    EXPECT_GE(runs[1].inDataSpace, 20) << name;
+    EXPECT_EQ(runs[1].model, runs[2].model) << name;
+    EXPECT_NEAR(runs[1].misfit, runs[0].misfit, 1e-4 * runs[0].misfit) << name;
+    for (int c = 0; c < testing::kColumns; ++c) {
+      for (int r = 0; r < testing::kRows; ++r) {
+        EXPECT_NEAR(runs[1].model[c][r], runs[0].model[c][r], 1e-3 * testing::BlockValue(kMagneticMode))
+            << name << " " << c << " " << r;
+      }
+    }
+  }
+}
+
 TEST(MeshInversionRun, StationsWithoutAnObservedValueAreNotFitted) {
   // The same run with one station's value missing (NoValue, or NaN) must
   // give a finite misfit and a model close to the run without that station.
