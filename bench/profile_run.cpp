@@ -115,13 +115,20 @@ class ConsoleHost : public EngineHost {
   void SetStatusText(std::string_view text) override {
     if (text == "Iteration 1" && engine_.InversionStyle != kObjectsStyle) {
       PrintPhase("sensitivity matrix", engine_.Timings.SensitivitySeconds);
+      // Scaling only, when the normal matrix waits for a conjugate-gradient
+      // solve; its build is then printed with the iteration that needed it.
       PrintPhase("normal matrix", engine_.Timings.NormalMatrixSeconds);
+      normalSeconds_ = engine_.Timings.NormalMatrixSeconds;
     }
     if (text.starts_with("Iteration ")) iterationStart_ = Clock::now();
     if (!text.empty()) std::printf("  status: %.*s\n", static_cast<int>(text.size()), text.data());
     if (text.starts_with("Done... Iter ")) {
       const std::string label = "iteration " + std::to_string(engine_.Iteration);
       PrintPhase(label.c_str(), Seconds(iterationStart_));
+      if (engine_.Timings.NormalMatrixSeconds > normalSeconds_) {
+        PrintPhase("  of it normal matrix", engine_.Timings.NormalMatrixSeconds - normalSeconds_);
+        normalSeconds_ = engine_.Timings.NormalMatrixSeconds;
+      }
       PrintSearchSamples();
     }
     std::fflush(stdout);
@@ -160,6 +167,7 @@ class ConsoleHost : public EngineHost {
 
   const MeshInversion& engine_;
   Clock::time_point iterationStart_ = Clock::now();
+  double normalSeconds_ = 0.0;
 };
 
 struct SectionArrays {

@@ -138,7 +138,7 @@ class MeshInversion : public Forward {
   FlatnessFilter Flatness;
 
   // Numerics; indexed by the parameters' active index.
-  ararofdoubleM Jacobian;              // [parameter][datum], scaled after BuildNormalMatrix
+  ararofdoubleM Jacobian;              // [parameter][datum], scaled after ScaleSensitivities
   arofdoubleM ParamScale;              // s_p = (sum_j J[p][j]^2)^(-1/4)
   DynArray<TSSEVector> NormalRows;     // A, P rows of P Singles
   TSSEVector NormalRHS;
@@ -150,7 +150,7 @@ class MeshInversion : public Forward {
   // Wall time of the last run's matrix phases, for profiling.
   struct PhaseTimes {
     double SensitivitySeconds = 0.0;
-    double NormalMatrixSeconds = 0.0;
+    double NormalMatrixSeconds = 0.0;  // scaling, plus the normal matrix when one was built
   };
   PhaseTimes Timings;
 
@@ -166,7 +166,14 @@ class MeshInversion : public Forward {
 
   // Building blocks of an iteration.
   void CalcSensitivityMatrix();
+  // ParamScale, and the Jacobian scaled by it; the normal matrix is then
+  // out of date until built again.
+  void ScaleSensitivities();
+  // ScaleSensitivities, then NormalRows from the scaled Jacobian. A run
+  // builds NormalRows only when its conjugate gradients first need them.
   void BuildNormalMatrix();
+  // Entry (p, p) of J W^2 J^T of the scaled Jacobian, in double precision.
+  double NormalDiagonal(int p) const;
   void CalcGradient();
   void CalcModelTermGradient();
   // Mean squared weighted residual, plus SmoothingFactor times the mean
@@ -305,6 +312,14 @@ class MeshInversion : public Forward {
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
                     ararofdoubleM& steps);
+
+  // Whether NormalRows hold the normal matrix of the scaled Jacobian.
+  bool normalMatrixCurrent_ = false;
+  // NormalRows from the scaled Jacobian; false when a stop ended the work.
+  bool AccumulateNormalRows();
+  // NormalRows as the conjugate gradients of a run need them, built at the
+  // first need (its time added to Timings); false when a stop ended it.
+  bool EnsureNormalMatrix();
 
   // The data-space solver of the current iteration's regularisation, built
   // at its first search solve; dataSpaceIteration_ says for which

@@ -113,7 +113,9 @@ void MeshInversion::RunStarted() {
   CalcSensitivityMatrix();
   if (StopRequested) return;
   const Clock::time_point sensitivitiesDone = Clock::now();
-  BuildNormalMatrix();
+  // The normal matrix itself waits for the first conjugate-gradient solve:
+  // the data-space solves do without it.
+  ScaleSensitivities();
   if (StopRequested) return;
   Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
   Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
@@ -174,7 +176,7 @@ bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lamb
   if (UseModelTerm) CalcModelTermGradient();
   if (Iteration == 1) {
     const LambdaRange range =
-        InitialLambdaRange(P, [this](int p) { return double{NormalRows[p].Data()[p]}; }, 3.0);
+        InitialLambdaRange(P, [this](int p) { return NormalDiagonal(p); }, 3.0);
     lambdaLo = range.Lo;
     lambdaHi = range.Hi;
   }
@@ -286,6 +288,7 @@ double MeshInversion::SolveForLambda(double LnLambda) {
   const double lambda = std::exp(LnLambda);
   if (SolveSamplesSeparately) {
     const int P = ParamCount();
+    if (!EnsureNormalMatrix()) return kNaN;
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
     CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
@@ -346,6 +349,10 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   std::vector<int> rest;
   for (int k = 0; k < K; ++k) {
     if (!solved[static_cast<std::size_t>(k)]) rest.push_back(k);
+  }
+  if (!rest.empty() && !EnsureNormalMatrix()) {
+    for (const int k : rest) solves[static_cast<std::size_t>(k)].End = CGEnd::Stopped;
+    rest.clear();
   }
   if (!rest.empty()) {
     const auto count = rest.size();

@@ -3,6 +3,7 @@
 // and the conjugate-gradient solve.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -74,29 +75,62 @@ void MeshInversion::CalcSensitivityMatrix() {
 
 // Scaling each column by (sum J^2)^(-1/4) balances the diagonal of the
 // normal matrix, so one lambda range suits deep and shallow parameters.
-void MeshInversion::BuildNormalMatrix() {
+void MeshInversion::ScaleSensitivities() {
   const int P = ParamCount();
   RequireLength(DataWeights, Jacobian.empty() ? 0 : Jacobian[0].Length());
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
   ReleaseDirectSolveMemory();  // made from the Jacobian this call replaces
+  normalMatrixCurrent_ = false;
   ParamScale = arofdoubleM(static_cast<std::size_t>(P));
-  for (int p = 0; p < P; ++p) {
-    arofdoubleM& row = Jacobian[p];
-    double sum = 0.0;
-    for (double v : row) sum += v * v;
-    const double scale = std::sqrt(1.0 / std::sqrt(sum));
-    ParamScale[p] = scale;
-    for (double& v : row) v *= scale;
+  Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) {
+      arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(p)];
+      double sum = 0.0;
+      for (double v : row) sum += v * v;
+      const double scale = std::sqrt(1.0 / std::sqrt(sum));
+      ParamScale.data()[p] = scale;
+      for (double& v : row) v *= scale;
+    }
+  });
+  NormalRHS.SetLength(P);
+  NormalRHS.Clear();
+}
+
+double MeshInversion::NormalDiagonal(int p) const {
+  const arofdoubleM& row = Jacobian[p];
+  RequireLength(DataWeights, row.Length());
+  double sum = 0.0;
+  for (int j = 0; j < row.Length(); ++j) {
+    const double v = row.data()[j] * DataWeights.data()[j];
+    sum += v * v;
   }
+  return sum;
+}
+
+void MeshInversion::BuildNormalMatrix() {
+  ScaleSensitivities();
+  AccumulateNormalRows();
+}
+
+bool MeshInversion::AccumulateNormalRows() {
+  const int P = ParamCount();
   if (NormalRows.Length() != P) NormalRows = DynArray<TSSEVector>(static_cast<std::size_t>(P));
   // Rows are allocated (and cleared) by the threads, spreading the first
   // touch of hundreds of megabytes over them.
   Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) NormalRows[static_cast<std::ptrdiff_t>(i)].SetLength(P);
   });
-  NormalRHS.SetLength(P);
-  NormalRHS.Clear();
-  AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool(), PhaseKeepAlive());
+  normalMatrixCurrent_ = AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool(), PhaseKeepAlive());
+  return normalMatrixCurrent_;
+}
+
+bool MeshInversion::EnsureNormalMatrix() {
+  if (normalMatrixCurrent_) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const bool built = AccumulateNormalRows();
+  Timings.NormalMatrixSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  return built && !StopRequested;
 }
 
 void MeshInversion::EnsureDataWeights() {
