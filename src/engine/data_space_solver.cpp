@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "engine/checked_int.h"
 #include "engine/dense_blas.h"
@@ -14,6 +15,8 @@ namespace {
 // Columns of Y per band solve and per product task: fixed, so that every
 // element comes from the same call whatever the thread count.
 constexpr int kColumnsPerTask = 16;
+// Rows and columns of one tile of U^T Y.
+constexpr int kProductTile = 128;
 
 std::size_t At(int row, int column, int rows) {
   return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
@@ -187,16 +190,23 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   order_ = std::move(order);
   S_ = S;
   const auto elements = static_cast<std::size_t>(CheckedMul(P, n_));
-  U_.assign(elements, 0.0);
+  // Kept from the last problem of this size: fresh pages cost more than
+  // the work done on them.
+  if (U_.size() != elements) {
+    U_ = LargePageArray(elements);
+    Y_ = LargePageArray(elements);
+  }
+  double* u = U_.data();
   pool.ForChunks(static_cast<std::size_t>(P), 256, [&](std::size_t p0, std::size_t p1) {
     for (std::size_t p = p0; p < p1; ++p) {
       const double* row = jacobian[static_cast<std::ptrdiff_t>(p)].data();
-      for (int j = 0; j < N; ++j) U_[p + static_cast<std::size_t>(j) * static_cast<std::size_t>(P)] = row[j] * weights.data()[j];
+      for (int j = 0; j < N; ++j) u[p + static_cast<std::size_t>(j) * static_cast<std::size_t>(P)] = row[j] * weights.data()[j];
     }
   });
+  std::fill(u + At(0, N, P), u + elements, 0.0);
   for (int g = 0; g < groups; ++g) {
     const Pin& pin = pins[static_cast<std::size_t>(g)];
-    U_[At(pin.parameter, N + g, P)] = std::sqrt(pin.weight);
+    u[At(pin.parameter, N + g, P)] = std::sqrt(pin.weight);
   }
   UseBlasThreads(1);
   if (!S.Identity) {
@@ -217,25 +227,34 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
     if (info != 0) return false;
   }
   if (!GoOn(keepAlive)) return false;
-  Y_ = U_;
   const auto tasks = static_cast<std::size_t>((n_ + kColumnsPerTask - 1) / kColumnsPerTask);
-  if (!S.Identity) {
-    pool.ForChunks(tasks, 1, [&](std::size_t t0, std::size_t t1) {
-      for (std::size_t t = t0; t < t1; ++t) {
-        const int c = static_cast<int>(t) * kColumnsPerTask;
-        SolveBand(Y_.data() + At(0, c, P), std::min(kColumnsPerTask, n_ - c));
-      }
-    });
-    if (!GoOn(keepAlive)) return false;
-  }
-  UtY_.assign(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_), 0.0);
   pool.ForChunks(tasks, 1, [&](std::size_t t0, std::size_t t1) {
     for (std::size_t t = t0; t < t1; ++t) {
       const int c = static_cast<int>(t) * kColumnsPerTask;
-      cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n_, std::min(kColumnsPerTask, n_ - c), P, 1.0, U_.data(), P,
-                  Y_.data() + At(0, c, P), P, 0.0, UtY_.data() + At(0, c, n_), n_);
+      const int columns = std::min(kColumnsPerTask, n_ - c);
+      std::copy(u + At(0, c, P), u + At(0, c + columns, P), Y_.data() + At(0, c, P));
+      SolveBand(Y_.data() + At(0, c, P), columns);
     }
   });
+  if (!GoOn(keepAlive)) return false;
+  // U^T Y is symmetric: its lower triangle in square tiles, one product
+  // each (a call per column strip would pack all of U^T every time), then
+  // mirrored.
+  UtY_.assign(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_), 0.0);
+  std::vector<std::pair<int, int>> tiles;  // first row and column of each
+  for (int c = 0; c < n_; c += kProductTile) {
+    for (int r = c; r < n_; r += kProductTile) tiles.emplace_back(r, c);
+  }
+  pool.ForChunks(tiles.size(), 1, [&](std::size_t t0, std::size_t t1) {
+    for (std::size_t t = t0; t < t1; ++t) {
+      const auto [r, c] = tiles[t];
+      cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, std::min(kProductTile, n_ - r), std::min(kProductTile, n_ - c),
+                  P, 1.0, U_.data() + At(0, r, P), P, Y_.data() + At(0, c, P), P, 0.0, UtY_.data() + At(r, c, n_), n_);
+    }
+  });
+  for (int c = 0; c < n_; ++c) {
+    for (int r = c + 1; r < n_; ++r) UtY_[At(c, r, n_)] = UtY_[At(r, c, n_)];
+  }
   if (!GoOn(keepAlive)) return false;
   prepared_ = true;
   return true;
@@ -244,7 +263,9 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
 void DataSpaceSolver::SolveBand(double* z, int columns) const {
   if (S_.Identity || columns <= 0) return;
   const auto P = static_cast<std::size_t>(P_);
-  std::vector<double> ordered(P * static_cast<std::size_t>(columns));
+  // Reused by each thread: a fresh block of this size would be fresh pages.
+  thread_local std::vector<double> ordered;
+  ordered.resize(P * static_cast<std::size_t>(columns));
   for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
     for (std::size_t k = 0; k < P; ++k) ordered[k + c * P] = z[static_cast<std::size_t>(order_[k]) + c * P];
   }

@@ -30,6 +30,7 @@
 
 #include "engine/arrays.h"
 #include "engine/keep_alive.h"
+#include "engine/large_page_array.h"
 #include "engine/regularisation_rows.h"
 #include "engine/worker_pool.h"
 
@@ -69,7 +70,7 @@ class DataSpaceSolver {
   RegularisationRows S_;
   std::vector<int> order_;          // the parameter at each position of the band
   std::vector<double> bandFactor_;  // LAPACK lower band storage of the factor of S~, in that order
-  std::vector<double> U_, Y_;       // P x n, column-major
+  LargePageArray U_, Y_;            // P x n, column-major
   std::vector<double> UtY_;         // n x n, column-major
 };
 

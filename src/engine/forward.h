@@ -69,8 +69,12 @@ class Forward {
   void CalcBodyField(const arofdoubleM& X, const arofdoubleM& Depth, int BodyIndex,
                      arofdoubleM& Result) const;
 
- private:
+ protected:
+  // Whether the kernel was built for these stations, the current bodies,
+  // field mode and field direction.
   bool KernelFits(const arofdoubleM& X, const arofdoubleM& Depth) const;
+
+ private:
   // False when the keep-alive stopped the build.
   bool RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth);
   void SumField(arofdoubleM& Result) const;

@@ -35,6 +35,7 @@
 #include "engine/data_space_solver.h"
 #include "engine/engine_host.h"
 #include "engine/flatness_filter.h"
+#include "engine/large_page_array.h"
 #include "engine/forward.h"
 #include "engine/int_pair.h"
 #include "engine/objects_section.h"
@@ -303,8 +304,8 @@ class MeshInversion : public Forward {
   // at the end of the run.
   // Allocated without clearing: the threads that fill them touch their
   // pages first; only their lower triangles are written and read.
-  std::unique_ptr<double[]> normalDouble_;
-  std::unique_ptr<double[]> directWork_;
+  LargePageArray normalDouble_;
+  LargePageArray directWork_;
   std::size_t directSize_ = 0;  // elements of each; 0 when none
   void BuildDoubleNormalMatrix();
   void ReleaseDirectSolveMemory();

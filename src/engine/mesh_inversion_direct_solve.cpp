@@ -8,39 +8,13 @@
 #include <cstddef>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
-
-#include <cstdint>
-
 #include "engine/checked_int.h"
 #include "engine/dense_cholesky.h"
 #include "engine/errors.h"
+#include "engine/large_page_array.h"
 #include "engine/mesh_inversion.h"
 
 namespace halvex {
-namespace {
-
-// Asks the system for large pages under a matrix of a gigabyte or so: one
-// fault per two megabytes instead of one per four kilobytes when the
-// threads first touch it. Only a hint; nothing changes where it is refused.
-void PreferLargePages(double* data, std::size_t elements) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t end = begin + elements * sizeof(double);
-  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-  if (first + kLargePage <= end) {
-    madvise(reinterpret_cast<void*>(first), (end - first) & ~(kLargePage - 1), MADV_HUGEPAGE);
-  }
-#else
-  (void)data;
-  (void)elements;
-#endif
-}
-
-}  // namespace
 
 void MeshInversion::BuildDoubleNormalMatrix() {
   const int P = ParamCount();
@@ -57,24 +31,22 @@ void MeshInversion::BuildDoubleNormalMatrix() {
     for (std::size_t j = 0; j < n; ++j) jw[i * n + j] = row.data()[j] * DataWeights.data()[j];
   }
   const auto elements = static_cast<std::size_t>(CheckedMul(P, P));
-  normalDouble_.reset(new double[elements]);
-  directWork_.reset(new double[elements]);
-  PreferLargePages(normalDouble_.get(), elements);
-  PreferLargePages(directWork_.get(), elements);
+  normalDouble_ = LargePageArray(elements);
+  directWork_ = LargePageArray(elements);
   directSize_ = elements;
   if (P == 0) return;
   if (N == 0) {
     Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {
-      std::fill(normalDouble_.get() + c0 * p, normalDouble_.get() + c1 * p, 0.0);
+      std::fill(normalDouble_.data() + c0 * p, normalDouble_.data() + c1 * p, 0.0);
     });
     return;
   }
-  LowerGram(jw.data(), N, P, normalDouble_.get(), Pool());
+  LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
 }
 
 void MeshInversion::ReleaseDirectSolveMemory() {
-  normalDouble_.reset();
-  directWork_.reset();
+  normalDouble_ = LargePageArray();
+  directWork_ = LargePageArray();
   directSize_ = 0;
   dataSpace_ = DataSpaceSolver();
   dataSpaceIteration_ = -1;
@@ -85,10 +57,10 @@ bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, co
   if (B.Length() < P) throw IndexError(P - 1, B.Length());
   const auto p = static_cast<std::size_t>(P);
   if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || p == 0) BuildDoubleNormalMatrix();
-  double* a = directWork_.get();
+  double* a = directWork_.data();
   // The lower triangle, column by column, over the threads.
   Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {
-    for (std::size_t c = c0; c < c1; ++c) std::copy(normalDouble_.get() + c * p + c, normalDouble_.get() + (c + 1) * p, a + c * p + c);
+    for (std::size_t c = c0; c < c1; ++c) std::copy(normalDouble_.data() + c * p + c, normalDouble_.data() + (c + 1) * p, a + c * p + c);
   });
   if (S.Identity) {
     for (std::size_t i = 0; i < p; ++i) a[i + i * p] += Lambda;

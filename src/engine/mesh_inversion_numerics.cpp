@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/checked_int.h"
+#include "engine/edge_terms.h"
 #include "engine/errors.h"
 #include "engine/mesh_inversion.h"
 #include "engine/no_value.h"
@@ -47,11 +48,49 @@ WorkerPool& MeshInversion::Pool() {
   return *pool_;
 }
 
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Box {
+  double minX, maxX, minZ, maxZ;
+  bool Meets(const Box& o) const { return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ; }
+  bool Holds(double x, double z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
+Box BoxOf(const arofcomplexM& vertices) {
+  Box b{kInfinity, -kInfinity, kInfinity, -kInfinity};
+  for (const TComplexD& v : vertices) {
+    b = Box{std::min(b.minX, v.re), std::max(b.maxX, v.re), std::min(b.minZ, v.im), std::max(b.maxZ, v.im)};
+  }
+  return b;
+}
+
+Box BoxOf(const arofdoubleM& x, const arofdoubleM& depth) {
+  Box b{kInfinity, -kInfinity, kInfinity, -kInfinity};
+  for (int s = 0; s < x.Length(); ++s) {
+    b = Box{std::min(b.minX, x[s]), std::max(b.maxX, x[s]), std::min(b.minZ, depth[s]), std::max(b.maxZ, depth[s])};
+  }
+  return b;
+}
+
+}  // namespace
+
+// The sensitivity of a parameter at a station is the field of its cells
+// with value 1. The kernel of the forward run that precedes an inversion
+// holds exactly that; only a station on a cell's outline must see the limit
+// from outside the cell, where the kernel has the one from inside, so the
+// cells whose box holds a station have those stations' fields computed
+// afresh. Without a fitting kernel every field is computed afresh.
 void MeshInversion::CalcSensitivityMatrix() {
   const int P = ParamCount();
   const int stations = StationX.Length();
   const int rows = Parameters.RowCount();
-  Jacobian = ararofdoubleM(static_cast<std::size_t>(P), arofdoubleM(static_cast<std::size_t>(stations), 0.0));
+  if (StationDepth.Length() != stations) throw IndexError(stations - 1, StationDepth.Length());
+  const bool fromKernel = !KernelsDirty && KernelFits(StationX, StationDepth);
+  const Box stationBox = BoxOf(StationX, StationDepth);
+  const MagneticDirection direction = MakeMagneticDirection(FieldGeometry);
+  Jacobian = ararofdoubleM(static_cast<std::size_t>(P));
   const auto threads = static_cast<std::size_t>(Pool().ThreadCount());
   InSlices(static_cast<std::size_t>(P), 4 * threads, PhaseKeepAlive(), [&](std::size_t first, std::size_t last) {
     // Messages run between slices: a command may have replaced the stations.
@@ -60,13 +99,32 @@ void MeshInversion::CalcSensitivityMatrix() {
     Pool().ForChunks(last - first, 4, [&](std::size_t begin, std::size_t end) {
       arofdoubleM field;
       for (std::size_t k = first + begin; k < first + end; ++k) {
+        // Allocated by the thread that fills it, which touches its pages first.
         arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
-        if (row.Length() != stations) throw IndexError(stations - 1, row.Length());
+        row = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
         const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
         for (const TIntPair& cell : cells) {
-          CalcBodyField(StationX, StationDepth, CheckedAdd(CheckedMul(cell.A, rows), cell.B), field);
-          if (field.Length() != stations) throw IndexError(stations - 1, field.Length());
-          for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
+          const int body = CheckedAdd(CheckedMul(cell.A, rows), cell.B);
+          if (!fromKernel) {
+            CalcBodyField(StationX, StationDepth, body, field);
+            if (field.Length() != stations) throw IndexError(stations - 1, field.Length());
+            for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
+            continue;
+          }
+          const arofdoubleM& kernel = Kernel[body];
+          if (kernel.Length() != stations) throw IndexError(stations - 1, kernel.Length());
+          const arofcomplexM& outline = Bodies[body].Vertices;
+          const Box box = BoxOf(outline);
+          if (!box.Meets(stationBox)) {
+            for (int s = 0; s < stations; ++s) row.data()[s] += kernel.data()[s];
+            continue;
+          }
+          for (int s = 0; s < stations; ++s) {
+            const double x = StationX.data()[s], z = StationDepth.data()[s];
+            row.data()[s] += box.Holds(x, z) ? PolygonTerm(FieldMode, outline, TComplexD{x, z}, direction,
+                                                           EdgeSignRule::ZeroNegative)
+                                             : kernel.data()[s];
+          }
         }
       }
     });

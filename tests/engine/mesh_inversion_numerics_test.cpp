@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/mesh_inversion.h"
@@ -373,6 +374,40 @@ TEST(MeshInversionSensitivities, MatchFiniteDifferencesOfTheForwardProblem) {
         const auto j = static_cast<std::ptrdiff_t>(s);
         EXPECT_NEAR((plus[j] - minus[j]) / (2 * h), engine.Jacobian[k][j], 1e-7 * largest)
             << "mode " << mode << " parameter " << k << " station " << s;
+      }
+    }
+  }
+}
+
+// The sensitivities come from the forward run's kernel where it holds them,
+// and afresh where a station lies on a cell's outline (the limit from
+// outside the cell, where the kernel has the one from inside): either way
+// they must be the fields computed afresh for every cell.
+TEST(MeshInversionSensitivities, TakenFromTheKernelAsComputedAfresh) {
+  for (const int mode : {kMagneticMode, kGravityMode}) {
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{mode, Relief::Flat});
+    // On the ground over a top edge, at a mesh node, on a vertical edge.
+    for (const auto& [x, depth] : {std::pair{150.0, 0.0}, {200.0, 40.0}, {300.0, 100.0}}) {
+      engine.StationX.push_back(x);
+      engine.StationDepth.push_back(depth);
+    }
+    arofdoubleM field;
+    engine.CalcForward(true, field);
+    BuildFixtureParameters(engine);
+    engine.CalcSensitivityMatrix();
+    const ararofdoubleM fromKernel = engine.Jacobian;
+    engine.KernelsDirty = true;  // no kernel to take: every field afresh
+    engine.CalcSensitivityMatrix();
+    const int P = engine.ParamCount();
+    for (int k = 0; k < P; ++k) {
+      double largest = 0.0;
+      for (double v : engine.Jacobian[k]) largest = std::max(largest, std::abs(v));
+      for (int s = 0; s < engine.StationX.Length(); ++s) {
+        // A station on a corner has no direction to it: not a number both ways.
+        if (std::isnan(engine.Jacobian[k][s]) && std::isnan(fromKernel[k][s])) continue;
+        EXPECT_NEAR(fromKernel[k][s], engine.Jacobian[k][s], 1e-12 * largest) << "mode " << mode << " parameter " << k
+                                                                              << " station " << s;
       }
     }
   }

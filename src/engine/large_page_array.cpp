@@ -1,0 +1,35 @@
+#include "engine/large_page_array.h"
+
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#include "engine/errors.h"
+
+namespace halvex {
+
+void PreferLargePages(double* data, std::size_t elements) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t end = begin + elements * sizeof(double);
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  if (first + kLargePage <= end) {
+    madvise(reinterpret_cast<void*>(first), (end - first) & ~(kLargePage - 1), MADV_HUGEPAGE);
+  }
+#else
+  (void)data;
+  (void)elements;
+#endif
+}
+
+LargePageArray::LargePageArray(std::size_t count) : size_(count) {
+  if (count == 0) return;
+  if (count > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(double)) throw OverflowError("matrix too large");
+  data_.reset(static_cast<double*>(::operator new[](count * sizeof(double), std::align_val_t{kAlignment})));
+  PreferLargePages(data_.get(), count);
+}
+
+}  // namespace halvex
