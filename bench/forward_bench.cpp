@@ -67,7 +67,7 @@ void BM_KernelBuild(benchmark::State& state) {
   request.threadCount = f.ThreadCount;
   for (auto _ : state) {
     BuildKernel(request, f.Kernel);
-    benchmark::DoNotOptimize(f.Kernel.data());
+    benchmark::DoNotOptimize(f.Kernel.RowData(0));
   }
   SetPairCounter(state, f);
 }

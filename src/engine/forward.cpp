@@ -160,10 +160,11 @@ bool Forward::RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth) {
 // whatever the split.
 void Forward::SumField(arofdoubleM& Result) const {
   const std::size_t stations = Result.size();
-  for (const arofdoubleM& row : Kernel) {
-    if (row.size() < stations) {
-      throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(row.size()));
-    }
+  if (Kernel.size() < Bodies.size()) {
+    throw IndexError(static_cast<long long>(Bodies.size()) - 1, static_cast<long long>(Kernel.size()));
+  }
+  if (Kernel.Stations() < stations) {
+    throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(Kernel.Stations()));
   }
   double* out = Result.data();
   const std::size_t minStations =
@@ -173,7 +174,7 @@ void Forward::SumField(arofdoubleM& Result) const {
     for (std::size_t b = 0; b < Bodies.size(); ++b) {
       const double value = Bodies.data()[b].Value;
       if (value == 0.0 || std::isnan(value)) continue;
-      const double* kernel = Kernel.data()[b].data();
+      const double* kernel = Kernel.RowData(b);
       for (std::size_t s = begin; s < end; ++s) out[s] += value * kernel[s];
     }
   });

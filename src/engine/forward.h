@@ -14,6 +14,7 @@
 #include "engine/body.h"
 #include "engine/field_geometry.h"
 #include "engine/keep_alive.h"
+#include "engine/kernel_matrix.h"
 #include "engine/mean_of.h"
 #include "engine/parallel_ranges.h"
 #include "engine/sign_of.h"
@@ -40,7 +41,7 @@ class Forward {
 
   // Working state.
   double MaxReliefShift = 0.0;
-  ararofdoubleM Kernel;            // [body][station], anomaly of the body with value 1
+  KernelMatrix Kernel;             // [body][station], anomaly of the body with value 1
   bool KernelsDirty = false;
   arofdoubleM CalcData;            // anomaly of the last CalcForward, per station
 

@@ -276,37 +276,20 @@ void FillStations(const OutlineGraph& graph, const MagneticDirection& direction,
 // than it saves.
 constexpr std::size_t kMinNodeStationsPerThread = 20000;
 
-// A kernel of the right shape is kept as it is (every element is written
-// below). New rows are allocated by the worker threads, each for its own
-// bodies, so the first touch of their pages is spread over the threads
-// instead of falling on the calling one.
-void SizeKernel(ararofdoubleM& kernel, std::size_t bodies, std::size_t stations, int threads) {
-  kernel.resize(bodies);
-  std::vector<arofdoubleM>& rows = kernel.vector();
-  const bool shaped = std::all_of(rows.begin(), rows.end(), [&](const arofdoubleM& row) { return row.size() == stations; });
-  if (shaped) return;
-  ParallelRanges(bodies, threads, 64, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t b = begin; b < end; ++b) {
-      if (rows[b].size() != stations) rows[b].resize(stations);
-    }
-  });
-}
-
-void RequireRowsUnchanged(ararofdoubleM& kernel, const std::vector<double*>& rows, std::size_t stations) {
-  if (kernel.size() != rows.size()) {
-    throw IndexError(static_cast<long long>(rows.size()) - 1, static_cast<long long>(kernel.size()));
+// Between slices a command may have replaced the kernel: its rows are then
+// not those being written.
+void RequireRowsUnchanged(const KernelMatrix& kernel, const double* first, std::size_t bodies, std::size_t stations) {
+  if (kernel.size() != bodies) {
+    throw IndexError(static_cast<long long>(bodies) - 1, static_cast<long long>(kernel.size()));
   }
-  for (std::size_t b = 0; b < rows.size(); ++b) {
-    const arofdoubleM& row = kernel.vector()[b];
-    if (row.data() != rows[b] || row.size() != stations) {
-      throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(row.size()));
-    }
+  if (kernel.Stations() != stations || (bodies > 0 && kernel.RowData(0) != first)) {
+    throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(kernel.Stations()));
   }
 }
 
 }  // namespace
 
-bool BuildKernel(const KernelRequest& request, ararofdoubleM& kernel) {
+bool BuildKernel(const KernelRequest& request, KernelMatrix& kernel) {
   const tbodies& bodies = *request.bodies;
   // The stations are copied: the keep-alive may let a command replace the
   // caller's arrays between two slices.
@@ -316,16 +299,19 @@ bool BuildKernel(const KernelRequest& request, ararofdoubleM& kernel) {
   if (depth.size() < stations) {
     throw IndexError(static_cast<long long>(stations) - 1, static_cast<long long>(depth.size()));
   }
-  SizeKernel(kernel, bodies.size(), stations, request.threadCount);
+  // A kernel of the right shape is kept; a new one is left uninitialised
+  // (every element is written below) and its pages are first touched by the
+  // threads that fill them.
+  if (kernel.size() != bodies.size() || kernel.Stations() != stations) kernel = KernelMatrix(bodies.size(), stations);
   std::vector<double*> rows(bodies.size());
-  for (std::size_t b = 0; b < bodies.size(); ++b) rows[b] = kernel.vector()[b].data();
+  for (std::size_t b = 0; b < bodies.size(); ++b) rows[b] = kernel.RowData(b);
   const OutlineGraph graph = OutlineGraphBuilder().Build(bodies);
   const MagneticDirection direction = MakeMagneticDirection(request.fieldGeometry);
   const std::size_t minStations =
       kMinNodeStationsPerThread / std::max<std::size_t>(1, graph.nodeX.size()) + 1;
   const auto threads = static_cast<std::size_t>(std::max(request.threadCount, 1));
   return InSlices(stations, threads * kBlock, request.keepAlive, [&](std::size_t first, std::size_t last) {
-    RequireRowsUnchanged(kernel, rows, stations);
+    RequireRowsUnchanged(kernel, rows.empty() ? nullptr : rows[0], rows.size(), stations);
     ParallelRanges(last - first, request.threadCount, minStations, [&](std::size_t begin, std::size_t end) {
       if (request.fieldMode == kGravityMode) {
         FillStations<true>(graph, direction, x.data(), depth.data(), first + begin, first + end, rows);

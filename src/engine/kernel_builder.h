@@ -15,6 +15,7 @@
 #include "engine/body.h"
 #include "engine/field_geometry.h"
 #include "engine/keep_alive.h"
+#include "engine/kernel_matrix.h"
 
 namespace halvex {
 
@@ -28,12 +29,13 @@ struct KernelRequest {
   KeepAlive keepAlive;  // between slices of stations; may stop the build
 };
 
-// Resizes kernel to one row per body and one column per station and fills it.
+// Sizes kernel to one row per body and one column per station (a kernel of
+// that shape is reused) and fills it.
 // Stations on an edge take the limit from inside the body (SignOf with +1
 // for 0); a station on a corner gives not-a-number.
 // False when the keep-alive stopped the build: the kernel is then unfinished.
 // Between slices the caller's host may run other commands; a kernel that
 // they resized meanwhile raises an IndexError instead of being written.
-bool BuildKernel(const KernelRequest& request, ararofdoubleM& kernel);
+bool BuildKernel(const KernelRequest& request, KernelMatrix& kernel);
 
 }  // namespace halvex

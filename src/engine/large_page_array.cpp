@@ -1,6 +1,7 @@
 #include "engine/large_page_array.h"
 
 #include <cstdint>
+#include <limits>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -25,11 +26,21 @@ void PreferLargePages(double* data, std::size_t elements) {
 #endif
 }
 
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kCacheLine = 64;
+
+}  // namespace
+
 LargePageArray::LargePageArray(std::size_t count) : size_(count) {
   if (count == 0) return;
-  if (count > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(double)) throw OverflowError("matrix too large");
-  data_.reset(static_cast<double*>(::operator new[](count * sizeof(double), std::align_val_t{kAlignment})));
-  PreferLargePages(data_.get(), count);
+  if (count > static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(double)) throw OverflowError("matrix too large");
+  const std::size_t bytes = count * sizeof(double);
+  // Small arrays are not worth a large page (nor the padding of one).
+  const std::align_val_t alignment{bytes >= 2 * kLargePage ? kLargePage : kCacheLine};
+  data_ = std::unique_ptr<double[], AlignedFree>(static_cast<double*>(::operator new[](bytes, alignment)), AlignedFree{alignment});
+  if (bytes >= 2 * kLargePage) PreferLargePages(data_.get(), count);
 }
 
 }  // namespace halvex

@@ -111,7 +111,7 @@ void MeshInversion::CalcSensitivityMatrix() {
             for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
             continue;
           }
-          const arofdoubleM& kernel = Kernel[body];
+          const KernelRow kernel = Kernel[body];
           if (kernel.Length() != stations) throw IndexError(stations - 1, kernel.Length());
           const arofcomplexM& outline = Bodies[body].Vertices;
           const Box box = BoxOf(outline);

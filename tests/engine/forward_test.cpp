@@ -159,7 +159,7 @@ TEST_F(ForwardMesh, ExtendedEdgesWidenTheOuterCellsAndDeepenTheLastRow) {
 
 TEST_F(ForwardMesh, NewValuesReuseTheKernelAndTheOldGeometryUntilRebuilt) {
   f.CalcForward(true, field);
-  const ararofdoubleM kernel = f.Kernel;
+  const KernelMatrix kernel = f.Kernel;
   f.Model[1][0] = 5.0;
   f.ReliefStretch = 0.0;
   f.CalcForward(false, field);

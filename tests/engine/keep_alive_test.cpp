@@ -78,7 +78,7 @@ TEST(KernelKeepAlive, AKernelReplacedBetweenSlicesRaisesAnIndexError) {
   MeshInversion engine;
   SetUpWideSurvey(engine);
   engine.KernelKeepAlive = [&] {
-    engine.Kernel = ararofdoubleM(engine.Kernel.size(), arofdoubleM(3, 0.0));
+    engine.Kernel = KernelMatrix(engine.Kernel.size(), 3, 0.0);
     return true;
   };
   arofdoubleM field;
