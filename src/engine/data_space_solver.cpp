@@ -22,21 +22,6 @@ std::size_t At(int row, int column, int rows) {
   return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
 }
 
-void RequireRows(const RegularisationRows& S, int P) {
-  if (S.Identity) return;
-  if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
-  if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
-  const int links = S.RowStart[P];
-  if (S.Column.Length() < links) throw IndexError(links - 1, S.Column.Length());
-  if (S.Entry.Length() < links) throw IndexError(links - 1, S.Entry.Length());
-  for (int i = 0; i < P; ++i) {
-    if (S.RowStart[i] < 0 || S.RowStart[i] > S.RowStart[i + 1]) throw IndexError(S.RowStart[i], links);
-  }
-  for (int e = 0; e < links; ++e) {
-    if (S.Column[e] < 0 || S.Column[e] >= P) throw IndexError(S.Column[e], P);
-  }
-}
-
 // The half-bandwidth of S with parameter p at position at[p].
 int HalfBandwidth(const RegularisationRows& S, const std::vector<int>& at) {
   if (S.Identity) return 0;
@@ -162,7 +147,7 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   for (int p = 0; p < P; ++p) {
     if (jacobian[p].Length() != N) throw IndexError(N - 1, jacobian[p].Length());
   }
-  RequireRows(S, P);
+  RequireRegularisationRows(S, P);
   // The band in the natural order or in reverse Cuthill-McKee order,
   // whichever is narrower.
   std::vector<int> order(static_cast<std::size_t>(P));

@@ -15,4 +15,8 @@ struct RegularisationRows {
   arofdoubleM Entry;      // L[p][q] of each link (minus the link weight)
 };
 
+// IndexError unless S has the rows of P parameters and its links stay
+// within them, so that loops over it can index without checks.
+void RequireRegularisationRows(const RegularisationRows& S, int P);
+
 }  // namespace halvex

@@ -1,0 +1,22 @@
+#include "engine/regularisation_rows.h"
+
+#include "engine/errors.h"
+
+namespace halvex {
+
+void RequireRegularisationRows(const RegularisationRows& S, int P) {
+  if (S.Identity) return;
+  if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
+  if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
+  const int links = S.RowStart[P];
+  if (S.Column.Length() < links) throw IndexError(links - 1, S.Column.Length());
+  if (S.Entry.Length() < links) throw IndexError(links - 1, S.Entry.Length());
+  for (int i = 0; i < P; ++i) {
+    if (S.RowStart[i] < 0 || S.RowStart[i] > S.RowStart[i + 1]) throw IndexError(S.RowStart[i], links);
+  }
+  for (int e = 0; e < links; ++e) {
+    if (S.Column[e] < 0 || S.Column[e] >= P) throw IndexError(S.Column[e], P);
+  }
+}
+
+}  // namespace halvex
