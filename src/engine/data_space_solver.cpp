@@ -278,7 +278,6 @@ void DataSpaceSolver::Residual(double lambda, const double* b, const double* x, 
 bool DataSpaceSolver::Solve(double lambda, const arofdoubleM& b, double tolerance, arofdoubleM& x) const {
   if (!prepared_ || !(lambda > 0.0)) return false;
   if (b.Length() < P_) throw IndexError(P_ - 1, b.Length());
-  UseBlasThreads(1);
   const auto P = static_cast<std::size_t>(P_);
   const auto n = static_cast<std::size_t>(n_);
   std::vector<double> k(UtY_);

@@ -50,7 +50,8 @@ class DataSpaceSolver {
   // x for lambda > 0 and the right-hand side b (P values). False, with x
   // unchanged, when the solution's residual |r|^2 / |b|^2 stays above
   // tolerance or the system is singular. Safe to call from several threads
-  // at once.
+  // at once; the library then best runs one thread per call
+  // (UseBlasThreads(1), as Prepare leaves it).
   bool Solve(double lambda, const arofdoubleM& b, double tolerance, arofdoubleM& x) const;
 
   // Half-bandwidth of the regularisation (0 for the identity) and the

@@ -8,13 +8,16 @@
 // searches the step length and keeps the values within their bounds.
 //
 // The forward problem is linear in the cell values, so the sensitivity
-// matrix and the unregularised normal matrix are built once per run; the
-// regularisation is added inside the solver's matrix-vector product, so the
-// ten samples of the search share one pass over the matrix per iteration.
-// At the smallest lambdas the shifted matrix can be too ill-conditioned for
-// single-precision conjugate gradients: a sample whose residual stalls or
-// grows is solved again directly (double precision, Cholesky), so every
-// sample tried is a solution of its system.
+// matrix (taken from the forward kernel) is built once per run. With far
+// fewer data than parameters, the usual case, each sample of the search is
+// solved exactly in the space of the data (DataSpaceSolver). Otherwise the
+// unregularised normal matrix is built once per run and the regularisation
+// added inside the conjugate gradients' matrix-vector product, so the ten
+// samples share one pass over the matrix per iteration. At the smallest
+// lambdas the shifted matrix can be too ill-conditioned for single-precision
+// conjugate gradients: a sample whose residual stalls or grows is solved
+// again directly (double precision, Cholesky), so every sample tried is a
+// solution of its system.
 //
 // The long phases (kernel, sensitivities, normal matrix, direct solves) run
 // in slices and let the host process messages between them, so the window

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/dense_blas.h"
 #include "engine/initial_lambda_range.h"
 #include "engine/checked_int.h"
 #include "engine/mesh_inversion.h"
@@ -391,6 +392,7 @@ void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ar
   const int K = lambdas.Length();
   // One sample per thread: each solve runs on one core and gives the same
   // bits whatever the thread count.
+  UseBlasThreads(1);
   Pool().ForChunks(static_cast<std::size_t>(K), 1, [&](std::size_t k0, std::size_t k1) {
     for (std::size_t k = k0; k < k1; ++k) {
       const arofdoubleM& b = rhs[static_cast<std::ptrdiff_t>(k)];
