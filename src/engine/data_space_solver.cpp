@@ -129,7 +129,7 @@ std::vector<Pin> GroupPins(const RegularisationRows& S, int P) {
 bool Suits(int P, int N, int groups, int band) {
   if (N == 0 || P == 0) return false;
   const double p = P, n = static_cast<double>(N) + groups, b = band;
-  if (4.0 * n > p || 4.0 * b > p) return false;
+  if (4.0 * b > p) return false;
   // The band factor and solves, U^T Y, and ten lambdas' systems of order n,
   // against one factorisation of order P (a direct solve of the fallback).
   const double work = p * b * b + 4.0 * p * b * n + 2.0 * p * n * n + 7.0 * n * n * n;

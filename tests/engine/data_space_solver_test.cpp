@@ -142,7 +142,7 @@ TEST(DataSpaceSolver, DeclinesProblemsItDoesNotSuit) {
     RegularisationRows S;
   };
   const Case cases[] = {
-      {"more data than a quarter of the parameters", 80, 21, RegularisationRows{}},
+      {"half as many data as parameters", 80, 40, RegularisationRows{}},
       {"no data", 80, 0, RegularisationRows{}},
       {"a group for every parameter", 80, 4, Unlinked(80)},
   };
