@@ -146,35 +146,39 @@ TEST(MeshInversionRun, WithBothRulesOffOnlyAStopRequestEndsTheRun) {
 }
 
 TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
-  RecordingHost host;
-  MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle});
-  bool running = false;
-  bool searching = false;
-  host.onStatus = [&](std::string_view text) {
-    searching = text.substr(0, 16) == "Smoothing factor";
-  };
-  int resultsAtStop = -1;
-  int pumpsAtStop = -1;
-  host.onProcessMessages = [&] {
-    if (!searching || engine.StopRequested) return;
-    // The first pump of the search comes at the end of its first solve.
-    running = engine.InversionRunning;
-    engine.StopRequested = true;
-    resultsAtStop = host.resultsShown;
-    pumpsAtStop = host.messagePumps;
-  };
-  const ararofdoubleM averagedStart = testing::Cells(0.0);
-  engine.RunMeshInversion();
-  EXPECT_TRUE(running);
-  EXPECT_FALSE(engine.InversionRunning);
-  EXPECT_EQ(host.texts.back(), "");
-  EXPECT_TRUE(DoneTexts(host).empty());
-  EXPECT_EQ(host.resultsShown, 1);  // only the averaged start model
-  EXPECT_EQ(resultsAtStop, 1);
-  // The solve's trial was skipped: the model is still the start model.
-  EXPECT_EQ(engine.Model, averagedStart);
-  EXPECT_EQ(host.messagePumps, pumpsAtStop);  // none after the stop
+  // Twenty stations: the batched conjugate gradients; five: the data space.
+  for (const int stationStep : {1, 4}) {
+    SCOPED_TRACE(stationStep);
+    RecordingHost host;
+    MeshInversion engine(host);
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle, stationStep});
+    bool running = false;
+    bool searching = false;
+    host.onStatus = [&](std::string_view text) {
+      searching = text.substr(0, 16) == "Smoothing factor";
+    };
+    int resultsAtStop = -1;
+    int pumpsAtStop = -1;
+    host.onProcessMessages = [&] {
+      if (!searching || engine.StopRequested) return;
+      // The first pump of the search comes at the end of its first solve.
+      running = engine.InversionRunning;
+      engine.StopRequested = true;
+      resultsAtStop = host.resultsShown;
+      pumpsAtStop = host.messagePumps;
+    };
+    const ararofdoubleM averagedStart = testing::Cells(0.0);
+    engine.RunMeshInversion();
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(engine.InversionRunning);
+    EXPECT_EQ(host.texts.back(), "");
+    EXPECT_TRUE(DoneTexts(host).empty());
+    EXPECT_EQ(host.resultsShown, 1);  // only the averaged start model
+    EXPECT_EQ(resultsAtStop, 1);
+    // The solve's trial was skipped: the model is still the start model.
+    EXPECT_EQ(engine.Model, averagedStart);
+    EXPECT_EQ(host.messagePumps, pumpsAtStop);  // none after the stop
+  }
 }
 
 TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
