@@ -27,6 +27,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/batched_row_dots.h"
 #include "engine/dense_blas.h"
 #include "engine/mesh_inversion.h"
 #include "engine/parallel_ranges.h"
@@ -158,6 +159,7 @@ void BM_BatchedPassToStream(benchmark::State& state) {
   }
   const double pass = passSeconds;
   state.counters["stream_ms"] = 1e3 * streamSeconds;
+  state.counters["lanes"] = halvex::BatchedRowDotsLanes();
   state.counters["ratio_to_stream"] = pass / streamSeconds;
 }
 BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);

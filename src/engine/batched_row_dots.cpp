@@ -3,7 +3,7 @@
 #include "engine/packed_lanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#define HALVEX_HAS_AVX2_PATH 1
+#define HALVEX_HAS_WIDE_PATHS 1
 #include <immintrin.h>
 #endif
 
@@ -56,7 +56,7 @@ void DotGroup(const float* row, int n, const float* const* vectors, float* out) 
   for (int v = 0; v < V; ++v) out[v] = packed::HorizontalSum(first[v] + second[v]);
 }
 
-#ifdef HALVEX_HAS_AVX2_PATH
+#ifdef HALVEX_HAS_WIDE_PATHS
 
 // Vectors per pass in the eight-lane form: two accumulators each, two row
 // registers and a product fit the sixteen AVX registers.
@@ -130,18 +130,96 @@ bool ProcessorHasAvx2() {
   return has;
 }
 
+// Vectors per pass in the sixteen-lane form: two accumulators each and two
+// row registers fit the thirty-two AVX-512 registers, so the ten samples of
+// a search share one pass.
+constexpr int kWidestGroup = 10;
+
+// Per thirty-two slots, the first accumulator takes slots 0-15, the second
+// 16-31; a leftover group of sixteen and the masked tail go to the first.
+template <int V>
+__attribute__((target("avx512f"))) void WidestDotGroup(const float* row, int n, const float* const* vectors,
+                                                       float* out) {
+  __m512 first[V];
+  __m512 second[V];
+  for (int v = 0; v < V; ++v) {
+    first[v] = _mm512_setzero_ps();
+    second[v] = _mm512_setzero_ps();
+  }
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m512 r0 = _mm512_loadu_ps(row + i);
+    const __m512 r1 = _mm512_loadu_ps(row + i + 16);
+    for (int v = 0; v < V; ++v) {
+      first[v] = _mm512_fmadd_ps(r0, _mm512_loadu_ps(vectors[v] + i), first[v]);
+      second[v] = _mm512_fmadd_ps(r1, _mm512_loadu_ps(vectors[v] + i + 16), second[v]);
+    }
+  }
+  if (i + 16 <= n) {
+    const __m512 r = _mm512_loadu_ps(row + i);
+    for (int v = 0; v < V; ++v) first[v] = _mm512_fmadd_ps(r, _mm512_loadu_ps(vectors[v] + i), first[v]);
+    i += 16;
+  }
+  if (i < n) {
+    // Masked-out lanes are not read, so nothing past the storage is touched.
+    const __mmask16 mask = static_cast<__mmask16>((1u << (n - i)) - 1u);
+    const __m512 r = _mm512_maskz_loadu_ps(mask, row + i);
+    for (int v = 0; v < V; ++v) first[v] = _mm512_fmadd_ps(r, _mm512_maskz_loadu_ps(mask, vectors[v] + i), first[v]);
+  }
+  for (int v = 0; v < V; ++v) {
+    // Halves, then quarters, added by lane shuffles (the masked form: the
+    // plain one trips a false uninitialised warning in some compilers);
+    // then the last four.
+    __m512 sum = _mm512_add_ps(first[v], second[v]);
+    sum = _mm512_add_ps(sum, _mm512_mask_shuffle_f32x4(sum, 0xFFFF, sum, sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm512_add_ps(sum, _mm512_mask_shuffle_f32x4(sum, 0xFFFF, sum, sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    alignas(64) float lanes[16];
+    _mm512_store_ps(lanes, sum);
+    out[v] = (lanes[0] + lanes[2]) + (lanes[1] + lanes[3]);
+  }
+}
+
+template <int V>
+__attribute__((target("avx512f"))) void WidestRemainder(const float* row, int n, const float* const* vectors,
+                                                        int count, float* out) {
+  if constexpr (V > 0) {
+    if (count == V) {
+      WidestDotGroup<V>(row, n, vectors, out);
+    } else {
+      WidestRemainder<V - 1>(row, n, vectors, count, out);
+    }
+  }
+}
+
+__attribute__((target("avx512f"))) void WidestBatchedRowDots(const float* row, int n, const float* const* vectors,
+                                                             int count, float* out) {
+  int v = 0;
+  for (; v + kWidestGroup <= count; v += kWidestGroup) WidestDotGroup<kWidestGroup>(row, n, vectors + v, out + v);
+  WidestRemainder<kWidestGroup - 1>(row, n, vectors + v, count - v, out + v);
+}
+
+bool ProcessorHasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f");
+  return has;
+}
+
 #else
 
 bool ProcessorHasAvx2() { return false; }
+bool ProcessorHasAvx512() { return false; }
 
 #endif
 
 }  // namespace
 
-bool BatchedRowDotsUseAvx2() { return ProcessorHasAvx2(); }
+int BatchedRowDotsLanes() { return ProcessorHasAvx512() ? 16 : ProcessorHasAvx2() ? 8 : 4; }
 
 void BatchedRowDots(const float* row, int n, const float* const* vectors, int count, float* out) {
-#ifdef HALVEX_HAS_AVX2_PATH
+#ifdef HALVEX_HAS_WIDE_PATHS
+  if (ProcessorHasAvx512()) {
+    WidestBatchedRowDots(row, n, vectors, count, out);
+    return;
+  }
   if (ProcessorHasAvx2()) {
     WideBatchedRowDots(row, n, vectors, count, out);
     return;
