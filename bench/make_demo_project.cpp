@@ -16,6 +16,7 @@
 
 #include "app/project.h"
 #include "deterministic_noise.h"
+#include "field_of_bodies.h"
 #include "app/project_file.h"
 #include "engine/forward.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 using namespace halvex;
 
-constexpr double kInclinationDeg = 60.0;
-constexpr double kNormalFieldNt = 50000.0;
 constexpr double kMagHeight = 2.0;
 constexpr double kGravHeight = 0.5;
 constexpr int kStations = 100;
@@ -52,22 +51,15 @@ const Body kBodies[] = {
 // Anomaly of the bodies in one field mode at stations at the given
 // elevations, by the engine's "Objects" route: the bodies are given as
 // they are, with no mesh.
-arofdoubleM FieldOfBodies(int mode, const arofdoubleM& x, const arofdoubleM& depth) {
-  Forward forward;
-  forward.InversionStyle = kObjectsStyle;
-  forward.FieldMode = mode;
-  forward.FieldGeometry = TFieldGeometry{kInclinationDeg, 0.0, 0.0, kNormalFieldNt};
-  forward.StationX = x;
-  forward.StationDepth = depth;
+arofdoubleM FieldOfDemoBodies(int mode, const arofdoubleM& x, const arofdoubleM& depth) {
+  tbodies bodies;
   for (const Body& body : kBodies) {
     tbody b;
     b.Value = mode == kGravityMode ? body.density : body.susceptibility;
     b.Vertices = body.corners;
-    forward.Bodies.push_back(b);
+    bodies.push_back(b);
   }
-  arofdoubleM field;
-  forward.CalcForward(true, field);
-  return field;
+  return FieldOfBodies(mode, x, depth, bodies);
 }
 
 }  // namespace
@@ -92,8 +84,8 @@ int main(int argc, char** argv) {
     magDepth.push_back(reliefMax - magElevation.back());
     gravDepth.push_back(reliefMax - gravElevation.back());
   }
-  const arofdoubleM mag = FieldOfBodies(kMagneticMode, x, magDepth);
-  const arofdoubleM grav = FieldOfBodies(kGravityMode, x, gravDepth);
+  const arofdoubleM mag = FieldOfDemoBodies(kMagneticMode, x, magDepth);
+  const arofdoubleM grav = FieldOfDemoBodies(kGravityMode, x, gravDepth);
 
   DeterministicNoise noise(20240601ULL);
   for (int i = 0; i < kStations; ++i) {
@@ -103,8 +95,8 @@ int main(int argc, char** argv) {
     project.GravData.push_back(tstation{x[i], gravValue, 0.0, 0.0, gravElevation[i], 1.0});
   }
   project.HasMag = project.HasGrav = project.HasObserved = true;
-  project.Inclination = static_cast<std::int32_t>(kInclinationDeg);
-  project.NormalField = kNormalFieldNt;
+  project.Inclination = static_cast<std::int32_t>(kWrittenInclinationDeg);
+  project.NormalField = kWrittenNormalFieldNt;
 
   const arofdoubleM noNodes;
   const ararofdoubleM noValues;

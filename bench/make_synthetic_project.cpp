@@ -15,6 +15,7 @@
 
 #include "app/project.h"
 #include "deterministic_noise.h"
+#include "field_of_bodies.h"
 #include "app/project_file.h"
 #include "engine/forward.h"
 
@@ -24,23 +25,11 @@ using namespace halvex;
 
 constexpr double kLength = 2000.0;   // metres of profile
 constexpr double kDepth = 500.0;     // metres of mesh below the ground
-constexpr double kInclinationDeg = 60.0;
-constexpr double kNormalFieldNt = 50000.0;
-
 arofdoubleM FieldOfBlock(int mode, const arofdoubleM& x, const arofdoubleM& depth, double value) {
-  Forward forward;
-  forward.InversionStyle = kObjectsStyle;
-  forward.FieldMode = mode;
-  forward.FieldGeometry = TFieldGeometry{kInclinationDeg, 0.0, 0.0, kNormalFieldNt};
-  forward.StationX = x;
-  forward.StationDepth = depth;
   tbody block;
   block.Value = value;
   block.Vertices = arofcomplexM{{900, 80}, {1150, 80}, {1150, 220}, {900, 220}};
-  forward.Bodies.push_back(block);
-  arofdoubleM field;
-  forward.CalcForward(true, field);
-  return field;
+  return FieldOfBodies(mode, x, depth, tbodies{block});
 }
 
 arofdoubleM EvenNodes(double length, int cells) {
@@ -78,8 +67,8 @@ int main(int argc, char** argv) {
     project.GravData.push_back(tstation{x[i], grav[i] + noise.Next(0.005), 0.0, gravDepth[i], -gravDepth[i], 1.0});
   }
   project.HasMag = project.HasGrav = project.HasObserved = true;
-  project.Inclination = static_cast<std::int32_t>(kInclinationDeg);
-  project.NormalField = kNormalFieldNt;
+  project.Inclination = static_cast<std::int32_t>(kWrittenInclinationDeg);
+  project.NormalField = kWrittenNormalFieldNt;
   project.UseRMS = false;
   project.MinRMS = 0.0;
 

@@ -265,14 +265,7 @@ void DataSpaceSolver::Residual(double lambda, const double* b, const double* x, 
   cblas_dgemv(CblasColMajor, CblasTrans, P_, N_, 1.0, U_.data(), P_, x, 1, 0.0, v.data(), 1);
   std::copy(b, b + P_, r);
   cblas_dgemv(CblasColMajor, CblasNoTrans, P_, N_, -1.0, U_.data(), P_, v.data(), 1, 1.0, r, 1);
-  for (int i = 0; i < P_; ++i) {
-    double sx = x[i];
-    if (!S_.Identity) {
-      sx = S_.Diagonal.data()[i] * x[i];
-      for (int e = S_.RowStart.data()[i]; e < S_.RowStart.data()[i + 1]; ++e) sx += S_.Entry.data()[e] * x[S_.Column.data()[e]];
-    }
-    r[i] -= lambda * sx;
-  }
+  for (std::size_t i = 0; i < static_cast<std::size_t>(P_); ++i) r[i] -= lambda * RowProduct(S_, x, i);
 }
 
 bool DataSpaceSolver::Solve(double lambda, const arofdoubleM& b, double tolerance, arofdoubleM& x) const {

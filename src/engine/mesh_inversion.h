@@ -311,7 +311,9 @@ class MeshInversion : public Forward {
   LargePageArray directWork_;
   std::size_t directSize_ = 0;  // elements of each; 0 when none
   void BuildDoubleNormalMatrix();
-  void ReleaseDirectSolveMemory();
+  // Frees the matrices of the direct solves and of the data-space solver,
+  // made from the Jacobian of this run.
+  void ReleaseSolverMemory();
   // Solves again, directly, the samples whose conjugate gradients did not
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,

@@ -124,15 +124,6 @@ void FinishIterations(const std::vector<CGSystem*>& running, double tolerance, i
   });
 }
 
-// (S p)_i in double precision.
-double ShiftRow(const RegularisationRows& S, const float* p, std::size_t i) {
-  if (S.Identity) return p[i];
-  double sum = S.Diagonal.data()[i] * p[i];
-  const std::int32_t end = S.RowStart.data()[i + 1];
-  for (std::int32_t e = S.RowStart.data()[i]; e < end; ++e) sum += S.Entry.data()[e] * p[S.Column.data()[e]];
-  return sum;
-}
-
 // The running systems' products Ap_k = A p_k + lambda_k S p_k, one row at a
 // time for all of them. A row is handled whole by one call, so the result
 // does not depend on the thread count; the shift is added in double
@@ -158,7 +149,7 @@ void ShiftedProducts(const DynArray<TSSEVector>& rows, const RegularisationRows&
         const double lambda = running[v]->lambda;
         // Lambda 0 leaves the product exactly that of A.
         ap[v][i] = lambda == 0.0 ? dots[v]
-                                 : static_cast<float>(static_cast<double>(dots[v]) + lambda * ShiftRow(S, p[v], i));
+                                 : static_cast<float>(static_cast<double>(dots[v]) + lambda * RowProduct(S, p[v], i));
       }
     }
   });

@@ -44,7 +44,7 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
 }
 
-void MeshInversion::ReleaseDirectSolveMemory() {
+void MeshInversion::ReleaseSolverMemory() {
   normalDouble_ = LargePageArray();
   directWork_ = LargePageArray();
   directSize_ = 0;

@@ -39,7 +39,7 @@ class MeshInversion::RunGuard {
   explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
   ~RunGuard() {
     engine_.InversionRunning = false;
-    engine_.ReleaseDirectSolveMemory();
+    engine_.ReleaseSolverMemory();
     try {
       engine_.SetStatus("");
     } catch (...) {
@@ -332,19 +332,17 @@ void MeshInversion::PrepareLambda(double lambda) {
 
 std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps) {
   const int K = lambdas.Length();
-  DynArray<TSSEVector> rhs(static_cast<std::size_t>(K));
-  ararofdoubleM exactRhs(static_cast<std::size_t>(K));
+  ararofdoubleM rhs(static_cast<std::size_t>(K));
   for (int k = 0; k < K; ++k) {
     PrepareLambda(lambdas[k]);
-    rhs[k].Assign(NormalRHS);
-    exactRhs[k] = Gradient;
+    rhs[k] = Gradient;
   }
   if (steps.Length() < K) steps.resize(static_cast<std::size_t>(K));
   // The focusing weights come from the saved parameters, restored above.
   const RegularisationRows S = BuildRegularisationRows();
   std::vector<CGSummary> solves(static_cast<std::size_t>(K));
   std::vector<char> solved(static_cast<std::size_t>(K), 0);
-  if (SolveInDataSpace) SolveSamplesInDataSpace(lambdas, exactRhs, S, solves, steps, solved);
+  if (SolveInDataSpace) SolveSamplesInDataSpace(lambdas, rhs, S, solves, steps, solved);
   // The others by conjugate gradients, together; those still unsolved
   // after them directly.
   std::vector<int> rest;
@@ -357,15 +355,18 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   }
   if (!rest.empty()) {
     const auto count = rest.size();
+    const int P = ParamCount();
     arofdoubleM restLambdas(count);
     DynArray<TSSEVector> restRhs(count);
     ararofdoubleM restSteps(count);
     for (std::size_t i = 0; i < count; ++i) {
-      restLambdas[static_cast<std::ptrdiff_t>(i)] = lambdas[rest[i]];
-      restRhs[static_cast<std::ptrdiff_t>(i)].Assign(rhs[rest[i]]);
-      restSteps[static_cast<std::ptrdiff_t>(i)] = std::move(steps[rest[i]]);
+      const auto at = static_cast<std::ptrdiff_t>(i);
+      restLambdas[at] = lambdas[rest[i]];
+      // In Singles, as PrepareLambda leaves it in NormalRHS.
+      restRhs[at].SetLength(P);
+      for (int p = 0; p < P; ++p) restRhs[at].SetItem(p, static_cast<float>(rhs[rest[i]][p]));
+      restSteps[at] = std::move(steps[rest[i]]);
     }
-    const int P = ParamCount();
     std::vector<CGSummary> restSolves =
         SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
                      SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));

@@ -137,7 +137,7 @@ void MeshInversion::ScaleSensitivities() {
   const int P = ParamCount();
   RequireLength(DataWeights, Jacobian.empty() ? 0 : Jacobian[0].Length());
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
-  ReleaseDirectSolveMemory();  // made from the Jacobian this call replaces
+  ReleaseSolverMemory();  // made from the Jacobian this call replaces
   normalMatrixCurrent_ = false;
   ParamScale = arofdoubleM(static_cast<std::size_t>(P));
   Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/arrays.h"
 
 namespace halvex {
@@ -14,6 +16,17 @@ struct RegularisationRows {
   arofintM Column;        // q of each link
   arofdoubleM Entry;      // L[p][q] of each link (minus the link weight)
 };
+
+// (S x)_i in double precision, x as Singles or Doubles; S checked by
+// RequireRegularisationRows for the length of x.
+template <class T>
+double RowProduct(const RegularisationRows& S, const T* x, std::size_t i) {
+  if (S.Identity) return x[i];
+  double sum = S.Diagonal.data()[i] * x[i];
+  const int end = S.RowStart.data()[i + 1];
+  for (int e = S.RowStart.data()[i]; e < end; ++e) sum += S.Entry.data()[e] * x[S.Column.data()[e]];
+  return sum;
+}
 
 // IndexError unless S has the rows of P parameters and its links stay
 // within them, so that loops over it can index without checks.
