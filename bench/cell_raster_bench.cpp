@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "views/cell_raster.h"
+#include "views/rendering/cell_raster.h"
 
 namespace {
 

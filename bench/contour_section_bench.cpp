@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "views/pseudo_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include <QString>
 
-#include "app/project.h"
+#include "app/project/project.h"
 #include "deterministic_noise.h"
 #include "field_of_bodies.h"
-#include "app/project_file.h"
+#include "app/files/project_file.h"
 #include "engine/forward.h"
 
 namespace {

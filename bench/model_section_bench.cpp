@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "views/model_section_data.h"
+#include "views/model_section/model_section_data.h"
 
 namespace {
 

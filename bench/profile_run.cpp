@@ -27,13 +27,13 @@
 
 #include <QString>
 
-#include "app/default_mesh.h"
-#include "app/objects_section_view.h"
-#include "app/project.h"
-#include "app/project_file.h"
+#include "app/project/default_mesh.h"
+#include "app/project/objects_section_view.h"
+#include "app/project/project.h"
+#include "app/files/project_file.h"
 #include "engine/mesh_inversion.h"
 #include "engine/number_text.h"
-#include "views/model_section_data.h"
+#include "views/model_section/model_section_data.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "views/smooth_renderer.h"
+#include "views/rendering/smooth_renderer.h"
 
 namespace {
 

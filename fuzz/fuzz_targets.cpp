@@ -11,18 +11,18 @@
 #include <cstring>
 #include <memory>
 
-#include "app/carotage_file.h"
-#include "app/default_mesh.h"
-#include "app/import_model_file.h"
-#include "app/inv_cfg_file.h"
-#include "app/project.h"
-#include "app/project_file.h"
-#include "app/one_d_log.h"
-#include "app/project_settings.h"
-#include "app/section_file.h"
-#include "app/selection_file.h"
-#include "app/stored_settings.h"
-#include "app/text_file.h"
+#include "app/files/carotage_file.h"
+#include "app/project/default_mesh.h"
+#include "app/files/import_model_file.h"
+#include "app/files/inv_cfg_file.h"
+#include "app/project/project.h"
+#include "app/files/project_file.h"
+#include "app/files/one_d_log.h"
+#include "app/files/project_settings.h"
+#include "app/files/section_file.h"
+#include "app/files/selection_file.h"
+#include "app/files/stored_settings.h"
+#include "app/files/text_file.h"
 #include "chart/chart.h"
 #include "chart/custom_series.h"
 #include "chart/map_series.h"
@@ -36,8 +36,8 @@
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "engine/real_text.h"
-#include "views/mesh_construction.h"
-#include "views/model_section_data.h"
+#include "views/dialogs/mesh_construction.h"
+#include "views/model_section/model_section_data.h"
 
 namespace halvex::fuzz {
 namespace {

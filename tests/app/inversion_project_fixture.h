@@ -4,9 +4,9 @@
 // anomaly at twenty stations is the observed curve, and a start model of
 // zeros in the section.
 
-#include "app/project.h"
+#include "app/project/project.h"
 #include "engine/forward.h"
-#include "views/model_section_data.h"
+#include "views/model_section/model_section_data.h"
 
 namespace halvex::test {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "views/model_section_2d.h"
+#include "views/model_section/model_section_2d.h"
 
 namespace halvex::test {
 

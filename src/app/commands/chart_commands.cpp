@@ -1,0 +1,124 @@
+// The chart menus, the two-chart print preview and the borehole logs.
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/commands/carotage_command.h"
+#include "app/window/carotage_logs.h"
+#include "app/commands/command_groups.h"
+#include "app/window/data_chart.h"
+#include "app/window/main_form.h"
+#include "chartext/chart_menus.h"
+#include "chartext/two_chart_preview.h"
+#include "views/contour_section/pseudo_section_2d.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+// To shows the horizontal range From shows: zoomed alike, or unzoomed when
+// From is, so the curves stay above the cells they belong to.
+void AlignBottomAxes(TChart& from, TChart& to) {
+  if (from.Zoomed()) {
+    to.FollowZoom(to.BottomAxis(), from.BottomAxis().Minimum, from.BottomAxis().Maximum);
+  } else if (to.Zoomed()) {
+    to.UndoZoom();
+  }
+}
+
+// Runs Extra after whatever the event did before.
+void ChainEvent(std::function<void(TChart*)>& event, std::function<void(TChart*)> extra) {
+  event = [before = event, extra = std::move(extra)](TChart* sender) {
+    if (before) before(sender);
+    extra(sender);
+  };
+}
+
+void KeepAligned(TChart& chart, TChart& other) {
+  auto align = [&chart, &other](TChart*) { AlignBottomAxes(chart, other); };
+  ChainEvent(chart.OnZoom, align);
+  ChainEvent(chart.OnUndoZoom, align);
+  ChainEvent(chart.OnScroll, align);
+}
+
+void WireAxisMenus(TMainForm& form, TChart& chart, TChart& other) {
+  TChartMenus::Attach(chart);
+  chart.OnAxisSettingsChange = [&form, &chart, &other](QObject*) {
+    form.setbotaxis(&chart);
+    AlignBottomAxes(chart, other);
+  };
+}
+
+// The logs follow the view's size: their pictures are as large as their
+// tracks on screen.
+void RedrawCarotageOnResize(TMainForm& form, TChart& section) {
+  ChainEvent(section.OnResize, [&form](TChart*) {
+    auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly);
+    if (logs && !logs->Carotage.empty()) DrawCarotageOnViews(form);
+  });
+}
+
+// The contour view shares the data chart's horizontal axis and menus; its
+// own "Print preview" shows the view alone.
+void WireContourView(TMainForm& form) {
+  if (form.PseudoSection2d1 == nullptr) return;
+  TPseudoSection2d& contour = *form.PseudoSection2d1;
+  WireAxisMenus(form, contour, *form.Chart1);
+  KeepAligned(*form.Chart1, contour);
+  KeepAligned(contour, *form.Chart1);
+  RedrawCarotageOnResize(form, contour);
+  contour.OnSettingsChange = [&contour](QObject*) { contour.ChartSettingsChanged(); };
+  contour.FOnPrintPreview = [&form](TPseudoSection2d* target) {
+    PreviewChart(&form, *target, form.modalRunner());
+    target->update();
+  };
+}
+
+}  // namespace
+
+CarotageLogs& CarotageOf(TMainForm& form) {
+  if (auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly)) return *logs;
+  return *new CarotageLogs(*form.TModelSection2d1, &form);
+}
+
+void DrawCarotageOnViews(TMainForm& form) {
+  const bool contour = form.project.SectionView == 1 && form.PseudoSection2d1 != nullptr;
+  form.DrawCarotageOn(contour ? static_cast<TChart*>(form.PseudoSection2d1) : form.TModelSection2d1);
+}
+
+bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
+  CarotageLogs& logs = CarotageOf(form);
+  const QStringList problems = logs.LoadCarotageFile(fileName);
+  if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
+  if (logs.Carotage.empty()) return false;
+  DrawCarotageOnViews(form);
+  return true;
+}
+
+void Carotagedata1Click(TMainForm& form) {
+  if (!form.project.ProjectReady) return;
+  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), QFileInfo(form.LastPath).path(),
+                                                        QStringLiteral("Carotage (*.crt)"));
+  if (!fileName.isEmpty()) LoadAndDrawCarotage(form, fileName);
+}
+
+void SetupChartCommands(TMainForm& form) {
+  TChart& upper = *form.Chart1;
+  TChart& section = *form.TModelSection2d1;
+  WireAxisMenus(form, upper, section);
+  WireAxisMenus(form, section, upper);
+  KeepAligned(upper, section);
+  KeepAligned(section, upper);
+  RedrawCarotageOnResize(form, section);
+  form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
+    if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
+  };
+  WireContourView(form);
+
+  QAction* carotage = FindAction(form, QStringLiteral("Carotagedata1"));
+  carotage->setEnabled(true);
+  form.ConnectCommand(carotage, [&form] { Carotagedata1Click(form); });
+}
+
+}  // namespace halvex

@@ -1,0 +1,184 @@
+// Edit file, the manual, the about box and the update check.
+#include "app/commands/help_commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "app/commands/command_groups.h"
+#include "app/window/main_form.h"
+#include "app/files/settings_location.h"
+
+namespace halvex {
+namespace {
+
+// Graphical text editors tried in this order when none is configured. The
+// desktop's default handler is not used: it may hand the project back to
+// this program, which is registered for its files.
+const QStringList kKnownEditors{
+    QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),   QStringLiteral("kate"),
+    QStringLiteral("kwrite"),            QStringLiteral("mousepad"), QStringLiteral("pluma"),
+    QStringLiteral("xed"),               QStringLiteral("featherpad"), QStringLiteral("geany"),
+    QStringLiteral("leafpad")};
+
+QString ProgramFile(const TMainForm& form) {
+  const QString path = form.environment().programPath;
+  return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
+}
+
+QPixmap SplashPicture() {
+  QPixmap picture(420, 220);
+  picture.fill(QColor(0x1f, 0x3a, 0x5f));
+  QPainter painter(&picture);
+  painter.setPen(Qt::white);
+  QFont title = painter.font();
+  title.setPointSize(28);
+  title.setBold(true);
+  painter.setFont(title);
+  painter.drawText(QRect(0, 40, 420, 60), Qt::AlignCenter, QStringLiteral("Halvex2D"));
+  QFont text = painter.font();
+  text.setPointSize(10);
+  text.setBold(false);
+  painter.setFont(text);
+  painter.drawText(QRect(0, 110, 420, 60), Qt::AlignCenter,
+                   QStringLiteral("Interpretation of magnetic and gravity anomalies\nalong a survey profile"));
+  // A small anomaly curve as the program's mark.
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0xff, 0xc0, 0x40), 2));
+  QPainterPath curve;
+  for (int x = 0; x <= 420; x += 4) {
+    const double u = (x - 210) / 60.0;
+    const QPointF p(x, 200 - 30.0 / (1.0 + u * u));
+    if (x == 0) curve.moveTo(p); else curve.lineTo(p);
+  }
+  painter.drawPath(curve);
+  return picture;
+}
+
+}  // namespace
+
+HelpCommands::HelpCommands(TMainForm& form)
+    : QObject(&form), form_(form), check_(new UpdateCheck(this)) {
+  setObjectName(QStringLiteral("HelpCommands"));
+  StartProcess = [](const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+  };
+  FindExecutable = [](const QString& name) { return QStandardPaths::findExecutable(name); };
+  OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  ProgramDate = [this] { return QFileInfo(ProgramFile(form_)).lastModified().date(); };
+  connect(check_, &UpdateCheck::Finished, this, &HelpCommands::UpdateCheckFinished);
+}
+
+HelpCommands::~HelpCommands() { delete splash_.data(); }
+
+QString HelpCommands::SettingText(const char* key) const {
+  const std::unique_ptr<QSettings> store = OpenMainSettings(form_.environment().settings);
+  return store->value(QLatin1String(key)).toString().trimmed();
+}
+
+QString HelpCommands::TextEditor() const {
+  const QString configured = SettingText(kEditorKey);
+  if (!configured.isEmpty()) {
+    if (QFileInfo(configured).isAbsolute()) return QFileInfo(configured).isExecutable() ? configured : QString();
+    return FindExecutable(configured);
+  }
+  for (const QString& name : kKnownEditors) {
+    const QString found = FindExecutable(name);
+    if (!found.isEmpty()) return found;
+  }
+  return {};
+}
+
+void HelpCommands::Editfile1Click() {
+  const QString file = form_.project.CurrentFile;
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return;
+  const QString editor = TextEditor();
+  // The path goes as one argument, so no character of it is read as a command.
+  if (editor.isEmpty() || !StartProcess(editor, QStringList{QFileInfo(file).absoluteFilePath()})) {
+    const QString configured = SettingText(kEditorKey);
+    form_.messageSink()(QStringLiteral("File not found - ") +
+                        (configured.isEmpty() ? QStringLiteral("text editor") : configured));
+  }
+}
+
+QStringList HelpCommands::ManualCandidates() const {
+  const QDir programFolder = QFileInfo(ProgramFile(form_)).absoluteDir();
+  const QString name = QLatin1String(kManualName);
+  return {programFolder.filePath(name), programFolder.filePath(QStringLiteral("doc/") + name),
+          programFolder.filePath(QStringLiteral("../share/doc/halvex2d/") + name),
+          QDir::current().filePath(name)};
+}
+
+void HelpCommands::Context1Click() {
+  for (const QString& candidate : ManualCandidates()) {
+    if (QFileInfo(candidate).isFile()) {
+      OpenUrl(QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath()));
+      return;
+    }
+  }
+  form_.messageSink()(QStringLiteral("File not found - ") + QLatin1String(kManualName));
+}
+
+void HelpCommands::About1Click() { ShowSplash(kSplashMs); }
+
+void HelpCommands::ShowSplash(int DisplayMs) {
+  if (splash_) splash_->close();
+  splash_ = new QSplashScreen(SplashPicture());
+  splash_->setAttribute(Qt::WA_DeleteOnClose);
+  splash_->show();
+  QTimer::singleShot(DisplayMs, splash_.data(), &QWidget::close);
+}
+
+QUrl HelpCommands::UpdateUrl() const {
+  const QString configured = SettingText(kUpdateUrlKey);
+  return QUrl(configured.isEmpty() ? QLatin1String(kDefaultUpdateUrl) : configured);
+}
+
+void HelpCommands::Checkforupdates1Click() {
+  if (check_->Running()) return;
+  checkedUrl_ = UpdateUrl();
+  form_.SetStatusText(3, QStringLiteral("Checking for updates..."));
+  check_->Start(checkedUrl_, ProgramDate(), UpdateTimeoutMs);
+}
+
+void HelpCommands::UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serverDate) {
+  form_.SetStatusText(3, QString());
+  if (outcome == UpdateCheck::Outcome::NotNewer) {
+    form_.messageSink()(LastVersionText(serverDate));
+  } else if (outcome == UpdateCheck::Outcome::Newer) {
+    // The browser fetches the package; this program downloads nothing.
+    const QString text = QStringLiteral("A newer version (%1) is available.\nOpen the download page?")
+                             .arg(serverDate.toString(Qt::ISODate));
+    if (form_.confirmation()(&form_, text)) OpenUrl(checkedUrl_);
+  }
+}
+
+HelpCommands* FindHelpCommands(TMainForm& form) {
+  return form.findChild<HelpCommands*>(QStringLiteral("HelpCommands"), Qt::FindDirectChildrenOnly);
+}
+
+void SetupHelpCommands(TMainForm& form) {
+  auto* commands = new HelpCommands(form);
+  const std::pair<const char*, void (HelpCommands::*)()> items[] = {
+      {"Editfile1", &HelpCommands::Editfile1Click},
+      {"Context1", &HelpCommands::Context1Click},
+      {"About1", &HelpCommands::About1Click},
+      {"Checkforupdates1", &HelpCommands::Checkforupdates1Click}};
+  for (const auto& item : items) {
+    QAction* action = FindAction(form, QLatin1String(item.first));
+    action->setEnabled(true);
+    const auto command = item.second;
+    form.ConnectCommand(action, [commands, command] { (commands->*command)(); });
+  }
+}
+
+}  // namespace halvex

@@ -1,0 +1,172 @@
+#include "app/commands/selection_log_commands.h"
+
+#include <QMessageBox>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "app/window/main_form.h"
+#include "app/files/one_d_log.h"
+#include "app/files/selection_file.h"
+#include "app/files/text_file.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+const QStringList kTextFilter{QStringLiteral("Text files (*.txt)")};
+
+bool HasModel(const TMainForm& form) { return !form.TModelSection2d1->FLayers.empty(); }
+
+ararofdoubleM& Cells(TMainForm& form) { return form.TModelSection2d1->FLayers[0]; }
+
+QString AskTextFileToSave(TMainForm& form) {
+  int index = 1;
+  const QString name = form.saveChooser()(&form, kTextFilter, index);
+  return name.isEmpty() ? name : ChangeFileExt(name, QStringLiteral(".txt"));
+}
+
+bool WriteOrReport(TMainForm& form, const QString& fileName, const std::string& text) {
+  const QString failure = WriteTextFile(fileName, text);
+  if (failure.isEmpty()) return true;
+  form.messageSink()(QStringLiteral("Cannot write %1\n%2").arg(fileName, failure));
+  return false;
+}
+
+// An input box whose text is read as a number; NoValue for a text that is
+// none, nothing when the user cancels.
+std::optional<double> AskNumber(TMainForm& form, const QString& caption, const QString& initial) {
+  QString text = initial;
+  if (!form.inputQuery()(&form, caption, QString(), text)) return std::nullopt;
+  return StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
+}
+
+// How "Load 1d log" sets the limits of the cells it writes.
+struct LimitRule {
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  double percent = 0.0;
+};
+
+void SetLimits(TComplexD& limit, const LimitRule& rule, const LayerMean& m, bool newData, double v) {
+  if (rule.answer == QMessageBox::Yes) {
+    limit = newData ? TComplexD{m.Low, m.High}
+                    : TComplexD{std::min(limit.re, m.Low), std::max(limit.im, m.High)};
+  } else if (rule.answer == QMessageBox::No) {
+    limit = {v - v * rule.percent / 100.0, v + v * rule.percent / 100.0};
+  }
+}
+
+void LoadLogIntoColumn(TMainForm& form, const std::vector<LayerMean>& means, int column,
+                       const LimitRule& rule, bool newData) {
+  TTModelSection2d& view = *form.TModelSection2d1;
+  const int layers = std::min<int>(static_cast<int>(means.size()), view.FLayers[0][column].Length());
+  for (int j = 0; j < layers; ++j) {
+    const LayerMean& m = means[static_cast<std::size_t>(j)];
+    // A layer the log does not reach keeps its cell and limits.
+    if (!m.Defined) continue;
+    double& cell = view.FLayers[0][column][j];
+    double v = newData ? m.Mean : (cell + m.Mean) / 2.0;
+    ModelSectionData::ClampValue(v);
+    cell = v;
+    if (column < view.FLimits.Length() && j < view.FLimits[column].Length()) {
+      SetLimits(view.FLimits[column][j], rule, m, newData, v);
+    }
+  }
+}
+
+}  // namespace
+
+void Saveselection1Click(TMainForm& form) {
+  if (!HasModel(form)) return;
+  const QString fileName = AskTextFileToSave(form);
+  if (fileName.isEmpty()) return;
+  WriteOrReport(form, fileName, SelectionText(Cells(form), form.TModelSection2d1->FSelected));
+}
+
+void Loadselection1Click(TMainForm& form) {
+  if (!HasModel(form)) return;
+  const QStringList files = form.openChooser()(&form, QStringLiteral("Load selection"), kTextFilter, false);
+  if (files.isEmpty()) return;
+  TTModelSection2d& view = *form.TModelSection2d1;
+  PasteColumns(ReadSelectionColumns(ReadTextLines(files.first())), SelectionAnchor(view.FSelected),
+               Cells(form));
+  view.ClearAndRedraw();
+}
+
+void Extract1dlog1Click(TMainForm& form) {
+  if (!HasModel(form)) return;
+  const QString fileName = AskTextFileToSave(form);
+  if (fileName.isEmpty()) return;
+  Write1DLog(form, fileName);
+}
+
+bool Write1DLog(TMainForm& form, const QString& FileName) {
+  const std::optional<double> x = AskNumber(form, QStringLiteral("Enter X position:"), QStringLiteral("0"));
+  if (!x) return false;
+  const TTModelSection2d& view = *form.TModelSection2d1;
+  const int column = LogColumnAt(view.FXNodes, *x);
+  if (column < 0) {
+    // An empty log would read back as nothing; say why instead of writing it.
+    form.messageSink()(QStringLiteral("No model column at X = %1: nothing was written.")
+                           .arg(QString::fromStdString(FloatToStrAuto(6, true, *x))));
+    return false;
+  }
+  return WriteOrReport(form, FileName, LogText(view.FLayers[0], view.FZNodes, column));
+}
+
+void Load1dlog1Click(TMainForm& form) {
+  if (!HasModel(form)) return;
+  const QStringList files = form.openChooser()(&form, QStringLiteral("Load 1d log"), kTextFilter, true);
+  if (files.isEmpty()) return;
+  Load1DLogs(form, files);
+}
+
+void Load1DLogs(TMainForm& form, const QStringList& Files) {
+  LimitRule rule;
+  rule.answer = form.question()(&form, QStringLiteral("User or  Auto limites?"));
+  if (rule.answer == QMessageBox::No) {
+    const std::optional<double> percent = AskNumber(form, QStringLiteral("Enter percent:"), QStringLiteral("10"));
+    if (!percent) return;
+    if (IsNoValue(*percent)) {
+      form.messageSink()(QStringLiteral("The percent is not a number: nothing was loaded."));
+      return;
+    }
+    rule.percent = *percent;
+  }
+  const std::optional<double> start = AskNumber(form, QStringLiteral("Start X position:"), QStringLiteral("0"));
+  if (!start) return;
+  const std::optional<double> end = AskNumber(form, QStringLiteral("End X position:"), QStringLiteral("0"));
+  if (!end) return;
+  TTModelSection2d& view = *form.TModelSection2d1;
+  const int first = LogColumnAt(view.FXNodes, *start);
+  const int last = LogColumnAt(view.FXNodes, *end);
+
+  std::vector<std::vector<LayerMean>> logs;
+  for (const QString& file : Files) {
+    const std::vector<LogInterval> log = ReadLogIntervals(ReadTextLines(file));
+    if (log.empty()) {
+      form.messageSink()(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
+      continue;
+    }
+    logs.push_back(LayerMeans(log, view.FZNodes));
+  }
+  for (int column = first; column <= last; ++column) {
+    // A start left of the model counts from column -1, which takes nothing;
+    // nothing is asked for it either.
+    if (column < 0) continue;
+    for (const std::vector<LayerMean>& means : logs) {
+      bool newData = false;
+      if (Files.size() == 1) {
+        newData = form.question()(&form, QStringLiteral("Use as the new data?")) == QMessageBox::Yes;
+      }
+      LoadLogIntoColumn(form, means, column, rule, newData);
+    }
+    view.ClearAndRedraw();
+  }
+  view.PushUndo(view.FUndo);
+}
+
+}  // namespace halvex

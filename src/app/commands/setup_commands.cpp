@@ -1,0 +1,57 @@
+// The program set-up dialog and the recent files.
+#include <QAction>
+#include <QMenu>
+
+#include "app/commands/command_groups.h"
+#include "app/commands/file_menu_opens.h"
+#include "app/window/main_form.h"
+#include "app/dialogs/setup_form.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+void CreateSetupForm(TMainForm& form) {
+  SetupFormHost host;
+  host.ShowInversionBlocks = [&form] { form.ShowInversionBlocks(); };
+  host.RefreshModelView = [&form] { form.RefreshModelView(); };
+  host.SetSectionMouseHandlers = [&form] { form.RouteSectionMouse(); };
+  host.InputBox = [&form] { return form.inputQuery(); };
+  form.SetupForm = new TSetupForm(form.project, *form.TModelSection2d1, std::move(host), &form);
+}
+
+// "Program setup": the dialog shows the project's settings and is run modally.
+void Programsetup1Click(TMainForm& form) {
+  form.SetupForm->LoadFromMain();
+  form.SetupForm->ShowModal(form.modalRunner());
+}
+
+// The recent files: the list lives in the window's initialisation file and
+// choosing an entry opens that project.
+void CreateRecentFiles(TMainForm& form) {
+  const QString& looks = form.environment().settings.looksFile;
+  auto* recent = new TFileMenuOpens(looks.isEmpty() ? DefaultIniPath() : looks, &form);
+  recent->OnAction = [&form](const QString& fileName) {
+    RunGuarded([&form, &fileName] { form.LoadProject(fileName); }, form.errorSink());
+  };
+  recent->SetRegPath(QStringLiteral("\\Software\\Halvex2d\\Files"));
+  recent->SetNumbers(5);
+  recent->SetMenus(form.Recent1);
+  recent->SetMenuIndex(0);
+  form.Recent1->setEnabled(true);
+  form.FileMenuOpens1 = recent;
+}
+
+}  // namespace
+
+void SetupSetupCommands(TMainForm& form) {
+  CreateSetupForm(form);
+  CreateRecentFiles(form);
+  for (QAction* action : {form.SpeedButton4, FindAction(form, QStringLiteral("Programsetup1"))}) {
+    action->setEnabled(true);
+    form.ConnectCommand(action, [&form] { Programsetup1Click(form); });
+  }
+}
+
+}  // namespace halvex

@@ -1,0 +1,162 @@
+// The observation set-up, the synthetic survey, the mesh constructor
+// command and the import of models and curves.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <vector>
+
+#include "app/commands/command_groups.h"
+#include "app/window/data_chart.h"
+#include "app/dialogs/imp_form.h"
+#include "app/files/import_model_file.h"
+#include "app/window/main_form.h"
+#include "app/dialogs/observation_setup_form.h"
+#include "chart/custom_series.h"
+#include "chartext/ini_file.h"
+#include "chartext/look_store.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+const QString& ImportLookName() {
+  static const QString name = QStringLiteral("Halvex2d_impser");
+  return name;
+}
+
+QString ChooseImportFile(QWidget* parent, const QString& initialPath) {
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Import model/data"), initialPath,
+                                      QStringLiteral("Import data (*.dat *.m2d *.igm *.o2d *.sp2)"));
+}
+
+// The imported curve on the data chart and the open model previews.
+class ImportCommands : public QObject {
+ public:
+  explicit ImportCommands(TMainForm& form) : QObject(&form), form_(form) {}
+
+  void Importdata1Click() {
+    if (!form_.project.HasObserved && !form_.project.ProjectReady) return;
+    const QString fileName = form_.ImportFileChooser(&form_, form_.LastPath);
+    if (fileName.isEmpty()) return;
+    if (QFileInfo(fileName).suffix().toLower() != QLatin1String("dat")) {
+      ImportModelFile(fileName);
+    } else if (const auto curve = ReadImportCurve(fileName)) {
+      form_.project.ImportCurve = *curve;
+      ShowCurve(QFileInfo(fileName).fileName());
+    }
+  }
+
+  void Removeimport1Click() {
+    if (form_.project.ProjectReady) RemoveCurve();
+  }
+
+  // The curve goes, its look stays in the initialisation file.
+  void RemoveCurve() {
+    if (series_ == nullptr) return;
+    IniFile ini = LooksIni();
+    SaveSeriesToIni(ini, ImportLookName(), series_);
+    form_.Chart1->TakeSeries(series_);
+    series_ = nullptr;
+    form_.Chart1->update();
+  }
+
+  TChartSeries* Series() const { return series_; }
+
+ private:
+  IniFile LooksIni() const {
+    const QString& looks = form_.environment().settings.looksFile;
+    return IniFile(looks.isEmpty() ? DefaultIniPath() : looks);
+  }
+
+  void ShowCurve(const QString& label) {
+    RemoveCurve();
+    auto* series = form_.Chart1->Add<TLineSeries>();
+    series->Pointer.Visible = true;
+    series->Pointer.Style = TSeriesPointerStyle::Circle;
+    series->Pointer.HorizSize = 2;
+    series->Pointer.VertSize = 2;
+    series->Pointer.Brush.Color = clWhite;
+    series->SeriesColor = clRed;
+    series->Marks.Visible = true;
+    series->Marks.Style = TSeriesMarksStyle::Label;
+    series->Marks.Transparent = true;
+    series->Marks.Font.Color = clBlack;
+    series->Marks.Frame.Visible = false;
+    series->Marks.Arrow.Visible = false;
+    series->Title = QStringLiteral("Import");
+    series->ShowInLegend = false;
+    series->VertAxis = TVertAxis::Right;
+    StoreSeriesDefaults(*series);
+    LoadSeriesFromIni(LooksIni(), ImportLookName(), *series);
+    for (const TComplexD& p : form_.project.ImportCurve) series->AddXY(p.re, p.im);
+    series->SetLabel(series->Count() - 1, label);
+    series_ = series;
+    form_.Chart1->update();
+  }
+
+  void ImportModelFile(const QString& fileName) {
+    const ImportModelResult read =
+        ReadImportModel(fileName, QCoreApplication::applicationFilePath());
+    if (!read.Model) {
+      if (form_.messageSink()) form_.messageSink()(read.Error);
+      return;
+    }
+    const ImportedModel& model = *read.Model;
+    const QString caption = QFileInfo(fileName).fileName();
+    auto status = [this](int panel, const QString& text) { form_.SetStatusText(panel, text); };
+    for (int part = 0; part < model.Parts; ++part) {
+      auto* preview = new TImpform(caption, status, &form_);
+      preview->ShowPart(model, part, form_.TModelSection2d1->FSmoothRendering);
+      previews_.emplace_back(preview);
+    }
+    form_.TModelSection2d1->FOnCursorCellFrame = [this](double xl, double xr, double z1, double z2,
+                                                        double z3, double z4) {
+      MirrorToImportViews(xl, xr, z1, z2, z3, z4);
+    };
+  }
+
+  void MirrorToImportViews(double xl, double xr, double z1, double z2, double z3, double z4) {
+    for (const QPointer<TImpform>& preview : previews_) {
+      if (preview && preview->isVisible()) {
+        preview->TModelSection2d1->DrawCellFrameOverlay(xl, xr, z1, z2, z3, z4);
+      }
+    }
+  }
+
+  TMainForm& form_;
+  TChartSeries* series_ = nullptr;
+  std::vector<QPointer<TImpform>> previews_;
+};
+
+void SetupImportCommands(TMainForm& form) {
+  if (!form.ImportFileChooser) form.ImportFileChooser = ChooseImportFile;
+  auto* imports = new ImportCommands(form);
+  form.RemoveImportCurve = [imports] { imports->RemoveCurve(); };
+  form.ImportSeries = [imports] { return imports->Series(); };
+  QAction* import = FindAction(form, QStringLiteral("Importdata1"));
+  QAction* remove = FindAction(form, QStringLiteral("Removeimport1"));
+  for (QAction* action : {import, remove}) action->setEnabled(true);
+  form.ConnectCommand(import, [imports] { imports->Importdata1Click(); });
+  form.ConnectCommand(remove, [imports] { imports->Removeimport1Click(); });
+}
+
+}  // namespace
+
+void SetupSurveyCommands(TMainForm& form) {
+  form.FMsetup = new TFMsetup(form.project, &form);
+  auto wire = [&form](QAction* action, void (TMainForm::*command)()) {
+    action->setEnabled(true);
+    form.ConnectCommand(action, [&form, command] { (form.*command)(); });
+  };
+  wire(FindAction(form, QStringLiteral("Observationsetup1")), &TMainForm::Observationsetup1Click);
+  wire(form.SpeedButton1, &TMainForm::SpeedButton1Click);
+  wire(FindAction(form, QStringLiteral("Userdata1")), &TMainForm::SpeedButton1Click);
+  wire(FindAction(form, QStringLiteral("Newmodel2")), &TMainForm::Newmodel2Click);
+  SetupImportCommands(form);
+}
+
+}  // namespace halvex

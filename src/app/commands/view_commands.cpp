@@ -1,0 +1,101 @@
+// The model views, cell summarization and the cutting angle.
+#include <QAction>
+#include <QMenu>
+
+#include "app/commands/command_groups.h"
+#include "app/window/data_chart.h"
+#include "app/commands/inversion_command.h"
+#include "app/window/main_form.h"
+#include "app/dialogs/picture_settings.h"
+#include "chartext/two_chart_preview.h"
+#include "views/dialogs/cells_summarization_dialog.h"
+#include "views/model_section/model_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// "Cells summarization": the dialog starts from the current model every
+// time; whatever it wrote into the model becomes one undo step.
+void Cellssummarization1Click(TMainForm& form) {
+  if (!form.project.ProjectReady) return;
+  if (form.SummarizationForm == nullptr) form.SummarizationForm = new Tredeskrform(&form);
+  TTModelSection2d& view = *form.TModelSection2d1;
+  form.SummarizationForm->Setup(&view);
+  form.modalRunner()(*form.SummarizationForm);
+  view.PushUndo(view.FUndo);
+}
+
+// "Print preview": the data chart above the view now shown.
+void Printpreview1Click(TMainForm& form) {
+  if (!form.project.ProjectReady) return;
+  TChart* lower = form.project.SectionView == 1 ? static_cast<TChart*>(form.PseudoSection2d1)
+                                                : form.TModelSection2d1;
+  PreviewTwoCharts(&form, *form.Chart1, *lower, form.modalRunner());
+}
+
+void Connect(TMainForm& form, const QString& name, std::function<void()> command) {
+  QAction* action = FindAction(form, name);
+  action->setEnabled(true);
+  form.ConnectCommand(action, std::move(command));
+}
+
+// The contour views report through the window's seams, keep quiet while an
+// inversion runs, and the visible one paints the cut wedges after drawing.
+void ConnectContourViews(TMainForm& form) {
+  for (TPseudoSection2d* view : {form.PseudoSection2d1, form.PseudoSection2dn1}) {
+    view->FSuppressMessages = [&form] { return form.Inversion && form.Inversion->InversionRunning(); };
+    view->FShowError = [&form](const QString& text) { form.errorSink()(text); };
+    view->FShowMessage = [&form](const std::string& text) {
+      form.messageSink()(QString::fromStdString(text));
+    };
+    view->FSaveChooser = [&form](QWidget* parent, const QStringList& filters, int& index) {
+      return form.saveChooser()(parent, filters, index);
+    };
+    view->FModalRunner = [&form](QDialog& dialog) { form.modalRunner()(dialog); };
+  }
+  TPseudoSection2d& contour = *form.PseudoSection2d1;
+  contour.OnAfterDraw = [&form](TChart*, QPainter& canvas) { form.PseudoSection2d1AfterDraw(canvas); };
+  auto contourResize = contour.OnResize;
+  contour.OnResize = [&form, contourResize](TChart* chart) {
+    if (contourResize) contourResize(chart);
+    form.PseudoSection2d1Resize();
+  };
+  TTModelSection2d& model = *form.TModelSection2d1;
+  model.OnAfterDraw = [&form](TChart*, QPainter& canvas) { form.TModelSection2d1AfterDraw(canvas); };
+  auto modelResize = model.OnResize;
+  model.OnResize = [&form, modelResize](TChart* chart) {
+    if (modelResize) modelResize(chart);
+    form.TModelSection2d1Resize();
+  };
+}
+
+}  // namespace
+
+void SetupViewCommands(TMainForm& form) {
+  ConnectContourViews(form);
+
+  Connect(form, QStringLiteral("Cellssummarization1"), [&form] { Cellssummarization1Click(form); });
+  Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
+  Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.modalRunner()(PictureSettings(form)); });
+  form.ContourViewHook = [&form] { return form.PseudoSection2d1; };
+  form.ContourViewShownHook = [&form] { return form.project.SectionView == 1; };
+  form.CuttingAngleHook = [&form] { return form.CuttingAngle; };
+  Connect(form, QStringLiteral("Block1"), [&form] { form.Block1Click(); });
+  Connect(form, QStringLiteral("Smoothsection1"), [&form] { form.Smoothsection1Click(); });
+  Connect(form, QStringLiteral("Contoursection1"), [&form] { form.Contoursection1Click(); });
+  Connect(form, QStringLiteral("Cuttingangle1"), [&form] { form.Cuttingangle1Click(); });
+  if (auto* model = form.findChild<QMenu*>(QStringLiteral("Model1"))) {
+    QObject::connect(model, &QMenu::aboutToShow, &form, [&form] { form.Model1Click(); });
+  }
+
+  Connect(form, QStringLiteral("Displayboth1"), [&form] { form.Displayboth1Click(); });
+  Connect(form, QStringLiteral("Extendbottom1"), [&form] { form.Extendbottom1Click(); });
+  Connect(form, QStringLiteral("Realtopocoordinates1"), [&form] { form.Realtopocoordinates1Click(); });
+  Connect(form, QStringLiteral("Isolinesetup1"), [&form] { form.Isolinesetup1Click(); });
+
+  form.SpeedButton8->setEnabled(true);
+  form.ConnectCommand(form.SpeedButton8, [&form] { form.SpeedButton8Click(); });
+}
+
+}  // namespace halvex

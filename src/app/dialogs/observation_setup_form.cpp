@@ -1,0 +1,135 @@
+#include "app/dialogs/observation_setup_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr double kMaxNormalField = 120000.0;
+constexpr double kMaxSensorHeight = 2000.0;
+
+QString Shown(int digits, double value) {
+  return QString::fromStdString(FloatToStrAuto(digits, true, value));
+}
+
+void TakeNumber(const QLineEdit* edit, double min, double max, double& field) {
+  const double value = StrToFloatRange(edit->text().toStdString(), true, min, max);
+  if (!IsNoValue(value)) field = value;
+}
+
+QSpinBox* AngleEdit(const QString& hint) {
+  auto* spin = new QSpinBox;
+  spin->setRange(-360, 360);
+  spin->setToolTip(hint);
+  return spin;
+}
+
+}  // namespace
+
+TFMsetup::TFMsetup(Project& project, QWidget* parent) : QDialog(parent), project_(project) {
+  setWindowTitle(QStringLiteral("Observation settings"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  Edit1 = new QLineEdit;
+  Edit1->setToolTip(QStringLiteral("Ambient magnetic field intensity, gammas."));
+  SpinEdit1 = AngleEdit(QStringLiteral("Inclination,degrees,downward from horizontal."));
+  SpinEdit2 = AngleEdit(QStringLiteral("Declination,degrees,clockwise from north."));
+  SpinEdit3 = AngleEdit(QStringLiteral("Profile azimuth,degrees,clockwise from north."));
+  CheckBox1 = new QCheckBox;
+  CheckBox2 = new QCheckBox;
+  Edit2 = new QLineEdit;
+  Edit3 = new QLineEdit;
+  for (QLineEdit* height : {Edit2, Edit3}) height->setToolTip(QStringLiteral("Height of observation plane."));
+  for (QLineEdit* edit : {Edit1, Edit2, Edit3}) edit->setAlignment(Qt::AlignRight);
+
+  auto* normal = new QGroupBox(QStringLiteral("Normal magnetic field"));
+  auto* grid = new QGridLayout(normal);
+  grid->addWidget(new QLabel(QStringLiteral("Magnitude, nT")), 0, 0);
+  grid->addWidget(Edit1, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Inclination, deg")), 1, 0);
+  grid->addWidget(SpinEdit1, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Declination, deg")), 2, 0);
+  grid->addWidget(SpinEdit2, 2, 1);
+
+  auto* profile = new QGridLayout;
+  profile->addWidget(new QLabel(QStringLiteral("Profile azimuth, deg")), 0, 1);
+  profile->addWidget(SpinEdit3, 0, 2);
+  profile->addWidget(CheckBox1, 1, 0);
+  profile->addWidget(new QLabel(QStringLiteral("Magnetometer height, m")), 1, 1);
+  profile->addWidget(Edit2, 1, 2);
+  profile->addWidget(CheckBox2, 2, 0);
+  profile->addWidget(new QLabel(QStringLiteral("Gravimeter height, m")), 2, 1);
+  profile->addWidget(Edit3, 2, 2);
+
+  abcPicBtn3 = new QPushButton(QStringLiteral("Apply"));
+  abcPicBtn3->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(abcPicBtn3);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(normal);
+  layout->addLayout(profile);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(abcPicBtn3, &QPushButton::clicked, this, [this] { abcPicBtn3Click(); });
+}
+
+void TFMsetup::LoadFromMain() {
+  const Project& p = project_;
+  Edit1->setText(Shown(0, p.NormalField));
+  SpinEdit1->setValue(p.Inclination);
+  SpinEdit2->setValue(p.Declination);
+  SpinEdit3->setValue(p.Azimuth);
+  if (p.HasObserved) {
+    // Heights of a project file are in its stations already; those of
+    // column data come from here.
+    Edit2->setEnabled(p.ColumnDataLoaded);
+    Edit3->setEnabled(p.ColumnDataLoaded);
+    CheckBox1->setEnabled(false);
+    CheckBox2->setEnabled(false);
+    CheckBox1->setChecked(p.HasMag);
+    CheckBox2->setChecked(p.HasGrav);
+    Edit2->setText(p.HasMag ? Shown(1, p.MagHeight) : QStringLiteral("*"));
+    Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
+  } else {
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Edit3, CheckBox1, CheckBox2}) {
+      control->setEnabled(true);
+    }
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(true);
+    Edit2->setText(Shown(1, p.MagHeight));
+    Edit3->setText(Shown(1, p.GravHeight));
+  }
+}
+
+void TFMsetup::ApplyToMain() {
+  Project& p = project_;
+  TakeNumber(Edit1, -kMaxNormalField, kMaxNormalField, p.NormalField);
+  TakeNumber(Edit2, 0.0, kMaxSensorHeight, p.MagHeight);
+  TakeNumber(Edit3, 0.0, kMaxSensorHeight, p.GravHeight);
+  p.Inclination = SpinEdit1->value();
+  p.Declination = SpinEdit2->value();
+  p.Azimuth = SpinEdit3->value();
+  p.HasMag = CheckBox1->isChecked();
+  p.HasGrav = CheckBox2->isChecked();
+}
+
+void TFMsetup::abcPicBtn3Click() {
+  ApplyToMain();
+  accept();
+}
+
+}  // namespace halvex

@@ -1,0 +1,43 @@
+#pragma once
+// "Observation settings": the normal magnetic field, the field direction,
+// the profile azimuth, the sensor heights and which fields are measured.
+// One dialog lives for the whole run; LoadFromMain fills it before each
+// showing and "Apply" writes it back. Closing it otherwise changes nothing.
+
+#include <QDialog>
+
+#include "app/project/project.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace halvex {
+
+class TFMsetup : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFMsetup(Project& project, QWidget* parent = nullptr);
+
+  void LoadFromMain();
+  void ApplyToMain();
+  // "Apply": the fields take the controls and the dialog closes with OK.
+  void abcPicBtn3Click();
+
+  QLineEdit* Edit1 = nullptr;     // magnitude, nT
+  QSpinBox* SpinEdit1 = nullptr;  // inclination
+  QSpinBox* SpinEdit2 = nullptr;  // declination
+  QSpinBox* SpinEdit3 = nullptr;  // profile azimuth
+  QCheckBox* CheckBox1 = nullptr; // magnetic field measured
+  QLineEdit* Edit2 = nullptr;     // magnetometer height
+  QCheckBox* CheckBox2 = nullptr; // gravity field measured
+  QLineEdit* Edit3 = nullptr;     // gravimeter height
+  QPushButton* abcPicBtn3 = nullptr;
+
+ private:
+  Project& project_;
+};
+
+}  // namespace halvex

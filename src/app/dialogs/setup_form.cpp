@@ -1,0 +1,488 @@
+#include "app/dialogs/setup_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "app/project/row_groups.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kStyleCount = 6;
+constexpr int kFocusedStyle = 4;
+constexpr int kOccamStyle = 1;
+constexpr int kLayerColumn = 0;
+constexpr int kWidthColumn = 1;
+constexpr int kIdColumn = 2;
+
+const std::array<const char*, kStyleCount> kStyleHints{
+    "(J^J+@F)m = J^d", "(J^J+@F)m = J^d-@Fm", "(J^J+@I)m = J^d",
+    "(J^J+@F)m = J^d", "(J^J+@FR)m = J^d-@FRm", nullptr};
+
+QString Shown(double value) { return QString::fromStdString(FloatToStrAutoPlain(0, true, value)); }
+
+// The text of Box as a number in Min .. Max, or NoValue.
+double Number(const QString& text, double min, double max) {
+  return StrToFloatRangeTwin(text.toStdString(), true, min, max);
+}
+
+void TakeNumber(const QString& text, double min, double max, double& field) {
+  const double value = Number(text, min, max);
+  if (!IsNoValue(value)) field = value;
+}
+
+QComboBox* DropDownEdit(std::initializer_list<const char*> items) {
+  auto* box = new QComboBox;
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* item : items) box->addItem(QString::fromLatin1(item));
+  return box;
+}
+
+QComboBox* DropDownList(std::initializer_list<const char*> items) {
+  auto* box = new QComboBox;
+  for (const char* item : items) box->addItem(QString::fromLatin1(item));
+  return box;
+}
+
+// A spin box for the width and id cells; the value goes to the dialog's
+// rules, never straight into the grid.
+class GroupSpinDelegate : public QStyledItemDelegate {
+ public:
+  GroupSpinDelegate(TSetupForm* form, std::function<int()> idCount)
+      : QStyledItemDelegate(form), form_(form), idCount_(std::move(idCount)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* spin = new QSpinBox(parent);
+    spin->setAlignment(Qt::AlignCenter);
+    if (index.column() == kWidthColumn) {
+      spin->setRange(kMinGroupWidth, kMaxGroupWidth);
+    } else {
+      spin->setRange(1, std::max(1, idCount_()));
+    }
+    return spin;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QSpinBox*>(editor)->setValue(index.data().toString().toInt());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    auto* spin = static_cast<QSpinBox*>(editor);
+    spin->interpretText();
+    // The grid is refilled by the dialog; refilling while the view still
+    // finishes this edit would pull the item from under it.
+    const int row = index.row();
+    const int column = index.column();
+    const int value = spin->value();
+    QMetaObject::invokeMethod(
+        form_, [form = form_, row, column, value] { form->AdvStringGrid1CellValidate(row, column, value); },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  TSetupForm* form_;
+  std::function<int()> idCount_;
+};
+
+}  // namespace
+
+RatioEllipse::RatioEllipse(QWidget* parent) : QWidget(parent) { setFixedSize(24, 24); }
+
+void RatioEllipse::SetEllipseSize(QSize size) {
+  size_ = size;
+  update();
+}
+
+void RatioEllipse::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black));
+  painter.setBrush(QColor(Qt::yellow));
+  const QRect box((width() - size_.width()) / 2, (height() - size_.height()) / 2,
+                  size_.width(), size_.height());
+  painter.drawEllipse(box);
+}
+
+TSetupForm::TSetupForm(Project& project, TTModelSection2d& view, SetupFormHost host, QWidget* parent)
+    : QDialog(parent), project_(project), view_(view), host_(std::move(host)) {
+  setWindowTitle(QStringLiteral("Program setup"));
+  // Wide enough for every page tab to show.
+  setMinimumWidth(520);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  auto* pages = new QTabWidget;
+  pages->addTab(BuildInversionPage(), QStringLiteral("Inversion"));
+  pages->addTab(BuildFocusingPage(), QStringLiteral("Focusing parameters"));
+  pages->addTab(BuildStopPage(), QStringLiteral("Stop criteria"));
+  pages->addTab(BuildOptionsPage(), QStringLiteral("Options"));
+  pages->addTab(BuildModelPage(), QStringLiteral("Model"));
+
+  abcPicBtn1 = new QPushButton(QStringLiteral("Apply"));
+  abcPicBtn2 = new QPushButton(QStringLiteral("Cancel"));
+  abcPicBtn1->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(abcPicBtn1);
+  buttons->addWidget(abcPicBtn2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pages);
+  layout->addLayout(buttons);
+  ConnectHandlers();
+}
+
+QWidget* TSetupForm::BuildInversionPage() {
+  ComboBox1 = DropDownEdit({"0.005", "0.01", "0.02", "0.05", "0.1", "0.2"});
+  ComboBox1->setToolTip(QStringLiteral("Weight of the smoothness against the data misfit."));
+  ComboBox10 = DropDownList({"Smoothness constrained", "Occam", "Marquardt", "Blocks", "Focused",
+                             "Objects"});
+  CheckBox4 = new QCheckBox(QStringLiteral("Use reference model"));
+  CheckBox3 = new QCheckBox(QStringLiteral("Extended model edges"));
+  CheckBox3->setToolTip(QStringLiteral("The edge cells reach far beyond the profile."));
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  form->addRow(QStringLiteral("Smoothing factor"), ComboBox1);
+  form->addRow(QStringLiteral("Inversion"), ComboBox10);
+  form->addRow(CheckBox4);
+  form->addRow(CheckBox3);
+  return page;
+}
+
+QWidget* TSetupForm::BuildFocusingPage() {
+  Edit1 = new QLineEdit;
+  Edit1->setToolTip(QStringLiteral("Values below the threshold count as no structure."));
+  Edit2 = new QLineEdit;
+  Edit2->setToolTip(QStringLiteral("0 keeps the model smooth, 1 makes it sharpest."));
+  ComboBox9 = DropDownList({"Own", "Other"});
+  GroupBox1 = new QGroupBox(QStringLiteral("Focusing parameters"));
+  auto* form = new QFormLayout(GroupBox1);
+  form->addRow(QStringLiteral("Threshold"), Edit1);
+  form->addRow(QStringLiteral("Sharpness"), Edit2);
+  form->addRow(QStringLiteral("Filter"), ComboBox9);
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(GroupBox1);
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* TSetupForm::BuildStopPage() {
+  CheckBox1 = new QCheckBox(QStringLiteral("Iterations"));
+  SpinEdit1 = new QSpinBox;
+  SpinEdit1->setRange(1, 150);
+  CheckBox2 = new QCheckBox(QStringLiteral("RMS error"));
+  ComboBox2 = DropDownEdit({"5", "3", "2", "1"});
+  ComboBox2->setToolTip(QStringLiteral("The run stops once the misfit falls below this value."));
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  form->addRow(CheckBox1, SpinEdit1);
+  form->addRow(CheckBox2, ComboBox2);
+  return page;
+}
+
+QWidget* TSetupForm::BuildOptionsPage() {
+  Edit6 = new QLineEdit;
+  Edit6->setToolTip(QStringLiteral("Stretch of the mesh under the relief, 0 .. 5."));
+  CheckBox15 = new QCheckBox(QStringLiteral("Cell summarization"));
+  AdvStringGrid1 = new QTableWidget(0, 3);
+  AdvStringGrid1->setHorizontalHeaderLabels(
+      {QStringLiteral("Layer"), QStringLiteral("Width"), QStringLiteral("ID")});
+  AdvStringGrid1->verticalHeader()->setVisible(false);
+  AdvStringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  AdvStringGrid1->setToolTip(
+      QStringLiteral("Use double-click and right-click to turn-on inversion mesh editors."));
+  AdvStringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed);
+  AdvStringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  AdvStringGrid1->setItemDelegate(
+      new GroupSpinDelegate(this, [this] { return project_.RowGroups.Length(); }));
+  AdvStringGrid1->setMinimumHeight(180);
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* topo = new QFormLayout;
+  topo->addRow(QStringLiteral("Topo coefficient"), Edit6);
+  layout->addLayout(topo);
+  layout->addWidget(CheckBox15);
+  layout->addWidget(AdvStringGrid1, 1);
+  return page;
+}
+
+QWidget* TSetupForm::BuildModelPage() {
+  ComboBox5 = DropDownEdit({"-500", "-200", "-100", "-50", "-10", "0", "1"});
+  ComboBox6 = DropDownEdit({"500", "200", "100", "50", "10", "1", "0"});
+  ComboBox7 = DropDownEdit({"-500", "-200", "-100", "-50", "-10", "0", "1"});
+  ComboBox8 = DropDownEdit({"500", "200", "100", "50", "10", "1", "0"});
+  ComboBox4 = DropDownEdit({"1", "0.5", "0.1", "2", "10"});
+  ComboBox4->setToolTip(QStringLiteral("Ratio of horizontal to vertical smoothness."));
+  Shape1 = new RatioEllipse;
+  auto* ratio = new QHBoxLayout;
+  ratio->addWidget(ComboBox4, 1);
+  ratio->addWidget(Shape1);
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  form->addRow(QStringLiteral("Min susceptibility"), ComboBox5);
+  form->addRow(QStringLiteral("Max susceptibility"), ComboBox6);
+  form->addRow(QStringLiteral("Smoothness ratio"), ratio);
+  form->addRow(QStringLiteral("Min density"), ComboBox7);
+  form->addRow(QStringLiteral("Max density"), ComboBox8);
+  return page;
+}
+
+void TSetupForm::ConnectHandlers() {
+  connect(abcPicBtn1, &QPushButton::clicked, this, [this] { abcPicBtn1Click(); });
+  connect(abcPicBtn2, &QPushButton::clicked, this, [this] { abcPicBtn2Click(); });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+  connect(CheckBox2, &QCheckBox::toggled, this, [this] { CheckBox2Click(); });
+  // Only a click by the user counts, not the state LoadFromMain sets.
+  connect(CheckBox3, &QCheckBox::clicked, this, [this] { CheckBox3Click(); });
+  connect(CheckBox15, &QCheckBox::clicked, this, [this] { CheckBox15Click(); });
+  connect(ComboBox4, &QComboBox::currentTextChanged, this, [this] { ComboBox4Change(); });
+  connect(ComboBox10, &QComboBox::currentIndexChanged, this, [this] { ComboBox10Change(); });
+  // Typed text only: the coefficient the window sets is already in force.
+  connect(Edit6, &QLineEdit::textEdited, this, [this] { Edit6Change(); });
+  connect(AdvStringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    const QModelIndex index = AdvStringGrid1->indexAt(pos);
+    if (index.isValid()) AdvStringGrid1MouseDown(index.row(), index.column());
+  });
+}
+
+void TSetupForm::LoadFromMain() {
+  const Project& p = project_;
+  ComboBox1->setEditText(Shown(p.DampingFac));
+  // A method or filter outside the lists (a hand-edited configuration
+  // file) selects nothing rather than a wrong entry.
+  ComboBox10->setCurrentIndex(p.InversionStyle >= 0 && p.InversionStyle < kStyleCount
+                                  ? p.InversionStyle
+                                  : -1);
+  CheckBox4->setChecked(p.UseReference);
+  CheckBox3->setChecked(p.ExtEdge);
+  Edit1->setText(Shown(p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]));
+  Edit2->setText(Shown(p.Alfa));
+  ComboBox9->setCurrentIndex(p.FilterKind >= 0 && p.FilterKind < ComboBox9->count() ? p.FilterKind
+                                                                                    : -1);
+  CheckBox1->setChecked(p.UseIterNumb);
+  SpinEdit1->setValue(p.IterNumb);
+  CheckBox2->setChecked(p.UseRMS);
+  ComboBox2->setEditText(Shown(p.MinRMS));
+  Edit6->setText(Shown(p.ReliefStretch));
+  CheckBox15->setChecked(!p.RowGroups.empty());
+  ComboBox5->setEditText(Shown(p.MinRes));
+  ComboBox6->setEditText(Shown(p.MaxRes));
+  ComboBox4->setEditText(Shown(p.FlatnessRatio));
+  ComboBox7->setEditText(Shown(p.EMinRes));
+  ComboBox8->setEditText(Shown(p.EMaxRes));
+  CheckBox1Click();
+  CheckBox2Click();
+  ComboBox4Change();
+  ComboBox10Change();
+}
+
+void TSetupForm::ApplyToMain() {
+  Project& p = project_;
+  TakeNumber(ComboBox1->currentText(), 0.0001, 500.0, p.DampingFac);
+  TakeNumber(Edit1->text(), 1e-10, 5000.0,
+             p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]);
+  TakeNumber(Edit2->text(), 0.0, 1.0, p.Alfa);
+  TakeNumber(ComboBox2->currentText(), 0.001, 10.0, p.MinRMS);
+  TakeNumber(Edit6->text(), 0.0, 5.0, p.ReliefStretch);
+  TakeNumber(ComboBox5->currentText(), -20000.0, 0.0, p.MinRes);
+  TakeNumber(ComboBox6->currentText(), 0.0, 20000.0, p.MaxRes);
+  TakeNumber(ComboBox4->currentText(), 0.1, 10.0, p.FlatnessRatio);
+  TakeNumber(ComboBox7->currentText(), -100.0, 0.0, p.EMinRes);
+  TakeNumber(ComboBox8->currentText(), 0.0, 100.0, p.EMaxRes);
+  p.UseReference = CheckBox4->isChecked();
+  p.UseIterNumb = CheckBox1->isChecked();
+  p.IterNumb = SpinEdit1->value();
+  p.UseRMS = CheckBox2->isChecked();
+  if (ComboBox9->currentIndex() >= 0) p.FilterKind = ComboBox9->currentIndex();
+  if (CheckBox3->isChecked() != p.ExtEdge) {
+    p.ExtEdge = CheckBox3->isChecked();
+    p.GeometryChanged = true;
+  }
+  if (host_.SetSectionMouseHandlers) host_.SetSectionMouseHandlers();
+}
+
+void TSetupForm::ShowModal(const std::function<void(QDialog&)>& runner) {
+  FormShow();
+  // The section gets its lines back however the dialog ends.
+  struct Restore {
+    TSetupForm* form;
+    ~Restore() { form->FormClose(); }
+  } restore{this};
+  runner(*this);
+}
+
+void TSetupForm::FormShow() {
+  savedShowMesh_ = view_.FShowMesh;
+  savedShowObjectBorders_ = view_.FShowObjectBorders;
+  if (CheckBox15->isChecked()) SwitchSectionLinesOff();
+  InitInversionMesh();
+  FillMeshGrid();
+}
+
+void TSetupForm::FormClose() {
+  RestoreSectionLines();
+  view_.ClearAndRedraw();
+}
+
+void TSetupForm::SwitchSectionLinesOff() {
+  view_.FShowMesh = false;
+  view_.FShowObjectBorders = false;
+}
+
+void TSetupForm::RestoreSectionLines() {
+  view_.FShowMesh = savedShowMesh_;
+  view_.FShowObjectBorders = savedShowObjectBorders_;
+}
+
+void TSetupForm::abcPicBtn1Click() {
+  ApplyToMain();
+  LoadFromMain();
+  project_.GeometryChanged = true;
+  accept();
+}
+
+void TSetupForm::abcPicBtn2Click() { reject(); }
+
+void TSetupForm::CheckBox1Click() { SpinEdit1->setEnabled(CheckBox1->isChecked()); }
+
+void TSetupForm::CheckBox2Click() { ComboBox2->setEnabled(CheckBox2->isChecked()); }
+
+void TSetupForm::CheckBox3Click() { project_.GeometryChanged = true; }
+
+void TSetupForm::CheckBox15Click() {
+  if (!project_.HasObserved) CheckBox15->setChecked(false);
+  if (CheckBox15->isChecked()) {
+    SwitchSectionLinesOff();
+  } else {
+    project_.RowGroups.clear();
+    RestoreSectionLines();
+  }
+  InitInversionMesh();
+  FillMeshGrid();
+}
+
+void TSetupForm::ComboBox4Change() {
+  const double ratio = Number(ComboBox4->currentText(), 0.001, 100.0);
+  if (IsNoValue(ratio)) return;
+  if (const auto size = SmoothnessEllipseSize(ratio)) Shape1->SetEllipseSize(*size);
+}
+
+void TSetupForm::ComboBox10Change() {
+  const int style = ComboBox10->currentIndex();
+  if (style < 0) return;
+  GroupBox1->setEnabled(style == kFocusedStyle);
+  ComboBox1->setEnabled(style == kOccamStyle || style == kFocusedStyle);
+  if (const char* hint = kStyleHints[static_cast<std::size_t>(style)]) {
+    ComboBox10->setToolTip(QString::fromLatin1(hint));
+  }
+  if (style == project_.InversionStyle) return;
+  project_.InversionStyle = style;
+  // The section's mouse edits cells or objects by the method, from now on
+  // and not only after Apply.
+  if (host_.SetSectionMouseHandlers) host_.SetSectionMouseHandlers();
+  FillMeshGrid();
+}
+
+void TSetupForm::Edit6Change() {
+  const double stretch = Number(Edit6->text(), 0.0, 5.0);
+  if (IsNoValue(stretch)) return;
+  project_.ReliefStretch = stretch;
+  // The mesh the next forward run computes has changed, whether or not the
+  // dialog is applied.
+  project_.GeometryChanged = true;
+  if (host_.RefreshModelView) host_.RefreshModelView();
+  FillMeshGrid();
+}
+
+void TSetupForm::InitInversionMesh() {
+  if (project_.HasObserved && CheckBox15->isChecked()) {
+    AdvStringGrid1->setEnabled(true);
+    InitRowGroups(project_.RowGroups, view_.FZNodes.Length() - 1);
+  } else {
+    project_.RowGroups.clear();
+    AdvStringGrid1->setEnabled(false);
+  }
+}
+
+void TSetupForm::FillMeshGrid() {
+  if (!project_.HasObserved) return;
+  const Points& groups = project_.RowGroups;
+  AdvStringGrid1->setRowCount(std::max(1, groups.Length()));
+  AdvStringGrid1->clearContents();
+  auto cell = [this](int row, int column, const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    if (column == kLayerColumn) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    AdvStringGrid1->setItem(row, column, item);
+  };
+  for (int k = 0; k < groups.Length(); ++k) {
+    cell(k, kLayerColumn, QString::number(k + 1));
+    cell(k, kWidthColumn, QString::number(groups[k].A));
+    cell(k, kIdColumn, QString::number(groups[k].B + 1));
+  }
+  if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
+}
+
+void TSetupForm::AdvStringGrid1CellValidate(int row, int column, int value) {
+  if (column == kWidthColumn) {
+    SetGroupWidth(project_.RowGroups, row, value);
+  } else if (column == kIdColumn) {
+    SetLayerId(project_.RowGroups, row, value - 1);
+  } else {
+    return;
+  }
+  FillMeshGrid();
+}
+
+std::optional<int> TSetupForm::AskInteger(const QString& caption, const QString& fallback, int min,
+                                          int max) {
+  QString text = fallback;
+  for (;;) {
+    const InputQuery ask = host_.InputBox ? host_.InputBox() : InputQuery(AskWithInputBox);
+    if (!ask(this, caption, caption, text)) return std::nullopt;
+    bool isInteger = false;
+    const int value = text.trimmed().toInt(&isInteger);
+    if (isInteger && value >= min && value <= max) return value;
+  }
+}
+
+void TSetupForm::AdvStringGrid1MouseDown(int row, int column) {
+  Points& groups = project_.RowGroups;
+  if (row < 0 || row >= groups.Length()) return;
+  if (column == kWidthColumn) {
+    const auto width = AskInteger(QStringLiteral("Set widths"), QString::number(groups[row].A),
+                                  kMinGroupWidth, kMaxGroupWidth);
+    if (!width) return;
+    SetWidthsFrom(groups, row, *width);
+  } else if (column == kIdColumn) {
+    const auto height = AskInteger(QStringLiteral("Set heights"), QStringLiteral("1"),
+                                   kMinGroupHeight, kMaxGroupHeight);
+    if (!height) return;
+    SetHeightsFrom(groups, row, *height);
+  } else {
+    return;
+  }
+  FillMeshGrid();
+}
+
+}  // namespace halvex

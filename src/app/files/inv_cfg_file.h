@@ -1,0 +1,35 @@
+#pragma once
+// The inversion configuration file (".cfg") written beside every saved
+// project: one value per line after the header line "halvex2d1.01".
+
+#include <QString>
+
+#include <string>
+
+#include "app/project/project.h"
+#include "app/files/text_file.h"
+
+namespace halvex {
+
+// The two values of the file that belong to the engine, not the project.
+struct InvCfgEngineValues {
+  bool UseReference = false;
+  double ReservedValue = 0.0;
+};
+
+// Returns an empty text on success, else the reason; a failed write leaves
+// the previous file intact.
+QString SaveInvCfgfile(const Project& project, const QString& fileName,
+                       const InvCfgEngineValues& engine);
+
+// The text SaveInvCfgfile writes.
+std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine);
+
+// Reads the file into the project and Engine, without range checks. A file
+// that cannot be read or lacks the header changes nothing and gives False.
+bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine);
+
+// LoadInvCfgfile of lines already read.
+bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine);
+
+}  // namespace halvex

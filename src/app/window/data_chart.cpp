@@ -1,0 +1,215 @@
+#include "app/window/data_chart.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/observed_series.h"
+#include "engine/errors.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+
+namespace halvex {
+
+namespace {
+
+// Weights this close to 1 need no label; only clearly down- or up-weighted
+// points are marked.
+constexpr double kPlainWeight = 0.95;
+// The legend stands this far right of the plot.
+constexpr int kLegendGap = 15;
+
+struct ModeTitles {
+  const char* chart;
+  const char* observed;
+  const char* calculated;
+};
+
+constexpr ModeTitles kModeTitles[2] = {
+    {"Anomality magnetic field, nT ", "<font name=arial>T<font name=arial size=-2>obs",
+     "<font name=arial>T<font name=arial size=-2>calc"},
+    {"Anomality gravity field, mG ", "<font name=arial>H<font name=arial size=-2>obs",
+     "<font name=arial>H<font name=arial size=-2>calc"},
+};
+
+QString AutoText(double value) { return QString::fromStdString(FloatToStrAuto(0, true, value)); }
+
+}  // namespace
+
+DataChart::DataChart(QWidget* parent) : TChart(parent) {
+  Legend.CheckBoxes = true;
+  Legend.Font.SetSize(7);
+  Legend.CustomPosition = true;
+  Legend.ResizeChart = false;
+  Title.Font.SetSize(9);
+  BottomAxis().Grid.Style = TPenStyle::Dot;
+  LeftAxis().Grid.Style = TPenStyle::Dot;
+  SetChartMargins(ChartMargins{});
+  SetupSeries();
+  ApplyModeTitles(kMagneticMode);
+}
+
+void DataChart::SetupSeries() {
+  obsSeries_ = Add<ObservedSeries>();
+  obsSeries_->SeriesColor = clBlue;
+  obsSeries_->Pointer.Visible = true;
+  obsSeries_->Pointer.Style = TSeriesPointerStyle::Circle;
+  obsSeries_->Pointer.HorizSize = 2;
+  obsSeries_->Pointer.VertSize = 2;
+  obsSeries_->Marks.Visible = true;
+  obsSeries_->Marks.Style = TSeriesMarksStyle::Label;
+  obsSeries_->Marks.Transparent = true;
+  obsSeries_->Marks.ArrowLength = 4;
+  obsSeries_->Marks.Arrow.Visible = false;
+  obsSeries_->Marks.Font.SetSize(7);
+  // A click on an observed point grabs it; it must not start a zoom.
+  obsSeries_->OnClick = [this](TChartSeries* series, int index, QMouseEvent*) {
+    Chart1ClickSeries(series, index);
+  };
+
+  calcSeries_ = Add<TLineSeries>();
+  calcSeries_->SeriesColor = clRed;
+  calcSeries_->LinePen.Style = TPenStyle::Dot;
+
+  series3_ = Add<TLineSeries>();
+  series3_->SeriesColor = clGreen;
+  series3_->LinePen.Style = TPenStyle::Dot;
+  series3_->LinePen.SmallDots = true;
+}
+
+TLineSeries* DataChart::ObsSeries() const { return obsSeries_; }
+
+void DataChart::ApplyModeTitles(int mode) {
+  const ModeTitles& t = kModeTitles[mode == kGravityMode ? 1 : 0];
+  Title.Text = QStringList{QString::fromLatin1(t.chart)};
+  obsSeries_->Title = QString::fromLatin1(t.observed);
+  calcSeries_->Title = QString::fromLatin1(t.calculated);
+}
+
+void DataChart::RefreshDataChart(Project& project, const arofdoubleM& xNodes) {
+  project_ = &project;
+  xNodes_ = xNodes;
+  RefreshDataChart();
+}
+
+void DataChart::RefreshDataChart() {
+  if (project_ == nullptr) return;
+  const tdata& records = project_->ModeData(project_->FieldMode);
+  ApplyModeTitles(project_->FieldMode);
+  // A zoomed chart keeps its range (the section below follows it); undoing
+  // the zoom returns to the profile.
+  if (xNodes_.size() >= 2 && !Zoomed()) BottomAxis().SetMinMax(xNodes_.front(), xNodes_.back());
+  FillObserved(records, project_->HasObserved);
+  FillCalculated(records);
+  for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
+  // New values may widen the axis labels and so move the plot's edge.
+  PlaceLegend();
+}
+
+void DataChart::FillObserved(const tdata& records, bool hasObserved) {
+  obsSeries_->Clear();
+  obsRecords_.clear();
+  if (!hasObserved) return;
+  for (int i = 0; i < records.Length(); ++i) {
+    const tstation& s = records[i];
+    if (IsNoValue(s.Observed)) continue;
+    const QString label = std::abs(s.Weight) < kPlainWeight ? AutoText(s.Weight) : QString();
+    const int at = obsSeries_->AddXY(s.X, s.Observed, label);
+    obsRecords_.insert(obsRecords_.begin() + at, i);
+  }
+}
+
+void DataChart::FillCalculated(const tdata& records) {
+  calcSeries_->Clear();
+  for (const tstation& s : records) {
+    if (!IsNoValue(s.Calculated)) calcSeries_->AddXY(s.X, s.Calculated);
+  }
+}
+
+int DataChart::RecordOfPoint(int index) const {
+  const int count = static_cast<int>(obsRecords_.size());
+  if (index < 0 || index >= count) throw IndexError(index, count);
+  return obsRecords_[static_cast<std::size_t>(index)];
+}
+
+void DataChart::SetChartMargins(const ChartMargins& margins) {
+  MarginUnits = TMarginUnits::Pixels;
+  MarginLeft = margins.Left;
+  MarginTop = margins.Top;
+  MarginRight = margins.Right;
+  MarginBottom = margins.Bottom;
+  PlaceLegend();
+}
+
+void DataChart::PlaceLegend() {
+  LayoutNow();
+  // Right of the plot when the margin has room; otherwise pulled in just
+  // enough to stay whole, over the plot's top right corner.
+  const int width = Legend.Rect.width();
+  Legend.Left = std::min(ChartRect().right() + kLegendGap, this->width() - width - 1);
+  Legend.Top = ChartRect().top();
+  update();
+}
+
+void DataChart::Chart1ClickSeries(TChartSeries* series, int valueIndex) {
+  if (series == obsSeries_) grabbedPoint_ = valueIndex;
+}
+
+void DataChart::Chart1MouseMove(Qt::KeyboardModifiers shift, const QPoint& position) {
+  const double x = calcSeries_->XScreenToValue(position.x());
+  const double y = calcSeries_->YScreenToValue(position.y());
+  if (OnCursorValues) OnCursorValues(AutoText(x) + QStringLiteral(" ") + AutoText(y));
+  if (grabbedPoint_ == -1 || project_ == nullptr) return;
+  DragObserved(shift, y);
+  RefreshDataChart();
+}
+
+void DataChart::DragObserved(Qt::KeyboardModifiers shift, double y) {
+  if (!(shift & (Qt::ControlModifier | Qt::AltModifier))) return;
+  tdata& records = project_->ModeData(project_->FieldMode);
+  tstation& grabbed = records[RecordOfPoint(grabbedPoint_)];
+  if (shift & Qt::ControlModifier) grabbed.Observed = y;
+  if (shift & Qt::AltModifier) {
+    const double d = grabbed.Observed - y;
+    for (tstation& s : records) {
+      if (!IsNoValue(s.Observed)) s.Observed -= d;
+    }
+  }
+  emit observedChanged();
+}
+
+void DataChart::Chart1MouseUp() { grabbedPoint_ = -1; }
+
+void DataChart::mousePressEvent(QMouseEvent* event) {
+  // The observed curve lies under the calculated one; a point on it is
+  // grabbed even where the calculated curve would take the click.
+  const QPoint p = event->position().toPoint();
+  const int index = obsSeries_->Clicked(p.x(), p.y());
+  // Shift with the right button asks for the series menu, not for a drag.
+  const bool menuPress = (event->modifiers() & Qt::ShiftModifier) && (event->buttons() & Qt::RightButton);
+  if (index >= 0 && LegendEntryAt(p) < 0 && !menuPress) Chart1ClickSeries(obsSeries_, index);
+  TChart::mousePressEvent(event);
+}
+
+void DataChart::mouseMoveEvent(QMouseEvent* event) {
+  TChart::mouseMoveEvent(event);
+  Chart1MouseMove(event->modifiers(), event->position().toPoint());
+}
+
+void DataChart::mouseReleaseEvent(QMouseEvent* event) {
+  TChart::mouseReleaseEvent(event);
+  Chart1MouseUp();
+}
+
+void DataChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  TChart::mouseDoubleClickEvent(event);
+  emit forwardRequested();
+}
+
+void DataChart::resizeEvent(QResizeEvent* event) {
+  TChart::resizeEvent(event);
+  PlaceLegend();
+}
+
+}  // namespace halvex

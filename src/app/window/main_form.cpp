@@ -1,0 +1,332 @@
+#include "app/window/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+
+#include <cmath>
+
+#include "app/commands/command_groups.h"
+#include "app/program/command_line.h"
+#include "app/window/data_chart.h"
+#include "app/program/file_association.h"
+#include "app/commands/file_menu_opens.h"
+#include "app/files/project_file.h"
+#include "app/files/project_settings.h"
+#include "app/commands/forward_command.h"
+#include "app/commands/inversion_button.h"
+#include "app/window/tool_icons.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+QString ChooseDataFile(QWidget* parent, const QString& initialPath) {
+  return QFileDialog::getOpenFileName(parent, QStringLiteral("Open data"), initialPath,
+                                      QStringLiteral("Halvex2D files (*.pgm *.igm);;GMSYS2D (*.dat)"));
+}
+
+QStringList ChooseFilesToOpen(QWidget* parent, const QString& caption, const QStringList& filters,
+                              bool several) {
+  const QString filter = filters.join(QStringLiteral(";;"));
+  if (several) return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
+  const QString file = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+// A profile spans cells only between two different station positions.
+bool HasTwoStationPositions(const Project& project) {
+  const tstation* first = nullptr;
+  for (const tdata* set : {&project.MagData, &project.GravData}) {
+    for (const tstation& s : *set) {
+      if (!std::isfinite(s.X)) continue;
+      if (first == nullptr) {
+        first = &s;
+      } else if (s.X != first->X) {
+        return true;
+      }
+    }
+  }
+  return first == nullptr;  // no stations: the forward command says nothing itself
+}
+
+QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Yes);
+}
+
+bool ConfirmWithBox(QWidget* parent, const QString& text) {
+  return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
+                               QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex,
+                       const QString& offeredName) {
+  QFileDialog dialog(parent, QStringLiteral("Save data"));
+  if (!offeredName.isEmpty()) dialog.selectFile(offeredName);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(filterIndex - 1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Environment environment, QWidget* parent)
+    : QMainWindow(parent),
+      environment_(std::move(environment)),
+      errorSink_([this](const QString& text) { ShowErrorBox(this, text); }),
+      messageSink_([this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Halvex2D"), text);
+      }),
+      question_(AskWithBox),
+      fileChooser_(ChooseDataFile),
+      modalRunner_([](QDialog& dialog) { dialog.exec(); }),
+      confirmation_(ConfirmWithBox),
+      saveChooser_([this](QWidget* parent, const QStringList& filters, int& filterIndex) {
+        return ChooseSaveFile(parent, filters, filterIndex, SaveDialogName());
+      }),
+      inputQuery_(AskWithInputBox),
+      openChooser_(ChooseFilesToOpen) {
+  setWindowTitle(QStringLiteral("Halvex2D"));
+  setWindowIcon(DrawnIcon(ToolIcon::Program));
+  resize(1100, 760);
+  setupToolBar();
+  setupMenus();
+  setupSplitPane();
+  setupStatusBar();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate() {
+  if (environment_.registerFileType && !environment_.programPath.isEmpty()) {
+    // A failure leaves the association as it was; the program runs anyway.
+    const QString icon = QStringLiteral("halvex2d");
+    WriteUserIcon(UserDataHome(), icon, DrawnIcon(ToolIcon::Program).pixmap(128).toImage());
+    RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), icon,
+                     environment_.programPath);
+  }
+  CreateModelSection();
+  CreateObjectsSeries();
+  // Stored settings that cannot be taken leave the defaults; the window
+  // starts all the same and says what went wrong.
+  RunGuarded([this] { ReadSettings(); }, errorSink_);
+  ConnectModelSection();
+  ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
+  ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
+  ConnectCommand(SpeedButton6, [this] { SpeedButton6Click(); });
+  connect(Chart1, &DataChart::forwardRequested, this,
+          [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
+  Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
+  Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
+                                                 MainFormWindow(*this, *TModelSection2d1, *Chart1));
+  ConnectInversionButton(*this);
+  Timer1 = new QTimer(this);
+  Timer1->setSingleShot(true);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }, errorSink_); });
+  SetupCommandGroups(*this);
+  Timer1->start();
+}
+
+void TMainForm::ReadSettings() {
+  const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
+  StoredSettings settings = SettingsOf(project, LastPath);
+  ReadStoredSettings(*store, settings);
+  ApplySettings(settings, project);
+  LastPath = settings.LastPath;
+  DropDamagedLooks();
+}
+
+void TMainForm::WriteSettings() {
+  const std::unique_ptr<QSettings> store = OpenMainSettings(environment_.settings);
+  WriteStoredSettings(*store, SettingsOf(project, LastPath));
+  store->sync();
+}
+
+void TMainForm::Timer1Timer() {
+  // Stopped before anything is opened, so a slow load cannot start a
+  // second opening.
+  Timer1->stop();
+  const QString fileName = ProjectFileFromArguments(environment_.arguments);
+  if (fileName.isEmpty()) return;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+  SpeedButton6Click();
+}
+
+void TMainForm::SpeedButton2Click() {
+  const QString fileName = fileChooser_(this, LastPath);
+  if (fileName.isEmpty()) return;
+  LastPath = fileName;
+  LoadProject(fileName);
+  project.GeometryChanged = true;
+  SpeedButton6Click();
+}
+
+void TMainForm::LoadProject(const QString& FileName) {
+  QString failure;
+  bool read = false;
+  try {
+    read = LoadProjectData(project, FileName, Openinmodelingmode1->isChecked(), &failure);
+  } catch (const std::exception& error) {
+    // A value the project cannot hold (an angle beyond the integer range);
+    // the open project stays whole.
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!read) {
+    // The file and what is wrong with it, so the user knows what to mend.
+    if (messageSink_) {
+      messageSink_(QStringLiteral("Error in data file...\n%1: %2")
+                       .arg(QDir::toNativeSeparators(FileName), failure));
+    }
+    return;
+  }
+  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
+  // An imported curve belongs to the project it was compared with.
+  if (RemoveImportCurve) RemoveImportCurve();
+  InstallLoadedProject();
+  // What the file lacked or could not bring in; the project is open.
+  if (!project.FileNotes.isEmpty() && messageSink_) {
+    messageSink_(project.FileNotes.join(QLatin1Char('\n')));
+  }
+}
+
+void TMainForm::SpeedButton6Click() {
+  // Opening a project installs its model; before that there is nothing to
+  // compute.
+  if (TModelSection2d1->FXNodes.size() < 2) return;
+  if (!HasTwoStationPositions(project)) {
+    if (messageSink_) {
+      messageSink_(QStringLiteral("The profile has a single station position: a profile needs at "
+                                  "least two station positions for a forward problem."));
+    }
+    return;
+  }
+  RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
+}
+
+void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }
+
+void TMainForm::ShowModeButtons() {
+  SpeedButton7->setEnabled(project.HasGrav);
+  SpeedButton5->setEnabled(project.HasMag);
+  const bool both = project.HasMag && project.HasGrav;
+  for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(both);
+}
+
+bool TMainForm::AskSaveChanges() {
+  if (!project.ProjectReady) return true;
+  // The question saves a whole project; the entry the user chose for
+  // other saves comes back afterwards, also when the save fails.
+  struct FilterRestore {
+    int& index;
+    int remembered;
+    ~FilterRestore() { index = remembered; }
+  } restore{SaveFilterIndex, SaveFilterIndex};
+  SaveFilterIndex = 1;
+  switch (question_(this, QStringLiteral("Save changes to project?"))) {
+    case QMessageBox::Yes:
+      // A cancelled or failed save keeps the window, so the work survives.
+      return SaveData && SaveData();
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TMainForm::FormCloseQuery() { return AskSaveChanges(); }
+
+void TMainForm::FormClose() {
+  // Each store is written even when an earlier step fails.
+  RunGuarded([this] { CloseModelSection(); }, errorSink_);
+  // The imported curve's look is kept for the next import.
+  RunGuarded([this] { if (RemoveImportCurve) RemoveImportCurve(); }, errorSink_);
+  RunGuarded([this] { WriteSettings(); }, errorSink_);
+  RunGuarded([this] { SaveViewLooks(); }, errorSink_);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  // The run is on the stack below this event: closing now would store
+  // settings and the model while the engine still writes into them.
+  if (Inversion && Inversion->InversionRunning()) {
+    if (!CloseAfterInversion) RunGuarded([this] { Inversion->abcToolbarButton1Click(); }, errorSink_);
+    CloseAfterInversion = true;
+    event->ignore();
+    return;
+  }
+  // A question or save that fails with an error keeps the window, as a
+  // cancelled save does: the unsaved work must not go with it.
+  bool mayClose = false;
+  RunGuarded([&] { mayClose = FormCloseQuery(); }, errorSink_);
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  // The settings are stored even when a step of the close fails, so an
+  // error never costs the user the settings of the run.
+  RunGuarded([this] { FormClose(); }, errorSink_);
+  event->accept();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  // Keys that no part of the window took go to the model view, as those
+  // typed on the view itself do.
+  RunGuarded([&] { ForwardKeyToView(event); }, errorSink_);
+}
+
+void TMainForm::ConnectCommand(QAction* action, std::function<void()> command) {
+  connect(action, &QAction::triggered, this,
+          [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
+}
+
+void TMainForm::setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+
+void TMainForm::setQuestion(Question question) { question_ = std::move(question); }
+
+void TMainForm::setMessageSink(ErrorSink sink) { messageSink_ = std::move(sink); }
+
+void TMainForm::setFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
+void TMainForm::setModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
+
+void TMainForm::setInputQuery(InputQuery query) {
+  inputQuery_ = std::move(query);
+  if (TModelSection2d1 != nullptr) TModelSection2d1->InputBox = inputQuery_;
+}
+
+void TMainForm::setOpenChooser(OpenChooser chooser) { openChooser_ = std::move(chooser); }
+
+void TMainForm::setConfirmation(Confirmation confirmation) {
+  confirmation_ = std::move(confirmation);
+}
+
+void TMainForm::setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+
+void TMainForm::ReportError(const QString& text) {
+  if (errorSink_) errorSink_(text);
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text) {
+  statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
+}
+
+QString TMainForm::StatusText(int panel) const {
+  return statusPanels_.at(static_cast<std::size_t>(panel))->text();
+}
+
+}  // namespace halvex

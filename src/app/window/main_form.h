@@ -1,0 +1,395 @@
+#pragma once
+// The main window: tool bar, menus, the split pane with the data chart
+// above the model section, the status bar, the opening of a project named
+// on the command line, the close question and the settings kept between
+// runs. It owns the project for the whole run.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/program/error_report.h"
+#include "app/files/inv_cfg_file.h"
+#include "app/project/project.h"
+#include "app/files/settings_location.h"
+#include "app/files/stored_settings.h"
+#include "engine/mesh_inversion.h"
+#include "views/dialogs/input_query.h"
+
+class QAction;
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPainter;
+class QSplitter;
+class QTimer;
+class QToolBar;
+
+namespace halvex {
+
+class DataChart;
+class IniFile;
+class InversionCommand;
+class ObjectsEditor;
+struct MeshNodes;
+class TChart;
+class TChartSeries;
+class TMapSeries;
+class TChartImageTool;
+class TFMsetup;
+class TFileMenuOpens;
+class TModConstr;
+class TPointSeries;
+class TPseudoSection2d;
+class Tredeskrform;
+class TSetupForm;
+class TTModelSection2d;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // What the window takes from the program around it.
+  struct Environment {
+    SettingsLocation settings;
+    // Command-line arguments after the program name.
+    QStringList arguments;
+    // The program file, opened by the desktop for project files.
+    QString programPath;
+    bool registerFileType = true;
+  };
+
+  // Asks Text with the buttons Yes, No and Cancel; returns the answer.
+  using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>;
+  // Asks for a data file to open, starting at InitialPath; empty when the
+  // user cancels.
+  using FileChooser = std::function<QString(QWidget* parent, const QString& initialPath)>;
+
+  static constexpr int kStatusPanelCount = 6;
+  static constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths{20, 180, 90, 250, 18, 50};
+
+  explicit TMainForm(Environment environment, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // Runs Command whenever Action is triggered; an error it raises is
+  // reported and the window goes on.
+  void ConnectCommand(QAction* action, std::function<void()> command);
+  // Where errors of commands go; by default the error box over this window.
+  void setErrorSink(ErrorSink sink);
+  // The close question; by default a message box.
+  void setQuestion(Question question);
+  // Messages such as "Error in data file..."; by default a message box.
+  void setMessageSink(ErrorSink sink);
+  // The open dialog of "Open data"; by default the file dialog.
+  void setFileChooser(FileChooser chooser);
+
+  // "Open data": asks for a file, opens it as the project.
+  void SpeedButton2Click();
+  // Makes FileName the current project; the previous project stays when
+  // the file holds no observations.
+  void LoadProject(const QString& FileName);
+
+  // "Forward problem": the anomaly of the current model at the stations of
+  // the active field mode; does nothing until the section holds a model.
+  void SpeedButton6Click();
+  // Redraws the data chart from the active field mode's records.
+  void RefreshDataChart();
+
+  // The close question: true when the window may close.
+  bool AskSaveChanges();
+  // The command-line opening, run once by Timer1 about a second after start.
+  void Timer1Timer();
+
+  void SetStatusText(int panel, const QString& text);
+  QString StatusText(int panel) const;
+
+  // The chart above and the section below; the pane stays hidden until a
+  // project is open.
+  void SetPaneWidgets(QWidget* dataChart, QWidget* modelView);
+
+  // The project, owned for the whole run.
+  Project project;
+  // The file last chosen in the open dialog; its folder is where the
+  // dialog starts.
+  QString LastPath;
+  // The "Save data" command, run when the close question is answered Yes;
+  // true when the project was saved. Anything else keeps the window open
+  // rather than lose the work.
+  std::function<bool()> SaveData;
+
+  // ---- The model section and the project's presentation
+  // Runs a modal dialog; by default QDialog::exec.
+  using ModalRunner = std::function<void(QDialog& dialog)>;
+  // Asks Text with OK and Cancel; true for OK.
+  using Confirmation = std::function<bool(QWidget* parent, const QString& text)>;
+  // Asks for the name to save under; FilterIndex (1-based) is the entry
+  // shown first and receives the one chosen. Empty when cancelled.
+  using SaveChooser =
+      std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
+  void setModalRunner(ModalRunner runner);
+  void setConfirmation(Confirmation confirmation);
+  void setSaveChooser(SaveChooser chooser);
+  // The input boxes of the window and of its model section; by default the
+  // desktop's input box.
+  void setInputQuery(InputQuery query);
+  // Asks for files to open with Caption and Filters ("Text files (*.txt)");
+  // one file unless Several. Empty when cancelled; by default the file dialog.
+  using OpenChooser = std::function<QStringList(QWidget* parent, const QString& caption,
+                                                const QStringList& filters, bool several)>;
+  void setOpenChooser(OpenChooser chooser);
+
+  // The seams as they stand, for the command groups (app/command_groups.h).
+  const ErrorSink& errorSink() const { return errorSink_; }
+  const ErrorSink& messageSink() const { return messageSink_; }
+  const Question& question() const { return question_; }
+  const FileChooser& fileChooser() const { return fileChooser_; }
+  const ModalRunner& modalRunner() const { return modalRunner_; }
+  const Confirmation& confirmation() const { return confirmation_; }
+  const SaveChooser& saveChooser() const { return saveChooser_; }
+  const InputQuery& inputQuery() const { return inputQuery_; }
+  const OpenChooser& openChooser() const { return openChooser_; }
+  const Environment& environment() const { return environment_; }
+
+  // Stores the view's cells as the active mode's model and makes NewMode
+  // the active field mode with its own cells, limits, colour scale and looks.
+  void SwitchFieldMode(int NewMode);
+  // Redraws the visible presentation of the model from the view's data.
+  void RefreshModelView();
+  // "Block-section": the model drawn as coloured cells.
+  void Block1Click();
+  // "Smooth-section" and "Contour-section": the other two presentations.
+  void Smoothsection1Click();
+  void Contoursection1Click();
+  // Check marks of the three presentations, set as the "Model" menu opens.
+  void Model1Click();
+  // The other field mode's isolines over the contour section while
+  // "Display both" is checked.
+  void UpdateBothDisplay();
+  // Look carried between the model view and the contour view on a switch.
+  void Copymodeltopseudo();
+  void Copypseudotomodel();
+  // Toggles of the "Advanced" menu, run after the item changed its check.
+  void Displayboth1Click();
+  void Extendbottom1Click();
+  void Realtopocoordinates1Click();
+  // "Isoline setup": the set-up dialog of the overlay's isolines.
+  void Isolinesetup1Click();
+  // "UnDo": the last model edit taken back.
+  void SpeedButton8Click();
+  // "Cutting angle": asks for the angle and repaints both views.
+  void Cuttingangle1Click();
+  // After-draw of the two visible views: their own, then the cut wedges.
+  void TModelSection2d1AfterDraw(QPainter& Canvas);
+  void PseudoSection2d1AfterDraw(QPainter& Canvas);
+  // Size changes of the visible views: borehole logs follow.
+  void TModelSection2d1Resize();
+  void PseudoSection2d1Resize();
+  // "Magnetic mode" and "Gravity mode".
+  void SpeedButton5Click();
+  void SpeedButton7Click();
+  // "Save data": true when a file was written.
+  bool SpeedButton3Click();
+  // Handlers that keep the window's parts in step with the model view.
+  void ModelSectionStatus();
+  void changechartmargin();
+  void setbotaxis(TChart* Sender);
+  // Key is a desktop key code; every key of the window reaches the view.
+  void FormKeyDown(std::uint16_t& Key, Qt::KeyboardModifiers Shift);
+  void ForwardKeyToView(QKeyEvent* event);
+
+  // The mesh constructor, created on first use.
+  TModConstr* ModConstrForm = nullptr;
+  // "Cells summarization", created on first use and kept with its options.
+  Tredeskrform* SummarizationForm = nullptr;
+  // "Program setup" and "Observation settings", created with the window and
+  // kept for the whole run; the recent files of the File menu.
+  TSetupForm* SetupForm = nullptr;
+  TFMsetup* FMsetup = nullptr;
+  TFileMenuOpens* FileMenuOpens1 = nullptr;
+  // Routes the section's mouse by the inversion method (cells or objects);
+  // run whenever the method may have changed. Empty until the objects
+  // editor fills it.
+  std::function<void()> SectionMouseRouting;
+  void RouteSectionMouse();
+  // The inversion blocks of the current row groups drawn on the section.
+  void ShowInversionBlocks();
+  // "Observation setup": the field geometry and sensor heights.
+  void Observationsetup1Click();
+  // "User model" / "Create survey": a profile of stations without
+  // observations under a new mesh; the open project stays unless both
+  // dialogs are applied.
+  void SpeedButton1Click();
+  // "Mesh constructor": a new mesh for the current project.
+  void Newmodel2Click();
+  // The buttons "Magnetic mode" and "Gravity mode" show the active mode.
+  void ShowActiveModeButton();
+  // Removes the imported curve, its look kept; empty while imports are not
+  // part of the window.
+  std::function<void()> RemoveImportCurve;
+  // The imported curve on the data chart; none without an import.
+  std::function<TChartSeries*()> ImportSeries;
+  // The open dialog of "Import model/data".
+  FileChooser ImportFileChooser;
+  // The name the save dialog offers: the current project's.
+  QString SaveDialogName() const;
+  // The engine's values kept in the inversion configuration file.
+  InvCfgEngineValues EngineConfig;
+  // The save dialog's entry, 1-based: "Project file" first.
+  int SaveFilterIndex = 1;
+
+  // ---- What the exports read of the view switching, which sets these
+  // hooks: the contour view (none while unset), whether it is the view
+  // shown in the lower pane, and the cutting angle in degrees (0 = no cut).
+  std::function<TPseudoSection2d*()> ContourViewHook;
+  std::function<bool()> ContourViewShownHook;
+  std::function<double()> CuttingAngleHook;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  bool FormCloseQuery();
+  void FormClose();
+  void ReadSettings();
+  // Stored looks that cannot be applied give way to the starting looks.
+  void DropDamagedLooks();
+  void ShowModeButtons();
+  void WriteSettings();
+
+  void setupToolBar();
+  void setupStatusBar();
+  void setupSplitPane();
+  void setupMenus();
+  void setupFileMenu(QMenu* menu);
+  void setupOptionsMenu(QMenu* menu);
+  void setupHelpMenu(QMenu* menu);
+  QAction* addToolButton(const QIcon& icon, const QString& caption);
+
+  // The model view: created with the stored settings line and the looks
+  // the window starts from, then wired and given the stored axis looks.
+  void CreateModelSection();
+  void ConnectModelSection();
+  // Close steps of the views: the model kept, settings line and looks saved.
+  void CloseModelSection();
+  void SaveViewLooks();
+  IniFile LooksIni() const;
+  // The part of a project load after the file was read.
+  void InstallLoadedProject();
+  void InstallFileModel();
+  void InstallDefaultMesh();
+  void FitMeshToKernelBound(MeshNodes& mesh);
+  void FillProfileSeries();
+  void OfferProjectConfiguration();
+  void PressModeButton(int mode);
+  bool SaveProjectAs(const QString& fileName, int filterIndex);
+  // The data chart's pieces the window's looks and margins reach; none
+  // until the chart is in the upper pane.
+  TChart* UpperChart() const;
+  TChartSeries* ObservedCurve() const;
+  TChartSeries* CalculatedCurve() const;
+  void RefreshUpperChart();
+
+  // Re-applies the split position as a share of the pane's height.
+  void abcBiSplit1Resize();
+  // Which of the two views fills the pane; the station series goes with it.
+  void ShowModelView();
+  void ShowContourView();
+  void ReportError(const QString& text);
+
+  Environment environment_;
+  ErrorSink errorSink_;
+  ErrorSink messageSink_;
+  Question question_;
+  FileChooser fileChooser_;
+  ModalRunner modalRunner_;
+  Confirmation confirmation_;
+  SaveChooser saveChooser_;
+  InputQuery inputQuery_;
+  OpenChooser openChooser_;
+
+ public:
+  // Tool bar and its buttons.
+  QToolBar* dfsToolBar1 = nullptr;
+  QAction* SpeedButton1 = nullptr;        // "User model"
+  QAction* SpeedButton2 = nullptr;        // "Open data"
+  QAction* SpeedButton3 = nullptr;        // "Save data"
+  QAction* SpeedButton4 = nullptr;        // "Program setup"
+  QAction* SpeedButton6 = nullptr;        // "Forward problem"
+  QAction* abcToolbarButton1 = nullptr;   // "Start inversion"
+  QAction* SpeedButton8 = nullptr;        // "UnDo"
+  QAction* SpeedButton5 = nullptr;        // "Magnetic mode"
+  QAction* SpeedButton7 = nullptr;        // "Gravity mode"
+
+  // Menu items other parts of the program read or extend.
+  QAction* Openfile1 = nullptr;
+  QMenu* Recent1 = nullptr;
+  QAction* Openinmodelingmode1 = nullptr;
+  QAction* Extendbottom1 = nullptr;
+  QAction* Displayboth1 = nullptr;
+  QAction* Realtopocoordinates1 = nullptr;
+
+  QSplitter* abcBiSplit1 = nullptr;
+  DataChart* Chart1 = nullptr;
+  TTModelSection2d* TModelSection2d1 = nullptr;
+  // The contour section, shown in place of the model view; and a hidden
+  // one that draws the other field mode's isolines for "Display both".
+  TPseudoSection2d* PseudoSection2d1 = nullptr;
+  TPseudoSection2d* PseudoSection2dn1 = nullptr;
+  // The overlay on PseudoSection2d1 and the two corner points that place
+  // it; none while "Display both" has not been drawn.
+  TChartImageTool* BothImage = nullptr;
+  TPointSeries* BothImageSeries = nullptr;
+  // Degrees from the vertical at which both views are cut back at their
+  // sides; 0 is no cut. Not kept between runs.
+  double CuttingAngle = 0.0;
+  // The borehole logs drawn over Section for the x range X1..X2 of the
+  // active data set; filled by the borehole-log drawing, unset until then.
+  std::function<void(TChart* Section, double X1, double X2)> DrawCarotage;
+  // DrawCarotage on the view now visible, over the active data set's
+  // stations; nothing when that set is empty.
+  void DrawCarotageOn(TChart* section);
+  // Refills the objects drawn on the model view from the engine's bodies;
+  // filled by the objects overlay, called after each iteration of an
+  // "Objects" inversion.
+  std::function<void()> RefreshObjectsOverlay;
+  // The engine keeps its kernel between runs; the forward runs and the
+  // inversion share it.
+  MeshInversion ForwardEngine;
+  // "Start inversion"; reports to this window while a run goes on.
+  std::unique_ptr<InversionCommand> Inversion;
+  // A close asked for while an inversion runs: the run is stopped first and
+  // the window closes once it has ended.
+  bool CloseAfterInversion = false;
+  QTimer* Timer1 = nullptr;
+
+  // ---- The "Objects" style (objects_commands.cpp)
+  // The bodies drawn on the model view, and their editor; both live as
+  // long as the view.
+  TMapSeries* ObjectsSeries = nullptr;
+  ObjectsEditor* ObjectsEditor1 = nullptr;
+  void CreateObjectsSeries();
+  // In the "Objects" style the model view's mouse goes to the objects
+  // editor; otherwise it goes back to the view's own tools and the drawn
+  // objects are dropped. Call it whenever InversionStyle may have changed
+  // (program set-up, configuration file).
+  void SetSectionMouseHandlers();
+  // The bodies of a running objects inversion in place of the drawn ones.
+  void ShowObjectsOfRun(const tbodies& bodies);
+
+ private:
+  std::array<QLabel*, kStatusPanelCount> statusPanels_{};
+  QAction* modeSeparator_ = nullptr;
+  // Share of the pane's height given to the data chart, in percent.
+  double splitPercent_ = 50.0;
+};
+
+}  // namespace halvex

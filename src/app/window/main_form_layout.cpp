@@ -1,0 +1,149 @@
+// The tool bar, the split pane and the status bar of the main window.
+#include <algorithm>
+#include <cmath>
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/window/data_chart.h"
+#include "app/window/main_form.h"
+#include "app/window/tool_icons.h"
+#include "views/model_section/model_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
+
+namespace halvex {
+
+QAction* TMainForm::addToolButton(const QIcon& icon, const QString& caption) {
+  QAction* action = dfsToolBar1->addAction(icon, caption);
+  action->setToolTip(caption);
+  return action;
+}
+
+void TMainForm::setupToolBar() {
+  dfsToolBar1 = addToolBar(QStringLiteral("Tools"));
+  dfsToolBar1->setObjectName(QStringLiteral("dfsToolBar1"));
+  dfsToolBar1->setMovable(false);
+  dfsToolBar1->setFloatable(false);
+  dfsToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  dfsToolBar1->setIconSize(QSize(28, 28));
+  dfsToolBar1->toggleViewAction()->setEnabled(false);
+  QStyle* style = this->style();
+
+  SpeedButton1 = addToolButton(DrawnIcon(ToolIcon::UserModel), QStringLiteral("User model"));
+  SpeedButton2 = addToolButton(style->standardIcon(QStyle::SP_DialogOpenButton),
+                               QStringLiteral("Open data"));
+  SpeedButton3 = addToolButton(style->standardIcon(QStyle::SP_DialogSaveButton),
+                               QStringLiteral("Save data"));
+  dfsToolBar1->addSeparator();
+  SpeedButton4 = addToolButton(DrawnIcon(ToolIcon::ProgramSetup), QStringLiteral("Program setup"));
+  dfsToolBar1->addSeparator();
+  SpeedButton6 = addToolButton(DrawnIcon(ToolIcon::ForwardProblem),
+                               QStringLiteral("Forward problem"));
+  abcToolbarButton1 = addToolButton(DrawnIcon(ToolIcon::InversionIdle),
+                                    QStringLiteral("Start inversion"));
+  SpeedButton8 = addToolButton(DrawnIcon(ToolIcon::Undo), QStringLiteral("UnDo"));
+  modeSeparator_ = dfsToolBar1->addSeparator();
+  SpeedButton5 = addToolButton(DrawnIcon(ToolIcon::MagneticMode), QStringLiteral("Magnetic mode"));
+  SpeedButton7 = addToolButton(DrawnIcon(ToolIcon::GravityMode), QStringLiteral("Gravity mode"));
+
+  // Commands that are not part of this window yet stay visible but cannot
+  // be chosen; the mode buttons appear once a project has both fields.
+  for (QAction* later : {SpeedButton1, SpeedButton3, SpeedButton4, SpeedButton8}) {
+    later->setEnabled(false);
+  }
+  for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(false);
+}
+
+void TMainForm::setupStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  // The widths were chosen for a 13-pixel system font; a larger font gets
+  // wider panels, so "Cell parameters" still fits its panel.
+  const double scale = std::max(1.0, bar->fontMetrics().height() / 13.0);
+  for (int i = 0; i < kStatusPanelCount; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    panel->setTextFormat(Qt::PlainText);
+    const int width =
+        static_cast<int>(std::lround(kStatusPanelWidths[static_cast<std::size_t>(i)] * scale));
+    // The last panel carries the engine's progress texts, which are longer
+    // than its nominal width: it takes the rest of the bar.
+    const bool last = i == kStatusPanelCount - 1;
+    if (last) {
+      panel->setMinimumWidth(width);
+    } else {
+      panel->setFixedWidth(width);
+    }
+    bar->addWidget(panel, last ? 1 : 0);
+    statusPanels_[static_cast<std::size_t>(i)] = panel;
+  }
+  const QString caption = QStringLiteral("Cell parameters");
+  QLabel* cellPanel = statusPanels_[2];
+  const int needed = cellPanel->fontMetrics().horizontalAdvance(caption) +
+                     2 * cellPanel->frameWidth() + 2 * cellPanel->margin() + 8;
+  cellPanel->setFixedWidth(std::max(cellPanel->width(), needed));
+  SetStatusText(2, caption);
+}
+
+void TMainForm::setupSplitPane() {
+  abcBiSplit1 = new QSplitter(Qt::Vertical, this);
+  abcBiSplit1->setObjectName(QStringLiteral("abcBiSplit1"));
+  abcBiSplit1->setChildrenCollapsible(false);
+  abcBiSplit1->setVisible(false);
+  abcBiSplit1->installEventFilter(this);
+  connect(abcBiSplit1, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> sizes = abcBiSplit1->sizes();
+    int total = 0;
+    for (const int size : sizes) total += size;
+    if (total > 0) splitPercent_ = 100.0 * sizes.value(0) / total;
+  });
+  setCentralWidget(abcBiSplit1);
+  Chart1 = new DataChart(abcBiSplit1);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  TModelSection2d1 = new TTModelSection2d(abcBiSplit1);
+  TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
+  TModelSection2d1->InputBox = inputQuery_;
+  SetPaneWidgets(Chart1, TModelSection2d1);
+  // The contour section takes the model view's place when chosen; the
+  // hidden one only ever draws into its picture.
+  PseudoSection2d1 = new TPseudoSection2d(abcBiSplit1);
+  PseudoSection2d1->setObjectName(QStringLiteral("PseudoSection2d1"));
+  PseudoSection2d1->setVisible(false);
+  abcBiSplit1->addWidget(PseudoSection2d1);
+  PseudoSection2dn1 = new TPseudoSection2d(this);
+  PseudoSection2dn1->setObjectName(QStringLiteral("PseudoSection2dn1"));
+  PseudoSection2dn1->setVisible(false);
+  abcBiSplit1Resize();
+}
+
+void TMainForm::SetPaneWidgets(QWidget* dataChart, QWidget* modelView) {
+  abcBiSplit1->addWidget(dataChart);
+  abcBiSplit1->addWidget(modelView);
+  abcBiSplit1Resize();
+}
+
+void TMainForm::abcBiSplit1Resize() {
+  if (abcBiSplit1->count() < 2) return;
+  const int total = abcBiSplit1->height() - abcBiSplit1->handleWidth();
+  if (total <= 0) return;
+  const int upper = static_cast<int>(total * splitPercent_ / 100.0 + 0.5);
+  // The lower part goes to whichever view is shown there.
+  QList<int> sizes{upper};
+  for (int i = 1; i < abcBiSplit1->count(); ++i) {
+    sizes << (abcBiSplit1->widget(i)->isHidden() ? 0 : total - upper);
+  }
+  abcBiSplit1->setSizes(sizes);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == abcBiSplit1 && event->type() == QEvent::Resize) abcBiSplit1Resize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace halvex

@@ -1,0 +1,174 @@
+// Opening a project in the main window once its file was read: the model
+// from the file or a new mesh, the station series, the field mode, the
+// inversion configuration beside the file, and the refreshed views.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QSplitter>
+
+#include <algorithm>
+
+#include "app/project/default_mesh.h"
+#include "app/program/error_report.h"
+#include "app/commands/forward_command.h"
+#include "app/window/main_form.h"
+#include "app/window/model_view_refresh.h"
+#include "app/files/project_file.h"
+#include "app/files/text_file.h"
+#include "chart/map_series.h"
+#include "views/dialogs/mesh_construction.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// A profile needs two positions to span any cells; a single station gets
+// a metre-wide profile centred on it, as the default mesh does.
+arofdoubleM ProfileForMesh(const arofdoubleM& positions) {
+  if (positions.size() >= 2) return positions;
+  const double centre = positions.empty() ? 0.0 : positions[0];
+  return arofdoubleM{centre - 0.5, centre + 0.5};
+}
+
+}  // namespace
+
+void TMainForm::InstallLoadedProject() {
+  TTModelSection2d& view = *TModelSection2d1;
+  view.FHasOther = project.HasGrav && project.HasMag;
+  if (project.HasRelief && Realtopocoordinates1->isChecked()) {
+    view.LeftAxis().DisplayOffset = -project.ReliefMax;
+  }
+  if (project.FileHasModel) {
+    InstallFileModel();
+  } else {
+    InstallDefaultMesh();
+  }
+  view.ClearUndo(view.FUndo);
+  // Bodies drawn over the previous project do not belong to this one.
+  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
+  // Without a configuration block the user sets the field geometry (and,
+  // for column data, the sensor heights) before anything is computed.
+  if (!project.FileHasConfig && FMsetup != nullptr) Observationsetup1Click();
+  // Column data carry no heights, so their stations go to the sensor
+  // heights.
+  ApplyColumnDataHeights(project);
+  FillProfileSeries();
+  SwitchFieldMode(project.FieldMode);
+  OfferProjectConfiguration();
+  view.PushUndo(view.FUndo);
+  Block1Click();
+  ShowModeButtons();
+  RefreshUpperChart();
+  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  abcBiSplit1->setVisible(true);
+  view.ClearAndRedraw();
+}
+
+void TMainForm::InstallFileModel() {
+  TTModelSection2d& view = *TModelSection2d1;
+  view.InitModel(project.FileXNodes, project.FileZNodes, 0.0, project.ReliefPoints);
+  const auto mode = static_cast<std::size_t>(project.FieldMode);
+  const arofdoubleM& scale = project.ModeScale[mode];
+  view.FScaleMin = scale[0];
+  view.FScaleMax = scale[1];
+  view.FHalfSpaceValue = scale[2];
+  if (project.ModeScale[0].size() >= 4) view.FReliefStretch = project.ModeScale[0][3];
+  // The file's model was fitted to its mesh when it was read, so every
+  // column and row below exists in the view.
+  const ararofdoubleM& values = project.ModeValues[mode];
+  const ararofcomplexM& limits = project.ModeLimits[mode];
+  ararofdoubleM& cells = view.FLayers[0];
+  for (int c = 0; c < values.Length(); ++c) {
+    for (int r = 0; r < values[c].Length(); ++r) {
+      cells[c][r] = values[c][r];
+      view.FFixed[c][r] = project.FileFixed[c][r];
+      view.FLimits[c][r] = limits[c][r];
+    }
+  }
+  if (view.FHasOther) {
+    const ararofdoubleM& otherValues = project.ModeValues[kGravityMode];
+    const ararofcomplexM& otherLimits = project.ModeLimits[kGravityMode];
+    for (int c = 0; c < otherValues.Length(); ++c) {
+      for (int r = 0; r < otherValues[c].Length(); ++r) {
+        view.FOtherValues[c][r] = otherValues[c][r];
+        view.FOtherLimits[c][r] = otherLimits[c][r];
+      }
+    }
+  }
+  view.RebuildPalette();
+  view.ComputeSymLogC();
+}
+
+void TMainForm::InstallDefaultMesh() {
+  if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
+  TModConstr& dialog = *ModConstrForm;
+  const arofdoubleM stations = ProfileForMesh(project.XPositions);
+  SetMeshPresets(dialog, stations, stations.Length());
+  // The columns follow the stations.
+  dialog.CheckBox1->setChecked(false);
+  dialog.FApplied = false;
+  dialog.LoadControls();
+  modalRunner_(dialog);
+  // Whatever the user did, the project gets a mesh; one the dialog could
+  // not build (no cell at all) gives way to the default mesh.
+  MeshNodes mesh{dialog.FXNodes, dialog.FZNodes};
+  if (mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
+  if (!dialog.CheckBox1->isChecked() &&
+      StationNodeCount(stations.Length(), dialog.FIntermediate) > kMaxNodeCount) {
+    project.FileNotes.append(QStringLiteral("The profile has %1 station positions, more mesh nodes "
+                                            "than the %2 the program builds: the mesh has %2 "
+                                            "evenly spaced nodes instead.")
+                                 .arg(stations.Length())
+                                 .arg(kMaxNodeCount));
+  }
+  FitMeshToKernelBound(mesh);
+  TModelSection2d1->InitModel(mesh.XNodes, mesh.ZNodes, 0.0, project.ReliefPoints);
+}
+
+void TMainForm::FitMeshToKernelBound(MeshNodes& mesh) {
+  // Every station sees every cell: a survey of many stations gets as many
+  // evenly spaced columns as the forward problem can hold.
+  const long long stations = std::max(project.MagData.Length(), project.GravData.Length());
+  const long long rows = std::max<long long>(mesh.ZNodes.Length() - 1, 1);
+  const long long columns = mesh.XNodes.Length() - 1;
+  const long long most = kMaxKernelEntries / std::max(stations * rows, 1LL);
+  if (columns <= most || mesh.XNodes.size() < 2) return;
+  const int nodes = static_cast<int>(std::max(most, 1LL)) + 1;
+  mesh.XNodes = UniformXNodes(mesh.XNodes.front(), mesh.XNodes.back(), nodes);
+  project.FileNotes.append(QStringLiteral("%1 stations see every cell of the mesh: it has %2 "
+                                          "evenly spaced columns, as many as the forward problem "
+                                          "can hold.")
+                               .arg(stations)
+                               .arg(nodes - 1));
+}
+
+void TMainForm::FillProfileSeries() {
+  TPointSeries& series = *TModelSection2d1->FProfileSeries;
+  series.Clear();
+  for (const tdata* set : {&project.GravData, &project.MagData}) {
+    for (const tstation& station : *set) series.AddXY(station.X, station.Depth);
+  }
+}
+
+void TMainForm::OfferProjectConfiguration() {
+  const QString configFile = ChangeFileExt(project.CurrentFile, QStringLiteral(".cfg"));
+  if (!QFileInfo(configFile).isFile()) return;
+  if (!confirmation_(this, QStringLiteral("Load project configuration"))) return;
+  // A broken configuration is reported and leaves the settings as they
+  // were; the project it sits beside opens all the same.
+  RunGuarded(
+      [this, &configFile] {
+        LoadInvCfgfile(project, configFile, EngineConfig);
+        // The engine's reference-model switch comes from this file alone.
+        ForwardEngine.UseReference = EngineConfig.UseReference;
+        // The file may bring another inversion method.
+        RouteSectionMouse();
+      },
+      errorSink_);
+  // The file may have chosen another inversion style.
+  SetSectionMouseHandlers();
+}
+
+}  // namespace halvex

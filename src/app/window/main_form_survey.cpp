@@ -1,0 +1,137 @@
+// The observation set-up, the synthetic survey and the mesh constructor
+// command of the main window.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSplitter>
+
+#include "app/window/data_chart.h"
+#include "chart/map_series.h"
+#include "app/window/main_form.h"
+#include "app/dialogs/observation_setup_form.h"
+#include "app/project/synthetic_survey.h"
+#include "views/dialogs/mesh_construction.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+// Runs Dialog through Runner and tells whether it was closed with OK; a
+// runner that closes it some other way counts as Cancel.
+bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
+  dialog.setResult(QDialog::Rejected);
+  runner(dialog);
+  return dialog.result() == QDialog::Accepted;
+}
+
+}  // namespace
+
+void TMainForm::Observationsetup1Click() {
+  FMsetup->LoadFromMain();
+  modalRunner_(*FMsetup);
+  project.GeometryChanged = true;
+}
+
+void TMainForm::SpeedButton1Click() {
+  // The open project is the user's work: it is replaced only once both
+  // dialogs are applied, and comes back whole on any other way out.
+  Project kept = project;
+  bool done = false;
+  struct Rollback {
+    Project& project;
+    Project& kept;
+    bool& done;
+    ~Rollback() {
+      if (!done) project = std::move(kept);
+    }
+  } rollback{project, kept, done};
+
+  project.RelativeHeights = false;
+  project.ReliefMax = 0.0;
+  project.HasObserved = false;
+  project.ProjectReady = false;
+  FMsetup->LoadFromMain();
+  if (!RunAccepted(modalRunner_, *FMsetup)) return;
+  if (!project.HasMag && !project.HasGrav) return;
+
+  if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
+  TModConstr& dialog = *ModConstrForm;
+  SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
+  dialog.Edit6->setEnabled(true);
+  dialog.Edit9->setEnabled(true);
+  dialog.CheckBox1->setChecked(true);
+  dialog.CheckBox1->setEnabled(false);
+  dialog.FApplied = false;
+  dialog.LoadControls();
+  modalRunner_(dialog);
+  // The box is the survey's alone; a later mesh may follow stations.
+  dialog.CheckBox1->setEnabled(true);
+  if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
+  done = true;
+  // Bodies drawn for the previous project do not belong to the survey.
+  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
+
+  const bool magnetic = project.HasMag;
+  const bool gravity = project.HasGrav;
+  project.ClearProject();
+  TTModelSection2d& view = *TModelSection2d1;
+  view.ClearUndo(view.FUndo);
+  view.FReliefX.clear();
+  view.FReliefZ.clear();
+  view.FHasRelief = false;
+  view.FProfileSeries->Clear();
+  const double first = dialog.FStations.front();
+  const double last = dialog.FStations.back();
+  if (magnetic) project.MagData = SyntheticStations(first, last, dialog.FNodeCount, project.MagHeight);
+  if (gravity) project.GravData = SyntheticStations(first, last, dialog.FNodeCount, project.GravHeight);
+  view.FHasOther = magnetic && gravity;
+  view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
+  setWindowTitle(QStringLiteral("Halvex2D - [Syntetic survey data]"));
+  if (RemoveImportCurve) RemoveImportCurve();
+  project.FieldMode = gravity && !magnetic ? kGravityMode : kMagneticMode;
+  abcBiSplit1->setVisible(true);
+  SwitchFieldMode(project.FieldMode);
+  view.PushUndo(view.FUndo);
+  Block1Click();
+  ShowModeButtons();
+  project.GeometryChanged = true;
+  SpeedButton6Click();
+}
+
+void TMainForm::Newmodel2Click() {
+  if (!project.HasObserved && !project.ProjectReady) return;
+  if (ModConstrForm == nullptr) {
+    ModConstrForm = new TModConstr(this);
+    SetMeshPresets(*ModConstrForm, project.XPositions, project.XPositions.Length());
+    ModConstrForm->LoadControls();
+    ModConstrForm->Edit6->setEnabled(false);
+    ModConstrForm->Edit9->setEnabled(false);
+  }
+  TModConstr& dialog = *ModConstrForm;
+  TTModelSection2d& view = *TModelSection2d1;
+  if (project.HasObserved) {
+    const MeshRebuildPresets presets = PresetsFromMesh(view.FXNodes, view.FZNodes);
+    dialog.FStations = presets.Stations;
+    dialog.FNodeCount = presets.NodeCount;
+    dialog.FLayerCount = presets.LayerCount;
+    if (presets.FirstThickness > 0.0) dialog.FFirstThickness = presets.FirstThickness;
+    dialog.FFactor = presets.Factor;
+    dialog.CheckBox1->setChecked(presets.Uniform);
+  }
+  dialog.FApplied = false;
+  dialog.LoadControls();
+  modalRunner_(dialog);
+  if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
+  view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);
+  Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
+                                       ? QStringLiteral("Calculated gravity field, mG")
+                                       : QStringLiteral("Calculated magnetic field, nT")};
+  // The kernel of the old mesh does not fit the new one.
+  project.GeometryChanged = true;
+  SpeedButton6Click();
+}
+
+}  // namespace halvex

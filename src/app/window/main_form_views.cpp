@@ -1,0 +1,243 @@
+// The lower pane's three presentations of the model (block, smooth and
+// contour section), their refresh after every change of the model, the
+// "Display both" overlay, the toggles of the "Model" and "Advanced" menus
+// that act on them, "UnDo" and the cutting angle.
+
+#include <QAction>
+#include <QPainter>
+#include <QSplitter>
+
+#include <memory>
+
+#include "app/window/cutting_wedges.h"
+#include "app/commands/inversion_command.h"
+#include "app/window/main_form.h"
+#include "app/window/model_view_refresh.h"
+#include "app/window/view_transfer.h"
+#include "chart/custom_series.h"
+#include "chartext/chart_image_tool.h"
+#include "engine/no_value.h"
+#include "engine/number_text.h"
+#include "views/model_section/model_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
+#include "views/dialogs/pseudo_setup.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kOverlayLevelCount = 50;
+
+bool Holds(const TChart& chart, const TChartSeries* series) {
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    if (chart.Series(i) == series) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TMainForm::RefreshModelView() {
+  // The relief stretch of the project drives the drawing; the one
+  // recorded with each mode's scale does not.
+  TModelSection2d1->FReliefStretch = project.ReliefStretch;
+  PseudoSection2d1->FReliefStretch = project.ReliefStretch;
+  if (project.SectionView == 0) {
+    halvex::RefreshModelView(*TModelSection2d1, project);
+    const bool running = Inversion && Inversion->InversionRunning();
+    if (project.InversionStyle == kObjectsStyle && running && RefreshObjectsOverlay) {
+      RefreshObjectsOverlay();
+    }
+  } else if (project.SectionView == 1) {
+    // A window without a model has no grid to contour.
+    if (!TModelSection2d1->FLayers.empty() && !TModelSection2d1->FXNodes.empty()) {
+      RefreshContourView(*PseudoSection2d1, *TModelSection2d1, project.FieldMode);
+    }
+  }
+  UpdateBothDisplay();
+}
+
+void TMainForm::UpdateBothDisplay() {
+  if (!Displayboth1->isChecked()) {
+    if (BothImage != nullptr) PseudoSection2d1->TakeTool(BothImage);
+    if (BothImageSeries != nullptr) PseudoSection2d1->TakeSeries(BothImageSeries);
+    BothImage = nullptr;
+    BothImageSeries = nullptr;
+    PseudoSection2d1->update();
+    return;
+  }
+  if (project.SectionView != 1) return;
+  if (!(project.HasObserved || project.ProjectReady) || !project.HasGrav || !project.HasMag) return;
+  if (TModelSection2d1->FLayers.empty() || TModelSection2d1->FXNodes.empty()) return;
+  if (BothImage == nullptr) {
+    BothImageSeries = PseudoSection2d1->Add<TPointSeries>();
+    BothImageSeries->Pointer.Visible = false;
+    BothImageSeries->ShowInLegend = false;
+    BothImage = PseudoSection2d1->AddTool<TChartImageTool>();
+    BothImage->SetSeries(BothImageSeries);
+    BothImage->ReverseVertical = true;
+    BothImage->Active = true;
+    // Set once, so a level count chosen later in "Isoline setup" stays.
+    PseudoSection2dn1->FGridMode = true;
+    PseudoSection2dn1->FLevelCount = kOverlayLevelCount;
+  }
+  BothImageSeries->Clear();
+  const TPointSeries& extent = *PseudoSection2d1->FImageExtentSeries;
+  for (int i = 0; i < std::min(2, extent.Count()); ++i) {
+    BothImageSeries->AddXY(extent.XValue(i), extent.YValue(i));
+  }
+  DrawOtherModeIsolines(*PseudoSection2dn1, *TModelSection2d1, *PseudoSection2d1);
+  BothImage->Picture.SetDrawing(PseudoSection2dn1->FMetafile);
+  PseudoSection2d1->update();
+}
+
+void TMainForm::Copymodeltopseudo() { halvex::Copymodeltopseudo(*TModelSection2d1, *PseudoSection2d1); }
+
+void TMainForm::Copypseudotomodel() { halvex::Copypseudotomodel(*PseudoSection2d1, *TModelSection2d1); }
+
+void TMainForm::ShowModelView() {
+  if (Holds(*PseudoSection2d1, TModelSection2d1->FProfileSeries)) {
+    TModelSection2d1->AddSeries(PseudoSection2d1->TakeSeries(TModelSection2d1->FProfileSeries));
+  }
+  project.SectionView = 0;
+  PseudoSection2d1->setVisible(false);
+  TModelSection2d1->setVisible(true);
+  abcBiSplit1Resize();
+}
+
+void TMainForm::ShowContourView() {
+  project.SectionView = 1;
+  if (Holds(*TModelSection2d1, TModelSection2d1->FProfileSeries)) {
+    PseudoSection2d1->AddSeries(TModelSection2d1->TakeSeries(TModelSection2d1->FProfileSeries));
+  }
+  TModelSection2d1->setVisible(false);
+  PseudoSection2d1->setVisible(true);
+  abcBiSplit1Resize();
+}
+
+void TMainForm::Block1Click() {
+  TModelSection2d1->FSmoothRendering = false;
+  if (project.SectionView == 0) {
+    RefreshModelView();
+    return;
+  }
+  if (project.SectionView != 1) return;
+  ShowModelView();
+  Copypseudotomodel();
+  RefreshModelView();
+  DrawCarotageOn(TModelSection2d1);
+}
+
+void TMainForm::Smoothsection1Click() {
+  TModelSection2d1->FSmoothRendering = true;
+  if (project.SectionView == 0) {
+    TModelSection2d1->EnableSmoothRendering();
+    RefreshModelView();
+    return;
+  }
+  if (project.SectionView != 1) return;
+  ShowModelView();
+  Copypseudotomodel();
+  TModelSection2d1->EnableSmoothRendering();
+  RefreshModelView();
+  DrawCarotageOn(TModelSection2d1);
+}
+
+void TMainForm::Contoursection1Click() {
+  if (project.SectionView == 1) return;
+  ShowContourView();
+  Copymodeltopseudo();
+  RefreshModelView();
+  DrawCarotageOn(PseudoSection2d1);
+}
+
+void TMainForm::Model1Click() {
+  const bool modelView = project.SectionView == 0;
+  const bool smooth = TModelSection2d1->FSmoothRendering;
+  if (auto* block = findChild<QAction*>(QStringLiteral("Block1"))) block->setChecked(modelView && !smooth);
+  if (auto* item = findChild<QAction*>(QStringLiteral("Smoothsection1"))) item->setChecked(modelView && smooth);
+  if (auto* item = findChild<QAction*>(QStringLiteral("Contoursection1"))) {
+    item->setChecked(project.SectionView == 1);
+  }
+}
+
+void TMainForm::Displayboth1Click() { RefreshModelView(); }
+
+void TMainForm::Extendbottom1Click() {
+  TModelSection2d1->FExtendBottom = Extendbottom1->isChecked();
+  PseudoSection2d1->FExtendBottom = Extendbottom1->isChecked();
+  RefreshModelView();
+}
+
+void TMainForm::Realtopocoordinates1Click() {
+  if (project.ReliefPoints.empty()) return;
+  const double offset = Realtopocoordinates1->isChecked() ? RealTopoOffset(project.ReliefPoints) : 0.0;
+  TModelSection2d1->LeftAxis().DisplayOffset = offset;
+  PseudoSection2d1->LeftAxis().DisplayOffset = offset;
+  TModelSection2d1->update();
+  PseudoSection2d1->update();
+}
+
+void TMainForm::Isolinesetup1Click() {
+  {
+    const std::unique_ptr<TPseudosetupForm> dialog = std::make_unique<TPseudosetupForm>(this);
+    dialog->LoadFromChart(PseudoSection2dn1);
+    modalRunner_(*dialog);
+  }
+  RefreshModelView();
+}
+
+void TMainForm::SpeedButton8Click() {
+  if (!project.ProjectReady || project.InversionStyle == kObjectsStyle) return;
+  if (project.SectionView == 0) {
+    TModelSection2d1->Undo(TModelSection2d1->FUndo);
+    TModelSection2d1->ClearAndRedraw();
+  }
+  project.GeometryChanged = true;
+}
+
+void TMainForm::Cuttingangle1Click() {
+  const QString initial = QString::fromStdString(FloatToStrAuto(0, true, CuttingAngle));
+  double angle = NoValue;
+  // Asked again until the text is a number; Cancel gives back the current
+  // angle's text, which is one.
+  while (IsNoValue(angle)) {
+    QString text = initial;
+    if (!inputQuery_(this, QStringLiteral("Set cutting angle"), QString(), text)) text = initial;
+    angle = StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
+  }
+  CuttingAngle = angle;
+  TModelSection2d1->update();
+  PseudoSection2d1->update();
+}
+
+void TMainForm::TModelSection2d1AfterDraw(QPainter& Canvas) {
+  TModelSection2d1->SectionAfterDraw(Canvas);
+  if (CuttingAngle == 0.0) return;
+  PaintCuttingWedges(Canvas, *TModelSection2d1, TModelSection2d1->FXNodes,
+                     TModelSection2d1->FReliefShift, CuttingAngle);
+}
+
+void TMainForm::PseudoSection2d1AfterDraw(QPainter& Canvas) {
+  PseudoSection2d1->PaintColorBar(Canvas);
+  if (CuttingAngle == 0.0) return;
+  PaintCuttingWedges(Canvas, *PseudoSection2d1, TModelSection2d1->FXNodes,
+                     TModelSection2d1->FReliefShift, CuttingAngle);
+}
+
+void TMainForm::TModelSection2d1Resize() {
+  if (project.SectionView == 0) DrawCarotageOn(TModelSection2d1);
+}
+
+void TMainForm::PseudoSection2d1Resize() {
+  if (project.SectionView == 1) DrawCarotageOn(PseudoSection2d1);
+}
+
+void TMainForm::DrawCarotageOn(TChart* section) {
+  if (!DrawCarotage) return;
+  const tdata& data = project.ModeData(project.FieldMode);
+  // No stations, no x range: there are no logs to place.
+  if (data.empty()) return;
+  DrawCarotage(section, data[0].X, data.back().X);
+}
+
+}  // namespace halvex

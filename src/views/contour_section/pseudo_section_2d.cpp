@@ -1,0 +1,296 @@
+// Construction and look of the contour section, the redraw pipeline and
+// the colour bar.
+
+#include "views/contour_section/pseudo_section_2d.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+#include "chart/html_text.h"
+#include "chart/linlog.h"
+#include "chartext/ini_file.h"
+#include "chartext/look_store.h"
+#include "chartext/settings_text_error.h"
+#include "engine/round_half_even.h"
+
+namespace halvex {
+
+namespace {
+
+void SetUpContourAxis(TChartAxis& axis) {
+  axis.SetAutomatic(true);
+  axis.Axis.Visible = false;
+  axis.Grid.Visible = false;
+  axis.LabelsSize = 1;
+  axis.MinorTickCount = 1;
+  axis.AutoLogFormat = true;
+  axis.DecShift = 1;
+  axis.Labels = true;
+  axis.LabelStyle = TAxisLabelStyle::Value;
+}
+
+double WorkingCoordinate(const TChartAxis& axis, double value) {
+  if (!axis.Logarithmic) return value;
+  if (axis.LinLogActive) return ValueToLinLog(value, axis.LinLogConstant);
+  // A depth of 0 or less has no logarithm; the drawing skips such points.
+  return std::log10(value);
+}
+
+QSize PrimaryScreenSize() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+  return QSize(1024, 768);
+}
+
+}  // namespace
+
+TPseudoSection2d::TPseudoSection2d(QWidget* parent) : TChart(parent) {
+  FExtendBottom = true;
+  FRenderFill = true;
+  SetUpSeries();
+  SetUpLook();
+  StoreChartAxisDefaults(*this);
+  FGridMode = false;
+  BuildPopupMenu();
+  FUserMax = FUserMin = NoValue;
+  FShowIsolines = true;
+  FVertexCount = 1;
+  FTriangleCount = 0;
+  SetDefaults();
+  MarginUnits = TMarginUnits::Pixels;
+  MarginLeft = 25;
+  MarginTop = 1;
+  MarginRight = 70;
+  MarginBottom = 20;
+
+  OnDblClick = [this](TChart*) { ChartDblClick(); };
+  LeftAxis().OnAxisChange = [this](TChartAxis*) { Redraw(); };
+  BottomAxis().OnAxisChange = [this](TChartAxis*) { Redraw(); };
+  OnAfterDraw = [this](TChart*, QPainter& painter) { PaintColorBar(painter); };
+  OnMouseMove = [this](TChart*, QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    ChartMouseMove(p.x(), p.y());
+  };
+  FShowMessage = [this](const std::string& text) {
+    QMessageBox::information(this, QString(), QString::fromStdString(text));
+  };
+  FShowError = [this](const QString& text) { QMessageBox::critical(this, QString(), text); };
+
+  const QSize screen = PrimaryScreenSize();
+  FMetaHeight = 5 * screen.height();
+  FMetaWidth = 5 * screen.width();
+  OnResize = [this](TChart*) { ChartResize(); };
+  ChartResize();
+}
+
+TPseudoSection2d::~TPseudoSection2d() {
+  // The axes' handlers point into this object, which the chart outlives.
+  LeftAxis().OnAxisChange = nullptr;
+  BottomAxis().OnAxisChange = nullptr;
+}
+
+void TPseudoSection2d::SetUpSeries() {
+  FImageExtentSeries = Add<TPointSeries>();
+  FImageExtentSeries->Pointer.Visible = false;
+  FImageExtentSeries->ShowInLegend = false;
+  FImageTool = AddTool<TChartImageTool>();
+  FImageTool->SetSeries(FImageExtentSeries);
+  FImageTool->ReverseVertical = true;
+
+  FGridSeries = Add<TPointSeries>();
+  FGridSeries->ShowInLegend = false;
+  FGridSeries->SeriesColor = clBlack;
+  FGridSeries->Pointer.Visible = true;
+  FGridSeries->Pointer.Style = TSeriesPointerStyle::Circle;
+  FGridSeries->Pointer.HorizSize = 1;
+  FGridSeries->Pointer.VertSize = 1;
+  FGridSeries->Pointer.Brush.Color = clBlack;
+  FGridSeries->Pointer.Pen.Color = clBlack;
+  FGridSeries->Marks.Visible = false;
+  FGridSeries->Marks.Style = TSeriesMarksStyle::Label;
+  FGridSeries->Marks.Transparent = true;
+  FGridSeries->Marks.Font = TChartFont(QStringLiteral("small fonts"), 7);
+  FGridSeries->Marks.Font.Color = clBlack;
+  FGridSeries->Marks.Frame.Visible = false;
+  FGridSeries->Marks.ArrowLength = 0;
+  StoreSeriesDefaults(*FGridSeries);
+  LoadGridLook(IniFile(DefaultIniPath()));
+}
+
+void TPseudoSection2d::LoadGridLook(const IniFile& ini) {
+  try {
+    LoadSeriesFromIni(ini, QStringLiteral("vado2d_ps_grid"), *FGridSeries);
+  } catch (const SettingsTextError&) {
+    // A damaged stored look leaves the built-in one.
+  }
+}
+
+void TPseudoSection2d::SetUpLook() {
+  AllowZoom = true;
+  BackWall.Color = clWhite;
+  BackWall.Brush.Style = TBrushStyle::Clear;
+  MarginUnits = TMarginUnits::Pixels;
+  ZoomPen.Color = clBlack;
+  Title.Visible = true;
+  Title.Font = TChartFont(QStringLiteral("small fonts"), 7);
+  Title.Text.clear();
+  TChart::Color = clWhite;
+  SetUpContourAxis(LeftAxis());
+  LeftAxis().Inverted = true;
+  LeftAxis().StartPosition = 5;
+  LeftAxis().SetLogarithmic(false);
+  SetUpContourAxis(BottomAxis());
+  RightAxis().LabelsSize = 1;
+  RightAxis().Axis.Width = 0;
+  Legend.Visible = false;
+  Legend.CustomPosition = true;
+  Legend.CheckBoxes = true;
+  Legend.ResizeChart = false;
+  Legend.Font = TChartFont(QStringLiteral("small fonts"), 7);
+  LegendCheckMode = 0;
+}
+
+// ---- Grid points
+
+void TPseudoSection2d::MeshPrepared(bool Rebuild) {
+  TPointSeries& grid = *FGridSeries;
+  if (Rebuild || (grid.Active && grid.Count() == 0)) {
+    grid.Clear();
+    grid.Pointer.Visible = true;
+    for (int i = 1; i < FVertexCount; ++i) {
+      const dVertex3d& v = FVertices[static_cast<std::size_t>(i)];
+      grid.AddXY(v.DispX, v.DispY, QString::fromStdString(v.Caption), clDefault);
+    }
+  } else if (grid.Active && grid.Count() > 0) {
+    for (int j = 1; j < FVertexCount && j - 1 < grid.Count(); ++j) {
+      grid.SetLabel(j - 1, QString::fromStdString(FVertices[static_cast<std::size_t>(j)].Caption));
+    }
+  }
+  update();
+}
+
+// ---- Redraw
+
+void TPseudoSection2d::Redraw() {
+  if (FVertexCount < 3 || !FImageTool->Active || redrawing_) return;
+  // Laying the chart out below may recompute the axes, which tell of the
+  // change by calling back here.
+  redrawing_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{redrawing_};
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  GetDisplayBounds(xMin, xMax, yMin, yMax);
+  if (FImageExtentSeries->Count() != 2) {
+    FImageExtentSeries->Clear();
+    FImageExtentSeries->AddXY(xMin, yMin);
+    FImageExtentSeries->AddXY(xMax, yMax);
+  } else {
+    FImageExtentSeries->SetXValue(0, xMin);
+    FImageExtentSeries->SetYValue(0, yMin);
+    FImageExtentSeries->SetXValue(1, xMax);
+    FImageExtentSeries->SetYValue(1, yMax);
+  }
+  update();
+  LayoutNow();
+  ComputeWorkingCoordinates();
+  UpdateScales(xMin, xMax, yMin, yMax);
+  RenderMetafile();
+  FImageTool->Picture.SetDrawing(FMetafile);
+}
+
+void TPseudoSection2d::ComputeWorkingCoordinates() {
+  const TChartAxis& left = LeftAxis();
+  const TChartAxis& bottom = BottomAxis();
+  for (int i = 1; i < FVertexCount; ++i) {
+    dVertex3d& v = FVertices[static_cast<std::size_t>(i)];
+    v.Y = WorkingCoordinate(left, v.DispY);
+    v.X = WorkingCoordinate(bottom, v.DispX);
+  }
+}
+
+void TPseudoSection2d::RenderMetafile() {
+  FMetafile = QPicture();
+  if (FLevelCount == 0 || FTriangleCount < 3) return;
+  QPainter painter(&FMetafile);
+  if (FRenderFill) {
+    painter.setPen(Qt::NoPen);
+    // Most neighbouring polygons share a band; a brush change is recorded
+    // into the picture only when the colour changes.
+    std::int32_t brushColor = -1;
+    FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
+      if (color != brushColor) {
+        painter.setBrush(ToQColor(color));
+        brushColor = color;
+      }
+      painter.drawPolygon(points.data(), static_cast<int>(points.size()));
+    });
+  }
+  if (FShowIsolines) {
+    painter.setBrush(Qt::NoBrush);
+    std::int32_t penColor = -1;
+    DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
+      if (color != penColor) {
+        // One pixel wide however far the picture is shrunk for the screen.
+        QPen pen(ToQColor(color), 0, Qt::SolidLine);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        penColor = color;
+      }
+      painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    });
+  }
+  painter.end();
+  // Outside the triangles nothing is drawn; the frame keeps the picture's
+  // corners on the mesh's corners when it is stretched.
+  FMetafile.setBoundingRect(QRect(0, 0, FMetaWidth, FMetaHeight));
+}
+
+// ---- Colour bar
+
+void TPseudoSection2d::PaintColorBar(QPainter& Canvas) {
+  if (FVertexCount < 3 || !FShowColorBar) return;
+  const QRect plot = ChartRect();
+  DrawColorBar(plot.right() + 10, plot.top(), 15, plot.height(),
+               QString::fromStdString(FUnitLabel), Canvas);
+}
+
+void TPseudoSection2d::DrawColorBar(int Left, int Top, int Width, int Height,
+                                    const QString& Caption, QPainter& Canvas) const {
+  Canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (FBandColors.empty()) return;
+  const int n = FLevels.Length();
+  QFont font = FLabelFont.ToQFont();
+  Canvas.setFont(font);
+  const QFontMetrics metrics(font, Canvas.device());
+  const double h = metrics.boundingRect(QStringLiteral("123")).height();
+  const double bh = static_cast<double>(Height) / (n + 1);
+  for (int i = 0; i <= n; ++i) {
+    const int top = RoundHalfEvenInt(Top + i * bh);
+    const int bottom = RoundHalfEvenInt(Top + (i + 1) * bh);
+    Canvas.fillRect(QRect(QPoint(Left, top), QPoint(Left + Width, bottom)),
+                    ToQColor(FBandColors[n - i]));
+    if (i == 0) continue;
+    Canvas.setPen(QPen(ToQColor(FIsolineColors[n - i]), 1));
+    Canvas.drawLine(Left + Width, top, Left + Width + 3, top);
+  }
+  Canvas.setPen(ToQColor(FLabelFont.Color));
+  for (const ColorBarLabel& label : ColorBarLabels(FLevels, Top, Height, h)) {
+    Canvas.drawText(Left + Width + 6, label.TextTop + metrics.ascent(),
+                    QString::fromStdString(label.Text));
+  }
+  QFont captionFont = font;
+  captionFont.setPointSizeF(font.pointSizeF() + 2.0);
+  const double h2 = QFontMetrics(captionFont, Canvas.device()).boundingRect(QStringLiteral("123")).height();
+  DrawHtmlText(Canvas, QPointF(Left, RoundHalfEvenInt(Top - h2 - 3)), Caption, captionFont,
+               Qt::black);
+  Canvas.setBrush(Qt::NoBrush);
+  Canvas.setPen(QPen(Qt::black, 1));
+  Canvas.drawRect(QRect(QPoint(Left, Top), QPoint(Left + Width, Top + Height)));
+}
+
+}  // namespace halvex

@@ -1,0 +1,244 @@
+#pragma once
+// The model section widget: a chart on which the cell model of the profile
+// is drawn as a bitmap stretched over the model's extent by a picture tool,
+// with the colour bar right of the plot. The data and every pixel-free
+// algorithm live in ModelSectionData; this class adds the picture, the
+// conversions through the picture tool and the axes, the cursor cell, the
+// status texts, the keyboard and the colour bar.
+
+#include <QImage>
+#include <QSettings>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "chart/chart.h"
+#include "chart/chart_font.h"
+#include "chart/custom_series.h"
+#include "chartext/chart_image_tool.h"
+#include "views/dialogs/input_query.h"
+#include "views/rendering/model_bitmap_painter.h"
+#include "views/model_section/model_section_data.h"
+#include "views/rendering/smooth_renderer.h"
+
+class QAction;
+class QDialog;
+class QKeyEvent;
+class QMenu;
+class QMouseEvent;
+
+namespace halvex {
+
+class TTModelSection2d : public TChart, public ModelSectionData {
+  Q_OBJECT
+
+ public:
+  explicit TTModelSection2d(QWidget* parent = nullptr);
+  ~TTModelSection2d() override;
+
+  // ---- Conversions. Pixel columns and rows of the model bitmap; distance
+  // and displayed depth at a chart pixel.
+  int XToPixel(double X) const override;
+  int ZToPixel(double Z) const override;
+  double PixelToX(int P) const;
+  double PixelToZ(int P) const;
+  // FHitArea for the chart pixel (X, Y).
+  void HitTest(int X, int Y);
+  using ModelSectionData::HitTest;
+
+  // ---- Drawing of the model bitmap
+  void RedrawModel() override;
+  // Repaints the chart, whitens the bitmap and redraws every cell.
+  void ClearAndRedraw() override;
+  void DrawCell(int X1, int ZTL, int X2, int ZBL, int ZTR, int ZBR, int IX, int IZ, bool Single);
+  void RedrawCell(int IX, int IZ);
+  void RedrawCellChecked(int IX, int IZ);
+  void RedrawCellAt(int IX, int IZ) { RedrawCellChecked(IX, IZ); }
+  void RedrawAroundXNode(int I) override;
+  void RedrawAroundZNode(int I) override;
+  void DrawCursorCell(int IX, int IZ);
+  void DrawCellFrameOverlay(double XLeft, double XRight, double ZTopLeft, double ZTopRight,
+                            double ZBottomLeft, double ZBottomRight);
+  // The model bitmap as drawn so far.
+  const QImage& ModelBitmap() const { return FModelImageTool->Picture.Bitmap(); }
+
+  // ---- Pointer, status texts and keys
+  void UpdateCursorShape();
+  void BuildStatusText();
+  // Key is a desktop key code (37..40 arrows, 45 Insert, 46 Delete, 65..90
+  // letters); the main window forwards its key presses here.
+  void KeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
+
+  // ---- Cell edits the keyboard shares with the mouse tools
+  bool EditCell(int IX, int IZ, int Mode, int Percent);
+  void ApplyToSelection(int Mode, int Percent, double Skip);
+  void ClearSelection();
+  // The magic wand: the cells connected to (IX, IZ) through shared edges
+  // whose value lies within Tolerance percent of its value; mode 0 replaces
+  // the selection, mode 6 adds to it.
+  void SelectRegion(int IX, int IZ, double Tolerance, int Mode);
+  // The selection routine of the tools, seeded at cell (IX, IZ): modes 0
+  // and 6 the magic wand as above, 3 the free-form Outline, 4 the rectangle
+  // spanned by the cells A and B, 5 the ellipse inscribed in it. Every mode
+  // but 6 replaces the selection.
+  void SelectRegion(int IX, int IZ, CellIndex A, CellIndex B, const DynArray<CellIndex>& Outline,
+                    double Tolerance, int Mode);
+  void ClearSelectionNoRedraw();
+  void ClearPolygon();
+  // Appends P to the free-form outline unless it repeats the last point.
+  bool AddPolygonPoint(CellIndex P);
+
+  // ---- Moving a selection through an overlay layer. Cut 1 leaves the
+  // half-space value behind, 0 copies; a pending overlay is merged first.
+  void StartMoveSelection(int Cut, bool AddOverlay);
+  void MoveSelection(CellIndex& Start, CellIndex& Current);
+  // Folds the current overlay into the model and drops every overlay.
+  void MergeLayers();
+
+  // ---- Mouse: the widget's mouse events call these three; an owner that
+  // takes the events over may call them itself. X, Y are widget pixels.
+  void SectionMouseDown(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+  void SectionMouseMove(QObject* Sender, ShiftState Shift, int X, int Y);
+  void SectionMouseUp(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+  // The set of modifier keys (Shift, Alt, Ctrl only) and buttons.
+  static ShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+  // Chooses a tool for the presses to come (menus); ends a drag.
+  void SetTool(std::uint8_t Tool);
+  // The model menu for a right press on the model picture, at a global
+  // screen position; unassigned, the press does nothing more.
+  std::function<void(const QPoint& GlobalPos)> OnModelMenuPopup;
+
+  // ---- Colour bar, drawn on the chart after every chart drawing
+  void DrawColorBar(int X, int Y, QPainter& Canvas, int Height, int Width);
+  void DrawColorBarAxis(QPainter& Canvas, int X, int Top, int Height, double Max, double Min,
+                        int Mode, double C);
+  // Shows the marker at the cursor value and tells OnAfterChangeCB.
+  void DrawColorBarMarker(double Value);
+  // Hides the marker and its value text until the next DrawColorBarMarker.
+  void EraseColorBarMarker();
+  void ColorBarPickValue(int Y);
+
+  // ---- Handlers of the chart's events
+  void SectionResize();
+  void ImageToolChanged();
+  void SectionAfterDraw(QPainter& Canvas);
+
+  // ---- Settings line in the user's settings: value "params" of the
+  // store; the key-named overloads use the user store named Key.
+  void SaveSettings(QSettings& Store) const;
+  bool LoadSettings(QSettings& Store);
+  void SaveSettings(const QString& Key) const;
+  bool LoadSettings(const QString& Key);
+
+  // The input boxes of the section's menus; tests answer in its place.
+  InputQuery InputBox = AskWithInputBox;
+  // Shows the set-up dialogs modally; tests drive the dialog in its place.
+  std::function<void(QDialog&)> ModalRunner;
+
+  // ---- Smooth picture (model_section_smooth.cpp): the shell sets
+  // FSmoothRendering and calls EnableSmoothRendering.
+  void EnableSmoothRendering();
+  void BuildPaletteTexture();
+  void RenderSmooth();
+  // A new off-screen picture of the current picture size, then a render.
+  void RebuildSmooth();
+  SmoothRenderer FSmoothRenderer;
+
+  // ---- Double-click menus and their input boxes (model_section_menus.cpp,
+  // model_section_input_boxes.cpp)
+  void SectionDblClick();
+  // The menu a double click opens over FHitArea, its ticks set; null where
+  // none opens. SectionDblClick pops it up at the pointer.
+  QMenu* DoubleClickMenu();
+  void ViewMenuClick(QAction* Sender);
+  void DepthAxisMenuClick(QAction* Sender);
+  void DistanceAxisMenuClick(QAction* Sender);
+  void ColorBarMenuClick(QAction* Sender);
+  void AskMaxDepth();
+  void AskScaleMin();
+  void AskScaleMax();
+  void AskScaleFactor();
+  void AutomaticScale();
+  void ToggleLogScale();
+  void AskHalfSpaceValue();
+  void AskCursorValue();
+  QMenu* FViewMenu = nullptr;
+  QMenu* FDepthMenu = nullptr;
+  QMenu* FDistanceMenu = nullptr;
+  QMenu* FColorBarMenu = nullptr;
+  // The model menu of a right press on the picture, with its sub-menus.
+  QMenu* FModelMenu = nullptr;
+  QMenu* FSelectionMenu = nullptr;
+  QMenu* FMeshOptionsMenu = nullptr;
+  // Ticks the model menu's items by the current tool.
+  void SetModelMenuTicks();
+  // "Clear model": layer 0 back to the half-space, flags and limits cleared.
+  void ClearModel();
+  void ModelMenuClick(QAction* Sender);
+  void SelectionMenuClick(QAction* Sender);
+  void MeshOptionsMenuClick(QAction* Sender);
+
+  // ---- Widget fields
+  QImage FHatchBitmap;
+  QImage FSelectMask;
+  TChartImageTool* FBackImageTool = nullptr;
+  TPointSeries* FBackImageSeries = nullptr;
+  TChartImageTool* FModelImageTool = nullptr;
+  TPointSeries* FModelImageSeries = nullptr;
+  QImage FFrameBitmap;
+  TChartFont FColorBarFont{QStringLiteral("Small fonts"), 7};
+  TPointSeries* FProfileSeries = nullptr;
+
+ protected:
+  void ModelInstalled() override;
+  void SetPointerShape(PointerShape shape) override;
+  ChartMargins GetChartMargins() const override;
+  void SetChartMargins(const ChartMargins& m) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void RebuildSmoothContext();
+  // Asks until the answer is acceptable or is the default text (also what
+  // Cancel gives); the number when it differs from the default.
+  std::optional<double> AskScaleBox(const QString& caption, const QString& prompt,
+                                    const QString& defaultText,
+                                    const std::function<bool(double)>& acceptable);
+  void SetUpLook();
+  void SetUpProfileSeries();
+  void SetUpImageTools();
+  // Lays the chart out and places the model picture as a drawing would, so
+  // pixel conversions follow a model or mesh change at once.
+  void SettleLayout();
+  ModelBitmapPainter BitmapPainter();
+  void SizeBitmapToPicture(bool redrawOnChange);
+  void PictureChanged();
+  bool CellInMesh(int IX, int IZ) const;
+  void MoveCursorTo(int IX, int IZ);
+  void InsertCursorValue();
+  void DrawMarker(QPainter& Canvas);
+  void DrawLockedNodeMarks(QPainter& Canvas);
+  // Mouse steps (model_section_mouse.cpp).
+  void TrackPointer(int X, int Y);
+  bool FollowPointerToCell();
+  bool PressOnModel(MouseButton Button, ShiftState Shift);
+  bool PressNodeTool(ShiftState Shift);
+  void PressSelectionTool(ShiftState Shift);
+  void PressEditingTool(ShiftState Shift);
+  bool MoveToolSteps(ShiftState Shift);
+  void CompleteDrag();
+  bool CursorColumnInMesh() const { return FCursorIX >= 0 && FCursorIX <= FColHigh; }
+  int PickMeshLine();
+
+  bool settling_ = false;
+  bool markerErased_ = false;
+  PointerShape pointerShape_ = PointerShape::Arrow;
+};
+
+}  // namespace halvex

@@ -1,0 +1,122 @@
+// The colour bar right of the plot: palette lines, the axis with its ticks
+// and labels, the caption and the marker of the cursor value. Qt draws a
+// widget only while it paints, so the bar is drawn after every chart
+// drawing and a change of the cursor value asks for a repaint.
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "chart/html_text.h"
+#include "engine/round_half_even.h"
+#include "views/rendering/section_color.h"
+
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+int TextHeight(const QFont& font, QPaintDevice* device, const QString& text) {
+  return QFontMetrics(font, device).boundingRect(text).height();
+}
+
+void DrawTextAt(QPainter& canvas, int x, int top, const QString& text) {
+  const QFontMetrics metrics(canvas.font(), canvas.device());
+  canvas.drawText(QPoint(x, top + metrics.ascent()), text);
+}
+
+}  // namespace
+
+void TTModelSection2d::DrawColorBar(int X, int Y, QPainter& Canvas, int Height, int Width) {
+  if (!FShowColorBar) return;
+  if (FScaleMode == ScaleMode::Logarithmic && FScaleMin <= 0.0) {
+    FScaleMode = ScaleMode::SignedLogarithmic;
+  }
+  Canvas.save();
+  // One line per row, the top one in the maximum colour; a bar of no
+  // height gets the maximum colour alone.
+  const double step = Height > 0 ? static_cast<double>(FPaletteSteps) / Height : 0.0;
+  double position = 0.0;
+  for (int i = 0; i <= Height; ++i) {
+    const int index = std::clamp(RoundHalfEvenInt(position), 0, FPalette.Length() - 1);
+    Canvas.fillRect(QRect(X, Y + i, Width, 1), SectionQColor(static_cast<ModelSectionData::Color>(FPalette[index])));
+    position += step;
+  }
+  const QRect plot = ChartRect();
+  const QFont font = FColorBarFont.ToQFont();
+  Canvas.setFont(font);
+  Canvas.setPen(Qt::black);
+  const double c = FScaleMode == ScaleMode::SignedLogarithmic ? FSymLogC : 1.0;
+  DrawColorBarAxis(Canvas, plot.right() + FColorBarGap + FColorBarWidth, plot.top(),
+                   std::abs(plot.top() - plot.bottom()), FScaleMax, FScaleMin, FScaleMode, c);
+  DrawMarker(Canvas);
+
+  TChartFont captionFont = FColorBarFont;
+  captionFont.SetSize(FColorBarFont.Size() + 2);
+  const QFont caption = captionFont.ToQFont();
+  const int h = std::abs(TextHeight(caption, Canvas.device(), QStringLiteral("123")));
+  DrawHtmlText(Canvas, QPointF(X, Y - h - 3), QString::fromStdString(FColorBarCaption), caption,
+               Qt::black);
+  Canvas.restore();
+}
+
+void TTModelSection2d::DrawColorBarAxis(QPainter& Canvas, int X, int Top, int Height, double Max,
+                                        double Min, int Mode, double C) {
+  const QFont font = Canvas.font();
+  const QFontMetrics metrics(font, Canvas.device());
+  const int w = metrics.horizontalAdvance(QStringLiteral("123456789"));
+  Canvas.fillRect(QRect(X, Top, 2 * w + 6, Height), Qt::white);
+  Canvas.fillRect(QRect(X, Top, 1, Height + 1), Qt::black);
+  const int labelHeight = std::abs(TextHeight(font, Canvas.device(), QStringLiteral("0123456789")));
+  const DynArray<ColorBarTick> ticks = ColorBarAxisTicks(
+      Top, Height, labelHeight, Max, Min, static_cast<std::uint8_t>(Mode), C);
+  for (const ColorBarTick& tick : ticks) {
+    if (tick.LabelShown) DrawTextAt(Canvas, X + 6, tick.LabelTop, QString::fromStdString(tick.Label));
+    Canvas.fillRect(QRect(X, tick.Row, 4, 1), Qt::black);
+    if (tick.HasMinor) Canvas.fillRect(QRect(X, tick.MinorRow, 2, 1), Qt::black);
+  }
+}
+
+void TTModelSection2d::DrawColorBarMarker(double Value) {
+  if (!FShowColorBar) return;
+  // The marker always shows the cursor value, which callers pass; a
+  // logarithmic scale moves a non-positive one to its minimum.
+  if (FScaleMode == ScaleMode::Logarithmic && Value <= 0.0) FCursorValue = FScaleMin;
+  markerErased_ = false;
+  update();
+  Fire(OnAfterChangeCB);
+}
+
+void TTModelSection2d::EraseColorBarMarker() {
+  markerErased_ = true;
+  update();
+}
+
+void TTModelSection2d::ColorBarPickValue(int Y) {
+  const QRect plot = ChartRect();
+  ModelSectionData::ColorBarPickValue(Y, plot.top(), plot.bottom());
+  DrawColorBarMarker(FCursorValue);
+}
+
+void TTModelSection2d::DrawMarker(QPainter& Canvas) {
+  const QRect plot = ChartRect();
+  const int height = std::abs(plot.bottom() - plot.top());
+  Canvas.fillRect(QRect(plot.right() + 1, plot.top(), FColorBarGap, height), Qt::white);
+  const int g = plot.right() + FColorBarGap;
+  Canvas.fillRect(QRect(g, plot.bottom() + 5, 40, 30), Qt::white);
+  if (markerErased_) return;
+  const ColorBarMarker marker = ColorBarMarkerAt(plot.top(), plot.bottom());
+  const int y1 = marker.TipRow;
+  Canvas.setPen(Qt::black);
+  Canvas.setBrush(marker.AtEnd ? Qt::red : Qt::black);
+  const QPoint triangle[3] = {{g - 1, y1}, {g - 6, y1 - 3}, {g - 6, y1 + 3}};
+  Canvas.drawPolygon(triangle, 3);
+  Canvas.setBrush(Qt::NoBrush);
+  Canvas.setFont(FColorBarFont.ToQFont());
+  DrawTextAt(Canvas, g + 5, plot.bottom() + 5, QString::fromStdString(CursorValueText()));
+}
+
+}  // namespace halvex

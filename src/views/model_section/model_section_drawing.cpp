@@ -1,0 +1,138 @@
+// The model bitmap of the section widget: full and partial redraws, the
+// cursor cell and the frame that mirrors it on preview sections.
+
+#include <QPainter>
+
+#include <algorithm>
+
+#include "views/model_section/model_section_2d.h"
+#include "views/rendering/section_color.h"
+
+namespace halvex {
+
+ModelBitmapPainter TTModelSection2d::BitmapPainter() {
+  SectionPixelMapping map{[this](double x) { return XToPixel(x); },
+                          [this](double z) { return ZToPixel(z); }};
+  return ModelBitmapPainter(*this, std::move(map), FModelImageTool->Picture.EditBitmap(),
+                            FHatchBitmap);
+}
+
+void TTModelSection2d::PictureChanged() { FModelImageTool->Picture.Changed(); }
+
+void TTModelSection2d::RedrawModel() {
+  if (FLayers.empty()) return;
+  // The smooth picture is drawn by its own renderer; the block drawing
+  // leaves the bitmap alone meanwhile.
+  if (FSmoothRendering) {
+    RenderSmooth();
+  } else {
+    TToolPicture& picture = FModelImageTool->Picture;
+    if (FTransparentHalfSpace) picture.SetTransparentColor(SectionQColor(ValueToColor(FHalfSpaceValue)));
+    if (picture.Transparent() != FTransparentHalfSpace) picture.SetTransparent(FTransparentHalfSpace);
+    if (FColHigh >= 0) BitmapPainter().DrawAllCells();
+  }
+  FCursorIX = 0;
+  FCursorIZ = 0;
+  FFrameSaved = false;
+  PictureChanged();
+}
+
+void TTModelSection2d::ClearAndRedraw() {
+  SettleLayout();
+  update();
+  QImage& bitmap = FModelImageTool->Picture.EditBitmap();
+  if (!bitmap.isNull()) bitmap.fill(Qt::white);
+  if (FColHigh > 0 && FRowHigh > 0) RedrawModel();
+  PictureChanged();
+}
+
+void TTModelSection2d::DrawCell(int X1, int ZTL, int X2, int ZBL, int ZTR, int ZBR, int IX,
+                                int IZ, bool Single) {
+  BitmapPainter().DrawCell(CellCorners{X1, ZTL, X2, ZBL, ZTR, ZBR}, IX, IZ, Single);
+  PictureChanged();
+}
+
+bool TTModelSection2d::CellInMesh(int IX, int IZ) const {
+  return IX >= 0 && IX <= FColHigh && IZ >= 0 && IZ <= FRowHigh;
+}
+
+void TTModelSection2d::RedrawCell(int IX, int IZ) {
+  if (FPreviewMode) return;
+  RedrawCellChecked(IX, IZ);
+}
+
+void TTModelSection2d::RedrawCellChecked(int IX, int IZ) {
+  if (!CellInMesh(IX, IZ)) return;
+  ModelBitmapPainter painter = BitmapPainter();
+  painter.DrawCell(painter.Corners(IX, IZ), IX, IZ, true);
+  PictureChanged();
+}
+
+void TTModelSection2d::RedrawAroundXNode(int I) {
+  if (I <= 0 || I > FColHigh) return;
+  ModelBitmapPainter painter = BitmapPainter();
+  for (int i = I - 1; i <= I; ++i) {
+    for (int j = 0; j <= FRowHigh; ++j) painter.DrawCell(painter.Corners(i, j), i, j, true);
+  }
+  PictureChanged();
+}
+
+void TTModelSection2d::RedrawAroundZNode(int I) {
+  if (I <= 0 || I > FRowHigh) return;
+  ModelBitmapPainter painter = BitmapPainter();
+  for (int i = 0; i <= FColHigh; ++i) {
+    for (int j = I - 1; j <= I; ++j) painter.DrawCell(painter.Corners(i, j), i, j, true);
+  }
+  PictureChanged();
+}
+
+void TTModelSection2d::DrawCursorCell(int IX, int IZ) {
+  if (FSmoothRendering || FPreviewMode) return;
+  FCursorCellValue = CellValue(IX, IZ);
+  const int x1 = XToPixel(FXNodes[IX]) + 1;
+  const int x2 = XToPixel(FXNodes[IX + 1]) - 1;
+  const int a = ZToPixel(NodeDepth(IX, IZ)) + 1;
+  const int b = ZToPixel(NodeDepth(IX, IZ + 1)) - 1;
+  const int t = ZToPixel(NodeDepth(IX + 1, IZ)) + 1;
+  const int d = ZToPixel(NodeDepth(IX + 1, IZ + 1)) - 1;
+  if (FOnCursorCellFrame) {
+    FOnCursorCellFrame(FXNodes[IX], FXNodes[IX + 1], NodeDepth(IX, IZ), NodeDepth(IX + 1, IZ),
+                       NodeDepth(IX, IZ + 1), NodeDepth(IX + 1, IZ + 1));
+  }
+  if (x2 - x1 <= 0 || b - a <= 0) return;
+  // Without mesh lines the cell's last column and row belong to its
+  // neighbours, except on the model's far edges.
+  const int k = FShowMesh || IX == FColHigh ? 0 : 1;
+  const int r = FShowMesh || IZ == FRowHigh ? 0 : 1;
+  const QPoint corners[4] = {{x1, a}, {x1, b - r}, {x2 - k, d - r}, {x2 - k, t}};
+  InvertOutline(FModelImageTool->Picture.EditBitmap(), corners);
+  PictureChanged();
+}
+
+void TTModelSection2d::DrawCellFrameOverlay(double XLeft, double XRight, double ZTopLeft,
+                                            double ZTopRight, double ZBottomLeft,
+                                            double ZBottomRight) {
+  if (!FPreviewMode) return;
+  QImage& bitmap = FModelImageTool->Picture.EditBitmap();
+  if (bitmap.isNull()) return;
+  QPainter painter(&bitmap);
+  if (FFrameSaved) painter.drawImage(QPoint(FFrameRect.Left, FFrameRect.Top), FFrameBitmap);
+  const int x1 = XToPixel(XLeft);
+  const int x2 = XToPixel(XRight);
+  const int a = ZToPixel(ZTopLeft);
+  const int t = ZToPixel(ZTopRight);
+  const int b = ZToPixel(ZBottomLeft);
+  const int d = ZToPixel(ZBottomRight);
+  FFrameRect = PixelRect{x1 - 1, std::min(a, t) - 2, x2 + 1, std::max(b, d) + 2};
+  FFrameBitmap = bitmap.copy(QRect(QPoint(FFrameRect.Left, FFrameRect.Top),
+                                   QPoint(FFrameRect.Right - 1, FFrameRect.Bottom - 1)));
+  painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(Qt::NoBrush);
+  const QPoint outline[4] = {{x1, a}, {x2, t}, {x2, d}, {x1, b}};
+  painter.drawPolygon(outline, 4);
+  FFrameSaved = true;
+  painter.end();
+  PictureChanged();
+}
+
+}  // namespace halvex

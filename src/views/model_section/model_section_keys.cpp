@@ -1,0 +1,194 @@
+// The keyboard commands of the section widget, the pointer shape, the three
+// status texts, and the cell edits the keys share with the mouse tools.
+
+#include "engine/number_text.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr std::uint16_t kKeyLeft = 37;
+constexpr std::uint16_t kKeyUp = 38;
+constexpr std::uint16_t kKeyRight = 39;
+constexpr std::uint16_t kKeyDown = 40;
+constexpr std::uint16_t kKeyInsert = 45;
+constexpr std::uint16_t kKeyDelete = 46;
+constexpr std::uint16_t kKeyF = 70;
+constexpr std::uint16_t kKeyS = 83;
+constexpr std::uint16_t kKeyV = 86;
+constexpr std::uint16_t kKeyX = 88;
+constexpr std::uint16_t kKeyZ = 90;
+
+// The names the status line shows for the tools 1..9, empty otherwise.
+const char* ToolStatusName(std::uint8_t tool) {
+  static const char* const kNames[] = {"Editing",        "Free-form selection", "MagicWand",
+                                       "Elleptic selection", "Rect selection",  "Moving selection",
+                                       "Add col/row",    "Remove col/row",      "Resize col/row"};
+  return tool >= 1 && tool <= 9 ? kNames[tool - 1] : "";
+}
+
+std::string F(double x) { return FloatToStrAuto(0, true, x); }
+
+}  // namespace
+
+void TTModelSection2d::UpdateCursorShape() {
+  if (FPreviewMode) return;
+  if (FHitArea != HitArea::ModelPicture) {
+    SetPointerShape(PointerShape::Arrow);
+    return;
+  }
+  switch (FTool) {
+    case halvex::Tool::Editing: SetPointerShape(PointerShape::Cross); break;
+    case halvex::Tool::FreeFormSelection:
+    case halvex::Tool::MagicWand:
+    case halvex::Tool::EllipticSelection:
+    case halvex::Tool::RectSelection: SetPointerShape(PointerShape::Hand); break;
+    case halvex::Tool::MovingSelection: SetPointerShape(PointerShape::SizeAll); break;
+    default: break;  // the node tools keep the shape their line search chose
+  }
+}
+
+void TTModelSection2d::BuildStatusText() {
+  if (FCursorIX == -1 || FCursorIZ == -1) return;
+  FStatusPos = "X:" + F(FPointerX) + " Z:" + F(FPointerZ) + " cellX:" +
+               std::to_string(FCursorIX + 1) + " cellZ:" + std::to_string(FCursorIZ + 1);
+  FStatusValue = "Value:" + F(FCursorCellValue);
+  if (CellInMesh(FCursorIX, FCursorIZ)) {
+    if (FSelected[FCursorIX][FCursorIZ]) FStatusValue += ", selected";
+    if (FFixed[FCursorIX][FCursorIZ]) FStatusValue += ", fixed ";
+    const TComplexD& limits = FLimits[FCursorIX][FCursorIZ];
+    if (limits.re < limits.im) {
+      FStatusValue += "(Min:" + F(limits.re) + ", Max:" + F(limits.im) + ")";
+    }
+  }
+  if (!FPreviewMode) {
+    const std::string name = ToolStatusName(FTool);
+    if (!name.empty()) FStatusTool = name;
+  }
+}
+
+void TTModelSection2d::MoveCursorTo(int IX, int IZ) {
+  if (IX == FCursorIX && IZ == FCursorIZ) return;
+  RedrawCell(FCursorIX, FCursorIZ);
+  FCursorIX = IX;
+  FCursorIZ = IZ;
+  DrawCursorCell(IX, IZ);
+}
+
+void TTModelSection2d::InsertCursorValue() {
+  if (CellInMesh(FCursorIX, FCursorIZ) && FSelected[FCursorIX][FCursorIZ]) {
+    ApplyToSelection(0, FAlterPercent, FHalfSpaceValue);
+  } else {
+    EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
+  }
+}
+
+void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
+                               Qt::KeyboardModifiers /*Shift*/) {
+  if (FPreviewMode || !isVisible() || Key < 37 || Key > 90) return;
+  const int ix = FCursorIX;
+  const int iz = FCursorIZ;
+  // Commands on the cursor cell need one; the arrows only move inside the mesh.
+  const bool onCell = CellInMesh(ix, iz);
+  switch (Key) {
+    case kKeyLeft:
+      if (onCell && ix >= 1) MoveCursorTo(ix - 1, iz);
+      break;
+    case kKeyRight:
+      if (onCell && ix < FColHigh) MoveCursorTo(ix + 1, iz);
+      break;
+    case kKeyUp:
+    case kKeyDown: {
+      const bool up = Key == kKeyUp;
+      if (FHitArea == HitArea::ModelPicture) {
+        if (onCell && up && iz >= 1) MoveCursorTo(ix, iz - 1);
+        if (onCell && !up && iz < FRowHigh) MoveCursorTo(ix, iz + 1);
+      } else if (FHitArea == HitArea::ColorBar) {
+        FCursorValue = up ? FCursorValue * 1.1 : FCursorValue / 1.1;
+        DrawColorBarMarker(FCursorValue);
+      }
+      break;
+    }
+    case kKeyInsert:
+      if (!onCell) break;
+      InsertCursorValue();
+      PushUndo(FUndo);
+      Fire(OnAfterChangingParameter);
+      break;
+    case kKeyDelete: {
+      if (!onCell) break;
+      const double remembered = FCursorCellValue;
+      FCursorValue = FHalfSpaceValue;
+      InsertCursorValue();
+      PushUndo(FUndo);
+      FCursorValue = remembered;
+      Fire(OnAfterChangingParameter);
+      break;
+    }
+    case kKeyF:
+      if (!onCell) break;
+      FFixed[ix][iz] = FFixed[ix][iz] ? 0 : 1;
+      RedrawCellChecked(ix, iz);
+      break;
+    case kKeyS:
+      if (!onCell) break;
+      FSelected[ix][iz] = FSelected[ix][iz] ? 0 : 1;
+      RedrawCellAt(ix, iz);
+      break;
+    case kKeyV:
+      ClearSelection();
+      break;
+    case kKeyX:
+      if (onCell) SelectRegion(ix, iz, FWandPercent, 6);
+      break;
+    case kKeyZ:
+      FCursorValue = FCursorCellValue;
+      DrawColorBarMarker(FCursorValue);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Cell edits
+
+bool TTModelSection2d::EditCell(int IX, int IZ, int Mode, int Percent) {
+  if (!CellInMesh(IX, IZ)) return false;
+  const double v = CellValue(IX, IZ);
+  double value = v;
+  switch (Mode) {
+    case 0: value = FCursorValue; break;
+    case 1: value = v + Percent * v / 100.0; break;
+    case 2: value = v - Percent * v / 100.0; break;
+    default: return false;
+  }
+  if (!SetCellValue(IX, IZ, value)) return false;
+  RedrawCellChecked(IX, IZ);
+  RedrawCellChecked(IX - 1, IZ);
+  RedrawCellChecked(IX, IZ + 1);
+  RedrawCellChecked(IX + 1, IZ);
+  RedrawCellChecked(IX, IZ - 1);
+  return true;
+}
+
+void TTModelSection2d::ApplyToSelection(int Mode, int Percent, double Skip) {
+  for (int i = 0; i <= FColHigh; ++i) {
+    for (int j = 0; j <= FRowHigh; ++j) {
+      if (FSelected[i][j] && CellValue(i, j) != Skip) EditCell(i, j, Mode, Percent);
+    }
+  }
+}
+
+void TTModelSection2d::ClearSelection() {
+  FPolygon.clear();
+  for (int i = 0; i <= FColHigh; ++i) {
+    for (int j = 0; j <= FRowHigh; ++j) {
+      if (!FSelected[i][j]) continue;
+      FSelected[i][j] = 0;
+      RedrawCellChecked(i, j);
+    }
+  }
+}
+
+}  // namespace halvex

@@ -1,0 +1,274 @@
+// The menus a double click opens on the model section: the view menu
+// (outside the plot), the depth-axis and distance-axis menus (left of and
+// below the plot) and the colour-bar menu. Each menu's items call one
+// handler, which acts by the item's place in its menu.
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "chartext/two_chart_preview.h"
+#include "views/dialogs/block_section_setup_dialog.h"
+#include "views/dialogs/cell_setup_dialog.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+QMenu* BuildMenu(QWidget* owner, std::initializer_list<const char*> captions,
+                 void (TTModelSection2d::*handler)(QAction*), TTModelSection2d* section) {
+  auto* menu = new QMenu(owner);
+  for (const char* caption : captions) {
+    const QString text = QString::fromUtf8(caption);
+    if (text == QStringLiteral("-")) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(text);
+    QObject::connect(action, &QAction::triggered, section,
+                     [section, handler, action] { (section->*handler)(action); });
+  }
+  return menu;
+}
+
+int ItemIndex(const QMenu* menu, const QAction* item) {
+  return static_cast<int>(menu->actions().indexOf(const_cast<QAction*>(item)));
+}
+
+void SetCheckable(QMenu* menu, std::initializer_list<int> items) {
+  for (int i : items) menu->actions().at(i)->setCheckable(true);
+}
+
+}  // namespace
+
+void TTModelSection2d::CreateMenus() {
+  // "&&" shows as one ampersand; no other caption gets an accelerator.
+  FViewMenu = BuildMenu(this,
+                        {"Display model mesh", "Display objects border", "Setup", "Display color bar",
+                         "Zoom&&Scroll", "Print preview"},
+                        &TTModelSection2d::ViewMenuClick, this);
+  SetCheckable(FViewMenu, {0, 1, 3, 4});
+
+  FDepthMenu = BuildMenu(this, {"Set maximum", "-", "Redivide", "-", "Thick mesh", "Thin mesh"},
+                         &TTModelSection2d::DepthAxisMenuClick, this);
+  FDistanceMenu = BuildMenu(this, {"Redivide", "-", "Thick mesh", "Thin mesh"},
+                            &TTModelSection2d::DistanceAxisMenuClick, this);
+
+  FColorBarMenu = BuildMenu(this,
+                            {"Set minimum", "Set maximum", "Set incremental factor", "Automatic", "-",
+                             "Log scale", "-", "Set half-space value", "Set cursor value"},
+                            &TTModelSection2d::ColorBarMenuClick, this);
+  SetCheckable(FColorBarMenu, {5});
+
+  FModelMenu = BuildMenu(this,
+                         {"Display cell setup", "Cell to cursor value", "Edit mode", "-", "Selection",
+                          "Mesh options", "-", "Clear model"},
+                         &TTModelSection2d::ModelMenuClick, this);
+  FSelectionMenu = BuildMenu(this,
+                             {"Free-form selection", "Rectangular selection", "Elleptical selection",
+                              "MagicWand", "-", "Remove selection"},
+                             &TTModelSection2d::SelectionMenuClick, this);
+  FMeshOptionsMenu = BuildMenu(this, {"Add column/row", "Remove column/row", "Resize column/row"},
+                               &TTModelSection2d::MeshOptionsMenuClick, this);
+  FModelMenu->actions().at(4)->setMenu(FSelectionMenu);
+  FModelMenu->actions().at(5)->setMenu(FMeshOptionsMenu);
+  SetCheckable(FModelMenu, {2});
+  SetCheckable(FSelectionMenu, {0, 1, 2, 3});
+  SetCheckable(FMeshOptionsMenu, {0, 1, 2});
+  OnModelMenuPopup = [this](const QPoint& globalPos) {
+    SetModelMenuTicks();
+    FModelMenu->popup(globalPos);
+  };
+}
+
+void TTModelSection2d::SetModelMenuTicks() {
+  FModelMenu->actions().at(2)->setChecked(FTool == 1);
+  const int selectionTools[] = {2, 5, 4, 3};
+  for (int i = 0; i < 4; ++i) FSelectionMenu->actions().at(i)->setChecked(FTool == selectionTools[i]);
+  for (int i = 0; i < 3; ++i) FMeshOptionsMenu->actions().at(i)->setChecked(FTool == 7 + i);
+}
+
+void TTModelSection2d::ModelMenuClick(QAction* Sender) {
+  const int item = ItemIndex(FModelMenu, Sender);
+  if (FPreviewMode && (item == 0 || item == 1 || item == 2 || item == 7)) {
+    FMouseDown = false;
+    return;
+  }
+  switch (item) {
+    case 0: {
+      // Only a cell under the pointer can be set up.
+      if (!CellInMesh(FCursorIX, FCursorIZ)) break;
+      TCellSetup& dialog = TCellSetup::Shared();
+      dialog.Section = this;
+      dialog.IX = FCursorIX;
+      dialog.IZ = FCursorIZ;
+      dialog.LoadCell();
+      if (ModalRunner) {
+        ModalRunner(dialog);
+      } else {
+        dialog.exec();
+      }
+      RedrawModel();
+      PushUndo(FUndo);
+      break;
+    }
+    case 1:
+      if (FCursorValue != FCursorCellValue) {
+        FCursorValue = FCursorCellValue;
+        DrawColorBarMarker(FCursorValue);
+      }
+      break;
+    case 2: SetTool(1); break;
+    case 7: ClearModel(); break;
+    default: break;
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::SelectionMenuClick(QAction* Sender) {
+  const int tools[] = {2, 5, 4, 3};
+  const int item = ItemIndex(FSelectionMenu, Sender);
+  if (item >= 0 && item < 4) SetTool(static_cast<std::uint8_t>(tools[item]));
+  if (item == 5) ClearSelection();
+  FMouseDown = false;
+}
+
+void TTModelSection2d::MeshOptionsMenuClick(QAction* Sender) {
+  const int item = ItemIndex(FMeshOptionsMenu, Sender);
+  if (item >= 0 && item < 3) SetTool(static_cast<std::uint8_t>(7 + item));
+  FMouseDown = false;
+}
+
+// Every cell of the model back to the half-space, free, unselected and
+// without limits; overlays and the other field mode keep theirs.
+void TTModelSection2d::ClearModel() {
+  for (int i = 0; i <= FColHigh; ++i) {
+    for (int j = 0; j <= FRowHigh; ++j) {
+      FLayers[0][i][j] = FHalfSpaceValue;
+      FFixed[i][j] = 0;
+      FSelected[i][j] = 0;
+      FLimits[i][j] = TComplexD{0.0, 0.0};
+    }
+  }
+  ClearAndRedraw();
+  PushUndo(FUndo);
+}
+
+void TTModelSection2d::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  HitTest(p.x(), p.y());
+  TChart::mouseDoubleClickEvent(event);
+}
+
+QMenu* TTModelSection2d::DoubleClickMenu() {
+  if (FColHigh < 1 || FRowHigh < 1) return nullptr;
+  switch (FHitArea) {
+    case HitArea::Other:
+      FViewMenu->actions().at(0)->setChecked(FShowMesh);
+      FViewMenu->actions().at(1)->setChecked(FShowObjectBorders);
+      FViewMenu->actions().at(3)->setChecked(FShowColorBar);
+      FViewMenu->actions().at(4)->setChecked(AllowZoom);
+      return FViewMenu;
+    case HitArea::DepthAxis: return FDepthMenu;
+    case HitArea::DistanceAxis: return FDistanceMenu;
+    case HitArea::ColorBar:
+      FColorBarMenu->actions().at(5)->setChecked(FScaleMode != ScaleMode::Linear);
+      return FColorBarMenu;
+    default: return nullptr;
+  }
+}
+
+void TTModelSection2d::SectionDblClick() {
+  // The chart must not take the double click as the start of a zoom.
+  CancelMouse();
+  if (QMenu* menu = DoubleClickMenu()) menu->popup(QCursor::pos());
+  FMouseDown = false;
+}
+
+void TTModelSection2d::ViewMenuClick(QAction* Sender) {
+  // Checkable items already show the opposite of the tick they opened
+  // with, which is the new state.
+  switch (ItemIndex(FViewMenu, Sender)) {
+    case 0: FShowMesh = Sender->isChecked(); break;
+    case 1: FShowObjectBorders = Sender->isChecked(); break;
+    case 2: {
+      TSetupfrm& dialog = TSetupfrm::Shared();
+      dialog.LoadFromSection(this);
+      if (ModalRunner) {
+        ModalRunner(dialog);
+      } else {
+        dialog.exec();
+      }
+      if (FSmoothRendering) BuildPaletteTexture();
+      break;
+    }
+    case 3:
+      FShowColorBar = Sender->isChecked();
+      ClearAndRedraw();
+      break;
+    case 4:
+      AllowZoom = Sender->isChecked();
+      AllowPanning = AllowZoom ? TPanningMode::Both : TPanningMode::None;
+      break;
+    case 5:
+      PreviewChart(this, *this, ModalRunner);
+      break;
+    default: break;
+  }
+  RedrawModel();
+}
+
+void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
+  if (!FPreviewMode) {
+    switch (ItemIndex(FDepthMenu, Sender)) {
+      case 0: AskMaxDepth(); break;
+      case 2:
+        SetZNodes(FZNodes.Length(), arofdoubleM{});
+        ClearAndRedraw();
+        PushUndo(FUndo);
+        break;
+      case 4:
+        ThickZ();
+        PushUndo(FUndo);
+        break;
+      case 5:
+        ThinZ();
+        PushUndo(FUndo);
+        break;
+      default: break;
+    }
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::DistanceAxisMenuClick(QAction* Sender) {
+  if (!FPreviewMode) {
+    const int item = ItemIndex(FDistanceMenu, Sender);
+    if (item == 0) RedivideX();
+    if (item == 2) ThickX();
+    if (item == 3) ThinX();
+    if (item == 0 || item == 2 || item == 3) PushUndo(FUndo);
+  }
+  FMouseDown = false;
+}
+
+void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
+  switch (ItemIndex(FColorBarMenu, Sender)) {
+    case 0: AskScaleMin(); break;
+    case 1: AskScaleMax(); break;
+    case 2: AskScaleFactor(); break;
+    case 3: AutomaticScale(); break;
+    case 5: ToggleLogScale(); break;
+    case 7:
+      if (!FPreviewMode) AskHalfSpaceValue();
+      break;
+    case 8:
+      if (!FPreviewMode) AskCursorValue();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace halvex

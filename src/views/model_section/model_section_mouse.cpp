@@ -1,0 +1,345 @@
+// The mouse side of the section widget: the press, move and release steps
+// that drive the editing tools, the node tools and the selection tools.
+
+#include <QCursor>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr unsigned kLeft = ShiftState::Left;
+constexpr unsigned kRight = ShiftState::Right;
+constexpr unsigned kShiftLeft = ShiftState::Shift | ShiftState::Left;
+constexpr unsigned kShiftRight = ShiftState::Shift | ShiftState::Right;
+constexpr unsigned kCtrlLeft = ShiftState::Ctrl | ShiftState::Left;
+constexpr unsigned kCtrlRight = ShiftState::Ctrl | ShiftState::Right;
+
+bool ButtonOf(Qt::MouseButton button, MouseButton& result) {
+  switch (button) {
+    case Qt::LeftButton: result = MouseButton::Left; return true;
+    case Qt::RightButton: result = MouseButton::Right; return true;
+    case Qt::MiddleButton: result = MouseButton::Middle; return true;
+    default: return false;
+  }
+}
+
+bool IsSelectionTool(std::uint8_t tool) {
+  return tool == Tool::FreeFormSelection || tool == Tool::RectSelection ||
+         tool == Tool::EllipticSelection;
+}
+
+}  // namespace
+
+ShiftState TTModelSection2d::ShiftStateOf(Qt::KeyboardModifiers Modifiers,
+                                          Qt::MouseButtons Buttons) {
+  ShiftState s;
+  if (Modifiers & Qt::ShiftModifier) s.Flags |= ShiftState::Shift;
+  if (Modifiers & Qt::AltModifier) s.Flags |= ShiftState::Alt;
+  if (Modifiers & Qt::ControlModifier) s.Flags |= ShiftState::Ctrl;
+  if (Buttons & Qt::LeftButton) s.Flags |= ShiftState::Left;
+  if (Buttons & Qt::RightButton) s.Flags |= ShiftState::Right;
+  if (Buttons & Qt::MiddleButton) s.Flags |= ShiftState::Middle;
+  return s;
+}
+
+// ---- The widget's events
+
+void TTModelSection2d::mousePressEvent(QMouseEvent* event) {
+  TChart::mousePressEvent(event);
+  MouseButton button = MouseButton::Left;
+  if (!ButtonOf(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  SectionMouseDown(this, button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTModelSection2d::mouseMoveEvent(QMouseEvent* event) {
+  TChart::mouseMoveEvent(event);
+  const QPoint p = event->position().toPoint();
+  SectionMouseMove(this, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTModelSection2d::mouseReleaseEvent(QMouseEvent* event) {
+  TChart::mouseReleaseEvent(event);
+  MouseButton button = MouseButton::Left;
+  if (!ButtonOf(event->button(), button)) return;
+  const QPoint p = event->position().toPoint();
+  SectionMouseUp(this, button, ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+void TTModelSection2d::SetTool(std::uint8_t NewTool) {
+  FTool = NewTool;
+  FToolIsTemporary = false;
+  FMouseDown = false;
+  BuildStatusText();
+  if (FOnStatusChange) FOnStatusChange();
+}
+
+// ---- Pointer tracking
+
+void TTModelSection2d::TrackPointer(int X, int Y) {
+  FPointerX = std::clamp(PixelToX(X), FXMin, FXMax);
+  FPointerZ = std::clamp(PixelToZ(Y), FZTop, FZBottom);
+  HitTest(X, Y);
+  BuildStatusText();
+  if (FOnStatusChange) FOnStatusChange();
+}
+
+// The cell under the pointer becomes the cursor cell; true when it changed.
+// A point beside the mesh gives no cell (-1, -1), which is never drawn.
+bool TTModelSection2d::FollowPointerToCell() {
+  UpdateCursorShape();
+  int ix = -1;
+  int iz = -1;
+  if (!FindCellAt(ix, iz, FPointerX, FPointerZ)) return false;
+  if (ix == FCursorIX && iz == FCursorIZ) return false;
+  RedrawCell(FCursorIX, FCursorIZ);
+  FCursorIX = ix;
+  FCursorIZ = iz;
+  return true;
+}
+
+// The line search of the node tools needs the cursor column for the depth
+// of the rows under the pointer; without one nothing is picked.
+int TTModelSection2d::PickMeshLine() {
+  FNodeKind = -1;
+  FNodeIndex = -1;
+  if (!CursorColumnInMesh()) return -1;
+  FNodeIndex = FindNearMeshLine(FNodeKind, FPointerX, FPointerZ);
+  return FNodeIndex;
+}
+
+// ---- Press
+
+void TTModelSection2d::SectionMouseDown(QObject* Sender, MouseButton Button, ShiftState Shift,
+                                        int X, int Y) {
+  if (FColHigh < 1 || FRowHigh < 1) return;
+  if (AllowZoom || FPreviewMode) return;
+  // A press where no move was reported first still acts on the cell under it.
+  TrackPointer(X, Y);
+  if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) DrawCursorCell(FCursorIX, FCursorIZ);
+  FMouseButton = Button;
+  if (FHitArea == HitArea::ModelPicture) {
+    if (!PressOnModel(Button, Shift)) return;
+  } else if (FHitArea == HitArea::ColorBar && Button == MouseButton::Right) {
+    ColorBarPickValue(Y);
+    FTool = Tool::Editing;
+  }
+  SectionMouseMove(Sender, Shift, X, Y);
+}
+
+// False when the press ends without the move that every press ends with.
+bool TTModelSection2d::PressOnModel(MouseButton /*Button*/, ShiftState Shift) {
+  if (Shift.Has(ShiftState::Alt) && Shift.Has(ShiftState::Right)) {
+    FSavedTool = FTool;
+    FMouseDown = true;
+    FToolIsTemporary = true;
+  }
+  if (Shift.Has(ShiftState::Ctrl)) {
+    if (!FToolIsTemporary) FSavedTool = FTool;
+    FTool = Tool::MovingSelection;
+    FToolIsTemporary = true;
+  }
+  if (FTool == Tool::MovingSelection) {
+    if (!CellInMesh(FCursorIX, FCursorIZ) || !FSelected[FCursorIX][FCursorIZ]) return false;
+    FMouseDown = true;
+    if (Shift.Is(kCtrlRight)) {
+      StartMoveSelection(0, true);
+    } else if (Shift.Is(kCtrlLeft)) {
+      StartMoveSelection(1, true);
+    } else {
+      FMouseDown = false;
+    }
+  }
+  if (Shift.Is(kRight)) {
+    if (OnModelMenuPopup) OnModelMenuPopup(QCursor::pos());
+    return false;
+  }
+  if (!PressNodeTool(Shift)) return false;
+  if (FTool != Tool::MagicWand) FWandTolerance = -1.0;
+  PressSelectionTool(Shift);
+  if (FTool == Tool::Editing) {
+    if (!CellInMesh(FCursorIX, FCursorIZ)) return false;
+    PressEditingTool(Shift);
+  }
+  return true;
+}
+
+bool TTModelSection2d::PressNodeTool(ShiftState Shift) {
+  if (FTool == Tool::ResizeColRow) {
+    if (PickMeshLine() >= 0) FMouseDown = true;
+  } else if (FTool == Tool::AddColRow && Shift.Is(kLeft)) {
+    if (PickMeshLine() < 0) return true;
+    FMouseDown = true;
+    const int columns = FColHigh;
+    const int rows = FRowHigh;
+    // A horizontal line picked adds a vertical one at the pointer, and
+    // the other way round.
+    if (FNodeKind == 1) {
+      InsertXNode(true, FPointerX);
+    } else {
+      InsertZNodeAtPointer(true, FPointerZ);
+    }
+    if (columns != FColHigh || rows != FRowHigh) PushUndo(FUndo);
+  } else if (FTool == Tool::RemoveColRow && Shift.Is(kLeft)) {
+    if (PickMeshLine() < 0) return true;
+    FMouseDown = true;
+    const int columns = FColHigh;
+    const int rows = FRowHigh;
+    if (FNodeKind == 0) {
+      RemoveXNode(FNodeIndex, true);
+    } else {
+      RemoveZNode(FNodeIndex, true);
+    }
+    if (columns != FColHigh || rows != FRowHigh) PushUndo(FUndo);
+  }
+  return true;
+}
+
+void TTModelSection2d::PressSelectionTool(ShiftState Shift) {
+  if (!Shift.Is(kLeft)) return;
+  const CellIndex cursor{FCursorIX, FCursorIZ};
+  if (IsSelectionTool(FTool)) {
+    FMouseDown = true;
+    ClearPolygon();
+    FAnchorCell = cursor;
+    if (FTool == Tool::FreeFormSelection) AddPolygonPoint(cursor);
+    FLastCell = FAnchorCell;
+  } else if (FTool == Tool::MagicWand) {
+    FMouseDown = true;
+    const bool keep = FWandTolerance != -1.0 && CellInMesh(FCursorIX, FCursorIZ) &&
+                      FSelected[FCursorIX][FCursorIZ];
+    if (!keep) FWandTolerance = FWandPercent;
+    ClearPolygon();
+    SelectRegion(FCursorIX, FCursorIZ, FAnchorCell, FAnchorCell, DynArray<CellIndex>{},
+                 FWandTolerance, 0);
+  }
+}
+
+void TTModelSection2d::PressEditingTool(ShiftState Shift) {
+  FMouseDown = true;
+  const bool selected = FSelected[FCursorIX][FCursorIZ] != 0;
+  if (Shift.Is(kLeft)) {
+    if (selected) {
+      ApplyToSelection(0, FAlterPercent, FCursorValue);
+    } else {
+      EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
+    }
+  } else if (Shift.Is(kShiftLeft)) {
+    if (selected) {
+      ApplyToSelection(1, FAlterPercent, 0.0);
+    } else {
+      EditCell(FCursorIX, FCursorIZ, 1, FAlterPercent);
+    }
+  } else if (Shift.Is(kShiftRight)) {
+    if (selected) {
+      ApplyToSelection(2, FAlterPercent, 0.0);
+    } else {
+      EditCell(FCursorIX, FCursorIZ, 2, FAlterPercent);
+    }
+  }
+}
+
+// ---- Move
+
+void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, int X, int Y) {
+  if (FColHigh < 1 || FRowHigh < 1) return;
+  TrackPointer(X, Y);
+  if (AllowZoom || FPreviewMode) return;
+  const bool cursorMoved = FollowPointerToCell();
+  if (FHitArea != HitArea::ModelPicture) return;
+  const bool cursorEdited = MoveToolSteps(Shift);
+  if ((cursorMoved || cursorEdited) && CellInMesh(FCursorIX, FCursorIZ)) {
+    DrawCursorCell(FCursorIX, FCursorIZ);
+  }
+  if (cursorMoved) {
+    // The texts were built for the cell the pointer left; they name the
+    // cell under it now.
+    BuildStatusText();
+    if (FOnStatusChange) FOnStatusChange();
+  }
+}
+
+// True when the cursor cell was edited (and so redrawn without its frame).
+bool TTModelSection2d::MoveToolSteps(ShiftState Shift) {
+  const CellIndex cursor{FCursorIX, FCursorIZ};
+  if ((FTool == Tool::AddColRow || FTool == Tool::RemoveColRow) && !FMouseDown) PickMeshLine();
+  if (FTool == Tool::ResizeColRow) {
+    if (!FMouseDown) {
+      PickMeshLine();
+    } else if (FNodeIndex >= 0 && FNodeKind == 0) {
+      MoveXNode(FNodeIndex, FPointerX);
+    } else if (FNodeIndex >= 0 && FNodeKind == 1 && CursorColumnInMesh()) {
+      MoveZNode(FNodeIndex, FPointerZ);
+    }
+  }
+  if (FTool == Tool::MovingSelection && FMouseDown && !(cursor == FLastCell)) {
+    FLastCell = cursor;
+    MoveSelection(FAnchorCell, FLastCell);
+  }
+  if (FMouseDown && IsSelectionTool(FTool)) {
+    if (FTool == Tool::FreeFormSelection) AddPolygonPoint(cursor);
+    FLastCell = cursor;
+    const int mode = FTool == Tool::FreeFormSelection ? 3 : FTool == Tool::RectSelection ? 4 : 5;
+    SelectRegion(FCursorIX, FCursorIZ, FLastCell, FAnchorCell, FPolygon, 0.0, mode);
+  }
+  if (FTool != Tool::Editing || !CellInMesh(FCursorIX, FCursorIZ)) return false;
+  const bool selected = FSelected[FCursorIX][FCursorIZ] != 0;
+  if (FMouseButton == MouseButton::Left) {
+    if (Shift.Is(kLeft)) return EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
+    if (Shift.Is(kShiftLeft) && !selected) return EditCell(FCursorIX, FCursorIZ, 1, FAlterPercent);
+  } else if (FMouseButton == MouseButton::Right) {
+    if (Shift.Is(kShiftRight) && !selected) return EditCell(FCursorIX, FCursorIZ, 2, FAlterPercent);
+    if (Shift.Is(kRight) && CellValue(FCursorIX, FCursorIZ) != FCursorValue) {
+      FCursorValue = CellValue(FCursorIX, FCursorIZ);
+      DrawColorBarMarker(FCursorValue);
+    }
+  }
+  return false;
+}
+
+// ---- Release
+
+void TTModelSection2d::SectionMouseUp(QObject* /*Sender*/, MouseButton /*Button*/,
+                                      ShiftState /*Shift*/, int X, int Y) {
+  if (FPreviewMode) return;
+  if (FMouseDown) {
+    TrackPointer(X, Y);
+    if (FHitArea == HitArea::ModelPicture) FollowPointerToCell();
+    CompleteDrag();
+  }
+  if (FToolIsTemporary) {
+    FTool = FSavedTool;
+    FToolIsTemporary = false;
+  }
+  FMouseDown = false;
+  UpdateCursorShape();
+}
+
+// A drag is completed wherever the button comes up: a move released off the
+// picture lands where the pointer last was over it, and edits and resizes
+// made during the drag get their event and undo snapshot all the same.
+void TTModelSection2d::CompleteDrag() {
+  if (FTool == Tool::MovingSelection) {
+    if (FHitArea == HitArea::ModelPicture) {
+      FLastCell = CellIndex{FCursorIX, FCursorIZ};
+      MoveSelection(FAnchorCell, FLastCell);
+    }
+    MergeLayers();
+    RedrawModel();
+    PushUndo(FUndo);
+    Fire(OnAfterChangingParameter);
+  } else if (FTool == Tool::Editing) {
+    Fire(OnAfterChangingParameter);
+    PushUndo(FUndo);
+  } else if (FTool == Tool::ResizeColRow) {
+    Fire(OnChangingGrid);
+    PushUndo(FUndo);
+  }
+}
+
+}  // namespace halvex

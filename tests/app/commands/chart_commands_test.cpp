@@ -1,0 +1,106 @@
+// The chart commands of the main window on the example project: the data
+// chart and the section keep one horizontal axis through zooms and axis
+// menus, and the example borehole logs are drawn on the section.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include "app/commands/carotage_command.h"
+#include "app/window/carotage_logs.h"
+#include "app/commands/command_groups.h"
+#include "app/window/data_chart.h"
+#include "app/window/main_form.h"
+#include "chartext/chart_menus.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+class ChartCommandsTest : public ::testing::Test {
+ protected:
+  ChartCommandsTest() {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
+    environment.registerFileType = false;
+    window_ = std::make_unique<TMainForm>(environment);
+    window_->setErrorSink([this](const QString& text) { errors_ << text; });
+    window_->setMessageSink([this](const QString& text) { messages_ << text; });
+    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
+    window_->setConfirmation([](QWidget*, const QString&) { return false; });
+    window_->resize(1000, 800);
+    window_->Timer1Timer();
+    Chart().resize(800, 300);
+    Section().resize(800, 400);
+    Chart().LayoutNow();
+    Section().LayoutNow();
+  }
+  TChart& Chart() { return *window_->Chart1; }
+  TTModelSection2d& Section() { return *window_->TModelSection2d1; }
+  std::pair<double, double> Shown(TChart& chart) {
+    chart.LayoutNow();
+    return {chart.BottomAxis().IMinimum, chart.BottomAxis().IMaximum};
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> window_;
+  QStringList errors_;
+  QStringList messages_;
+};
+
+TEST_F(ChartCommandsTest, ZoomingEitherChartKeepsTheOtherOnTheSameHorizontalRange) {
+  const auto unzoomed = Shown(Section());
+  const QRect plot = Chart().ChartRect();
+  Chart().ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top() + 10, plot.width() / 2, plot.height() / 2));
+  EXPECT_EQ(Shown(Section()), Shown(Chart()));
+  EXPECT_NE(Shown(Section()), unzoomed);
+  Chart().UndoZoom();
+  EXPECT_FALSE(Section().Zoomed());
+  EXPECT_EQ(Shown(Section()), unzoomed);
+
+  // Zooming the section takes the data chart along.
+  const QRect area = Section().ChartRect();
+  Section().ZoomRect(QRect(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2));
+  EXPECT_TRUE(Chart().Zoomed());
+  EXPECT_EQ(Shown(Chart()), Shown(Section()));
+  // A refresh of the curves keeps the zoomed range.
+  window_->RefreshDataChart();
+  EXPECT_EQ(Shown(Chart()), Shown(Section()));
+  Section().UndoZoom();
+  EXPECT_EQ(Shown(Chart()), Shown(Section()));
+}
+
+TEST_F(ChartCommandsTest, AnAxisMenuOnEitherChartCarriesTheBottomAxisOver) {
+  for (TChart* chart : {static_cast<TChart*>(&Chart()), static_cast<TChart*>(&Section())}) {
+    TChart* other = chart == &Chart() ? static_cast<TChart*>(&Section()) : &Chart();
+    TChartMenus* menus = TChartMenus::Of(*chart);
+    ASSERT_NE(menus, nullptr);
+    chart->BottomAxis().Inverted = !chart->BottomAxis().Inverted;
+    chart->ClickedAxis = &chart->BottomAxis();
+    menus->AxisMenuAction(2);  // "Fix"
+    EXPECT_EQ(other->BottomAxis().Inverted, chart->BottomAxis().Inverted);
+  }
+}
+
+TEST_F(ChartCommandsTest, TheExampleLogsAreDrawnOnTheSection) {
+  EXPECT_TRUE(FindAction(*window_, QStringLiteral("Carotagedata1"))->isEnabled());
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  const CarotageLogs& logs = CarotageOf(*window_);
+  ASSERT_EQ(logs.Carotage.size(), 5u);
+  for (const carotagedata& log : logs.Carotage) {
+    EXPECT_EQ(log.Series->ParentChart(), &Section()) << log.Caption.toStdString();
+    // The tracks stand on the ground at the wells.
+    if (log.Kind == 0) {
+      EXPECT_EQ(log.Series->YValue(0), logs.GroundDepth(log.X));
+    }
+  }
+  const QImage picture = Section().grab().toImage();
+  EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,219 @@
+// "Edit file", "Context", "About" and the update check, through the seams
+// and against a small HTTP server on the loopback address.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "app/commands/help_commands.h"
+#include "app/window/main_form.h"
+#include "app/files/settings_location.h"
+#include "app/commands/update_check.h"
+
+namespace halvex {
+namespace {
+
+TEST(UpdateDateRuleTest, DaysCountThirtyPerMonth) {
+  struct Case { QDate server, program; bool newer; } cases[] = {
+      {{2009, 7, 15}, {2009, 7, 20}, false},
+      {{2009, 7, 15}, {2009, 7, 1}, true},
+      {{2009, 2, 1}, {2009, 1, 31}, false},  // both count 61 besides the year
+      {{2010, 1, 1}, {2009, 12, 31}, false},  // 31 December counts as 1 January
+      {{2010, 1, 2}, {2009, 12, 31}, true},
+      {{2009, 7, 15}, {2009, 7, 15}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNewerVersion(c.server, c.program), c.newer) << c.server.toString().toStdString();
+  EXPECT_EQ(LastVersionText(QDate(2009, 7, 15)), QStringLiteral("Last version : 2009 7 15"));
+  EXPECT_TRUE(IsEmptySystemDate(QDate()));
+}
+
+TEST(UpdateDateRuleTest, OnlyHttpsIsAskedExceptOnTheLoopbackAddress) {
+  struct Case { const char* url; bool allowed; } cases[] = {
+      {"https://www.halvex2d.example/download/halvex2d.zip", true},
+      {"http://www.halvex2d.example/download/halvex2d.zip", false},
+      {"http://127.0.0.1:8080/x.zip", true},
+      {"ftp://127.0.0.1/x.zip", false},
+      {"file:///etc/passwd", false},
+      {"www.halvex2d.example/halvex2d.zip", false},  // no scheme
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsAllowedUpdateUrl(QUrl(QLatin1String(c.url))), c.allowed) << c.url;
+}
+
+// Answers every request with Response, or never when Response is empty;
+// keeps the request texts.
+class LocalHttpServer : public QTcpServer {
+ public:
+  explicit LocalHttpServer(QByteArray response) : response_(std::move(response)) {
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = nextPendingConnection()) {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          requests << socket->readAll();
+          if (response_.isEmpty()) return;
+          socket->write(response_);
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QUrl Url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/halvex2d.zip").arg(serverPort())); }
+  QList<QByteArray> requests;
+
+ private:
+  QByteArray response_;
+};
+
+QByteArray Response(const QByteArray& extraHeader) {
+  return "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n" + extraHeader + "Connection: close\r\n\r\n";
+}
+
+class HelpCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.registerFileType = false;
+    environment.programPath = dir_.filePath(QStringLiteral("bin/halvex2d"));
+    QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+    window_ = std::make_unique<TMainForm>(environment);
+    window_->setMessageSink([this](const QString& text) { messages_ << text; });
+    window_->setConfirmation([this](QWidget*, const QString& text) {
+      questions_ << text;
+      return agree_;
+    });
+    commands_ = FindHelpCommands(*window_);
+    ASSERT_NE(commands_, nullptr);
+    commands_->StartProcess = [this](const QString& program, const QStringList& arguments) {
+      started_ << (QStringList{program} + arguments);
+      return true;
+    };
+    commands_->FindExecutable = [this](const QString& name) {
+      return onPath_.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+    };
+    commands_->OpenUrl = [this](const QUrl& url) {
+      opened_ << url;
+      return true;
+    };
+    commands_->ProgramDate = [this] { return programDate_; };
+    commands_->UpdateTimeoutMs = 500;
+  }
+  void SetSetting(const char* key, const QString& value) {
+    OpenMainSettings(window_->environment().settings)->setValue(QLatin1String(key), value);
+  }
+  QString WriteFile(const QString& name) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return path;
+  }
+  void CheckAgainst(LocalHttpServer& server) {
+    SetSetting(HelpCommands::kUpdateUrlKey, server.Url().toString());
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(&commands_->Check(), &UpdateCheck::Finished, &loop, [&] {
+      finished = true;
+      loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    commands_->Checkforupdates1Click();
+    loop.exec();
+    ASSERT_TRUE(finished);
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> window_;
+  HelpCommands* commands_ = nullptr;
+  QStringList messages_, questions_, onPath_;
+  QList<QStringList> started_;
+  QList<QUrl> opened_;
+  QDate programDate_{2009, 7, 20};
+  bool agree_ = true;
+};
+
+TEST_F(HelpCommandsTest, EditFileStartsAnEditorWithThePathAsOneArgument) {
+  onPath_ = QStringList{QStringLiteral("kate"), QStringLiteral("gedit")};
+  // Without a project, or with a current file that is gone, nothing happens.
+  commands_->Editfile1Click();
+  window_->project.CurrentFile = dir_.filePath(QStringLiteral("gone.igm"));
+  commands_->Editfile1Click();
+  EXPECT_TRUE(started_.isEmpty());
+  EXPECT_TRUE(messages_.isEmpty());
+
+  const QString project = WriteFile(QStringLiteral("my survey; rm -rf $HOME.igm"));
+  window_->project.CurrentFile = project;
+  commands_->Editfile1Click();
+  ASSERT_EQ(started_.size(), 1);
+  EXPECT_EQ(started_[0], (QStringList{QStringLiteral("/usr/bin/gedit"), project}));
+
+  // The configured editor comes first; one that is not there is named.
+  SetSetting(HelpCommands::kEditorKey, QStringLiteral("kate"));
+  commands_->Editfile1Click();
+  EXPECT_EQ(started_.last().first(), QStringLiteral("/usr/bin/kate"));
+  SetSetting(HelpCommands::kEditorKey, QStringLiteral("notthere"));
+  commands_->Editfile1Click();
+  EXPECT_EQ(started_.size(), 2);
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("File not found - notthere")});
+}
+
+TEST_F(HelpCommandsTest, ManualIsTakenFromTheProgramFolderBeforeTheWorkingFolder) {
+  commands_->Context1Click();
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("File not found - Halvex2D.pdf")});
+  EXPECT_TRUE(opened_.isEmpty());
+  const QString manual = WriteFile(QStringLiteral("bin/Halvex2D.pdf"));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  WriteFile(QStringLiteral("Halvex2D.pdf"));
+  commands_->Context1Click();
+  QDir::setCurrent(before);
+  ASSERT_EQ(opened_.size(), 1);
+  EXPECT_EQ(opened_[0], QUrl::fromLocalFile(manual));
+}
+
+TEST_F(HelpCommandsTest, AboutShowsTheSplashForTwentySeconds) {
+  commands_->About1Click();
+  ASSERT_NE(commands_->Splash(), nullptr);
+  EXPECT_TRUE(commands_->Splash()->isVisible());
+  EXPECT_EQ(HelpCommands::kSplashMs, 20000);
+}
+
+TEST_F(HelpCommandsTest, ANewerServerDateOffersTheDownloadPageAndOpensItOnlyWhenAgreed) {
+  LocalHttpServer server(Response("Last-Modified: Wed, 15 Jul 2009 12:00:00 GMT\r\n"));
+  programDate_ = QDate(2009, 7, 1);
+  agree_ = false;
+  CheckAgainst(server);
+  EXPECT_EQ(questions_.size(), 1);
+  EXPECT_TRUE(opened_.isEmpty());
+  agree_ = true;
+  CheckAgainst(server);
+  EXPECT_EQ(opened_, QList<QUrl>{server.Url()});
+  EXPECT_TRUE(messages_.isEmpty());
+  // A HEAD request: the package itself is never fetched.
+  ASSERT_FALSE(server.requests.isEmpty());
+  EXPECT_TRUE(server.requests[0].startsWith("HEAD /halvex2d.zip "));
+  EXPECT_TRUE(server.requests[0].contains("LastModifiedRss"));
+}
+
+TEST_F(HelpCommandsTest, AnOlderServerDateIsShownAndNoAnswerShowsNothing) {
+  LocalHttpServer older(Response("Last-Modified: Wed, 15 Jul 2009 12:00:00 GMT\r\n"));
+  CheckAgainst(older);
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("Last version : 2009 7 15")});
+  messages_.clear();
+  LocalHttpServer noHeader(Response(""));
+  CheckAgainst(noHeader);
+  LocalHttpServer silent{QByteArray()};
+  CheckAgainst(silent);  // ends by the timeout
+  EXPECT_FALSE(silent.requests.isEmpty());
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_TRUE(questions_.isEmpty());
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,227 @@
+// Selections and one-dimensional logs: the file forms, the layer means and
+// the four commands driven through the window's seams.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <deque>
+
+#include "app/window/main_form.h"
+#include "app/files/one_d_log.h"
+#include "app/files/selection_file.h"
+#include "app/commands/selection_log_commands.h"
+#include "engine/no_value.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+TEST(SelectionFileTest, SavedColumnsPasteBackPackedAtTheSelectionsCorner) {
+  ararofdoubleM values(8, arofdoubleM(6, 0.0));
+  ararofboolM selected(8, arofboolM(6, 0));
+  values[2][3] = 1.5;
+  values[2][4] = 2.5;
+  values[3][3] = 3.5;
+  values[3][4] = 4.5;
+  for (int i : {2, 3}) {
+    for (int j : {3, 4}) selected[i][j] = 1;
+  }
+  const std::string text = SelectionText(values, selected);
+  const std::string v15 = " 1.50000000000000E+0000 ";
+  EXPECT_EQ(text.substr(0, 4 + v15.size()), "\r\n\r\n" + v15);
+  TextLines lines;
+  for (size_t from = 0, to; (to = text.find("\r\n", from)) != std::string::npos; from = to + 2) {
+    lines.push_back(text.substr(from, to - from));
+  }
+  ASSERT_EQ(lines.size(), 8u);  // one line per column, empty ones included
+  EXPECT_TRUE(lines[0].empty() && lines[1].empty() && lines[4].empty());
+
+  ararofboolM target(8, arofboolM(6, 0));
+  target[5][1] = 1;
+  PasteColumns(ReadSelectionColumns(lines), SelectionAnchor(target), values);
+  EXPECT_EQ(values[5][1], 1.5);
+  EXPECT_EQ(values[5][2], 2.5);
+  EXPECT_EQ(values[6][1], 3.5);
+  EXPECT_EQ(values[6][2], 4.5);
+  // Pasted at the right edge: what falls outside the model is dropped.
+  target = ararofboolM(8, arofboolM(6, 0));
+  target[7][5] = 1;
+  EXPECT_NO_THROW(PasteColumns(ReadSelectionColumns(lines), SelectionAnchor(target), values));
+  EXPECT_EQ(values[7][5], 1.5);
+}
+
+TEST(SelectionFileTest, AnchorTakesTheSmallestColumnAndRowSeparately) {
+  ararofboolM selected(4, arofboolM(4, 0));
+  EXPECT_EQ(SelectionAnchor(selected), (CellIndex{0, 0}));
+  selected[1][3] = 1;
+  selected[2][1] = 1;
+  EXPECT_EQ(SelectionAnchor(selected), (CellIndex{1, 1}));
+}
+
+TEST(SelectionFileTest, ValuesThatAreNoNumbersOrOutOfRangeNeverReachTheCells) {
+  ararofdoubleM values(1, arofdoubleM(3, 7.0));
+  PasteColumns(ararofdoubleM{arofdoubleM{NAN, 1e9, -INFINITY}}, {0, 0}, values);
+  EXPECT_EQ(values[0][0], 7.0);
+  EXPECT_EQ(values[0][1], ModelSectionData::kMaxValue);
+  EXPECT_EQ(values[0][2], 7.0);
+}
+
+TEST(OneDLogTest, ColumnIsFoundStrictlyBetweenNodes) {
+  const arofdoubleM x{0, 100, 200};
+  struct Case { double X; int column; } cases[] = {{150, 1}, {50, 0}, {100, -1}, {-5, -1}, {250, -1}, {NoValue, -1}};
+  for (const Case& c : cases) EXPECT_EQ(LogColumnAt(x, c.X), c.column) << c.X;
+}
+
+TEST(OneDLogTest, ExtractedLogHasMidDepthsTopsAndBottomsAndReadsBackLayerByLayer) {
+  const ararofdoubleM values{arofdoubleM{1, 2}, arofdoubleM{0.25, 4}};
+  const arofdoubleM z{0, 10, 30};
+  const std::string text = LogText(values, z, 1);
+  EXPECT_EQ(text,
+            " 5.00000000000000E+0000  2.50000000000000E-0001  0.00000000000000E+0000  1.00000000000000E+0001\r\n"
+            " 2.00000000000000E+0001  4.00000000000000E+0000  1.00000000000000E+0001  3.00000000000000E+0001\r\n");
+  const size_t firstEnd = text.find("\r\n");
+  const std::vector<LogInterval> log = ReadLogIntervals(
+      {text.substr(0, firstEnd), "x 1 2 3", text.substr(firstEnd + 2, text.size() - firstEnd - 4)});
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1].Bottom, 1e19);  // the last value goes on downwards
+  const std::vector<LayerMean> means = LayerMeans(log, z);
+  EXPECT_DOUBLE_EQ(means[0].Mean, 0.25);
+  EXPECT_DOUBLE_EQ(means[1].Mean, 4.0);
+}
+
+TEST(OneDLogTest, LayerGetsTheThicknessWeightedHarmonicMeanOfItsIntervals) {
+  const std::vector<LogInterval> log{{2, 1, 0, 4}, {7, 4, 4, 10}};
+  const std::vector<LayerMean> means = LayerMeans(log, arofdoubleM{0, 10});
+  EXPECT_NEAR(means[0].Mean, 10.0 / (4.0 / 1.0 + 6.0 / 4.0), 1e-12);
+  EXPECT_EQ(means[0].Low, 1.0);
+  EXPECT_EQ(means[0].High, 4.0);
+}
+
+TEST(OneDLogTest, LayersNoIntervalReachesAreUndefinedNeverNotANumber) {
+  // The log starts at 50 m: the layer 0..10 is above it.
+  const std::vector<LogInterval> log{{60, 3, 50, 70}, {80, 5, 70, 90}};
+  const std::vector<LayerMean> means = LayerMeans(log, arofdoubleM{0, 10, 100});
+  EXPECT_FALSE(means[0].Defined);
+  EXPECT_TRUE(means[1].Defined);
+  // One interval covers every layer below its top.
+  const std::vector<LayerMean> single = LayerMeans({{5, 2, 0, 1e19}}, arofdoubleM{0, 10, 20});
+  EXPECT_EQ(single[1].Mean, 2.0);
+}
+
+// The window with a 2-column model on x nodes 0, 100, 200 and z nodes 0,
+// 10, 30; dialogs answered from queues.
+class SelectionLogCommandTest : public ::testing::Test {
+ protected:
+  SelectionLogCommandTest() {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.registerFileType = false;
+    window_ = std::make_unique<TMainForm>(environment);
+    window_->setMessageSink([this](const QString& text) { messages_ << text; });
+    window_->setErrorSink([this](const QString& text) { messages_ << text; });
+    window_->setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+      captions_ << caption;
+      if (inputs_.empty()) return false;
+      value = inputs_.front();
+      inputs_.pop_front();
+      return true;
+    });
+    window_->setQuestion([this](QWidget*, const QString& text) {
+      captions_ << text;
+      const auto answer = answers_.empty() ? QMessageBox::Cancel : answers_.front();
+      if (!answers_.empty()) answers_.pop_front();
+      return answer;
+    });
+    window_->setSaveChooser([this](QWidget*, const QStringList&, int&) { return saveName_; });
+    window_->setOpenChooser([this](QWidget*, const QString&, const QStringList&, bool) { return openNames_; });
+    view().InitModel(arofdoubleM{0, 100, 200}, arofdoubleM{0, 10, 30}, 1.0, arofcomplexM{});
+    view().FLayers[0] = ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{20, 40}};
+  }
+  TTModelSection2d& view() { return *window_->TModelSection2d1; }
+  QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> window_;
+  QStringList messages_;
+  QStringList captions_;
+  std::deque<QString> inputs_;
+  std::deque<QMessageBox::StandardButton> answers_;
+  QString saveName_;
+  QStringList openNames_;
+};
+
+TEST_F(SelectionLogCommandTest, ExtractedLogLoadedAsNewDataGivesTheSameValuesAndOneUndoStep) {
+  saveName_ = Path(QStringLiteral("log"));
+  inputs_ = {QStringLiteral("150")};
+  Extract1dlog1Click(*window_);
+  ASSERT_TRUE(QFile::exists(Path(QStringLiteral("log.txt"))));
+
+  view().FLayers[0][0] = arofdoubleM{0, 0};
+  view().PushUndo(view().FUndo);
+  openNames_ = {Path(QStringLiteral("log.txt"))};
+  answers_ = {QMessageBox::No, QMessageBox::Yes};  // automatic limits; new data
+  inputs_ = {QStringLiteral("10"), QStringLiteral("-50"), QStringLiteral("50")};
+  Load1dlog1Click(*window_);
+  EXPECT_EQ(captions_.mid(1), (QStringList{"User or  Auto limites?", "Enter percent:", "Start X position:",
+                                          "End X position:", "Use as the new data?"}));
+  EXPECT_EQ(view().FLayers[0][0], (arofdoubleM{20, 40}));
+  EXPECT_NEAR(view().FLimits[0][0].re, 18.0, 1e-12);
+  EXPECT_NEAR(view().FLimits[0][0].im, 22.0, 1e-12);
+  view().Undo(view().FUndo);
+  EXPECT_EQ(view().FLayers[0][0], (arofdoubleM{0, 0}));
+}
+
+TEST_F(SelectionLogCommandTest, ExtractionAtANodeIsReportedAndWritesNoFile) {
+  saveName_ = Path(QStringLiteral("empty.txt"));
+  inputs_ = {QStringLiteral("100")};
+  Extract1dlog1Click(*window_);
+  EXPECT_FALSE(QFile::exists(saveName_));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("nothing was written")));
+}
+
+TEST_F(SelectionLogCommandTest, UnwritableTargetIsReported) {
+  saveName_ = Path(QStringLiteral("missing/folder/sel.txt"));
+  view().FSelected[0][0] = 1;
+  Saveselection1Click(*window_);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Cannot write")));
+}
+
+TEST_F(SelectionLogCommandTest, SelectionSavedAndLoadedElsewhereMovesItsValues) {
+  saveName_ = Path(QStringLiteral("sel.txt"));
+  view().FSelected[0][0] = 1;
+  view().FSelected[0][1] = 1;
+  Saveselection1Click(*window_);
+  view().FSelected[0][0] = 0;
+  view().FSelected[0][1] = 0;
+  view().FSelected[1][0] = 1;
+  openNames_ = {saveName_};
+  Loadselection1Click(*window_);
+  EXPECT_EQ(view().FLayers[0][1], (arofdoubleM{1, 2}));
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(SelectionLogCommandTest, CancelledOrEmptyLogsChangeNothing) {
+  QFile junk(Path(QStringLiteral("junk.txt")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("no numbers here\r\n1 2 3\r\n");
+  junk.close();
+  openNames_ = {junk.fileName()};
+  const ararofdoubleM before = view().FLayers[0];
+  answers_ = {QMessageBox::Yes};
+  Load1dlog1Click(*window_);  // the start position is cancelled
+  EXPECT_EQ(view().FLayers[0], before);
+  answers_ = {QMessageBox::Yes, QMessageBox::Yes};
+  inputs_ = {QStringLiteral("50"), QStringLiteral("150")};
+  Load1dlog1Click(*window_);
+  EXPECT_EQ(view().FLayers[0], before);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("junk.txt")));
+}
+
+}  // namespace
+}  // namespace halvex

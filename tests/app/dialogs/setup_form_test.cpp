@@ -1,0 +1,181 @@
+// The program set-up dialog against a project and a section of 3 x 4 cells.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "app/dialogs/setup_form.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+class SetupFormTest : public ::testing::Test {
+ protected:
+  SetupFormTest() {
+    view_.resize(500, 300);
+    view_.InitModel(arofdoubleM{0, 10, 20, 30}, arofdoubleM{0, 5, 10, 15, 20}, 0.0, {});
+    project_.HasObserved = true;
+    project_.GeometryChanged = false;
+    SetupFormHost host;
+    host.ShowInversionBlocks = [this] { ++previews_; };
+    host.RefreshModelView = [this] { ++refreshes_; };
+    host.SetSectionMouseHandlers = [this] { routedStyles_.push_back(project_.InversionStyle); };
+    host.InputBox = [this] {
+      return InputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+        captions_ << caption;
+        if (answers_.isEmpty()) return false;
+        value = answers_.takeFirst();
+        return true;
+      });
+    };
+    form_ = std::make_unique<TSetupForm>(project_, view_, std::move(host));
+    form_->LoadFromMain();
+  }
+
+  std::vector<int> Ids() const {
+    std::vector<int> ids;
+    for (const TIntPair& g : project_.RowGroups) ids.push_back(g.B);
+    return ids;
+  }
+
+  Project project_;
+  TTModelSection2d view_;
+  std::unique_ptr<TSetupForm> form_;
+  int previews_ = 0;
+  int refreshes_ = 0;
+  std::vector<int> routedStyles_;
+  QStringList captions_;
+  QStringList answers_;
+};
+
+TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
+  project_.Alfa = 0.3;
+  form_->LoadFromMain();
+  form_->Edit2->setText(QStringLiteral("1.5"));          // sharpness beyond 1
+  form_->Edit1->setText(QStringLiteral("2"));            // threshold of the magnetic mode
+  form_->ComboBox1->setEditText(QStringLiteral("0.05"));
+  form_->ComboBox2->setEditText(QStringLiteral("abc"));  // RMS target: not a number
+  form_->SpinEdit1->setValue(42);
+  form_->abcPicBtn1Click();
+
+  EXPECT_DOUBLE_EQ(project_.Alfa, 0.3);
+  EXPECT_EQ(form_->Edit2->text().toDouble(), 0.3);
+  EXPECT_DOUBLE_EQ(project_.Ex[0], 2.0);
+  EXPECT_DOUBLE_EQ(project_.Ex[1], 0.1);
+  EXPECT_DOUBLE_EQ(project_.DampingFac, 0.05);
+  EXPECT_DOUBLE_EQ(project_.MinRMS, 0.1);
+  EXPECT_EQ(project_.IterNumb, 42);
+  EXPECT_TRUE(project_.GeometryChanged);
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+}
+
+TEST_F(SetupFormTest, CancelKeepsTypedValuesButMethodAndTopoActAtOnce) {
+  form_->ComboBox1->setEditText(QStringLiteral("0.2"));
+  form_->ComboBox10->setCurrentIndex(4);
+  // The method reaches the section's mouse at once, before any Apply.
+  EXPECT_EQ(routedStyles_, std::vector<int>{4});
+  EXPECT_TRUE(form_->GroupBox1->isEnabled());
+  EXPECT_EQ(form_->ComboBox10->toolTip(), QStringLiteral("(J^J+@FR)m = J^d-@FRm"));
+
+  form_->Edit6->setText(QStringLiteral("2.5"));
+  emit form_->Edit6->textEdited(form_->Edit6->text());
+  EXPECT_DOUBLE_EQ(project_.ReliefStretch, 2.5);
+  // The forward run after a Cancel must see the stretched mesh.
+  EXPECT_TRUE(project_.GeometryChanged);
+  EXPECT_EQ(refreshes_, 1);
+
+  form_->abcPicBtn2Click();
+  EXPECT_EQ(project_.InversionStyle, 4);
+  EXPECT_DOUBLE_EQ(project_.DampingFac, 0.1);
+  EXPECT_EQ(form_->result(), QDialog::Rejected);
+}
+
+TEST_F(SetupFormTest, StyleAndFilterFromAFileOutsideTheListsSelectNothing) {
+  project_.InversionStyle = 9;
+  project_.FilterKind = -3;
+  form_->LoadFromMain();
+  EXPECT_EQ(form_->ComboBox10->currentIndex(), -1);
+  EXPECT_EQ(form_->ComboBox9->currentIndex(), -1);
+  form_->abcPicBtn1Click();
+  EXPECT_EQ(project_.InversionStyle, 9);
+  EXPECT_EQ(project_.FilterKind, -3);
+}
+
+TEST_F(SetupFormTest, ExtendedEdgesChangeTheGeometryOnlyWhenChanged) {
+  form_->abcPicBtn1Click();
+  project_.GeometryChanged = false;
+  form_->LoadFromMain();
+  form_->ApplyToMain();
+  EXPECT_FALSE(project_.GeometryChanged);
+  form_->CheckBox3->setChecked(true);
+  form_->ApplyToMain();
+  EXPECT_TRUE(project_.ExtEdge);
+  EXPECT_TRUE(project_.GeometryChanged);
+}
+
+TEST_F(SetupFormTest, SmoothnessRatioReshapesTheEllipse) {
+  form_->ComboBox4->setEditText(QStringLiteral("2"));
+  EXPECT_EQ(form_->Shape1->EllipseSize(), QSize(20, 10));
+  form_->ComboBox4->setEditText(QStringLiteral("0,5"));
+  EXPECT_EQ(form_->Shape1->EllipseSize(), QSize(10, 20));
+  form_->ComboBox4->setEditText(QStringLiteral("x"));
+  EXPECT_EQ(form_->Shape1->EllipseSize(), QSize(10, 20));
+}
+
+TEST_F(SetupFormTest, CellSummarizationFillsTheGridAndPreviewsTheBlocks) {
+  form_->FormShow();
+  EXPECT_FALSE(form_->AdvStringGrid1->isEnabled());
+  form_->CheckBox15->setChecked(true);
+  form_->CheckBox15Click();
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(form_->AdvStringGrid1->rowCount(), 4);
+  EXPECT_EQ(form_->AdvStringGrid1->item(2, 2)->text(), QStringLiteral("3"));  // ids from 1
+  EXPECT_FALSE(view_.FShowMesh);
+  EXPECT_GT(previews_, 0);
+
+  form_->AdvStringGrid1CellValidate(2, 2, 4);  // entry 2 to id 3
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
+  form_->AdvStringGrid1CellValidate(1, 2, 4);  // refused: the next row holds a smaller id
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
+  form_->AdvStringGrid1CellValidate(3, 1, 6);
+  EXPECT_EQ(form_->AdvStringGrid1->item(2, 1)->text(), QStringLiteral("6"));
+
+  form_->FormClose();
+  EXPECT_TRUE(view_.FShowMesh);
+}
+
+TEST_F(SetupFormTest, GridBoxesAskAgainUntilAnIntegerInRange) {
+  form_->CheckBox15->setChecked(true);
+  form_->CheckBox15Click();
+  answers_ = {QStringLiteral("two"), QStringLiteral("12"), QStringLiteral("2")};
+  form_->AdvStringGrid1MouseDown(1, 2);
+  EXPECT_EQ(captions_, QStringList(3, QStringLiteral("Set heights")));
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 1, 2}));
+
+  answers_ = {QStringLiteral("3.5"), QStringLiteral("3")};
+  form_->AdvStringGrid1MouseDown(2, 1);
+  EXPECT_EQ(project_.RowGroups[1].A, 3);  // the clicked row's group
+  EXPECT_EQ(project_.RowGroups[3].A, 3);
+  EXPECT_EQ(project_.RowGroups[0].A, 1);
+
+  answers_.clear();  // Cancel changes nothing
+  form_->AdvStringGrid1MouseDown(0, 1);
+  EXPECT_EQ(project_.RowGroups[0].A, 1);
+}
+
+TEST_F(SetupFormTest, CellSummarizationNeedsObservations) {
+  project_.HasObserved = false;
+  form_->CheckBox15->setChecked(true);
+  form_->CheckBox15Click();
+  EXPECT_FALSE(form_->CheckBox15->isChecked());
+  EXPECT_TRUE(project_.RowGroups.empty());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,100 @@
+#include "app/files/inv_cfg_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace halvex {
+namespace {
+
+class InvCfgFileTest : public ::testing::Test {
+ protected:
+  QString Path() const { return dir.filePath(QStringLiteral("p.cfg")); }
+  void Write(const QByteArray& text) const {
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(InvCfgFileTest, SavedSettingsReadBackExactly) {
+  Project saved;
+  saved.MinRMS = 0.37;
+  saved.UseRMS = false;
+  saved.IterNumb = 42;
+  saved.UseIterNumb = false;
+  saved.MinRes = -123.25;
+  saved.MaxRes = 7.5e-3;
+  saved.EMinRes = -0.3;
+  saved.EMaxRes = 0.45;
+  saved.InversionStyle = 4;
+  saved.DampingFac = 0.005;
+  saved.Ex = {2.5, 1e-10};
+  saved.Alfa = 0.9;
+  saved.FlatnessRatio = 10.0;
+  saved.FilterKind = 1;
+  saved.ExtEdge = true;
+  saved.RowGroups = Points{TIntPair{1, 0}, TIntPair{3, 1}, TIntPair{3, 1}};
+  ASSERT_TRUE(SaveInvCfgfile(saved, Path(), InvCfgEngineValues{true, -4.75}).isEmpty());
+
+  Project read;
+  InvCfgEngineValues engine;
+  ASSERT_TRUE(LoadInvCfgfile(read, Path(), engine));
+  EXPECT_EQ(read.MinRMS, 0.37);
+  EXPECT_FALSE(read.UseRMS);
+  EXPECT_EQ(read.IterNumb, 42);
+  EXPECT_FALSE(read.UseIterNumb);
+  EXPECT_EQ(read.MinRes, -123.25);
+  EXPECT_EQ(read.MaxRes, 7.5e-3);
+  EXPECT_EQ(read.EMinRes, -0.3);
+  EXPECT_EQ(read.EMaxRes, 0.45);
+  EXPECT_EQ(read.InversionStyle, 4);
+  EXPECT_EQ(read.DampingFac, 0.005);
+  EXPECT_EQ(read.Ex, saved.Ex);
+  EXPECT_EQ(read.Alfa, 0.9);
+  EXPECT_EQ(read.FlatnessRatio, 10.0);
+  EXPECT_EQ(read.FilterKind, 1);
+  EXPECT_TRUE(read.ExtEdge);
+  EXPECT_TRUE(engine.UseReference);
+  EXPECT_EQ(engine.ReservedValue, -4.75);
+  ASSERT_EQ(read.RowGroups.size(), 3u);
+  EXPECT_EQ(read.RowGroups[1].A, 3);
+  EXPECT_EQ(read.RowGroups[2].B, 1);
+
+  QFile file(Path());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("halvex2d1.01\r\n 3.70000000000000E-0001\r\nFALSE\r\n42\r\n"));
+}
+
+TEST_F(InvCfgFileTest, HeaderMustMatchExactlyAndBooleansReadOnlyTrue) {
+  Write("HALVEX2D1.01\r\n0.5\r\n");
+  Project project;
+  InvCfgEngineValues engine;
+  EXPECT_FALSE(LoadInvCfgfile(project, Path(), engine));
+  EXPECT_EQ(project.MinRMS, 0.1);
+
+  const struct {
+    const char* line;
+    bool value;
+  } booleans[] = {{"True", true}, {"TRUE", true}, {"true", true}, {"1", false}, {"yes", false}};
+  for (const auto& b : booleans) {
+    Write(QByteArray("halvex2d1.01\n0.2\n") + b.line + "\n");
+    project.UseRMS = !b.value;
+    ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
+    EXPECT_EQ(project.UseRMS, b.value) << b.line;
+  }
+}
+
+TEST_F(InvCfgFileTest, RowGroupListEndsAtTheFirstShortLine) {
+  Write("halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n0\n0.1\n0.1\n0.1\n0.1\n0\n"
+        "1\n0\nFALSE\n1000000\n2 0\n2 0\n5\n1 1\n");
+  Project project;
+  InvCfgEngineValues engine;
+  ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
+  EXPECT_EQ(project.RowGroups.size(), 2u);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,120 @@
+#include "app/program/file_association.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace halvex {
+namespace {
+
+QString ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+TEST(ExecArgument, QuotesAndEscapesSoTheDesktopPassesThePathUnchanged) {
+  struct Case {
+    QString path;
+    QString argument;
+  };
+  const Case cases[] = {
+      {QStringLiteral("/usr/bin/halvex2d"), QStringLiteral("\"/usr/bin/halvex2d\"")},
+      {QStringLiteral("/opt/Halvex 2d/halvex2d"), QStringLiteral("\"/opt/Halvex 2d/halvex2d\"")},
+      {QStringLiteral("/a\"b"), QStringLiteral("\"/a\\\"b\"")},
+      {QStringLiteral("/a$HOME/`x`"), QStringLiteral("\"/a\\$HOME/\\`x\\`\"")},
+      {QStringLiteral("/a\\b"), QStringLiteral("\"/a\\\\b\"")},
+      {QStringLiteral("/100%/x"), QStringLiteral("\"/100%%/x\"")},
+      {QStringLiteral("/a'b;c&d"), QStringLiteral("\"/a'b;c&d\"")},
+      {QStringLiteral("/a\nb"), QString()},
+      {QStringLiteral("/a\tb"), QString()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExecArgument(c.path), c.argument) << c.path.toStdString();
+}
+
+TEST(DesktopEntryText, BackslashesOfTheQuotedPathAreEscapedOnceMoreForTheFile) {
+  const QString entry = DesktopEntryText(QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d"),
+                                         QStringLiteral("/x\\y/\"z\"/halvex2d"));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/x\\\\\\\\y/\\\\\"z\\\\\"/halvex2d\" %f\n")))
+      << entry.toStdString();
+  EXPECT_TRUE(DesktopEntryText(QStringLiteral("d"), QStringLiteral("i"), QStringLiteral("/a\nb")).isEmpty());
+}
+
+class RegisterFileTypeTest : public ::testing::Test {
+ protected:
+  bool Register(const QString& exePath) {
+    return RegisterFileTypeIn(home_.path(), QStringLiteral("igm"), QStringLiteral("Hvx2d field data"),
+                              QStringLiteral("halvex2d"), exePath,
+                              [this](const QString& program, const QStringList& arguments) {
+                                runs_.append(QDir(program).dirName() + QLatin1Char(' ') +
+                                             arguments.join(QLatin1Char(' ')));
+                              });
+  }
+  QString Path(const QString& relative) const { return QDir(home_.path()).filePath(relative); }
+
+  QTemporaryDir home_;
+  QStringList runs_;
+};
+
+TEST_F(RegisterFileTypeTest, WritesTheMimeTypeAndTheDesktopEntryIntoTheUserDataFolder) {
+  ASSERT_TRUE(Register(QStringLiteral("/opt/Halvex 2d/halvex2d")));
+
+  QXmlStreamReader xml(ReadAll(Path(QStringLiteral("mime/packages/halvex2d.xml"))));
+  QStringList found;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QStringLiteral("mime-type")) found << xml.attributes().value(QStringLiteral("type")).toString();
+    if (xml.name() == QStringLiteral("glob")) found << xml.attributes().value(QStringLiteral("pattern")).toString();
+    if (xml.name() == QStringLiteral("comment")) found << xml.readElementText();
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(found, (QStringList{QStringLiteral("application/x-halvex2d-project"), QStringLiteral("Hvx2d field data"),
+                                QStringLiteral("*.igm")}));
+
+  const QString entry = ReadAll(Path(QStringLiteral("applications/halvex2d.desktop")));
+  EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nExec=\"/opt/Halvex 2d/halvex2d\" %f\n")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=application/x-halvex2d-project;\n")));
+}
+
+TEST_F(RegisterFileTypeTest, DatabasesAreUpdatedOnlyForFilesThatChanged) {
+  ASSERT_TRUE(Register(QStringLiteral("/usr/bin/halvex2d")));
+  const int firstRuns = static_cast<int>(runs_.size());
+  ASSERT_TRUE(Register(QStringLiteral("/usr/bin/halvex2d")));
+  EXPECT_EQ(runs_.size(), firstRuns);  // an unchanged association costs nothing at start
+
+  ASSERT_TRUE(Register(QStringLiteral("/usr/local/bin/halvex2d")));
+  const QStringList moved = runs_.mid(firstRuns);
+  for (const QString& run : moved) EXPECT_TRUE(run.startsWith(QStringLiteral("update-desktop-database "))) << run.toStdString();
+  EXPECT_TRUE(ReadAll(Path(QStringLiteral("applications/halvex2d.desktop")))
+                  .contains(QStringLiteral("Exec=\"/usr/local/bin/halvex2d\" %f")));
+}
+
+TEST_F(RegisterFileTypeTest, FailuresAreReportedToTheCallerOnly) {
+  // A file where the MIME folder should be: nothing can be written.
+  QFile blocker(Path(QStringLiteral("mime")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(Register(QStringLiteral("/usr/bin/halvex2d")));
+  EXPECT_FALSE(Register(QStringLiteral("/usr/bin/halvex\n2d")));
+  EXPECT_FALSE(RegisterFileTypeIn(QString(), QStringLiteral("igm"), QStringLiteral("d"), QStringLiteral("i"),
+                                  QStringLiteral("/usr/bin/halvex2d"), {}));
+  EXPECT_TRUE(runs_.isEmpty());
+}
+
+TEST(UserDataHome, FollowsXdgDataHomeWhenItIsAbsolute) {
+  const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  const QByteArray home = qgetenv("HOME");
+  qputenv("XDG_DATA_HOME", "/tmp/xdg-data");
+  EXPECT_EQ(UserDataHome(), QStringLiteral("/tmp/xdg-data"));
+  qputenv("XDG_DATA_HOME", "relative/data");
+  EXPECT_EQ(UserDataHome(), QDir(QString::fromLocal8Bit(home)).filePath(QStringLiteral(".local/share")));
+  qputenv("XDG_DATA_HOME", saved);
+  if (saved.isEmpty()) qunsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace halvex

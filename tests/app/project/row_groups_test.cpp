@@ -1,0 +1,105 @@
+// The rules of the row-group grid and the smoothness ellipse.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/project/row_groups.h"
+
+namespace halvex {
+namespace {
+
+Points Groups(const std::vector<int>& ids, int width = 1) {
+  Points groups;
+  for (int id : ids) groups.push_back(TIntPair{width, id});
+  return groups;
+}
+
+std::vector<int> Ids(const Points& groups) {
+  std::vector<int> ids;
+  for (const TIntPair& g : groups) ids.push_back(g.B);
+  return ids;
+}
+
+struct LayerIdCase {
+  int row;
+  int id;
+  bool accepted;
+  std::vector<int> ids;
+};
+
+TEST(RowGroupsTest, LayerIdKeepsIdsGaplessAndOrdered) {
+  const std::vector<LayerIdCase> cases{
+      {3, 3, true, {0, 1, 2, 3}},   // unchanged
+      {2, 3, true, {0, 1, 2, 2}},   // the gap left behind is closed
+      {1, 3, false, {0, 1, 2, 3}},  // the next row holds a smaller id
+      {0, 1, false, {0, 1, 2, 3}},  // the first row's id is fixed
+      {2, -1, false, {0, 1, 2, 3}},
+      {2, 4, false, {0, 1, 2, 3}},  // past the last entry
+      {4, 0, false, {0, 1, 2, 3}},  // no such row
+      {2, 1, true, {0, 1, 1, 2}},   // joins the group above
+  };
+  for (const LayerIdCase& c : cases) {
+    Points groups = Groups({0, 1, 2, 3});
+    EXPECT_EQ(SetLayerId(groups, c.row, c.id), c.accepted) << c.row << " " << c.id;
+    EXPECT_EQ(Ids(groups), c.ids) << c.row << " " << c.id;
+  }
+}
+
+TEST(RowGroupsTest, MovedRowGivesItsGroupOneWidth) {
+  Points groups = Groups({0, 1, 2, 3});
+  groups[1].A = 5;
+  groups[2].A = 3;
+  ASSERT_TRUE(SetLayerId(groups, 2, 1));
+  EXPECT_EQ(groups[1].A, 3);
+  EXPECT_EQ(groups[2].A, 3);
+  EXPECT_EQ(groups[3].A, 1);
+}
+
+TEST(RowGroupsTest, WidthGoesToTheWholeGroupWithinItsRange) {
+  Points groups = Groups({0, 1, 1, 2});
+  EXPECT_TRUE(SetGroupWidth(groups, 2, 7));
+  EXPECT_EQ(groups[1].A, 7);
+  EXPECT_EQ(groups[2].A, 7);
+  EXPECT_EQ(groups[0].A, 1);
+  EXPECT_EQ(groups[3].A, 1);
+  for (int width : {0, 20}) EXPECT_FALSE(SetGroupWidth(groups, 0, width)) << width;
+  EXPECT_FALSE(SetGroupWidth(groups, 4, 3));
+  EXPECT_EQ(groups[0].A, 1);
+}
+
+TEST(RowGroupsTest, SetWidthsAndHeightsActFromTheClickedRowDown) {
+  Points heights = Groups({0, 1, 2, 3});
+  ASSERT_TRUE(SetHeightsFrom(heights, 1, 2));
+  EXPECT_EQ(Ids(heights), (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_FALSE(SetHeightsFrom(heights, 1, 10));
+  EXPECT_FALSE(SetHeightsFrom(heights, 1, 0));
+
+  Points widths = Groups({0, 0, 1, 2});
+  ASSERT_TRUE(SetWidthsFrom(widths, 1, 4));
+  for (const TIntPair& g : widths) EXPECT_EQ(g.A, 4);  // row 0 shares the clicked row's group
+  EXPECT_FALSE(SetWidthsFrom(widths, 2, 20));
+}
+
+TEST(RowGroupsTest, InitGivesOneGroupPerRowUnlessTheCountFits) {
+  Points groups;
+  InitRowGroups(groups, 3);
+  EXPECT_EQ(Ids(groups), (std::vector<int>{0, 1, 2}));
+  groups[2].B = 1;
+  InitRowGroups(groups, 3);
+  EXPECT_EQ(Ids(groups), (std::vector<int>{0, 1, 1}));
+  InitRowGroups(groups, 2);
+  EXPECT_EQ(Ids(groups), (std::vector<int>{0, 1}));
+}
+
+TEST(RowGroupsTest, SmoothnessEllipseIsTwentyOnItsLongSide) {
+  EXPECT_EQ(SmoothnessEllipseSize(2.0), QSize(20, 10));
+  EXPECT_EQ(SmoothnessEllipseSize(0.5), QSize(10, 20));
+  EXPECT_EQ(SmoothnessEllipseSize(1.0), QSize(20, 20));
+  EXPECT_EQ(SmoothnessEllipseSize(100.0), QSize(20, 0));
+  EXPECT_FALSE(SmoothnessEllipseSize(0.0005).has_value());
+  EXPECT_FALSE(SmoothnessEllipseSize(101.0).has_value());
+}
+
+}  // namespace
+}  // namespace halvex

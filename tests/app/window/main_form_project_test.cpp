@@ -1,0 +1,397 @@
+// The main window with a project open: the model it installs, the field-mode
+// switch, saving and reopening, the close and the looks kept between runs.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include "app/window/data_chart.h"
+#include "app/project/default_mesh.h"
+#include "app/files/inv_cfg_file.h"
+#include "app/window/main_form.h"
+#include "chartext/axis_settings_text.h"
+#include "chartext/ini_file.h"
+#include "views/dialogs/cells_summarization_dialog.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// Both fields, and a model of 2 x 2 cells: magnetic values 1 2 / 3 4 with
+// the limit (-1, 9) on cell (0, 1), gravity values 0.1 0.2 / 0.3 0.4, and
+// cell (0, 1) fixed.
+constexpr char kModelProject[] =
+    "start_d_mag\n0 10 0\n100 12 0 0.5\n200 11 0\nend_d_mag\n"
+    "start_d_grav\n0 0.1 0\n200 0.2 0\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 1\n0 0\n";
+
+class MainFormProjectTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  QString WriteProject(const QString& name, const char* text) const {
+    QFile file(Path(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+  }
+
+  // A window that opens Arguments as the command line does, with every
+  // dialog answered by the test.
+  std::unique_ptr<TMainForm> Open(const QString& file) {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.arguments = QStringList{file};
+    environment.registerFileType = false;
+    auto window = std::make_unique<TMainForm>(environment);
+    window->setErrorSink([this](const QString& text) { errors_ << text; });
+    window->setMessageSink([this](const QString& text) { messages_ << text; });
+    window->setModalRunner([this](QDialog& dialog) {
+      if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) meshDialogs_.push_back(mesh);
+      dialog.done(QDialog::Rejected);
+    });
+    window->setConfirmation([this](QWidget*, const QString& text) {
+      confirmations_ << text;
+      return true;
+    });
+    window->setQuestion([this](QWidget*, const QString& text) {
+      questions_ << text;
+      return answer_;
+    });
+    window->setSaveChooser([this](QWidget*, const QStringList& filters, int& index) {
+      offeredFilters_ = filters;
+      offeredIndex_ = index;
+      index = chosenIndex_;
+      return chosenFile_;
+    });
+    window->Timer1Timer();
+    return window;
+  }
+
+  QTemporaryDir dir_;
+  QStringList errors_;
+  QStringList messages_;
+  QStringList confirmations_;
+  QStringList questions_;
+  std::vector<TModConstr*> meshDialogs_;
+  QMessageBox::StandardButton answer_ = QMessageBox::No;
+  QString chosenFile_;
+  int chosenIndex_ = 1;
+  QStringList offeredFilters_;
+  int offeredIndex_ = 0;
+};
+
+TEST_F(MainFormProjectTest, ExampleOpensWithTheDefaultMeshUnderItsStations) {
+  const QString demo = QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm");
+  const auto window = Open(demo);
+  const Project& project = window->project;
+  const TTModelSection2d& view = *window->TModelSection2d1;
+
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + demo + QLatin1Char(']'));
+  EXPECT_FALSE(window->abcBiSplit1->isHidden());
+  EXPECT_EQ(view.FProfileSeries->Count(),
+            static_cast<int>(project.MagData.size() + project.GravData.size()));
+  ASSERT_EQ(meshDialogs_.size(), 1u);
+  const TModConstr& dialog = *meshDialogs_[0];
+  EXPECT_EQ(dialog.FLayerCount, 16);
+  EXPECT_EQ(dialog.FMaxLayers, 32);
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_EQ(dialog.FStations.vector(), project.XPositions.vector());
+  const MeshNodes mesh = BuildDefaultMesh(project.XPositions);
+  EXPECT_EQ(view.FXNodes.vector(), mesh.XNodes.vector());
+  EXPECT_EQ(view.FZNodes.vector(), mesh.ZNodes.vector());
+  EXPECT_EQ(view.FLayers[0].Length(), mesh.XNodes.Length() - 1);
+  EXPECT_TRUE(view.FHasOther);
+  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration")});
+  EXPECT_EQ(view.Title.Text, QStringList{QStringLiteral("Susceptibility block-section")});
+  EXPECT_TRUE(project.ProjectReady);  // the opening computed the forward problem
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormProjectTest, ModelBlockOfTheFileIsInstalledWithoutTheMeshConstructor) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  const TTModelSection2d& view = *window->TModelSection2d1;
+  EXPECT_TRUE(meshDialogs_.empty());
+  EXPECT_TRUE(confirmations_.isEmpty());  // no ".cfg" beside the file
+  EXPECT_EQ(view.FXNodes.vector(), (std::vector<double>{0, 100, 200}));
+  EXPECT_EQ(view.FLayers[0][1][0], 3.0);
+  EXPECT_EQ(view.FLayers[0][0][1], 2.0);
+  EXPECT_EQ(view.FLimits[0][1], (TComplexD{-1, 9}));
+  EXPECT_NE(view.FFixed[0][1], 0);
+  EXPECT_EQ(view.FFixed[1][1], 0);
+  EXPECT_EQ(view.FOtherValues[1][1], 0.4);
+  EXPECT_EQ(view.FScaleMin, -5.0);
+  EXPECT_EQ(view.FScaleMax, 5.0);
+  EXPECT_EQ(view.FProfileSeries->Count(), 5);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// What the user leaves in one field mode.
+struct ModeEdits {
+  double cell;
+  TComplexD limit;
+  double scaleMax;
+  ModelSectionData::Color maxColor;
+  TColor observedColor;
+};
+
+void Edit(TMainForm& window, const ModeEdits& edits) {
+  TTModelSection2d& view = *window.TModelSection2d1;
+  view.FLayers[0][1][1] = edits.cell;
+  view.FLimits[1][1] = edits.limit;
+  view.FScaleMax = edits.scaleMax;
+  view.FMaxColor = edits.maxColor;
+  window.Chart1->ObsSeries()->SeriesColor = edits.observedColor;
+}
+
+void ExpectShown(const TMainForm& window, const ModeEdits& edits, const char* mode) {
+  const TTModelSection2d& view = *window.TModelSection2d1;
+  EXPECT_EQ(view.FLayers[0][1][1], edits.cell) << mode;
+  EXPECT_EQ(view.FLimits[1][1], edits.limit) << mode;
+  EXPECT_EQ(view.FScaleMax, edits.scaleMax) << mode;
+  EXPECT_EQ(view.FMaxColor, edits.maxColor) << mode;
+  EXPECT_EQ(window.Chart1->ObsSeries()->SeriesColor, edits.observedColor) << mode;
+}
+
+TEST_F(MainFormProjectTest, ConfigurationBesideTheProjectSetsTheEnginesReferenceSwitch) {
+  const QString file = WriteProject(QStringLiteral("ref.igm"), kModelProject);
+  Project settings;
+  settings.IterNumb = 7;
+  ASSERT_TRUE(SaveInvCfgfile(settings, Path(QStringLiteral("ref.cfg")), InvCfgEngineValues{true, 0.0}).isEmpty());
+  const auto window = Open(file);
+  EXPECT_TRUE(confirmations_.contains(QStringLiteral("Load project configuration")));
+  EXPECT_EQ(window->project.IterNumb, 7);
+  EXPECT_TRUE(window->EngineConfig.UseReference);
+  EXPECT_TRUE(window->ForwardEngine.UseReference);
+}
+
+TEST_F(MainFormProjectTest, ABrokenConfigurationBesideTheProjectIsReportedAndTheProjectOpens) {
+  const QString file = WriteProject(QStringLiteral("bad.igm"), kModelProject);
+  // The iteration limit lies beyond the integer range.
+  WriteProject(QStringLiteral("bad.cfg"), "halvex2d1.01\r\n0.5\r\nfalse\r\n1e20\r\n");
+  const auto window = Open(file);
+  EXPECT_EQ(errors_.size(), 1);
+  EXPECT_EQ(window->project.MinRMS, 0.1);  // nothing of the broken file is taken
+  EXPECT_EQ(window->project.IterNumb, 10);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + file + QLatin1Char(']'));
+  EXPECT_TRUE(window->abcBiSplit1->isVisibleTo(window.get()));
+  EXPECT_TRUE(window->project.ProjectReady);  // the forward run followed
+}
+
+TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  ASSERT_TRUE(window->project.ProjectReady);
+  const ModeEdits magnetic{7.0, {1, 8}, 20.0, 0x00AA00, clGreen};
+  const ModeEdits gravity{0.9, {0.5, 1}, 2.0, 0x0000AA, clRed};
+
+  Edit(*window, magnetic);
+  ASSERT_EQ(window->project.GravData[0].Calculated, 0.0);
+  window->SpeedButton7->trigger();
+  EXPECT_EQ(window->project.FieldMode, kGravityMode);
+  EXPECT_NE(window->project.GravData[0].Calculated, 0.0);  // computed for the new mode
+  EXPECT_EQ(view.FLayers[0][0][1], 0.2);  // the file's gravity cells
+  EXPECT_EQ(view.FScaleMax, 0.5);
+  EXPECT_EQ(view.FColorBarCaption, "<font name=symbol>s<font name=arial size=-3>m");
+  EXPECT_EQ(view.Title.Text, QStringList{QStringLiteral("Density block-section")});
+  EXPECT_EQ(window->Chart1->Title.Text.join(QString()).trimmed(),
+            QStringLiteral("Anomality gravity field, mG"));
+
+  Edit(*window, gravity);
+  window->SpeedButton7->trigger();  // the active mode's button does nothing
+  ExpectShown(*window, gravity, "gravity, pressed again");
+  window->SpeedButton5->trigger();
+  ExpectShown(*window, magnetic, "magnetic");
+  EXPECT_EQ(view.FColorBarCaption, "<font name=symbol>c<font name=arial size=-3>m");
+  window->SpeedButton7->trigger();
+  ExpectShown(*window, gravity, "gravity");
+  EXPECT_EQ(window->project.ModeValues[kMagneticMode][1][1], magnetic.cell);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormProjectTest, ModeButtonsWaitForAComputedProject) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  window->project.ProjectReady = false;
+  window->SpeedButton7->trigger();
+  EXPECT_EQ(window->project.FieldMode, kMagneticMode);
+}
+
+TEST_F(MainFormProjectTest, SavedProjectReopensWithTheSameObservationsAndModel) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  window->TModelSection2d1->FLayers[0][1][1] = 42.0;
+  window->TModelSection2d1->FFixed[1][0] = 1;
+  chosenFile_ = Path(QStringLiteral("saved"));
+  window->SpeedButton3->trigger();
+  EXPECT_EQ(offeredFilters_.size(), 7);
+  EXPECT_TRUE(offeredFilters_[0].startsWith(QStringLiteral("Project file [*.igm]")));
+
+  const auto reopened = Open(Path(QStringLiteral("saved.igm")));
+  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration")});
+  for (int mode : {kMagneticMode, kGravityMode}) {
+    const tdata& before = window->project.ModeData(mode);
+    const tdata& after = reopened->project.ModeData(mode);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(after[i].X, before[i].X);
+      EXPECT_EQ(after[i].Observed, before[i].Observed);
+      EXPECT_EQ(after[i].Elev, before[i].Elev);
+      EXPECT_EQ(after[i].Weight, before[i].Weight);
+    }
+  }
+  const TTModelSection2d& saved = *window->TModelSection2d1;
+  const TTModelSection2d& view = *reopened->TModelSection2d1;
+  EXPECT_TRUE(meshDialogs_.empty());
+  EXPECT_EQ(view.FXNodes.vector(), saved.FXNodes.vector());
+  EXPECT_EQ(view.FZNodes.vector(), saved.FZNodes.vector());
+  for (int c = 0; c < 2; ++c) {
+    for (int r = 0; r < 2; ++r) {
+      EXPECT_EQ(view.FLayers[0][c][r], saved.FLayers[0][c][r]);
+      EXPECT_EQ(view.FOtherValues[c][r], saved.FOtherValues[c][r]);
+      EXPECT_EQ(view.FLimits[c][r], saved.FLimits[c][r]);
+      EXPECT_EQ(view.FFixed[c][r], saved.FFixed[c][r]);
+    }
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormProjectTest, CloseQuestionSavesAProjectFileAndKeepsTheChosenEntry) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  chosenIndex_ = 3;
+  chosenFile_ = Path(QStringLiteral("with model"));
+  window->SpeedButton3->trigger();
+  EXPECT_EQ(window->SaveFilterIndex, 3);
+
+  // A save that fails is shown and keeps the window open.
+  window->show();
+  answer_ = QMessageBox::Yes;
+  chosenIndex_ = 1;
+  chosenFile_ = Path(QStringLiteral("missing folder/project"));
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(offeredIndex_, 1);  // the question saves a whole project
+  EXPECT_EQ(messages_.size(), 1);
+  EXPECT_EQ(window->SaveFilterIndex, 3);
+
+  chosenFile_ = Path(QStringLiteral("closing"));
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(questions_, QStringList(2, QStringLiteral("Save changes to project?")));
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("closing.igm"))));
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("with model.igm"))));
+}
+
+TEST_F(MainFormProjectTest, CloseStoresTheViewSettingsAndLooksThatTheNextStartLoads) {
+  auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  view.FMaxColor = 0x123456;
+  view.BottomAxis().Title.Caption = QStringLiteral("Distance, m");
+  window->Chart1->LeftAxis().Title.Caption = QStringLiteral("Anomaly");
+  const std::string line = view.SettingsToString();
+  window->show();
+  ASSERT_TRUE(window->close());
+
+  const SettingsLocation stores = SettingsLocation::InFolder(dir_.path());
+  EXPECT_EQ(QSettings(stores.viewFile, QSettings::IniFormat).value(QStringLiteral("params")),
+            QString::fromStdString(line));
+  EXPECT_EQ(QSettings(stores.mainFile, QSettings::IniFormat).value(QStringLiteral("modelsetting0")),
+            QString::fromStdString(line));
+  const IniFile looks(stores.looksFile);
+  EXPECT_TRUE(looks.KeyExists(QStringLiteral("modsect_axes"), QStringLiteral("bottom")));
+  EXPECT_TRUE(looks.KeyExists(QStringLiteral("grchart_axes"), QStringLiteral("left")));
+
+  window.reset();
+  const auto next = Open(QString());
+  EXPECT_EQ(next->TModelSection2d1->FMaxColor, 0x123456u);
+  EXPECT_EQ(next->TModelSection2d1->BottomAxis().Title.Caption, QStringLiteral("Distance, m"));
+  EXPECT_EQ(next->Chart1->LeftAxis().Title.Caption, QStringLiteral("Anomaly"));
+}
+
+TEST_F(MainFormProjectTest, BottomAxisLookIsSharedInBothDirections) {
+  const auto window = Open(QString());
+  TTModelSection2d& view = *window->TModelSection2d1;
+  TChart& chart = *window->Chart1;
+  chart.BottomAxis().Grid.Visible = true;
+  chart.BottomAxis().LabelsFont.SetSize(13);
+  window->setbotaxis(&chart);
+  EXPECT_TRUE(view.BottomAxis().Grid.Visible);
+  EXPECT_EQ(view.BottomAxis().LabelsFont.Size(), 13);
+
+  view.BottomAxis().TickLength = 9;
+  window->setbotaxis(&view);
+  EXPECT_EQ(chart.BottomAxis().TickLength, 9);
+  EXPECT_EQ(AxisSettingsText(chart.BottomAxis()), AxisSettingsText(view.BottomAxis()));
+}
+
+TEST_F(MainFormProjectTest, KeysOfTheWindowAndStatusTextsOfTheViewMeetInTheWindow) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  window->show();
+  view.FCursorIX = 1;
+  view.FCursorIZ = 1;
+  QKeyEvent fix(QEvent::KeyPress, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+  QApplication::sendEvent(window.get(), &fix);
+  EXPECT_NE(view.FFixed[1][1], 0);
+
+  view.FStatusPos = "X:150 Z:75";
+  view.FStatusValue = "Value:4";
+  view.FStatusTool = "Editing";
+  view.FOnStatusChange();
+  EXPECT_EQ(window->StatusText(1), QStringLiteral("X:150 Z:75"));
+  EXPECT_EQ(window->StatusText(3), QStringLiteral("Value:4"));
+  EXPECT_EQ(window->StatusText(5), QStringLiteral("Editing"));
+
+  // The set-up of the view moves the chart's plot with it, so the curves
+  // stay above the cells.
+  view.MarginLeft = 61;
+  view.FOnSetupApplied();
+  window->Chart1->resize(view.width(), window->Chart1->height());
+  window->Chart1->LayoutNow();
+  view.LayoutNow();
+  EXPECT_EQ(window->Chart1->ChartRect().left(), view.ChartRect().left());
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  const ararofdoubleM before = view.FLayers[0];
+  int openings = 0;
+  window->setModalRunner([&](QDialog& dialog) {
+    auto* summarization = qobject_cast<Tredeskrform*>(&dialog);
+    ASSERT_NE(summarization, nullptr);
+    ++openings;
+    summarization->SpeedButton1->click();
+    dialog.done(QDialog::Accepted);
+  });
+  QAction* command = window->findChild<QAction*>(QStringLiteral("Cellssummarization1"));
+  ASSERT_TRUE(command->isEnabled());
+  command->trigger();
+  EXPECT_EQ(openings, 1);
+  EXPECT_NE(view.FLayers[0], before);  // one smoothing pass averages 1 2 / 3 4
+  view.Undo(view.FUndo);
+  EXPECT_EQ(view.FLayers[0], before);
+
+  window->project.ProjectReady = false;  // nothing computed yet: nothing opens
+  command->trigger();
+  EXPECT_EQ(openings, 1);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,139 @@
+// The main window with damaged stores and files: it starts with a damaged
+// initialisation file and settings store, and every file it cannot open or
+// open whole is explained.
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/window/data_chart.h"
+#include "chart/chart.h"
+#include "app/window/main_form.h"
+#include "chartext/axis_settings_text.h"
+#include "chartext/ini_file.h"
+#include "chartext/series_settings_text.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+class MainFormRobustTest : public ::testing::Test {
+ protected:
+  TMainForm::Environment Environment() const {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.registerFileType = false;
+    return environment;
+  }
+  // A window whose dialogs close at once and whose messages are recorded.
+  std::unique_ptr<TMainForm> Window() {
+    auto window = std::make_unique<TMainForm>(Environment());
+    window->setErrorSink([this](const QString& text) { errors_ << text; });
+    window->setMessageSink([this](const QString& text) { messages_ << text; });
+    window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
+    window->setConfirmation([](QWidget*, const QString&) { return false; });
+    return window;
+  }
+  QString Write(const char* name, const std::string& text) const {
+    const QString path = QDir(dir_.path()).filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+  }
+  void Open(TMainForm& window, const QString& path) {
+    window.setFileChooser([path](QWidget*, const QString&) { return path; });
+    window.SpeedButton2->trigger();
+  }
+
+  QTemporaryDir dir_;
+  QStringList errors_;
+  QStringList messages_;
+};
+
+// A series look whose first colour lies beyond 32 bits.
+QString DamagedSeriesLook(const QString& look) {
+  QStringList fields = look.split(u'~');
+  fields[0] = QStringLiteral("2222222220");
+  return fields.join(u'~');
+}
+
+TEST_F(MainFormRobustTest, DamagedStoredLooksAndSettingsLeaveTheirDefaultsAndTheWindowStarts) {
+  QString goodObsLook;
+  {
+    const std::unique_ptr<TMainForm> first = Window();
+    goodObsLook = SeriesSettingsText(*first->Chart1->ObsSeries());
+  }
+  const SettingsLocation stores = SettingsLocation::InFolder(dir_.path());
+  IniFile looks(stores.looksFile);
+  looks.WriteString(QStringLiteral("grchart_axes"), QStringLiteral("left"), QStringLiteral("1~2222222220"));
+  TChart model;
+  model.BottomAxis().Title.Caption = QStringLiteral("Distance (m)");
+  looks.WriteString(QStringLiteral("grchart_axes"), QStringLiteral("bottom"),
+                    AxisSettingsText(model.BottomAxis()));
+  looks.WriteString(QStringLiteral("modsect_axes"), QStringLiteral("top"), QStringLiteral("1~2222222220"));
+  {
+    QSettings store(stores.mainFile, QSettings::IniFormat);
+    store.setValue(QStringLiteral("osersettings0"), DamagedSeriesLook(goodObsLook));
+    store.setValue(QStringLiteral("osersettings1"), goodObsLook);
+    store.setValue(QStringLiteral("modelsetting1"), QStringLiteral(" 1 2 2222222220"));
+    store.setValue(QStringLiteral("minRMS"), QStringLiteral("not a number"));
+    QSettings view(stores.viewFile, QSettings::IniFormat);
+    view.setValue(QStringLiteral("params"), QStringLiteral("x 2222222220 ~"));
+  }
+
+  std::unique_ptr<TMainForm> window;
+  ASSERT_NO_THROW(window = Window());
+  const TChart& chart = *window->Chart1;
+  EXPECT_EQ(AxisSettingsText(chart.LeftAxis()), chart.LeftAxis().AxisDefaults);
+  EXPECT_EQ(chart.BottomAxis().Title.Caption, QStringLiteral("Distance (m)"));
+  const TChartAxis& sectionTop = window->TModelSection2d1->TopAxis();
+  EXPECT_EQ(AxisSettingsText(sectionTop), sectionTop.AxisDefaults);
+  const Project& project = window->project;
+  EXPECT_EQ(project.ObsLook[0], project.ObsDefaultLook[0]);
+  EXPECT_EQ(QString::fromStdString(project.ObsLook[1]), goodObsLook);
+  EXPECT_EQ(project.SectionLook[1], project.SectionDefaultLook[1]);
+  EXPECT_EQ(project.MinRMS, 0.1);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormRobustTest, AFileWithAValueBeyondItsRangeIsAnErrorInThatDataFile) {
+  const std::unique_ptr<TMainForm> window = Window();
+  const QString path = Write("angle.igm", "start_d_mag\n0 1 -2\n10 2 -2\nend_d_mag\n"
+                                          "start_config\n1e20 0 0 50000\nend_config\n");
+  Open(*window, path);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Error in data file...\n") +
+                                      QDir::toNativeSeparators(path)))
+      << messages_[0].toStdString();
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_FALSE(window->project.HasMag);
+}
+
+TEST_F(MainFormRobustTest, WhatAFileLacksIsToldAfterItOpens) {
+  const std::unique_ptr<TMainForm> window = Window();
+  Open(*window, Write("cut relief.igm", "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n"
+                                       "start_topo\n0 120\n10 119\n"));
+  EXPECT_EQ(window->project.CurrentFile, QDir(dir_.path()).filePath(QStringLiteral("cut relief.igm")));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("relief block of cut relief.igm")));
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("below the ground")));
+}
+
+TEST_F(MainFormRobustTest, ASingleStationIsExplainedAtOpeningAndAtTheForwardProblem) {
+  const std::unique_ptr<TMainForm> window = Window();
+  Open(*window, Write("one.igm", "start_d_grav\n5 1 -0.5 1\nend_d_grav\n"));
+  ASSERT_GE(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("at least two station positions")));
+  messages_.clear();
+  window->SpeedButton6->trigger();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("at least two station positions")));
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+}  // namespace
+}  // namespace halvex

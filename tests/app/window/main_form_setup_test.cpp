@@ -1,0 +1,292 @@
+// The window's set-up commands: program and observation set-up, the
+// synthetic survey, the mesh constructor command, the mode buttons, the
+// recent files and the caption after a save.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "app/commands/command_groups.h"
+#include "app/commands/file_menu_opens.h"
+#include "app/dialogs/imp_form.h"
+#include "chart/chart_series.h"
+#include "app/window/main_form.h"
+#include "app/dialogs/observation_setup_form.h"
+#include "app/dialogs/setup_form.h"
+#include "engine/no_value.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// Both fields on a 2 x 2 mesh, with a configuration block.
+constexpr char kBothFields[] =
+    "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n"
+    "start_d_grav\n0 0.1 0\n200 0.2 0\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 0\n0 0\n";
+
+// Gravity only, no configuration block, a one-row mesh.
+constexpr char kGravityOneRow[] =
+    "start_d_grav\n0 0.1 -1\n100 0.2 -1\n200 0.3 -1\nend_d_grav\n"
+    "mdl_descr\n0 100 200\n0 40\n-1 1 0 1\n0.1\n0.2\n0 0\n0 0\n0\n0\n";
+
+class MainFormSetupTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+  QString Write(const QString& name, const char* text) const {
+    QFile file(Path(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+  }
+
+  std::unique_ptr<TMainForm> Window(const QString& file = {}) {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    if (!file.isEmpty()) environment.arguments = QStringList{file};
+    environment.registerFileType = false;
+    auto window = std::make_unique<TMainForm>(environment);
+    window->setErrorSink([this](const QString& text) { errors_ << text; });
+    window->setMessageSink([this](const QString& text) { errors_ << text; });
+    window->setModalRunner([this](QDialog& dialog) {
+      shown_ << dialog.windowTitle();
+      if (answer_) {
+        answer_(dialog);
+      } else {
+        dialog.done(QDialog::Rejected);
+      }
+    });
+    window->setConfirmation([](QWidget*, const QString&) { return false; });
+    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    window->setSaveChooser([this](QWidget*, const QStringList&, int& index) {
+      index = 1;
+      return chosenFile_;
+    });
+    window->Timer1Timer();
+    return window;
+  }
+
+  // Applies the observation dialog and the mesh constructor as a user would.
+  static void ApplyBoth(QDialog& dialog) {
+    if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) observation->abcPicBtn3->click();
+    if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) mesh->abcPicBtn3->click();
+  }
+
+  QTemporaryDir dir_;
+  QStringList errors_;
+  QStringList shown_;
+  std::function<void(QDialog&)> answer_;
+  QString chosenFile_;
+};
+
+TEST_F(MainFormSetupTest, SurveyGivesAHundredStationsPerFieldAtTheSensorHeights) {
+  const auto window = Window();
+  answer_ = ApplyBoth;
+  window->project.MagHeight = 3.0;
+  window->project.GravHeight = 1.5;
+  window->SpeedButton1->trigger();
+
+  const Project& project = window->project;
+  EXPECT_EQ(shown_, (QStringList{QStringLiteral("Observation settings"), QStringLiteral("Mesh constructor")}));
+  ASSERT_EQ(project.MagData.size(), 100u);
+  ASSERT_EQ(project.GravData.size(), 100u);
+  EXPECT_DOUBLE_EQ(project.MagData[0].X, 0.0);
+  EXPECT_NEAR(project.MagData[1].X, 1000.0 / 99.0, 1e-9);
+  EXPECT_DOUBLE_EQ(project.GravData[99].X, 1000.0);
+  EXPECT_DOUBLE_EQ(project.MagData[5].Depth, -3.0);
+  EXPECT_DOUBLE_EQ(project.GravData[5].Elev, -1.5);
+  EXPECT_EQ(project.MagData[5].Observed, NoValue);
+  EXPECT_NE(project.MagData[5].Calculated, NoValue);  // the forward run filled them
+  EXPECT_FALSE(project.HasObserved);
+  EXPECT_TRUE(project.ProjectReady);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [Syntetic survey data]"));
+  EXPECT_TRUE(window->SpeedButton5->isVisible());
+  EXPECT_TRUE(window->SpeedButton5->isChecked());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, SurveyWithGravityOnlyOpensInGravityModeWithoutModeButtons) {
+  const auto window = Window();
+  answer_ = [](QDialog& dialog) {
+    if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) observation->CheckBox1->setChecked(false);
+    ApplyBoth(dialog);
+  };
+  window->SpeedButton1->trigger();
+  EXPECT_EQ(window->project.FieldMode, kGravityMode);
+  EXPECT_TRUE(window->project.MagData.empty());
+  EXPECT_FALSE(window->SpeedButton7->isVisible());
+}
+
+TEST_F(MainFormSetupTest, CancelledSurveyLeavesTheOpenProjectWhole) {
+  const QString file = Write(QStringLiteral("both.igm"), kBothFields);
+  const auto window = Window(file);
+  const tdata magnetic = window->project.MagData;
+  const double height = window->project.MagHeight;
+  const auto cancelAt = [](const char* title) {
+    return [title](QDialog& dialog) {
+      if (dialog.windowTitle() == QLatin1String(title)) {
+        if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) observation->Edit2->setText("7");
+        dialog.done(QDialog::Rejected);
+      } else {
+        ApplyBoth(dialog);
+      }
+    };
+  };
+  for (const char* title : {"Observation settings", "Mesh constructor"}) {
+    answer_ = cancelAt(title);
+    window->SpeedButton1->trigger();
+    EXPECT_EQ(window->project.CurrentFile, file) << title;
+    EXPECT_TRUE(window->project.HasObserved) << title;
+    EXPECT_TRUE(window->project.ProjectReady) << title;
+    EXPECT_EQ(window->project.MagData.size(), magnetic.size()) << title;
+    EXPECT_DOUBLE_EQ(window->project.MagHeight, height) << title;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + file + QLatin1Char(']'));
+  }
+}
+
+TEST_F(MainFormSetupTest, ModeButtonsAlwaysShowTheActiveMode) {
+  const QString both = Write(QStringLiteral("both.igm"), kBothFields);
+  const auto window = Window(both);
+  auto pressed = [&] {
+    return std::pair{window->SpeedButton5->isChecked(), window->SpeedButton7->isChecked()};
+  };
+  EXPECT_EQ(pressed(), std::pair(true, false));  // before any press
+  window->SpeedButton7->trigger();
+  EXPECT_EQ(pressed(), std::pair(false, true));
+  window->SpeedButton7->trigger();  // the active mode again: nothing changes
+  EXPECT_EQ(pressed(), std::pair(false, true));
+  // "Open data" while gravity is shown opens in magnetic mode.
+  window->setFileChooser([&](QWidget*, const QString&) { return both; });
+  window->SpeedButton2->trigger();
+  EXPECT_EQ(window->project.FieldMode, kMagneticMode);
+  EXPECT_EQ(pressed(), std::pair(true, false));
+  window->LoadProject(Write(QStringLiteral("g.igm"), kGravityOneRow));
+  EXPECT_EQ(pressed(), std::pair(false, true));
+}
+
+TEST_F(MainFormSetupTest, ProjectWithoutConfigurationAsksForTheObservationSettings) {
+  const QString file = Write(QStringLiteral("g.igm"), kGravityOneRow);
+  answer_ = [](QDialog& dialog) {
+    if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) {
+      EXPECT_FALSE(observation->CheckBox2->isEnabled());
+      EXPECT_TRUE(observation->CheckBox2->isChecked());
+      EXPECT_FALSE(observation->CheckBox1->isChecked());
+      EXPECT_EQ(observation->Edit2->text(), QStringLiteral("*"));
+      observation->Edit1->setText(QStringLiteral("48000"));
+      observation->abcPicBtn3->click();
+    }
+  };
+  const auto window = Window(file);
+  EXPECT_EQ(shown_, QStringList{QStringLiteral("Observation settings")});
+  EXPECT_DOUBLE_EQ(window->project.NormalField, 48000.0);
+  // The load also put the file on top of the recent list.
+  ASSERT_FALSE(window->Recent1->actions().isEmpty());
+  EXPECT_EQ(window->Recent1->actions().constFirst()->text(), file);
+}
+
+TEST_F(MainFormSetupTest, MeshConstructorStartsFromTheMeshAndSetsTheGeometryChanged) {
+  const auto window = Window(Write(QStringLiteral("g.igm"), kGravityOneRow));
+  TModConstr* seen = nullptr;
+  answer_ = [&seen](QDialog& dialog) {
+    seen = qobject_cast<TModConstr*>(&dialog);
+    if (seen != nullptr) seen->abcPicBtn3->click();
+  };
+  window->project.GeometryChanged = false;
+  FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+  ASSERT_NE(seen, nullptr);
+  // One row: no second layer to take a factor from.
+  EXPECT_DOUBLE_EQ(seen->FFactor, 1.1);
+  EXPECT_DOUBLE_EQ(seen->FFirstThickness, 40.0);
+  EXPECT_EQ(seen->FLayerCount, 3);  // the dialog's least
+  EXPECT_EQ(window->TModelSection2d1->FZNodes.Length(), 4);
+  EXPECT_TRUE(window->project.GeometryChanged || window->project.ProjectReady);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedValues) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  int routed = 0;
+  window->SectionMouseRouting = [&routed] { ++routed; };
+  answer_ = [](QDialog& dialog) {
+    auto* setup = qobject_cast<TSetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    setup->ComboBox10->setCurrentIndex(5);
+    setup->ComboBox1->setEditText(QStringLiteral("0.02"));
+    setup->abcPicBtn2Click();
+  };
+  window->SpeedButton4->trigger();
+  EXPECT_EQ(window->project.InversionStyle, 5);
+  EXPECT_EQ(routed, 1);
+  EXPECT_DOUBLE_EQ(window->project.DampingFac, 0.1);
+  EXPECT_TRUE(window->TModelSection2d1->FShowMesh);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, SavedUnderANewNameTheCaptionAndSaveDialogFollow) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  chosenFile_ = Path(QStringLiteral("renamed"));
+  window->SpeedButton3->trigger();
+  const QString saved = Path(QStringLiteral("renamed.igm"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [") + saved + QLatin1Char(']'));
+  EXPECT_EQ(window->SaveDialogName(), saved);
+}
+
+TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  const QString curve = Write(QStringLiteral("curve.dat"), "0 1\n10 2\nword\n");
+  window->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  TChartSeries* series = window->ImportSeries();
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->Count(), 2);
+  EXPECT_EQ(series->Label(1), QStringLiteral("curve.dat"));
+  EXPECT_EQ(series->Title, QStringLiteral("Import"));
+  FindAction(*window, QStringLiteral("Removeimport1"))->trigger();
+  EXPECT_EQ(window->ImportSeries(), nullptr);
+
+  // Closing the window with a curve keeps its look for the next import.
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  window->ImportSeries()->SeriesColor = clGreen;
+  window->close();
+  EXPECT_EQ(window->ImportSeries(), nullptr);
+  const auto next = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  next->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  FindAction(*next, QStringLiteral("Importdata1"))->trigger();
+  EXPECT_EQ(next->ImportSeries()->SeriesColor, clGreen);
+}
+
+TEST_F(MainFormSetupTest, ImportedProjectOpensOnePreviewPerFieldAndDamageIsReported) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  QString chosen = Write(QStringLiteral("other.igm"), kBothFields);
+  window->ImportFileChooser = [&chosen](QWidget*, const QString&) { return chosen; };
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  const QList<TImpform*> previews = window->findChildren<TImpform*>();
+  ASSERT_EQ(previews.size(), 2);
+  EXPECT_EQ(previews[0]->windowTitle(), QStringLiteral("other.igm"));
+  EXPECT_TRUE(previews[0]->TModelSection2d1->FPreviewMode);
+  EXPECT_DOUBLE_EQ(previews[1]->TModelSection2d1->FLayers[0][1][0], 0.3);
+
+  chosen = Write(QStringLiteral("broken.igm"), "start_d_mag\n0 1 0\nend_d_mag\nmdl\n0 10\n");
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  EXPECT_EQ(window->findChildren<TImpform*>().size(), 2);
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_TRUE(errors_[0].contains(chosen));
+}
+
+}  // namespace
+}  // namespace halvex

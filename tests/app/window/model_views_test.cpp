@@ -1,0 +1,297 @@
+// The lower pane of the main window with the example project open: the
+// switch between block, smooth and contour sections, the refresh of the one
+// shown, the other mode's isolines over the contour section, the menu
+// toggles, "UnDo" and the cutting angle.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSpinBox>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include "app/window/main_form.h"
+#include "chart/custom_series.h"
+#include "chartext/chart_image_tool.h"
+#include "views/model_section/model_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
+#include "views/dialogs/pseudo_setup.h"
+
+namespace halvex {
+namespace {
+
+bool Holds(const TChart& chart, const TChartSeries* series) {
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    if (chart.Series(i) == series) return true;
+  }
+  return false;
+}
+
+class ModelViewsTest : public ::testing::Test {
+ protected:
+  // The window as the command line opens a project, every dialog answered
+  // by the test; no project when File is empty.
+  void Open(const QString& file) {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    if (!file.isEmpty()) environment.arguments = QStringList{file};
+    environment.registerFileType = false;
+    window_ = std::make_unique<TMainForm>(environment);
+    window_->setErrorSink([this](const QString& text) { errors_ << text; });
+    window_->setMessageSink([](const QString&) {});
+    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
+    window_->setConfirmation([](QWidget*, const QString&) { return true; });
+    window_->setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+      asked_ << caption + QLatin1Char('|') + value;
+      if (answers_.isEmpty()) return false;
+      value = answers_.takeFirst();
+      return true;
+    });
+    window_->DrawCarotage = [this](TChart* section, double x1, double x2) {
+      carotage_.push_back({section, x1, x2});
+    };
+    window_->Timer1Timer();
+  }
+
+  void OpenDemo() { Open(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")); }
+
+  void Choose(const char* name) {
+    QAction* action = window_->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+  }
+
+  TTModelSection2d& Model() const { return *window_->TModelSection2d1; }
+  TPseudoSection2d& Contour() const { return *window_->PseudoSection2d1; }
+
+  struct CarotageCall {
+    TChart* section;
+    double x1, x2;
+  };
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> window_;
+  QStringList errors_;
+  QStringList asked_;
+  QStringList answers_;
+  std::vector<CarotageCall> carotage_;
+};
+
+TEST_F(ModelViewsTest, TheContourSectionTakesThePaneWithTheStationsAndTheModelsGrid) {
+  OpenDemo();
+  Choose("Contoursection1");
+  EXPECT_EQ(window_->project.SectionView, 1);
+  EXPECT_TRUE(Model().isHidden());
+  EXPECT_FALSE(Contour().isHidden());
+  EXPECT_TRUE(Holds(Contour(), Model().FProfileSeries));
+  EXPECT_FALSE(Holds(Model(), Model().FProfileSeries));
+  EXPECT_EQ(Contour().Title.Text, QStringList{QStringLiteral("Susceptibility contour-section")});
+  const ararofdoubleM& cells = Model().FLayers[0];
+  ASSERT_EQ(Contour().FGridValues.Length(), cells.Length() + 1);
+  EXPECT_EQ(Contour().FGridValues[0].Length(), cells[0].Length() + 1);
+  EXPECT_EQ(Contour().FUserMin, Model().FScaleMin);
+
+  // The engine's refresh after an iteration redraws the contour section
+  // from the cells as they are now.
+  Model().FLayers[0][0][0] = 42.0;
+  window_->RefreshModelView();
+  EXPECT_EQ(Contour().FGridValues[0][0], 42.0);
+
+  // The borehole logs follow onto the contour view, over the stations.
+  const tdata& stations = window_->project.MagData;
+  ASSERT_FALSE(carotage_.empty());
+  EXPECT_EQ(carotage_.back().section, &Contour());
+  EXPECT_EQ(carotage_.back().x1, stations[0].X);
+  EXPECT_EQ(carotage_.back().x2, stations.back().X);
+
+  window_->Model1Click();
+  EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("Contoursection1"))->isChecked());
+  EXPECT_FALSE(window_->findChild<QAction*>(QStringLiteral("Block1"))->isChecked());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(ModelViewsTest, ChoosingTheShownContourSectionAgainChangesNothing) {
+  OpenDemo();
+  Choose("Contoursection1");
+  Contour().FUserMin = -3.0;
+  const std::size_t calls = carotage_.size();
+  Choose("Contoursection1");
+  EXPECT_EQ(Contour().FUserMin, -3.0);
+  EXPECT_EQ(carotage_.size(), calls);
+}
+
+TEST_F(ModelViewsTest, SmoothAndBlockSectionsComeBackFromTheContourSection) {
+  OpenDemo();
+  Choose("Contoursection1");
+  Contour().FMaxContourColor = 0x123456;
+  Choose("Smoothsection1");
+  EXPECT_EQ(window_->project.SectionView, 0);
+  EXPECT_FALSE(Model().isHidden());
+  EXPECT_TRUE(Contour().isHidden());
+  EXPECT_TRUE(Model().FSmoothRendering);
+  EXPECT_TRUE(Holds(Model(), Model().FProfileSeries));
+  EXPECT_EQ(Model().FMaxColor, 0x123456u);
+  EXPECT_EQ(carotage_.back().section, &Model());
+  window_->Model1Click();
+  EXPECT_TRUE(window_->findChild<QAction*>(QStringLiteral("Smoothsection1"))->isChecked());
+
+  // On the block section already shown only the smooth rendering goes.
+  Choose("Block1");
+  EXPECT_FALSE(Model().FSmoothRendering);
+  EXPECT_EQ(window_->project.SectionView, 0);
+}
+
+TEST_F(ModelViewsTest, SwitchingWithoutStationsPlacesNoBoreholeLogs) {
+  Open(QString());
+  Choose("Contoursection1");
+  Choose("Block1");
+  EXPECT_EQ(window_->project.SectionView, 0);
+  EXPECT_TRUE(carotage_.empty());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(ModelViewsTest, DisplayBothLaysTheOtherModesIsolinesOverTheContourSection) {
+  OpenDemo();
+  const int tools = Contour().ToolCount();
+  Choose("Displayboth1");
+  EXPECT_EQ(window_->BothImage, nullptr) << "nothing over the block section";
+
+  Choose("Contoursection1");
+  ASSERT_NE(window_->BothImage, nullptr);
+  const TPointSeries& corners = *window_->BothImageSeries;
+  const TPointSeries& extent = *Contour().FImageExtentSeries;
+  ASSERT_EQ(corners.Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(corners.XValue(i), extent.XValue(i));
+    EXPECT_EQ(corners.YValue(i), extent.YValue(i));
+  }
+  const TPseudoSection2d& overlay = *window_->PseudoSection2dn1;
+  EXPECT_EQ(overlay.FLevelCount, 50);
+  EXPECT_TRUE(overlay.FRenderFill);
+  EXPECT_EQ(overlay.FGridValues.Length(), Contour().FGridValues.Length());
+  EXPECT_FALSE(window_->BothImage->Picture.Drawing().isNull());
+  EXPECT_EQ(Contour().ToolCount(), tools + 1);
+
+  Choose("Displayboth1");
+  EXPECT_EQ(window_->BothImage, nullptr);
+  EXPECT_EQ(window_->BothImageSeries, nullptr);
+  EXPECT_EQ(Contour().ToolCount(), tools);
+}
+
+TEST_F(ModelViewsTest, IsolineSetupSetsTheOverlaysLevelsAndTheOverlayKeepsThem) {
+  OpenDemo();
+  Choose("Displayboth1");
+  Choose("Contoursection1");
+  window_->setModalRunner([](QDialog& dialog) {
+    auto* setup = qobject_cast<TPseudosetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    setup->PSLevNum->setValue(12);
+    setup->ApplyToChart();
+    dialog.done(QDialog::Accepted);
+  });
+  Choose("Isolinesetup1");
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 12);
+  EXPECT_EQ(Contour().FLevelCount, 15);
+  window_->RefreshModelView();
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 12);
+}
+
+TEST_F(ModelViewsTest, RealTopoCoordinatesReadDepthsFromTheHighestReliefPoint) {
+  OpenDemo();
+  window_->project.ReliefPoints = arofcomplexM{{0, 120}, {100, 135}, {200, 128}};
+  Choose("Realtopocoordinates1");
+  EXPECT_EQ(Model().LeftAxis().DisplayOffset, -135.0);
+  EXPECT_EQ(Contour().LeftAxis().DisplayOffset, -135.0);
+  Choose("Realtopocoordinates1");
+  EXPECT_EQ(Model().LeftAxis().DisplayOffset, 0.0);
+  EXPECT_EQ(Contour().LeftAxis().DisplayOffset, 0.0);
+
+  window_->project.ReliefPoints = arofcomplexM{};
+  Choose("Realtopocoordinates1");
+  EXPECT_TRUE(window_->Realtopocoordinates1->isChecked());
+  EXPECT_EQ(Model().LeftAxis().DisplayOffset, 0.0);
+}
+
+TEST_F(ModelViewsTest, ExtendBottomReachesBothViews) {
+  OpenDemo();
+  Choose("Extendbottom1");
+  EXPECT_FALSE(Model().FExtendBottom);
+  EXPECT_FALSE(Contour().FExtendBottom);
+}
+
+TEST_F(ModelViewsTest, UndoTakesBackTheLastEditOnlyInAComputedProject) {
+  OpenDemo();
+  const double before = Model().FLayers[0][0][0];
+  Model().FLayers[0][0][0] = before + 7.0;
+  Model().PushUndo(Model().FUndo);
+  window_->project.GeometryChanged = false;
+
+  window_->project.ProjectReady = false;
+  window_->SpeedButton8->trigger();
+  EXPECT_EQ(Model().FLayers[0][0][0], before + 7.0);
+  EXPECT_FALSE(window_->project.GeometryChanged);
+
+  window_->project.ProjectReady = true;
+  window_->SpeedButton8->trigger();
+  EXPECT_EQ(Model().FLayers[0][0][0], before);
+  EXPECT_TRUE(window_->project.GeometryChanged);
+}
+
+TEST_F(ModelViewsTest, TheCuttingAngleIsAskedAgainUntilItIsANumber) {
+  Open(QString());
+  answers_ = {QStringLiteral("abc"), QStringLiteral("12,5")};
+  Choose("Cuttingangle1");
+  EXPECT_EQ(window_->CuttingAngle, 12.5);
+  EXPECT_EQ(asked_, (QStringList{QStringLiteral("Set cutting angle|0"),
+                                 QStringLiteral("Set cutting angle|0")}));
+
+  // Cancel keeps the angle.
+  asked_.clear();
+  Choose("Cuttingangle1");
+  EXPECT_EQ(window_->CuttingAngle, 12.5);
+  EXPECT_EQ(asked_, QStringList{QStringLiteral("Set cutting angle|12.5")});
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(ModelViewsTest, PrintPreviewShowsTheDataChartOverTheViewNowShown) {
+  OpenDemo();
+  int previews = 0;
+  window_->setModalRunner([&](QDialog&) { ++previews; });
+  Choose("Contoursection1");
+  Choose("Printpreview1");
+  EXPECT_EQ(previews, 1);
+  window_->project.ProjectReady = false;  // nothing computed: no preview
+  Choose("Printpreview1");
+  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+TEST_F(ModelViewsTest, ModeButtonsCarryTheNewModesScaleToTheContourView) {
+  OpenDemo();
+  Choose("Contoursection1");
+  window_->SpeedButton7->trigger();
+  ASSERT_EQ(window_->project.FieldMode, kGravityMode);
+  EXPECT_EQ(Contour().FUserMin, Model().FScaleMin);
+  EXPECT_EQ(Contour().FUserMax, Model().FScaleMax);
+}
+
+TEST_F(ModelViewsTest, ExportsReadTheViewShownAndOutputSettingsOpensThePictureSettings) {
+  OpenDemo();
+  QStringList shown;
+  window_->setModalRunner([&](QDialog& dialog) { shown << dialog.windowTitle(); });
+  Choose("Outputsettings1");
+  EXPECT_EQ(shown, QStringList{QStringLiteral("Picture settings")});
+  EXPECT_FALSE(window_->ContourViewShownHook());
+  Choose("Contoursection1");
+  EXPECT_TRUE(window_->ContourViewShownHook());
+  EXPECT_EQ(window_->ContourViewHook(), window_->PseudoSection2d1);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,166 @@
+#include "views/dialogs/mod_constr.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <cstdlib>
+
+namespace halvex {
+namespace {
+
+bool IsRed(const QWidget* field) { return field->palette().color(QPalette::Text) == QColor(Qt::red); }
+
+class ModConstrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog.FStations = arofdoubleM{0.0, 100.0, 200.0};
+    dialog.FFirstThickness = 10.0;
+    dialog.FFactor = 1.1;
+    dialog.FLayerCount = 3;
+    dialog.FMaxDepth = 1000.0;
+    dialog.FIntermediate = 1;
+  }
+
+  TModConstr dialog;
+};
+
+TEST_F(ModConstrTest, ControlsShowTheFieldsAndTheDerivedValues) {
+  dialog.LoadControls();
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("1.10"));
+  EXPECT_EQ(dialog.Edit3->text(), QStringLiteral("10"));
+  EXPECT_EQ(dialog.Edit4->text(), QStringLiteral("33.1"));
+  EXPECT_EQ(dialog.SpinEdit3->value(), 3);
+  // Station mode: three stations and one node between each pair.
+  EXPECT_EQ(dialog.SpinEdit5->value(), 5);
+  EXPECT_FALSE(dialog.Edit6->isEnabled());
+  EXPECT_FALSE(dialog.SpinEdit5->isEnabled());
+  EXPECT_TRUE(dialog.SpinEdit6->isEnabled());
+  EXPECT_EQ(dialog.Edit9->text(), QStringLiteral("200"));
+}
+
+TEST_F(ModConstrTest, TooDeepOrTooManyLayersTurnRed) {
+  dialog.FMaxDepth = 30.0;
+  dialog.FMaxLayers = 3;
+  dialog.LoadControls();
+  EXPECT_TRUE(IsRed(dialog.Edit4));
+  EXPECT_FALSE(IsRed(dialog.SpinEdit3));
+  dialog.SpinEdit3->setValue(4);
+  EXPECT_TRUE(IsRed(dialog.SpinEdit3));
+  dialog.Edit3->setText(QStringLiteral("5"));
+  EXPECT_EQ(dialog.FFirstThickness, 5.0);
+  EXPECT_FALSE(IsRed(dialog.Edit4));  // 5 + 5.5 + 6.05 + 6.655 = 23.2
+  EXPECT_EQ(dialog.Edit4->text(), QStringLiteral("23.2"));
+}
+
+TEST_F(ModConstrTest, BadTextIsIgnoredAndABadFactorPutsTheOldOneBack) {
+  dialog.LoadControls();
+  dialog.Edit3->setText(QStringLiteral("abc"));
+  EXPECT_EQ(dialog.FFirstThickness, 10.0);
+  dialog.Edit3->setText(QStringLiteral("20000"));
+  EXPECT_EQ(dialog.FFirstThickness, 10.0);
+  dialog.Edit5->setText(QStringLiteral("1,5"));
+  EXPECT_EQ(dialog.FFactor, 1.5);
+}
+
+// Types Text into Edit key by key, as a user does after selecting the field.
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(edit, &press);
+  }
+}
+
+void PressEnter(QLineEdit* edit) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &press);
+}
+
+TEST_F(ModConstrTest, FactorIsTypedLikeAnyNumberAndABadFinalOneShowsTheOldOne) {
+  dialog.LoadControls();
+  TypeInto(dialog.Edit5, QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
+
+  TypeInto(dialog.Edit5, QStringLiteral("0.3"));
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.3"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
+  EXPECT_EQ(dialog.Edit4->text(), QStringLiteral("23.1"));  // 10 + 7.5 + 5.625: depth unchanged
+  PressEnter(dialog.Edit5);
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("0.75"));
+  EXPECT_EQ(dialog.FFactor, 0.75);
+}
+
+TEST_F(ModConstrTest, AFactorSetOutOfRangeByTheOwnerShowsWithoutLooping) {
+  dialog.FFactor = 20.0;
+  dialog.LoadControls();
+  EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("20"));
+  EXPECT_EQ(dialog.FFactor, 20.0);
+}
+
+TEST_F(ModConstrTest, UniformEndsChangeOnlyWhenTheMinimumIsBelowTheMaximum) {
+  dialog.LoadControls();
+  dialog.CheckBox1->setChecked(true);
+  EXPECT_TRUE(dialog.Edit6->isEnabled());
+  EXPECT_FALSE(dialog.SpinEdit6->isEnabled());
+  dialog.Edit6->setText(QStringLiteral("250"));
+  EXPECT_EQ(dialog.FStations.front(), 0.0);
+  dialog.Edit6->setText(QStringLiteral("-50"));
+  EXPECT_EQ(dialog.FStations.front(), -50.0);
+  dialog.Edit9->setText(QStringLiteral("-60"));
+  EXPECT_EQ(dialog.FStations.back(), 200.0);
+}
+
+TEST_F(ModConstrTest, ClosingBuildsTheNodesAndOnlyApplySetsApplied) {
+  dialog.FStations = arofdoubleM{0.0, 100.0};
+  dialog.FNodeCount = 5;
+  dialog.LoadControls();
+  dialog.CheckBox1->setChecked(true);
+  dialog.SpinEdit5->setValue(5);
+  dialog.reject();  // the close box
+  EXPECT_FALSE(dialog.FApplied);
+  EXPECT_EQ(dialog.FXNodes, (arofdoubleM{0.0, 25.0, 50.0, 75.0, 100.0}));
+  EXPECT_EQ(dialog.FZNodes.size(), 4u);
+  EXPECT_NEAR(dialog.FZNodes.back(), 33.1, 1e-12);
+
+  dialog.CheckBox1->setChecked(false);
+  dialog.StationSource = [] { return arofdoubleM{0.0, 40.0, 100.0}; };
+  dialog.abcPicBtn3->click();
+  EXPECT_TRUE(dialog.FApplied);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.FXNodes, (arofdoubleM{0.0, 20.0, 40.0, 70.0, 100.0}));
+}
+
+TEST_F(ModConstrTest, ShowsEveryCaptionAndHint) {
+  dialog.LoadControls();
+  QStringList captions;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) captions << label->text();
+  for (const char* caption : {"  Start height", " Maximal depth", " Layers number",
+                              " Incremental factor", " Minimum", " Maximum",
+                              "        Nodes number", " Intermediate nodes"}) {
+    EXPECT_TRUE(captions.contains(QString::fromLatin1(caption))) << caption;
+  }
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Mesh constructor"));
+  EXPECT_EQ(dialog.Edit3->toolTip(), QStringLiteral("First models layer height."));
+  EXPECT_TRUE(dialog.Edit5->toolTip().contains(QLatin1Char('\n')));
+  EXPECT_EQ(dialog.SpinEdit6->maximum(), 10);
+  EXPECT_EQ(dialog.SpinEdit5->maximum(), 5000);
+  EXPECT_EQ(dialog.SpinEdit3->minimum(), 3);
+
+  const QPixmap picture = dialog.grab();
+  EXPECT_FALSE(picture.isNull());
+  if (const char* dir = std::getenv("HALVEX_SHOT_DIR")) {
+    picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("mesh_constructor.png")));
+  }
+}
+
+}  // namespace
+}  // namespace halvex
