@@ -5,26 +5,24 @@
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev libqt6svg6-dev \
+# Real packages only: dpkg never reports a virtual one as installed.
+PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev \
             libgl-dev libgtest-dev libbenchmark-dev xauth locales \
             pkg-config libopenblas-dev liblapacke-dev
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 EXAMPLE := examples/demo.igm
 
+# Asks dpkg only when everything is there; installs what is missing and
+# waits for another package manager that holds the lock (tools/).
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
-	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	  done); \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:" $$missing; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
-	fi
+	@sh tools/install_packages.sh $(PACKAGES)
 
-$(BUILD)/CMakeCache.txt:
+# The configure comes after the packages (order only: a present package
+# triggers no new configure) and is keyed on the generated build system, so
+# a configure that failed halfway, leaving only the cache, runs again.
+$(BUILD)/Makefile: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory -s
 
 run: build
@@ -52,8 +50,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= project_file column_data project_round_trip inv_cfg settings_text \
                 ini_looks stored_settings settings_line number_text selection_log import_model carotage section_file
 fuzz: deps
-	@command -v clang++ >/dev/null || { $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends clang >/dev/null; }
+	@sh tools/install_packages.sh clang
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DHALVEX_FUZZ=ON -DHALVEX_BUILD_TESTS=OFF -DHALVEX_BUILD_BENCH=OFF >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory -s
