@@ -16,6 +16,16 @@ inline constexpr double kSliceSeconds = 0.05;
 
 inline bool GoOn(const KeepAlive& keepAlive) { return !keepAlive || keepAlive(); }
 
+namespace detail {
+inline thread_local double sliceProgress = 0.0;
+}  // namespace detail
+
+// How far the slice loop that last called its keep-alive on this thread
+// had come, from 0 to 1, so the host can say how far a long phase is; 0
+// again after ResetSliceProgress until the next slice ends.
+inline double SliceProgress() { return detail::sliceProgress; }
+inline void ResetSliceProgress() { detail::sliceProgress = 0.0; }
+
 }  // namespace halvex
 
 #include <algorithm>
@@ -42,6 +52,7 @@ bool InSlices(std::size_t count, std::size_t firstSlice, const KeepAlive& keepAl
     work(begin, end);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     begin = end;
+    detail::sliceProgress = static_cast<double>(begin) / static_cast<double>(count);
     if (begin < count && !keepAlive()) return false;
     const double wanted = seconds > 0.0 ? static_cast<double>(slice) * kSliceSeconds / seconds : 4.0 * slice;
     slice = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), std::max<std::size_t>(1, slice / 4), 4 * slice);

@@ -69,6 +69,7 @@ void MeshInversion::RebuildKernelAndRunMeshInversion() {
     Forward& forward;
     ~ClearKeepAlive() { forward.KernelKeepAlive = nullptr; }
   } clear{*this};
+  ShowPhase("Kernel calculation");
   arofdoubleM field;
   CalcForward(true, field);
   KernelKeepAlive = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/files/grid_export.h"
 #include "app/window/main_form.h"
+#include "app/window/model_view_refresh.h"
 #include "app/files/text_file.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -51,8 +52,13 @@ bool SaveModelasGrid(TMainForm& form, const QString& FileName) {
     written &= WriteOrReport(form, ChangeFileExt(FileName, QStringLiteral(".bln")),
                              BlankingText(BuildBlankingPolygon(view, angle), elevation));
   }
-  // Without a contour view yet the level file holds its two header lines.
-  const TPseudoSection2d* contour = form.ContourViewHook ? form.ContourViewHook() : nullptr;
+  // A contour view that was never shown has computed no levels yet: it
+  // computes them from the model now, as showing it would, so the level
+  // file fits the grid written beside it.
+  TPseudoSection2d* contour = form.ContourViewHook ? form.ContourViewHook() : nullptr;
+  if (contour != nullptr && contour->FLevels.Length() == 0) {
+    RefreshContourView(*contour, view, project.FieldMode);
+  }
   const PseudoSectionData noLevels;
   written &= WriteOrReport(form, ChangeFileExt(FileName, QStringLiteral("lin.lvl")),
                            LevelText(contour ? static_cast<const PseudoSectionData&>(*contour) : noLevels));

@@ -17,6 +17,7 @@
 #include "app/commands/command_groups.h"
 #include "app/window/main_form.h"
 #include "app/files/settings_location.h"
+#include "app/program/program_version.h"
 
 namespace halvex {
 namespace {
@@ -34,6 +35,9 @@ QString ProgramFile(const TMainForm& form) {
   const QString path = form.environment().programPath;
   return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
 }
+
+// "Version 0.1" under the picture's title.
+QString SplashVersionText() { return QStringLiteral("Version ") + ProgramVersion(); }
 
 QPixmap SplashPicture() {
   QPixmap picture(420, 220);
@@ -85,6 +89,10 @@ QString HelpCommands::SettingText(const char* key) const {
   return store->value(QLatin1String(key)).toString().trimmed();
 }
 
+QString HelpCommands::SettingsFileName() const {
+  return OpenMainSettings(form_.environment().settings)->fileName();
+}
+
 QString HelpCommands::TextEditor() const {
   const QString configured = SettingText(kEditorKey);
   if (!configured.isEmpty()) {
@@ -102,12 +110,27 @@ void HelpCommands::Editfile1Click() {
   const QString file = form_.project.CurrentFile;
   if (file.isEmpty() || !QFileInfo(file).isFile()) return;
   const QString editor = TextEditor();
-  // The path goes as one argument, so no character of it is read as a command.
-  if (editor.isEmpty() || !StartProcess(editor, QStringList{QFileInfo(file).absoluteFilePath()})) {
-    const QString configured = SettingText(kEditorKey);
-    form_.messageSink()(QStringLiteral("File not found - ") +
-                        (configured.isEmpty() ? QStringLiteral("text editor") : configured));
+  if (editor.isEmpty()) {
+    form_.messageSink()(NoEditorText());
+    return;
   }
+  // The path goes as one argument, so no character of it is read as a command.
+  if (!StartProcess(editor, QStringList{QFileInfo(file).absoluteFilePath()})) {
+    form_.messageSink()(QStringLiteral("The text editor %1 could not be started.").arg(editor));
+  }
+}
+
+// Says which editor is missing and where the user names one: the message
+// must not read as if the project itself were missing.
+QString HelpCommands::NoEditorText() const {
+  const QString configured = SettingText(kEditorKey);
+  const QString what = configured.isEmpty()
+                           ? QStringLiteral("No text editor was found.")
+                           : QStringLiteral("The text editor \"%1\" named by the setting \"Editor\" was not found.")
+                                 .arg(configured);
+  return what + QStringLiteral("\nName a text editor with the setting \"Editor\" in %1, "
+                               "for example Editor=gedit (a program on the PATH or its full path).")
+                    .arg(SettingsFileName());
 }
 
 QStringList HelpCommands::ManualCandidates() const {
@@ -134,6 +157,7 @@ void HelpCommands::ShowSplash(int DisplayMs) {
   if (splash_) splash_->close();
   splash_ = new QSplashScreen(SplashPicture());
   splash_->setAttribute(Qt::WA_DeleteOnClose);
+  splash_->showMessage(SplashVersionText(), Qt::AlignRight | Qt::AlignTop, Qt::white);
   splash_->show();
   QTimer::singleShot(DisplayMs, splash_.data(), &QWidget::close);
 }
@@ -143,9 +167,29 @@ QUrl HelpCommands::UpdateUrl() const {
   return QUrl(configured.isEmpty() ? QLatin1String(kDefaultUpdateUrl) : configured);
 }
 
+bool HelpCommands::UpdateUrlIsSet() const {
+  const QString configured = SettingText(kUpdateUrlKey);
+  return !configured.isEmpty() && configured != QLatin1String(kDefaultUpdateUrl);
+}
+
 void HelpCommands::Checkforupdates1Click() {
   if (check_->Running()) return;
+  // The built-in address is a placeholder that no server answers: asking
+  // it would end in silence.
+  if (!UpdateUrlIsSet()) {
+    form_.messageSink()(QStringLiteral("No update address is set, so there is nothing to ask.\n"
+                                       "Name the address of the download package with the setting "
+                                       "\"UpdateUrl\" in %1 (an https address).")
+                            .arg(SettingsFileName()));
+    return;
+  }
   checkedUrl_ = UpdateUrl();
+  if (!IsAllowedUpdateUrl(checkedUrl_)) {
+    form_.messageSink()(QStringLiteral("The update address %1 in the setting \"UpdateUrl\" is not an "
+                                       "https address; it is not asked.")
+                            .arg(checkedUrl_.toString()));
+    return;
+  }
   form_.SetStatusText(3, QStringLiteral("Checking for updates..."));
   check_->Start(checkedUrl_, ProgramDate(), UpdateTimeoutMs);
 }

@@ -61,11 +61,17 @@ class HelpCommands : public QObject {
   // Where the manual is looked for, in order.
   QStringList ManualCandidates() const;
   QUrl UpdateUrl() const;
+  // A real address, not the built-in placeholder, is named by "UpdateUrl".
+  bool UpdateUrlIsSet() const;
   UpdateCheck& Check() { return *check_; }
   QSplashScreen* Splash() const { return splash_; }
 
  private:
   QString SettingText(const char* key) const;
+  // The file of the settings "Editor" and "UpdateUrl", for the messages
+  // that tell the user where to name them.
+  QString SettingsFileName() const;
+  QString NoEditorText() const;
   void UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serverDate);
 
   TMainForm& form_;

@@ -7,6 +7,7 @@
 #include "app/project/objects_section_view.h"
 #include "engine/errors.h"
 #include "engine/field_geometry.h"
+#include "engine/keep_alive.h"
 #include "engine/objects_parameters.h"
 
 namespace halvex {
@@ -73,13 +74,24 @@ void InversionCommand::FinishPress() {
   section_.PushUndo(section_.FUndo);
 }
 
-bool InversionCommand::HasObservations() const {
-  // The engine needs at least one observed value of the active field mode.
-  return project_.HasObserved && !project_.ModeData(project_.FieldMode).empty();
+// The engine needs at least one observed value of the active field mode.
+QString InversionCommand::MissingObservations() const {
+  if (!project_.HasObserved) {
+    return QStringLiteral("The inversion needs observed values, and a synthetic survey has none.\n"
+                          "Open a project with observed data to invert it.");
+  }
+  if (project_.ModeData(project_.FieldMode).empty()) {
+    return QStringLiteral("The inversion needs observed values of the active field mode.");
+  }
+  return {};
 }
 
 void InversionCommand::RunInversion() {
-  if (!HasObservations()) return;
+  const QString missing = MissingObservations();
+  if (!missing.isEmpty()) {
+    if (window_.showMessage) window_.showMessage(missing);
+    return;
+  }
   const bool objectsStyle = project_.InversionStyle == kObjectsStyle;
   if (objectsStyle) {
     const QString refusal = ObjectsRefusal();
@@ -124,12 +136,26 @@ void InversionCommand::RunEngine() {
 }
 
 void InversionCommand::SetStatusText(std::string_view text) {
-  if (window_.setStatusText) {
-    window_.setStatusText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  }
+  phase_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  shownPercent_ = -1;
+  ResetSliceProgress();
+  if (window_.setStatusText) window_.setStatusText(phase_);
+}
+
+// The phases that pass once over their work say how far they have come;
+// the searches of an iteration run many passes, whose percentages would
+// start again and again.
+void InversionCommand::ShowPhaseProgress() {
+  const bool singlePass = phase_ == QLatin1String(kKernelPhase) || phase_ == QLatin1String(kSensitivityPhase);
+  if (!singlePass || SliceProgress() <= 0.0 || !window_.setStatusText) return;
+  const int percent = static_cast<int>(SliceProgress() * 100.0);
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
+  window_.setStatusText(QStringLiteral("%1 %2%").arg(phase_).arg(percent));
 }
 
 void InversionCommand::ProcessMessages() {
+  ShowPhaseProgress();
   if (window_.processMessages) {
     window_.processMessages();
   } else {

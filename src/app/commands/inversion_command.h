@@ -65,8 +65,8 @@ class InversionCommand final : public EngineHost {
   // pushes an undo snapshot, so the inverted model can be undone as one
   // step.
   void abcToolbarButton1Click();
-  // One complete run: nothing without observations of the active field
-  // mode; else the forward command, the engine's inputs, the inversion,
+  // One complete run: without observations of the active field mode only
+  // a message saying so; else the forward command, the engine's inputs, the inversion,
   // and at the end the data chart is redrawn, the geometry marked as
   // current and the project as computed. In the "Objects" style, drawn
   // objects that cannot be fitted (a single station, a section showing no
@@ -75,6 +75,10 @@ class InversionCommand final : public EngineHost {
   void RunInversion();
 
   bool InversionRunning() const { return engine_.InversionRunning; }
+
+  // The engine's texts of the phases that get a percentage.
+  static constexpr const char* kKernelPhase = "Kernel calculation";
+  static constexpr const char* kSensitivityPhase = "Sensitivity matrix calculation";
 
   // The engine's host.
   void SetStatusText(std::string_view text) override;
@@ -85,18 +89,25 @@ class InversionCommand final : public EngineHost {
                            int fieldMode) override;
 
  private:
-  bool HasObservations() const;
+  // Why the active field mode cannot be inverted; empty when it can.
+  QString MissingObservations() const;
   ObjectsSectionInputs ObjectsSection() const;
   // The reason the drawn objects cannot be inverted; empty when they can.
   QString ObjectsRefusal() const;
   void RunEngine();
   void FinishPress();
+  // The status text of a long single-pass phase with its percentage.
+  void ShowPhaseProgress();
 
   Project& project_;
   ModelSectionData& section_;
   MeshInversion& engine_;
   Window window_;
   EngineHost* previousHost_;
+  // The engine's last status text, and the percentage shown with it (-1:
+  // none yet).
+  QString phase_;
+  int shownPercent_ = -1;
 };
 
 }  // namespace halvex

@@ -58,16 +58,28 @@ TextLines SplitTextLines(const QByteArray& bytes) {
 
 QString WriteTextFile(const QString& fileName, const std::string& content) {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, every write reaches the system at once and its failure
+  // (a full disk) is seen with the system's own reason. Buffered, a
+  // failure seen only when the buffer was flushed at the commit let the
+  // commit replace the old file with a cut one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     return QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString());
   }
+  // A write that fills the disk comes back short without a reason; the
+  // next one then fails with it.
   const auto size = static_cast<qint64>(content.size());
-  if (file.write(content.data(), size) != size) {
+  qint64 written = 0;
+  while (written < size) {
+    const qint64 count = file.write(content.data() + written, size - written);
+    if (count <= 0) break;
+    written += count;
+  }
+  if (written != size) {
     const QString reason = file.errorString();
     file.cancelWriting();
     return QStringLiteral("Cannot write %1: %2").arg(fileName, reason);
   }
-  if (!file.commit()) {
+  if (!file.commit() || file.error() != QFileDevice::NoError) {
     return QStringLiteral("Cannot write %1: %2").arg(fileName, file.errorString());
   }
   return {};

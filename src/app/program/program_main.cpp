@@ -6,6 +6,7 @@
 
 #include "app/program/error_report.h"
 #include "app/program/halvex_application.h"
+#include "app/program/program_version.h"
 #include "app/commands/help_commands.h"
 #include "app/window/main_form.h"
 
@@ -15,6 +16,7 @@ int ProgramMain(int argc, char** argv) {
   HalvexApplication application(argc, argv);
   HalvexApplication::setApplicationName(QStringLiteral("Halvex2D"));
   HalvexApplication::setDesktopFileName(QStringLiteral("halvex2d"));
+  HalvexApplication::setApplicationVersion(ProgramVersion());
 
   TMainForm::Environment environment;
   environment.arguments = HalvexApplication::arguments().mid(1);

@@ -13,6 +13,7 @@
 #include "app/files/grid_export.h"
 #include "app/commands/grid_export_command.h"
 #include "app/window/main_form.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/model_section/model_section_data.h"
 #include "views/contour_section/pseudo_section_data.h"
@@ -183,7 +184,9 @@ TEST_F(GridExportCommandTest, WritesThreeFilesNamedAfterTheGridAndRefreshesTheMo
   EXPECT_TRUE(SaveModelasGrid(*window_, dir_.filePath(QStringLiteral("survey.xyz"))));
   EXPECT_TRUE(Read(QStringLiteral("survey.dat")).startsWith(QStringLiteral("X   Z   susceptibility \r\n")));
   EXPECT_TRUE(Read(QStringLiteral("survey.bln")).startsWith(QStringLiteral("15,1\r\n")));
-  EXPECT_EQ(Read(QStringLiteral("surveylin.lvl")).count(QStringLiteral("\r\n")), 2);
+  // The contour view was never shown: its levels are computed for the file.
+  EXPECT_EQ(Read(QStringLiteral("surveylin.lvl")).count(QStringLiteral("\r\n")),
+            2 + window_->PseudoSection2d1->FLevelCount);
   EXPECT_EQ(window_->project.ModeValues[0][1][0], 3.0);
   EXPECT_TRUE(messages_.isEmpty());
 }

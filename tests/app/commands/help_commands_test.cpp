@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSettings>
 #include <QEventLoop>
@@ -16,6 +17,7 @@
 #include "app/window/main_form.h"
 #include "app/files/settings_location.h"
 #include "app/commands/update_check.h"
+#include "app/program/program_version.h"
 
 namespace halvex {
 namespace {
@@ -159,16 +161,31 @@ TEST_F(HelpCommandsTest, EditFileStartsAnEditorWithThePathAsOneArgument) {
   SetSetting(HelpCommands::kEditorKey, QStringLiteral("notthere"));
   commands_->Editfile1Click();
   EXPECT_EQ(started_.size(), 2);
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("File not found - notthere")});
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(
+      QStringLiteral("The text editor \"notthere\" named by the setting \"Editor\" was not found.")));
+}
+
+TEST_F(HelpCommandsTest, EditFileWithoutAnyEditorSaysSoAndHowToNameOne) {
+  window_->project.CurrentFile = WriteFile(QStringLiteral("survey.igm"));
+  commands_->Editfile1Click();
+  EXPECT_TRUE(started_.isEmpty());
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("No text editor was found.\n"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("\"Editor\"")));
+  // The file where the setting goes is named, not the project.
+  EXPECT_TRUE(messages_[0].contains(OpenMainSettings(window_->environment().settings)->fileName()));
+  EXPECT_FALSE(messages_[0].contains(QStringLiteral("survey.igm")));
 }
 
 TEST_F(HelpCommandsTest, ManualIsTakenFromTheProgramFolderBeforeTheWorkingFolder) {
+  // The working folder of the tests may hold the built manual.
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
   commands_->Context1Click();
   EXPECT_EQ(messages_, QStringList{QStringLiteral("File not found - Halvex2D.pdf")});
   EXPECT_TRUE(opened_.isEmpty());
   const QString manual = WriteFile(QStringLiteral("bin/Halvex2D.pdf"));
-  const QString before = QDir::currentPath();
-  QDir::setCurrent(dir_.path());
   WriteFile(QStringLiteral("Halvex2D.pdf"));
   commands_->Context1Click();
   QDir::setCurrent(before);
@@ -176,10 +193,55 @@ TEST_F(HelpCommandsTest, ManualIsTakenFromTheProgramFolderBeforeTheWorkingFolder
   EXPECT_EQ(opened_[0], QUrl::fromLocalFile(manual));
 }
 
-TEST_F(HelpCommandsTest, AboutShowsTheSplashForTwentySeconds) {
+TEST_F(HelpCommandsTest, ManualIsFoundWhereItIsInstalled) {
+  // prefix/bin/halvex2d with prefix/share/doc/halvex2d/Halvex2D.pdf.
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("share/doc/halvex2d")));
+  const QString manual = WriteFile(QStringLiteral("share/doc/halvex2d/Halvex2D.pdf"));
+  commands_->Context1Click();
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
+}
+
+#ifdef HALVEX_MANUAL_PDF
+// The build writes the manual beside the program; the window of that
+// program opens it from there.
+TEST(BuiltManualTest, IsAPdfWithFiguresBesideTheProgramAndContextOpensIt) {
+  const QFileInfo manual(QStringLiteral(HALVEX_MANUAL_PDF));
+  ASSERT_TRUE(manual.isFile()) << HALVEX_MANUAL_PDF;
+  QFile file(manual.filePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray content = file.readAll();
+  EXPECT_TRUE(content.startsWith("%PDF-"));
+  EXPECT_GE(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 10);
+  EXPECT_GE(content.count("/Subtype /Image"), 5);  // the figures
+
+  QTemporaryDir settings;
+  TMainForm::Environment environment;
+  environment.settings = SettingsLocation::InFolder(settings.path());
+  environment.registerFileType = false;
+  environment.programPath = manual.absoluteDir().filePath(QStringLiteral("halvex2d"));
+  TMainForm window(environment);
+  QStringList messages;
+  window.setMessageSink([&messages](const QString& text) { messages << text; });
+  HelpCommands* commands = FindHelpCommands(window);
+  ASSERT_NE(commands, nullptr);
+  QList<QUrl> opened;
+  commands->OpenUrl = [&opened](const QUrl& url) {
+    opened << url;
+    return true;
+  };
+  commands->Context1Click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(manual.absoluteFilePath())});
+}
+#endif
+
+TEST_F(HelpCommandsTest, AboutShowsTheSplashWithTheVersionForTwentySeconds) {
   commands_->About1Click();
   ASSERT_NE(commands_->Splash(), nullptr);
   EXPECT_TRUE(commands_->Splash()->isVisible());
+  EXPECT_EQ(commands_->Splash()->message(), QStringLiteral("Version ") + ProgramVersion());
+  EXPECT_FALSE(ProgramVersion().isEmpty());
   EXPECT_EQ(HelpCommands::kSplashMs, 20000);
 }
 
@@ -198,6 +260,26 @@ TEST_F(HelpCommandsTest, ANewerServerDateOffersTheDownloadPageAndOpensItOnlyWhen
   ASSERT_FALSE(server.requests.isEmpty());
   EXPECT_TRUE(server.requests[0].startsWith("HEAD /halvex2d.zip "));
   EXPECT_TRUE(server.requests[0].contains("LastModifiedRss"));
+}
+
+TEST_F(HelpCommandsTest, WithoutARealUpdateAddressTheCheckSaysSoAndNamesTheSetting) {
+  for (const QString& address : {QString(), QString::fromLatin1(HelpCommands::kDefaultUpdateUrl)}) {
+    SetSetting(HelpCommands::kUpdateUrlKey, address);
+    messages_.clear();
+    commands_->Checkforupdates1Click();
+    EXPECT_FALSE(commands_->Check().Running());
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("No update address is set")));
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("\"UpdateUrl\"")));
+  }
+  // An address that would not be asked is named rather than passed over.
+  SetSetting(HelpCommands::kUpdateUrlKey, QStringLiteral("http://www.halvex2d.example/x.zip"));
+  messages_.clear();
+  commands_->Checkforupdates1Click();
+  EXPECT_FALSE(commands_->Check().Running());
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("not an https address")));
+  EXPECT_TRUE(opened_.isEmpty());
 }
 
 TEST_F(HelpCommandsTest, AnOlderServerDateIsShownAndNoAnswerShowsNothing) {

@@ -24,6 +24,7 @@
 #include "app/files/project_file.h"
 #include "chart/map_series.h"
 #include "views/dialogs/objects_editor.h"
+#include "engine/keep_alive.h"
 #include "engine/no_value.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -115,6 +116,7 @@ TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecor
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(command_->InversionRunning());
   EXPECT_EQ(engine().Iteration, 3);
+  EXPECT_TRUE(Saw("Kernel calculation"));
   EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
   EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
   EXPECT_GT(pumps_, 0);
@@ -242,26 +244,52 @@ TEST_F(InversionCommandTest, ErrorDuringTheRunGoesToTheErrorBoxAndTheNextPressWo
   EXPECT_TRUE(project().ProjectReady);
 }
 
-TEST_F(InversionCommandTest, PressWithoutObservationsChangesNoData) {
+TEST_F(InversionCommandTest, PressWithoutObservationsSaysWhyAndChangesNoData) {
   struct Case {
     const char* name;
     bool hasObserved;
     int fieldMode;  // gravity has no records in this survey
+    const char* says;
   };
-  for (const Case& c : {Case{"modelling mode", false, kMagneticMode},
-                        Case{"active mode without records", true, kGravityMode}}) {
+  for (const Case& c : {Case{"modelling mode", false, kMagneticMode, "a synthetic survey has none"},
+                        Case{"active mode without records", true, kGravityMode, "of the active field mode"}}) {
     SCOPED_TRACE(c.name);
     project().HasObserved = c.hasObserved;
     project().FieldMode = c.fieldMode;
     const ararofdoubleM layer = view_->FLayers[0];
     const tdata records = project().MagData;
+    messages_.clear();
     Press();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The inversion needs observed values")));
+    EXPECT_TRUE(messages_[0].contains(QLatin1String(c.says))) << messages_[0].toStdString();
     EXPECT_TRUE(errors_.isEmpty());
     EXPECT_TRUE(texts_.empty());
     EXPECT_EQ(view_->FLayers[0], layer);
     for (int j = 0; j < records.Length(); ++j) EXPECT_EQ(project().MagData[j].Calculated, records[j].Calculated);
     EXPECT_FALSE(project().ProjectReady);
     EXPECT_FALSE(command_->InversionRunning());
+  }
+}
+
+// The engine's slice loops call the message pump; a phase that passes
+// once over its work shows its percentage there, the searches of an
+// iteration (many passes) do not.
+TEST_F(InversionCommandTest, LongSinglePassPhasesSayHowFarTheyHaveCome) {
+  const KeepAlive pump = [this] {
+    command_->ProcessMessages();
+    return true;
+  };
+  const auto work = [](std::size_t, std::size_t) {};
+  struct Case { const char* phase; const char* shown; };
+  for (const Case& c : {Case{"Kernel calculation", "Kernel calculation 25%"},
+                        Case{"Sensitivity matrix calculation", "Sensitivity matrix calculation 25%"},
+                        Case{"Smoothing factor optimize Iter 1 RMS *", "Smoothing factor optimize Iter 1 RMS *"}}) {
+    SCOPED_TRACE(c.phase);
+    command_->SetStatusText(c.phase);
+    EXPECT_EQ(Panel5(), QLatin1String(c.phase));  // no stale percentage of the phase before
+    InSlices(4, 1, pump, work);                    // a slice of one, then the rest
+    EXPECT_EQ(Panel5(), QLatin1String(c.shown));
   }
 }
 

@@ -1,0 +1,94 @@
+#include "manual_figures.h"
+
+#include <QApplication>
+#include <QAction>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+#include "app/files/settings_location.h"
+#include "app/window/main_form.h"
+#include "views/model_section/model_section_2d.h"
+#include "views/contour_section/pseudo_section_2d.h"
+
+namespace halvex {
+namespace {
+
+constexpr QSize kWindowSize(1200, 820);
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// The window as a first-time user sees it: its own defaults, settings in a
+// folder of their own (the user's are neither read nor changed), every
+// question answered so that nothing waits for a person.
+std::unique_ptr<TMainForm> MakeWindow(const QString& settingsFolder, QStringList& problems) {
+  TMainForm::Environment environment;
+  environment.settings = SettingsLocation::InFolder(settingsFolder);
+  environment.registerFileType = false;
+  auto window = std::make_unique<TMainForm>(std::move(environment));
+  window->setErrorSink([&problems](const QString& text) { problems << text; });
+  window->setMessageSink([&problems](const QString& text) { problems << text; });
+  // The mesh constructor offers the default mesh: taken as offered.
+  window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+  // The example's configuration file is taken, as a user would.
+  window->setConfirmation([](QWidget*, const QString&) { return true; });
+  return window;
+}
+
+void Require(const QStringList& problems, const char* step) {
+  if (!problems.isEmpty()) {
+    throw std::runtime_error(std::string(step) + ": " + problems.join(QLatin1Char('\n')).toStdString());
+  }
+}
+
+QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
+
+}  // namespace
+
+QMap<QString, QImage> RenderManualFigures(const QString& projectFile) {
+  QTemporaryDir settings;
+  QStringList problems;
+  std::unique_ptr<TMainForm> window = MakeWindow(settings.path(), problems);
+  window->resize(kWindowSize);
+  window->show();
+  window->LoadProject(projectFile);
+  Require(problems, "opening the example project");
+  window->abcToolbarButton1->trigger();
+  Settle();
+  Require(problems, "the inversion of the example project");
+
+  // The colour scale spans the fitted values, as "Automatic" in the
+  // section's menu sets it.
+  window->TModelSection2d1->AutomaticScale();
+  QMap<QString, QImage> figures;
+  window->Block1Click();
+  Settle();
+  figures[QStringLiteral("main_window")] = Grab(*window);
+  figures[QStringLiteral("block_section")] = Grab(*window->TModelSection2d1);
+  window->Smoothsection1Click();
+  Settle();
+  figures[QStringLiteral("smooth_section")] = Grab(*window->TModelSection2d1);
+  window->Contoursection1Click();
+  Settle();
+  figures[QStringLiteral("contour_section")] = Grab(*window->PseudoSection2d1);
+  window->Block1Click();
+  Settle();
+
+  // The set-up dialog is drawn while it is open, then closed unchanged.
+  window->setModalRunner([&figures](QDialog& dialog) {
+    dialog.show();
+    Settle();
+    figures[QStringLiteral("program_setup")] = Grab(dialog);
+    dialog.done(QDialog::Rejected);
+  });
+  window->SpeedButton4->trigger();
+  Require(problems, "the program set-up dialog");
+  if (!figures.contains(QStringLiteral("program_setup"))) throw std::runtime_error("the set-up dialog did not open");
+  return figures;
+}
+
+}  // namespace halvex
