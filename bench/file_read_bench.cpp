@@ -84,7 +84,7 @@ struct Outcome {
 
 // Read in a child process: its time and the growth of its peak resident
 // memory over what it held when it began.
-Outcome ReadInChild(const std::function<void()>& read) {
+Outcome ReadInChild(const std::function<void()>& work) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t child = fork();
@@ -92,18 +92,18 @@ Outcome ReadInChild(const std::function<void()>& read) {
     close(fds[0]);
     const long before = ResidentKb();
     const auto start = std::chrono::steady_clock::now();
-    read();
+    work();
     Outcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     outcome.peakKb = usage.ru_maxrss - before;
-    if (write(fds[1], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) _exit(1);
+    if (::write(fds[1], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) _exit(1);
     _exit(0);
   }
   close(fds[1]);
   Outcome outcome;
-  if (read(fds[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) outcome = {};
+  if (::read(fds[0], &outcome, sizeof outcome) != static_cast<ssize_t>(sizeof outcome)) outcome = {};
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -138,30 +138,28 @@ void BM_ReadProject(benchmark::State& state) {
 BENCHMARK(BM_ReadProject)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ImportModel(benchmark::State& state) {
-  // 2000 columns of 5000 rows: the value, the skipped and the fixed lines.
+  // A long relief and a model of 500 columns of 1000 rows (the most cells
+  // a model may have), its values, skipped and fixed lines in full digits.
   static const std::string path = [] {
-    const int columns = 2000;
-    const int rows = 5000;
-    std::string head = "topo\r\n0 0\r\n100 0\r\nmdl\r\n";
-    for (int c = 0; c <= columns; ++c) head += std::to_string(c) + " ";
-    head += "\r\n";
-    for (int r = 0; r <= rows; ++r) head += std::to_string(r) + " ";
-    head += "\r\n1 100 10 1\r\n";
-    std::string values;
-    for (int r = 0; r < rows; ++r) values += "12.5 ";
-    values += "\r\n";
-    std::string flags;
-    for (int r = 0; r < rows; ++r) flags += "0 ";
-    flags += "\r\n";
-    return WriteFile("model.st", head, 0, [](long long) { return std::string(); },
-                     [&] {
-                       std::string tail;
-                       for (int c = 0; c < columns; ++c) tail += values;
-                       for (int c = 0; c < 2 * columns; ++c) tail += flags;
-                       return tail;
-                     }());
+    const int columns = 500;
+    const int rows = 1000;
+    std::string model = "mdl\r\n";
+    for (int c = 0; c <= columns; ++c) model += std::to_string(c) + " ";
+    model += "\r\n";
+    for (int r = 0; r <= rows; ++r) model += std::to_string(r) + " ";
+    model += "\r\n1 100 10 1\r\n";
+    std::string line;
+    for (int r = 0; r < rows; ++r) line += " 1.25000000000000E+0001";
+    line += "\r\n";
+    for (int c = 0; c < 3 * columns; ++c) model += line;
+    const long long reliefBytes = kFileBytes - static_cast<long long>(model.size());
+    return WriteFile("model.st", "topo\r\n", reliefBytes,
+                     [](long long i) { return std::to_string(i) + ".5 " + Number(i) + "\r\n"; }, model);
   }();
-  Measure(state, path, [](const QString& file) { benchmark::DoNotOptimize(ReadImportModel(file, QString())); });
+  Measure(state, path, [](const QString& file) {
+    const ImportModelResult read = ReadImportModel(file, QString());
+    if (!read.Model) std::fprintf(stderr, "model not read: %s\n", read.Error.toStdString().c_str());
+  });
 }
 BENCHMARK(BM_ImportModel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

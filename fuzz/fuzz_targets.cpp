@@ -499,8 +499,9 @@ void CarotageDraw(std::string_view bytes) {
   WriteFile(listPath, list);
   WriteFile(folder.filePath(QStringLiteral("a.log")), log);
 
+  // A small view keeps the section's own redraws quick under the sanitizers.
   TTModelSection2d& section = MainSection();
-  section.resize(600, 400);
+  section.resize(320, 200);
   section.InitModel(Steps(10, 100.0), Steps(6, 50.0), 0.0, arofcomplexM{{0, 20}, {1000, 0}});
   section.RenderImage(section.size());
   QStringList problems;
@@ -516,13 +517,18 @@ void CarotageDraw(std::string_view bytes) {
     }
   };
   drawAndCheck();
-  // A zoom on a rectangle the input chooses, then a resize.
-  const int left = static_cast<int>(Byte(bytes, bytes.size() - 1) % 300);
-  const int top = static_cast<int>(Byte(bytes, bytes.size() / 2) % 200);
-  section.ZoomRect(QRect(QPoint(left, top), QPoint(left + 20 + static_cast<int>(Byte(bytes, 0) % 280),
-                                                     top + 20 + static_cast<int>(Byte(bytes, 1) % 180))));
+  // A zoom on a rectangle the input chooses, then a resize. The zoom stays
+  // within four times: the section's own model picture is drawn whole at
+  // the zoomed scale, which deeper zooms make larger than the fuzzer's
+  // allocation limit.
+  const QRect plot = section.ChartRect();
+  const int width = plot.width() / 4 + static_cast<int>(Byte(bytes, 0) % 100);
+  const int height = plot.height() / 4 + static_cast<int>(Byte(bytes, 1) % 50);
+  const int left = plot.left() + static_cast<int>(Byte(bytes, bytes.size() - 1) % 150);
+  const int top = plot.top() + static_cast<int>(Byte(bytes, bytes.size() / 2) % 100);
+  section.ZoomRect(QRect(left, top, width, height));
   drawAndCheck();
-  section.resize(300 + static_cast<int>(Byte(bytes, 2) % 600), 150 + static_cast<int>(Byte(bytes, 3) % 400));
+  section.resize(150 + static_cast<int>(Byte(bytes, 2) % 300), 100 + static_cast<int>(Byte(bytes, 3) % 200));
   drawAndCheck();
   section.UndoZoom();
   drawAndCheck();

@@ -39,14 +39,10 @@ std::optional<double> ReadRowValue(std::string_view token) {
 arofdoubleM ParseRow(std::string_view line) {
   // Token by token without a list of them: a row may be a whole file long.
   arofdoubleM values;
-  std::size_t p = 0;
-  while (p < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t", p);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    if (const std::optional<double> value = ReadRowValue(line.substr(start, end - start))) values.push_back(*value);
-    p = end;
-  }
+  ForEachToken(line, [&values](std::string_view token) {
+    if (const std::optional<double> value = ReadRowValue(token)) values.push_back(*value);
+    return true;
+  });
   return values;
 }
 

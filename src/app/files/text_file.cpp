@@ -44,6 +44,25 @@ void ForEachLine(const std::string& text, Take take) {
   if (start < size) take(start, size);
 }
 
+// Opens File; false, with the reason in words for the user, when it is no
+// readable file.
+bool OpenForReading(QFile& file, QString& reason) {
+  const QFileInfo info(file.fileName());
+  if (!info.exists()) {
+    reason = QStringLiteral("the file does not exist.");
+    return false;
+  }
+  if (info.isDir()) {
+    reason = QStringLiteral("this is a folder, not a file.");
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TextLines::TextLines(std::string text) : text_(std::move(text)) {
@@ -123,20 +142,8 @@ TextLines ReadTextLines(const QString& fileName) {
 }
 
 TextLines ReadTextLines(const QString& fileName, QString& reason) {
-  const QFileInfo info(fileName);
-  if (!info.exists()) {
-    reason = QStringLiteral("the file does not exist.");
-    return {};
-  }
-  if (info.isDir()) {
-    reason = QStringLiteral("this is a folder, not a file.");
-    return {};
-  }
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
-    return {};
-  }
+  if (!OpenForReading(file, reason)) return {};
   const qint64 size = file.size();
   if (size > kLargestText) {
     reason = QStringLiteral("the file is too large (%1 bytes).").arg(size);
@@ -155,20 +162,8 @@ TextLines ReadTextLines(const QString& fileName, QString& reason) {
 }
 
 QByteArray ReadFileBytes(const QString& fileName, QString& reason) {
-  const QFileInfo info(fileName);
-  if (!info.exists()) {
-    reason = QStringLiteral("the file does not exist.");
-    return {};
-  }
-  if (info.isDir()) {
-    reason = QStringLiteral("this is a folder, not a file.");
-    return {};
-  }
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
-    return {};
-  }
+  if (!OpenForReading(file, reason)) return {};
   QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) reason = QStringLiteral("the file is empty.");
   return bytes;
@@ -226,14 +221,11 @@ namespace halvex {
 
 arofdoubleM LeadingNumbers(std::string_view line, std::size_t count) {
   arofdoubleM numbers;
-  std::size_t p = 0;
-  while (numbers.size() < count && p < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t", p);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    if (const std::optional<double> value = ReadNumberText(line.substr(start, end - start))) numbers.push_back(*value);
-    p = end;
-  }
+  if (count == 0) return numbers;
+  ForEachToken(line, [&](std::string_view token) {
+    if (const std::optional<double> value = ReadNumberText(token)) numbers.push_back(*value);
+    return numbers.size() < count;
+  });
   return numbers;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -107,6 +108,20 @@ QString WriteTextFile(const QString& fileName, const std::string& content);
 // FileName with its extension (the part from the last point of the file
 // name) replaced by Extension, or Extension appended when there is none.
 QString ChangeFileExt(const QString& fileName, const QString& extension);
+
+// Calls Take(token) for the blank- or tab-separated tokens of Line in
+// order, without a list of them, while Take returns true.
+template <class Take>
+void ForEachToken(std::string_view line, Take take) {
+  std::size_t p = 0;
+  while (p < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", p);
+    if (start == std::string_view::npos) return;
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    if (!take(line.substr(start, end - start))) return;
+    p = end;
+  }
+}
 
 // The first Count numbers of Line, read as ParseFloatLine reads them; the
 // rest of the line is not looked at, so a line of millions of numbers costs

@@ -333,6 +333,7 @@ TEST_F(SectionWidgetTest, PreviewFrameKeepsToThePicture) {
     bool drawn;
   } cases[] = {
       {100, 200, 100, 200, true},      // a cell inside
+      {-8000, 8000, -8000, 8000, true},  // a cell of thousands of pixels around the model
       {-1e6, 1e6, -1e6, 1e6, true},    // a cell around the whole model: its edges are off the picture
       {-1e9, 1e9, 50, 1e9, true},      // reaching far below
       {5000, 6000, 0, 100, false},     // wholly beside the model
@@ -343,7 +344,9 @@ TEST_F(SectionWidgetTest, PreviewFrameKeepsToThePicture) {
     EXPECT_LE(section.FFrameBitmap.width(), size.width()) << c.xl;
     EXPECT_LE(section.FFrameBitmap.height(), size.height()) << c.xl;
     EXPECT_EQ(section.ModelBitmap().size(), size);
-    if (!c.drawn) EXPECT_EQ(section.ModelBitmap(), before) << "nothing drawn for a frame beside the model";
+    if (!c.drawn) {
+      EXPECT_EQ(section.ModelBitmap(), before) << "nothing drawn for a frame beside the model";
+    }
   }
   // The next frame puts back what the last one covered.
   section.DrawCellFrameOverlay(5000, 6000, 0, 0, 100, 100);
