@@ -48,7 +48,12 @@ bench: build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= project_file column_data project_round_trip inv_cfg settings_text \
-                ini_looks stored_settings settings_line number_text selection_log import_model carotage section_file
+                ini_looks stored_settings settings_line number_text selection_log import_model carotage section_file \
+                import_preview carotage_draw selection_paste cfg_project
+# A giant allocation (a picture sized from file coordinates, say) is a
+# finding, as is a process beyond the memory a user's machine can spare.
+FUZZ_MALLOC_MB ?= 256
+FUZZ_RSS_MB ?= 2048
 fuzz: deps
 	@sh tools/install_packages.sh clang
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -59,8 +64,8 @@ fuzz: deps
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  dict=""; [ -f fuzz/dict/$$t.dict ] && dict="-dict=fuzz/dict/$$t.dict"; \
-	  QT_QPA_PLATFORM=offscreen $(FUZZ_BUILD)/fuzz/fuzz_$$t $$dict -max_total_time=$(FUZZ_SECONDS) \
-	    -rss_limit_mb=2048 -timeout=20 -max_len=65536 -print_final_stats=1 \
+	  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=fuzz/lsan.supp $(FUZZ_BUILD)/fuzz/fuzz_$$t $$dict -max_total_time=$(FUZZ_SECONDS) \
+	    -rss_limit_mb=$(FUZZ_RSS_MB) -malloc_limit_mb=$(FUZZ_MALLOC_MB) -timeout=20 -max_len=65536 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- \
 	    $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -273,8 +274,16 @@ int WriteResult(Project& project, const MeshInversion& engine, const SectionArra
 
 int Run(const Options& options) {
   Project project;
-  if (!LoadProjectData(project, QString::fromStdString(options.project), false)) {
-    return Fail("cannot read observations from " + options.project);
+  QString failure;
+  bool read = false;
+  try {
+    read = LoadProjectData(project, QString::fromStdString(options.project), false, &failure);
+  } catch (const std::exception& error) {
+    failure = QString::fromLocal8Bit(error.what());
+  }
+  if (!read) {
+    // The reader's reason, as the window shows it, so the file can be mended.
+    return Fail("cannot read observations from " + options.project + ": " + failure.toStdString());
   }
   if (options.mode >= 0) project.FieldMode = options.mode;
   if (project.ModeData(project.FieldMode).empty()) return Fail("the project has no observations of that field");

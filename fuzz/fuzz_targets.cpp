@@ -1,6 +1,8 @@
 #include "fuzz_targets.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -10,8 +12,16 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "app/dialogs/imp_form.h"
+#include "app/dialogs/setup_form.h"
 #include "app/files/carotage_file.h"
+#include "app/files/settings_location.h"
+#include "app/window/carotage_logs.h"
+#include "app/window/main_form.h"
+#include "chartext/chart_image_tool.h"
+#include "views/model_section/model_section_2d.h"
 #include "app/project/default_mesh.h"
 #include "app/files/import_model_file.h"
 #include "app/files/inv_cfg_file.h"
@@ -392,6 +402,219 @@ void SectionFile(std::string_view bytes) {
   Refusable([&] { ReadSectionFile(path); });
 }
 
+// --- the paths that draw ---
+
+namespace {
+
+unsigned Byte(std::string_view bytes, std::size_t i) {
+  return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u;
+}
+
+// A picture of a view no larger than the view: a larger one was sized from
+// file coordinates.
+void RequireWithin(const QImage& picture, QSize view, const char* what) {
+  Require(picture.width() <= view.width() && picture.height() <= view.height(),
+          std::string(what) + " of " + std::to_string(picture.width()) + " x " +
+              std::to_string(picture.height()) + " pixels on a view of " + std::to_string(view.width()) + " x " +
+              std::to_string(view.height()));
+}
+
+arofdoubleM Steps(int count, double step) {
+  arofdoubleM nodes;
+  for (int i = 0; i <= count; ++i) nodes.push_back(i * step);
+  return nodes;
+}
+
+// The section the cursor moves over, or the logs are drawn on.
+TTModelSection2d& MainSection() {
+  static TTModelSection2d* section = new TTModelSection2d;
+  return *section;
+}
+
+// An error the window reported in its box that is a fault, not a refusal.
+void RequireNoFault(const QStringList& errors) {
+  for (const QString& text : errors) {
+    Require(!text.startsWith(QStringLiteral("Index ")) && !text.contains(QStringLiteral("bad_alloc")) &&
+                text != QStringLiteral("Unknown error"),
+            "the window reported: " + text.toStdString());
+  }
+}
+
+}  // namespace
+
+void ImportPreview(std::string_view bytes) {
+  static const char* const kExtensions[] = {".igm", ".o2d", ".cht", ".m2d", ".sp2", ".st"};
+  const QString path = ScratchFile("preview") + QLatin1String(kExtensions[Byte(bytes, 0) % 6]);
+  // The main view's cells, from a tenth of a millimetre to a thousand
+  // kilometres across.
+  const double cell = std::pow(10.0, static_cast<int>(Byte(bytes, 1) % 11) - 4);
+  const bool smooth = (Byte(bytes, 1) & 0x80) != 0;
+  const std::string_view moves = bytes.substr(std::min<std::size_t>(bytes.size(), 2), 8);
+  WriteFile(path, bytes.substr(std::min<std::size_t>(bytes.size(), 2)));
+  std::optional<ImportedModel> model;
+  if (!Refusable([&] { model = ReadImportModel(path, QStringLiteral("fuzz")).Model; })) return;
+  QFile::remove(path);
+  if (!model) return;
+
+  std::vector<std::unique_ptr<TImpform>> previews;
+  for (int part = 0; part < model->Parts; ++part) {
+    auto preview = std::make_unique<TImpform>(QStringLiteral("fuzz"), nullptr);
+    Refusable([&] {
+      preview->ShowPart(*model, part, smooth);
+      preview->TModelSection2d1->RenderImage(preview->TModelSection2d1->size());
+    });
+    RequireWithin(preview->TModelSection2d1->ModelBitmap(), preview->TModelSection2d1->size(), "preview picture");
+    previews.push_back(std::move(preview));
+  }
+
+  TTModelSection2d& main = MainSection();
+  main.resize(800, 400);
+  main.InitModel(Steps(8, cell), Steps(5, cell), 0.0, arofcomplexM());
+  main.RenderImage(main.size());
+  main.FOnCursorCellFrame = [&previews](double xl, double xr, double z1, double z2, double z3, double z4) {
+    for (const auto& preview : previews) {
+      TTModelSection2d& view = *preview->TModelSection2d1;
+      view.DrawCellFrameOverlay(xl, xr, z1, z2, z3, z4);
+      RequireWithin(view.FFrameBitmap, view.ModelBitmap().size(), "saved frame piece");
+    }
+  };
+  try {
+    for (const char move : moves) {
+      const auto m = static_cast<unsigned char>(move);
+      main.DrawCursorCell(static_cast<int>(m % 8), static_cast<int>((m / 8) % 5));
+    }
+  } catch (...) {
+    main.FOnCursorCellFrame = nullptr;
+    throw;
+  }
+  main.FOnCursorCellFrame = nullptr;
+}
+
+void CarotageDraw(std::string_view bytes) {
+  static QTemporaryDir folder;
+  const std::size_t split = bytes.find("@@\n");
+  const std::string_view list = bytes.substr(0, split);
+  const std::string_view log = split == std::string_view::npos ? std::string_view() : bytes.substr(split + 3);
+  const QString listPath = folder.filePath(QStringLiteral("logs.crt"));
+  WriteFile(listPath, list);
+  WriteFile(folder.filePath(QStringLiteral("a.log")), log);
+
+  // A small view keeps the section's own redraws quick under the sanitizers.
+  TTModelSection2d& section = MainSection();
+  section.resize(320, 200);
+  section.InitModel(Steps(10, 100.0), Steps(6, 50.0), 0.0, arofcomplexM{{0, 20}, {1000, 0}});
+  section.RenderImage(section.size());
+  QStringList problems;
+  std::vector<carotagedata> read;
+  if (!Refusable([&] { read = ReadCarotageList(listPath, problems); })) return;
+  CarotageLogs logs(section);
+  logs.InstallCarotage(std::move(read));
+  const auto drawAndCheck = [&] {
+    logs.DrawCarotage(section, 0.0, 1000.0);
+    section.RenderImage(section.size());
+    for (const carotagedata& l : logs.Carotage) {
+      if (l.Tool != nullptr) RequireWithin(l.Tool->Picture.Bitmap(), section.size(), "borehole log picture");
+    }
+  };
+  drawAndCheck();
+  // A zoom on a rectangle the input chooses, then a resize. The zoom stays
+  // within four times: the section's own model picture is drawn whole at
+  // the zoomed scale, which deeper zooms make larger than the fuzzer's
+  // allocation limit.
+  const QRect plot = section.ChartRect();
+  const int width = plot.width() / 4 + static_cast<int>(Byte(bytes, 0) % 100);
+  const int height = plot.height() / 4 + static_cast<int>(Byte(bytes, 1) % 50);
+  const int left = plot.left() + static_cast<int>(Byte(bytes, bytes.size() - 1) % 150);
+  const int top = plot.top() + static_cast<int>(Byte(bytes, bytes.size() / 2) % 100);
+  section.ZoomRect(QRect(left, top, width, height));
+  drawAndCheck();
+  section.resize(150 + static_cast<int>(Byte(bytes, 2) % 300), 100 + static_cast<int>(Byte(bytes, 3) % 200));
+  drawAndCheck();
+  section.UndoZoom();
+  drawAndCheck();
+}
+
+void SelectionPaste(std::string_view bytes) {
+  const TextLines lines = SplitTextLines(bytes);
+  const arofdoubleM zNodes{0, 10, 30, 60, 100, 150};
+  ararofdoubleM cells(6, arofdoubleM(5, 1.0));
+  const CellIndex anchor{static_cast<int>(Byte(bytes, 0) % 7), static_cast<int>(Byte(bytes, 1) % 6)};
+  PasteColumns(ReadSelectionColumns(lines, static_cast<std::size_t>(cells.Length())), anchor, cells);
+  for (const arofdoubleM& c : cells) {
+    for (double v : c) Require(std::isfinite(v), "a pasted cell is no number");
+  }
+  // Everything selected, saved and pasted back at the corner: the same cells.
+  const ararofboolM all(6, arofboolM(5, 1));
+  ararofdoubleM back(6, arofdoubleM(5, 0.0));
+  PasteColumns(ReadSelectionColumns(SplitTextLines(SelectionText(cells, all))), CellIndex{0, 0}, back);
+  for (int c = 0; c < cells.Length(); ++c) {
+    for (int r = 0; r < cells[c].Length(); ++r) {
+      Require(std::fabs(back[c][r] - cells[c][r]) <= 1e-13 * std::fabs(cells[c][r]),
+              "a selection changed by a save and a load");
+    }
+  }
+  // A 1-D log of a column, loaded back as layer means: the column's values.
+  const int column = static_cast<int>(Byte(bytes, 2) % 6);
+  const std::vector<LayerMean> means = LayerMeans(ReadLogIntervals(SplitTextLines(LogText(cells, zNodes, column))), zNodes);
+  Require(means.size() == static_cast<std::size_t>(cells[column].Length()), "a layer lost by a 1-D log");
+  // The log read from the input itself: defined means are numbers.
+  for (const LayerMean& m : LayerMeans(ReadLogIntervals(lines), zNodes)) {
+    Require(!m.Defined || std::isfinite(m.Mean), "a defined layer mean is no number");
+  }
+}
+
+namespace {
+
+// Both fields on a 2 x 2 mesh with a configuration block.
+constexpr char kCfgProject[] =
+    "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n"
+    "start_d_grav\n0 0.1 0\n200 0.2 0\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 0\n0 0\n";
+
+struct CfgWindow {
+  QTemporaryDir folder;
+  QStringList errors;
+  std::unique_ptr<TMainForm> window;
+
+  CfgWindow() {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(folder.path());
+    environment.registerFileType = false;
+    window = std::make_unique<TMainForm>(environment);
+    window->setErrorSink([this](const QString& text) { errors << text; });
+    window->setMessageSink([](const QString&) {});
+    window->setConfirmation([](QWidget*, const QString&) { return true; });
+    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    window->setModalRunner([](QDialog& dialog) {
+      if (auto* setup = qobject_cast<TSetupForm*>(&dialog)) {
+        setup->abcPicBtn1Click();
+      } else {
+        dialog.done(QDialog::Rejected);
+      }
+    });
+    window->resize(900, 700);
+  }
+};
+
+}  // namespace
+
+void CfgProject(std::string_view bytes) {
+  static CfgWindow* host = new CfgWindow;
+  const QString project = QDir(host->folder.path()).filePath(QStringLiteral("p.igm"));
+  WriteFile(project, kCfgProject);
+  WriteFile(QDir(host->folder.path()).filePath(QStringLiteral("p.cfg")), bytes);
+  host->errors.clear();
+  TMainForm& window = *host->window;
+  window.LoadProject(project);
+  window.SpeedButton4->trigger();
+  Refusable([&] { window.SpeedButton6Click(); });
+  RequireNoFault(host->errors);
+}
+
 const std::vector<FuzzTarget>& FuzzTargets() {
   static const std::vector<FuzzTarget> targets = {
       {"project_file", ProjectFile},   {"column_data", ColumnData},
@@ -401,6 +624,8 @@ const std::vector<FuzzTarget>& FuzzTargets() {
       {"number_text", NumberText},     {"selection_log", SelectionLog},
       {"import_model", ImportModel},   {"carotage", Carotage},
       {"section_file", SectionFile},
+      {"import_preview", ImportPreview}, {"carotage_draw", CarotageDraw},
+      {"selection_paste", SelectionPaste}, {"cfg_project", CfgProject},
   };
   return targets;
 }

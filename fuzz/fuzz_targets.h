@@ -58,4 +58,17 @@ void Carotage(std::string_view bytes);
 // Section files (".sec").
 void SectionFile(std::string_view bytes);
 
+// The paths that draw: a picture or a saved piece larger than its view, or
+// an allocation beyond the fuzzer's limit, is a finding.
+// An imported model in its preview, then cursor moves over a main section
+// whose cell size the input chooses.
+void ImportPreview(std::string_view bytes);
+// A borehole-log list ("list@@log") drawn on a section, zoomed and resized.
+void CarotageDraw(std::string_view bytes);
+// A selection and a 1-D log pasted into a model, saved and loaded back.
+void SelectionPaste(std::string_view bytes);
+// A ".cfg" beside a project, opened in the window, then the set-up dialog
+// and a forward run.
+void CfgProject(std::string_view bytes);
+
 }  // namespace halvex::fuzz

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/commands/carotage_command.h"
+#include "app/window/busy_read.h"
 #include "app/window/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
@@ -50,13 +51,18 @@ void WireAxisMenus(TMainForm& form, TChart& chart, TChart& other) {
   };
 }
 
-// The logs follow the view's size: their pictures are as large as their
-// tracks on screen.
-void RedrawCarotageOnResize(TMainForm& form, TChart& section) {
-  ChainEvent(section.OnResize, [&form](TChart*) {
+// The logs' pictures show the part of their tracks the view shows, as large
+// as it is on screen: they are drawn again whenever the view's size or
+// range changes.
+void RedrawCarotageOnViewChange(TMainForm& form, TChart& chart, bool withResize) {
+  auto redraw = [&form](TChart*) {
     auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly);
     if (logs && !logs->Carotage.empty()) DrawCarotageOnViews(form);
-  });
+  };
+  if (withResize) ChainEvent(chart.OnResize, redraw);
+  ChainEvent(chart.OnZoom, redraw);
+  ChainEvent(chart.OnUndoZoom, redraw);
+  ChainEvent(chart.OnScroll, redraw);
 }
 
 // The contour view shares the data chart's horizontal axis and menus; its
@@ -67,7 +73,7 @@ void WireContourView(TMainForm& form) {
   WireAxisMenus(form, contour, *form.Chart1);
   KeepAligned(*form.Chart1, contour);
   KeepAligned(contour, *form.Chart1);
-  RedrawCarotageOnResize(form, contour);
+  RedrawCarotageOnViewChange(form, contour, true);
   contour.OnSettingsChange = [&contour](QObject*) { contour.ChartSettingsChanged(); };
   contour.FOnPrintPreview = [&form](TPseudoSection2d* target) {
     PreviewChart(&form, *target, form.modalRunner());
@@ -89,7 +95,10 @@ void DrawCarotageOnViews(TMainForm& form) {
 
 bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
   CarotageLogs& logs = CarotageOf(form);
-  const QStringList problems = logs.LoadCarotageFile(fileName);
+  QStringList problems;
+  logs.InstallCarotage(ReadWhileBusy([&form](const QString& text) { form.SetStatusText(kBusyStatusPanel, text); },
+                                     ReadingText(fileName),
+                                     [&fileName, &problems] { return ReadCarotageList(fileName, problems); }));
   if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
   if (logs.Carotage.empty()) return false;
   DrawCarotageOnViews(form);
@@ -110,11 +119,14 @@ void SetupChartCommands(TMainForm& form) {
   WireAxisMenus(form, section, upper);
   KeepAligned(upper, section);
   KeepAligned(section, upper);
-  RedrawCarotageOnResize(form, section);
+  RedrawCarotageOnViewChange(form, section, true);
   form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
     if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
   };
   WireContourView(form);
+  // A zoom of the data chart reaches the section through the alignment
+  // above; the logs follow it after that.
+  RedrawCarotageOnViewChange(form, upper, false);
 
   QAction* carotage = FindAction(form, QStringLiteral("Carotagedata1"));
   carotage->setEnabled(true);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/window/busy_read.h"
 #include "app/window/main_form.h"
 #include "app/files/one_d_log.h"
 #include "app/files/selection_file.h"
@@ -77,6 +78,10 @@ void LoadLogIntoColumn(TMainForm& form, const std::vector<LayerMean>& means, int
   }
 }
 
+std::function<void(const QString&)> BusyStatus(TMainForm& form) {
+  return [&form](const QString& text) { form.SetStatusText(kBusyStatusPanel, text); };
+}
+
 }  // namespace
 
 void Saveselection1Click(TMainForm& form) {
@@ -91,8 +96,14 @@ void Loadselection1Click(TMainForm& form) {
   const QStringList files = form.openChooser()(&form, QStringLiteral("Load selection"), kTextFilter, false);
   if (files.isEmpty()) return;
   TTModelSection2d& view = *form.TModelSection2d1;
-  PasteColumns(ReadSelectionColumns(ReadTextLines(files.first())), SelectionAnchor(view.FSelected),
-               Cells(form));
+  // Columns and rows past the model's edges would be dropped: they are not
+  // read.
+  const auto width = static_cast<std::size_t>(Cells(form).Length());
+  const auto height = static_cast<std::size_t>(Cells(form).Length() > 0 ? Cells(form)[0].Length() : 0);
+  const QString& file = files.first();
+  PasteColumns(ReadWhileBusy(BusyStatus(form), ReadingText(file),
+                             [&file, width, height] { return ReadSelectionColumns(ReadTextLines(file), width, height); }),
+               SelectionAnchor(view.FSelected), Cells(form));
   view.ClearAndRedraw();
 }
 
@@ -146,7 +157,8 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
 
   std::vector<std::vector<LayerMean>> logs;
   for (const QString& file : Files) {
-    const std::vector<LogInterval> log = ReadLogIntervals(ReadTextLines(file));
+    const std::vector<LogInterval> log =
+        ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file] { return ReadLogIntervals(ReadTextLines(file)); });
     if (log.empty()) {
       form.messageSink()(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
       continue;

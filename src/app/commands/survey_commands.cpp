@@ -5,12 +5,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/commands/command_groups.h"
+#include "app/window/busy_read.h"
 #include "app/window/data_chart.h"
 #include "app/dialogs/imp_form.h"
+#include "app/dialogs/preview_placement.h"
 #include "app/files/import_model_file.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
@@ -44,7 +48,8 @@ class ImportCommands : public QObject {
     if (fileName.isEmpty()) return;
     if (QFileInfo(fileName).suffix().toLower() != QLatin1String("dat")) {
       ImportModelFile(fileName);
-    } else if (const auto curve = ReadImportCurve(fileName)) {
+    } else if (const auto curve = ReadWhileBusy(BusyStatus(), ReadingText(fileName),
+                                                [&fileName] { return ReadImportCurve(fileName); })) {
       form_.project.ImportCurve = *curve;
       ShowCurve(QFileInfo(fileName).fileName());
     }
@@ -99,8 +104,9 @@ class ImportCommands : public QObject {
   }
 
   void ImportModelFile(const QString& fileName) {
-    const ImportModelResult read =
-        ReadImportModel(fileName, QCoreApplication::applicationFilePath());
+    const QString program = QCoreApplication::applicationFilePath();
+    const ImportModelResult read = ReadWhileBusy(BusyStatus(), ReadingText(fileName),
+                                                 [&fileName, &program] { return ReadImportModel(fileName, program); });
     if (!read.Model) {
       if (form_.messageSink()) form_.messageSink()(read.Error);
       return;
@@ -111,12 +117,32 @@ class ImportCommands : public QObject {
     for (int part = 0; part < model.Parts; ++part) {
       auto* preview = new TImpform(caption, status, &form_);
       preview->ShowPart(model, part, form_.TModelSection2d1->FSmoothRendering);
+      PlacePreview(*preview);
       previews_.emplace_back(preview);
     }
     form_.TModelSection2d1->FOnCursorCellFrame = [this](double xl, double xr, double z1, double z2,
                                                         double z3, double z4) {
       MirrorToImportViews(xl, xr, z1, z2, z3, z4);
     };
+  }
+
+  std::function<void(const QString&)> BusyStatus() const {
+    return [this](const QString& text) { form_.SetStatusText(kBusyStatusPanel, text); };
+  }
+
+  // On the screen, beside the main window where there is room; the open
+  // previews stack.
+  void PlacePreview(TImpform& preview) const {
+    const QScreen* screen = form_.screen();
+    if (screen == nullptr) return;
+    const int open = static_cast<int>(
+        std::count_if(previews_.begin(), previews_.end(), [](const QPointer<TImpform>& p) { return p && p->isVisible(); }));
+    QSize frame = preview.frameGeometry().size();
+    // Before the window system framed it, a title bar's height is allowed.
+    if (frame == preview.size()) frame += QSize(0, 30);
+    const QWidget* below = form_.centralWidget() != nullptr ? form_.centralWidget() : &form_;
+    const int clearTop = below->mapToGlobal(QPoint(0, 0)).y();
+    preview.move(PreviewPosition(screen->availableGeometry(), form_.frameGeometry(), clearTop, frame, open));
   }
 
   void MirrorToImportViews(double xl, double xr, double z1, double z2, double z3, double z4) {

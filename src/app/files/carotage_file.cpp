@@ -20,11 +20,21 @@ QString Where(const QString& fileName, std::size_t line) {
   return QStringLiteral("%1, line %2: ").arg(QDir::toNativeSeparators(fileName)).arg(line + 1);
 }
 
+QString Local8Bit(std::string_view text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool IsWholeInt(double v) { return std::isfinite(v) && std::fabs(v) < 2147483647.0; }
 
+// A track wider than twice the profile, or a depth beyond the earth's
+// radius, is a unit or column mistake: drawn as it stands it would only
+// hide the section.
+constexpr double kMaxWidthPercent = 100.0;
+constexpr double kMaxDepth = 1e7;
+
 // The seven numbers of a group's third line; false when they are not there.
-bool ReadLogSettings(const std::string& line, carotagedata& log) {
-  const arofdoubleM n = ParseFloatLine(line, 0);
+bool ReadLogSettings(std::string_view line, carotagedata& log) {
+  const arofdoubleM n = LeadingNumbers(line, 7);
   if (n.Length() < 7) return false;
   for (int i = 2; i < 7; ++i) {
     if (!IsWholeInt(n[i])) return false;
@@ -39,8 +49,10 @@ bool ReadLogSettings(const std::string& line, carotagedata& log) {
   return std::isfinite(log.X) && std::isfinite(log.WidthPercent);
 }
 
-QString ResolveLogPath(const QString& listFile, const std::string& line) {
-  const QString path = QString::fromLocal8Bit(line).trimmed();
+bool WidthInBounds(double widthPercent) { return std::fabs(widthPercent) <= kMaxWidthPercent; }
+
+QString ResolveLogPath(const QString& listFile, std::string_view line) {
+  const QString path = Local8Bit(line).trimmed();
   if (path.isEmpty() || QFileInfo(path).isAbsolute()) return path;
   return QFileInfo(listFile).absoluteDir().filePath(path);
 }
@@ -55,7 +67,7 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
   }
   TextLines lines = ReadTextLines(fileName);
   // Blank lines at the end are no further log.
-  while (!lines.empty() && QString::fromLocal8Bit(lines.back()).trimmed().isEmpty()) lines.pop_back();
+  while (!lines.empty() && Local8Bit(lines.back()).trimmed().isEmpty()) lines.pop_back();
   for (std::size_t first = 0; first < lines.size(); first += 3) {
     carotagedata log;
     log.Path = ResolveLogPath(fileName, lines[first]);
@@ -63,10 +75,17 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
       problems << Where(fileName, first) + QStringLiteral("the log has no caption and settings lines.");
       break;
     }
-    log.Caption = QString::fromLocal8Bit(lines[first + 1]);
+    log.Caption = Local8Bit(lines[first + 1]);
     if (!ReadLogSettings(lines[first + 2], log)) {
       problems << Where(fileName, first + 2) +
                       QStringLiteral("seven numbers are expected: X, width %, kind, range mode, group, colour, log scale.");
+      continue;
+    }
+    if (!WidthInBounds(log.WidthPercent)) {
+      problems << Where(fileName, first + 2) +
+                      QStringLiteral("the width of %1 % is beyond %2 % of the profile.")
+                          .arg(log.WidthPercent)
+                          .arg(kMaxWidthPercent);
       continue;
     }
     if (!QFileInfo(log.Path).isFile()) {
@@ -84,16 +103,20 @@ bool ReadCarotageSamples(carotagedata& log, QStringList& problems) {
   int color = -1;
   int pattern = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const arofdoubleM n = ParseFloatLine(lines[i], 0);
-    if (n.Length() == 0) continue;  // headers and blank lines
+    // Depth, value, colour and pattern: what follows is not read.
+    const arofdoubleM n = LeadingNumbers(lines[i], 4);
+    // Headers, blank lines and notes with a single number hold no sample.
+    if (n.Length() < 2) continue;
     const auto fail = [&](const QString& what) {
       problems << Where(log.Path, i) + what;
       return false;
     };
-    if (n.Length() < 2) return fail(QStringLiteral("a depth and a value are expected."));
     double depth = n[0];
     double value = n[1];
     if (IsNoValue(depth) || IsNoValue(value)) return fail(QStringLiteral("the depth or the value is missing."));
+    if (!(std::fabs(depth) <= kMaxDepth)) {
+      return fail(QStringLiteral("the depth %1 is beyond %2 m.").arg(depth).arg(kMaxDepth));
+    }
     if (log.Samples.Length() > 0 && depth < log.Samples.back().re) {
       return fail(QStringLiteral("the depths must not decrease."));
     }
@@ -184,14 +207,29 @@ std::pair<double, double> CarotageRange(const std::vector<carotagedata>& logs, s
 double CarotageTrackX(const carotagedata& log, double value, double lo, double hi) {
   // An empty range (kept out when reading) would divide by zero: the middle.
   if (!(hi > lo)) return (log.TrackLeft + log.TrackRight) / 2;
-  return log.TrackLeft + (value - lo) / (hi - lo) * (log.TrackRight - log.TrackLeft);
+  double share = (value - lo) / (hi - lo);
+  // Values near the largest numbers overflow the differences; halved they
+  // do not.
+  if (!std::isfinite(share)) share = (value / 2 - lo / 2) / (hi / 2 - lo / 2);
+  return log.TrackLeft + share * (log.TrackRight - log.TrackLeft);
 }
 
 int CarotageInterval(const arofcomplexM& samples, double depth) {
-  for (int j = 0; j + 1 < samples.Length(); ++j) {
-    if (samples[j].re <= depth && depth <= samples[j + 1].re) return j;
+  // The depths ascend: the first sample at or below Depth is found by
+  // bisection, and the interval is the one that ends there.
+  const int n = samples.Length();
+  if (n < 2 || !(depth >= samples[0].re) || !(depth <= samples[n - 1].re)) return -1;
+  int low = 0;
+  int high = n - 1;  // samples[high].re >= depth
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (samples[mid].re < depth) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
   }
-  return -1;
+  return std::max(0, low - 1);
 }
 
 }  // namespace halvex

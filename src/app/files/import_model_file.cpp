@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <string>
 
+#include "app/files/project_file.h"
 #include "app/files/text_file.h"
 #include "engine/line_parsers.h"
 
@@ -23,13 +25,16 @@ struct LayoutError {
   std::string what;
 };
 
+// No layout line but the node lines needs more numbers than this.
+constexpr std::size_t kLineNumbers = 8;
+
 class LineCursor {
  public:
   explicit LineCursor(const TextLines& lines) : lines_(lines) {}
 
-  bool Contains(std::size_t i, std::string_view tag) const {
-    return LowerAscii(lines_[i]).find(tag) != std::string::npos;
-  }
+  // Tags are lower case; the line is compared without a lower-cased copy,
+  // which would double the work on a file of long lines.
+  bool Contains(std::size_t i, std::string_view tag) const { return ContainsNoCase(lines_[i], tag); }
   // The first line from From on that holds one of Tags, or none.
   std::optional<std::size_t> Find(std::size_t from, std::initializer_list<std::string_view> tags) const {
     for (std::size_t i = from; i < lines_.size(); ++i) {
@@ -40,22 +45,24 @@ class LineCursor {
     return std::nullopt;
   }
   void MoveTo(std::size_t i) { next_ = i; }
+  // The number of the line read last, counted from 1.
+  int Line() const { return static_cast<int>(next_); }
   void Skip(std::size_t count) {
     Require(count);
     next_ += count;
   }
-  // The numbers of the next line; at least Min of them.
-  arofdoubleM Numbers(int min, const char* what) {
+  // The numbers of the next line; at least Min of them, no more than Max.
+  arofdoubleM Numbers(int min, const char* what, std::size_t max = kLineNumbers) {
     Require(1);
     const int line = static_cast<int>(next_) + 1;
-    arofdoubleM numbers = ParseFloatLine(lines_[next_++], 0);
+    arofdoubleM numbers = LeadingNumbers(lines_[next_++], std::max(max, static_cast<std::size_t>(std::max(min, 0))));
     if (numbers.Length() < min) {
       throw LayoutError{line, std::string(what) + ": " + std::to_string(min) + " numbers expected"};
     }
     return numbers;
   }
   std::size_t size() const { return lines_.size(); }
-  const std::string& operator[](std::size_t i) const { return lines_[i]; }
+  std::string_view operator[](std::size_t i) const { return lines_[i]; }
 
  private:
   void Require(std::size_t count) {
@@ -71,15 +78,22 @@ class LineCursor {
 arofcomplexM ReliefBetween(const LineCursor& in, std::size_t from, std::size_t to) {
   arofcomplexM relief;
   for (std::size_t i = from + 1; i < to && i < in.size(); ++i) {
-    const arofdoubleM n = ParseFloatLine(in[i], 0);
+    const arofdoubleM n = LeadingNumbers(in[i], 2);
     if (n.size() >= 2) relief.push_back(TComplexD{n[0], n[1]});
   }
   return relief;
 }
 
 void ReadNodes(LineCursor& in, ImportedModel& m) {
-  m.XNodes = in.Numbers(2, "x nodes");
-  m.ZNodes = in.Numbers(2, "z nodes");
+  // A model the program cannot hold is refused before its cells are read.
+  constexpr auto kMostNodes = static_cast<std::size_t>(kMaxModelCells) + 2;
+  m.XNodes = in.Numbers(2, "x nodes", kMostNodes);
+  m.ZNodes = in.Numbers(2, "z nodes", kMostNodes);
+  const long long cells = static_cast<long long>(m.XNodes.size() - 1) * static_cast<long long>(m.ZNodes.size() - 1);
+  if (m.XNodes.size() >= kMostNodes || m.ZNodes.size() >= kMostNodes || cells > kMaxModelCells) {
+    throw LayoutError{in.Line(), "the model has more than the " + std::to_string(kMaxModelCells) +
+                                     " cells the program can hold"};
+  }
 }
 
 int Columns(const ImportedModel& m) { return m.XNodes.Length() - 1; }
@@ -89,7 +103,7 @@ int Rows(const ImportedModel& m) { return m.ZNodes.Length() - 1; }
 ararofdoubleM ReadCellLines(LineCursor& in, const ImportedModel& m, const char* what) {
   ararofdoubleM cells;
   for (int c = 0; c < Columns(m); ++c) {
-    arofdoubleM line = in.Numbers(Rows(m), what);
+    arofdoubleM line = in.Numbers(Rows(m), what, static_cast<std::size_t>(Rows(m)));
     line.resize(static_cast<std::size_t>(Rows(m)));
     cells.push_back(line);
   }
@@ -166,7 +180,7 @@ void ReadO2dOrCht(LineCursor& in, ImportedModel& m, std::size_t model, bool cht)
 void ReadM2d(LineCursor& in, ImportedModel& m, std::size_t model) {
   for (std::size_t i = 0; i + 1 < in.size(); ++i) {
     if (in[i].find('{') == std::string::npos) continue;
-    const arofdoubleM n = ParseFloatLine(in[i + 1], 0);
+    const arofdoubleM n = LeadingNumbers(in[i + 1], 2);
     if (n.size() >= 2) m.Relief.push_back(TComplexD{n[0], n[1]});
   }
   in.MoveTo(model + 1);
@@ -259,8 +273,8 @@ ImportModelResult ReadImportModel(const QString& fileName, const QString& progra
 
 std::optional<arofcomplexM> ReadImportCurve(const QString& fileName) {
   arofcomplexM curve;
-  for (const std::string& line : ReadTextLines(fileName)) {
-    const arofdoubleM n = ParseFloatLine(line, 0);
+  for (std::string_view line : ReadTextLines(fileName)) {
+    const arofdoubleM n = LeadingNumbers(line, 2);
     if (n.size() >= 2) curve.push_back(TComplexD{n[0], n[1]});
   }
   if (curve.size() < 2) return std::nullopt;

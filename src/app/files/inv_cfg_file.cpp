@@ -31,10 +31,7 @@ class CfgWriter {
 class CfgReader {
  public:
   explicit CfgReader(const TextLines& lines) : lines_(lines) {}
-  const std::string& Next() {
-    static const std::string kEmpty;
-    return next_ < lines_.size() ? lines_[next_++] : kEmpty;
-  }
+  std::string_view Next() { return next_ < lines_.size() ? lines_[next_++] : std::string_view(); }
   // The first token that reads as a real; "NAN" and "+Inf" included, as
   // the writer puts them, so every written value comes back.
   void Real(double& value) {
@@ -49,7 +46,7 @@ class CfgReader {
     const arofintM numbers = ParseIntLine(Next(), 0);
     if (!numbers.empty()) value = numbers[0];
   }
-  void Boolean(bool& value) { value = LowerAscii(Next()) == "true"; }
+  void Boolean(bool& value) { value = LowerAscii(std::string(Next())) == "true"; }
 
  private:
   const TextLines& lines_;

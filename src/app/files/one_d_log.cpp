@@ -69,8 +69,9 @@ std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int 
 
 std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines) {
   std::vector<LogInterval> log;
-  for (const std::string& line : Lines) {
-    const arofdoubleM n = ParseFloatLine(line, 0);
+  for (std::string_view line : Lines) {
+    // Four numbers exactly: a fifth is enough to pass the line over.
+    const arofdoubleM n = LeadingNumbers(line, 5);
     if (n.size() != 4) continue;
     log.push_back({n[0], n[1], n[2], n[3]});
   }

@@ -37,10 +37,12 @@ std::optional<double> ReadRowValue(std::string_view token) {
 }
 
 arofdoubleM ParseRow(std::string_view line) {
+  // Token by token without a list of them: a row may be a whole file long.
   arofdoubleM values;
-  for (std::string_view token : TokenizeLine(line)) {
+  ForEachToken(line, [&values](std::string_view token) {
     if (const std::optional<double> value = ReadRowValue(token)) values.push_back(*value);
-  }
+    return true;
+  });
   return values;
 }
 
@@ -54,20 +56,18 @@ arofcomplexM ParsePairs(std::string_view line) {
   return pairs;
 }
 
-bool Contains(const std::string& lowerLine, std::string_view tag) {
-  return lowerLine.find(tag) != std::string::npos;
-}
+// Tags are lower case; lines are compared in any case without a copy.
+bool Contains(std::string_view line, std::string_view tag) { return ContainsNoCase(line, tag); }
 
 // Reads a file's lines one by one, lines past the end reading as empty.
 class LineCursor {
  public:
   explicit LineCursor(const TextLines& lines) : lines_(lines) {}
   bool AtEnd() const { return next_ >= lines_.size(); }
-  const std::string& Next() {
-    static const std::string kEmpty;
+  std::string_view Next() {
     if (next_ < lines_.size()) return lines_[next_++];
     overran_ = true;
-    return kEmpty;
+    return {};
   }
   // A line past the end of the file was asked for.
   bool Overran() const { return overran_; }
@@ -76,7 +76,7 @@ class LineCursor {
   template <class... Tags>
   bool SkipPast(Tags... tags) {
     while (!AtEnd()) {
-      const std::string lower = LowerAscii(Next());
+      const std::string_view lower = Next();
       if ((Contains(lower, tags) && ...)) return true;
     }
     return false;
@@ -141,7 +141,7 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
   tdata read;
   bool ended = false;
   while (!in.AtEnd() && !ended) {
-    const std::string& line = in.Next();
+    const std::string_view line = in.Next();
     const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 3) {
       read.push_back(StationFromRow(numbers));
@@ -150,7 +150,7 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
         return false;
       }
     }
-    const std::string lower = LowerAscii(line);
+    const std::string_view lower = line;
     ended = Contains(lower, "end_d") && Contains(lower, kind);
   }
   data = std::move(read);
@@ -167,7 +167,7 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
 // Index of the last word that contains Fragment, or -1.
 int LastWordWith(const arofstrM& words, std::string_view fragment) {
   for (int i = words.Length() - 1; i >= 0; --i) {
-    if (Contains(LowerAscii(words[i]), fragment)) return i;
+    if (Contains(words[i], fragment)) return i;
   }
   return -1;
 }
@@ -175,11 +175,11 @@ int LastWordWith(const arofstrM& words, std::string_view fragment) {
 bool ReadColumnData(Project& project, const TextLines& lines, std::string_view kind,
                     tdata& data, const ReadNotes& notes = {}) {
   LineCursor in(lines);
-  std::string header;
+  std::string_view header;
   for (;;) {
     if (in.AtEnd()) return false;
     header = in.Next();
-    if (Contains(LowerAscii(header), kind)) break;
+    if (Contains(header, kind)) break;
   }
   const arofstrM words = SplitWords(header, 0);
   const int valueColumn = LastWordWith(words, kind);
@@ -210,7 +210,7 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
   LineCursor in(lines);
   for (;;) {
     if (in.AtEnd()) return false;
-    const std::string lower = LowerAscii(in.Next());
+    const std::string_view lower = in.Next();
     if (Contains(lower, "start_topo")) {
       project.RelativeHeights = Contains(lower, "#");
       break;
@@ -221,14 +221,14 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
   project.ReliefZs.clear();
   bool ended = false;
   do {
-    const std::string& line = in.Next();
+    const std::string_view line = in.Next();
     const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 2) {
       topo.push_back(TComplexD{numbers[0], numbers[1]});
       project.ReliefXs.push_back(numbers[0]);
       project.ReliefZs.push_back(numbers[1]);
     }
-    ended = Contains(LowerAscii(line), "end_topo");
+    ended = Contains(line, "end_topo");
   } while (!ended && !in.AtEnd());
   if (!ended) {
     notes.Add(QStringLiteral("The relief block of %1 has no end tag \"end_topo\": the relief was "
@@ -243,7 +243,7 @@ bool ReadConfigBlock(Project& project, const TextLines& lines, const ReadNotes& 
   bool rowFound = false;
   bool ended = false;
   while (!ended && !in.AtEnd()) {
-    const std::string& line = in.Next();
+    const std::string_view line = in.Next();
     const arofdoubleM numbers = ParseRow(line);
     if (numbers.size() >= 4) {
       project.Inclination = RoundHalfEvenInt(numbers[0]);
@@ -252,7 +252,7 @@ bool ReadConfigBlock(Project& project, const TextLines& lines, const ReadNotes& 
       project.NormalField = numbers[3];
       rowFound = true;
     }
-    ended = Contains(LowerAscii(line), "end_config");
+    ended = Contains(line, "end_config");
   }
   if (!ended) {
     notes.Add(QStringLiteral("The configuration block of %1 has no end tag \"end_config\": the "
@@ -594,15 +594,15 @@ bool ReadProjectText(Project& project, const TextLines& lines, const QString& fi
 
 bool ReadProjectFile(Project& project, const QString& fileName, QString* failure) {
   QString reason;
-  const QByteArray bytes = ReadFileBytes(fileName, reason);
-  if (reason.isEmpty() && LooksBinary(bytes)) {
+  const TextLines lines = ReadTextLines(fileName, reason);
+  if (reason.isEmpty() && LooksBinary(lines)) {
     reason = QStringLiteral("this is not a text file.");
   }
   if (!reason.isEmpty()) {
     if (failure != nullptr) *failure = reason;
     return false;
   }
-  return ReadProjectText(project, SplitTextLines(bytes), fileName, failure);
+  return ReadProjectText(project, lines, fileName, failure);
 }
 
 bool LoadProjectData(Project& project, const QString& fileName, bool openInModelingMode,

@@ -84,7 +84,7 @@ std::string SectionFileText(const QString& PictureName, const SectionCorners& Co
 std::optional<SectionFileContent> ReadSectionFile(const QString& FileName) {
   const TextLines lines = ReadTextLines(FileName);
   if (lines.empty()) return std::nullopt;
-  QString picture = QString::fromStdString(lines[0]).trimmed();
+  QString picture = QString::fromStdString(std::string(lines[0])).trimmed();
   if (picture.isEmpty()) return std::nullopt;
   if (!QFileInfo(picture).isFile()) {
     // Moved together with its section file: look beside it.

@@ -34,10 +34,11 @@ CellIndex SelectionAnchor(const ararofboolM& Selected) {
   return {column, row};
 }
 
-ararofdoubleM ReadSelectionColumns(const TextLines& Lines) {
+ararofdoubleM ReadSelectionColumns(const TextLines& Lines, std::size_t MaxColumns, std::size_t MaxRows) {
   ararofdoubleM columns;
-  for (const std::string& line : Lines) {
-    arofdoubleM numbers = ParseFloatLine(line, 0);
+  for (std::string_view line : Lines) {
+    if (static_cast<std::size_t>(columns.Length()) >= MaxColumns) break;
+    arofdoubleM numbers = LeadingNumbers(line, MaxRows);
     if (!numbers.empty()) columns.push_back(std::move(numbers));
   }
   return columns;

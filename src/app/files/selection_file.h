@@ -4,6 +4,8 @@
 // its columns at the top-left corner of the current selection, packed
 // together: gaps of the saved selection do not come back.
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 #include "app/files/text_file.h"
@@ -20,8 +22,11 @@ std::string SelectionText(const ararofdoubleM& Values, const ararofboolM& Select
 CellIndex SelectionAnchor(const ararofboolM& Selected);
 
 // The pasted columns of a file: every line with at least one number, its
-// numbers from the top down.
-ararofdoubleM ReadSelectionColumns(const TextLines& Lines);
+// numbers from the top down; no more than MaxColumns columns of MaxRows
+// numbers (what a paste can place), the rest of the file not read.
+ararofdoubleM ReadSelectionColumns(const TextLines& Lines,
+                                   std::size_t MaxColumns = std::numeric_limits<std::size_t>::max(),
+                                   std::size_t MaxRows = std::numeric_limits<std::size_t>::max());
 
 // Writes Columns into Values from Anchor on; what falls outside the model,
 // and values that are not finite, leave the cells as they are. Values are

@@ -5,29 +5,165 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
+
+#include "engine/errors.h"
+#include "engine/number_text.h"
 
 namespace halvex {
 
-TextLines ReadTextLines(const QString& fileName) {
-  QString reason;
-  return SplitTextLines(ReadFileBytes(fileName, reason));
+namespace {
+
+constexpr std::size_t kBitsPerWord = 64;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The index keeps 32-bit positions.
+constexpr qint64 kLargestText = std::numeric_limits<std::uint32_t>::max();
+
+void CheckIndexable(std::size_t size) {
+  if (size > static_cast<std::size_t>(kLargestText)) {
+    throw OverflowError("a text of " + std::to_string(size) + " bytes is beyond the line index");
+  }
 }
 
-QByteArray ReadFileBytes(const QString& fileName, QString& reason) {
-  const QFileInfo info(fileName);
+// Calls Take(start, end) for every line of Text, its line end left out.
+template <class Take>
+void ForEachLine(const std::string& text, Take take) {
+  const std::size_t size = text.size();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (!IsLineEnd(c)) continue;
+    take(start, i);
+    if (c == '\r' && i + 1 < size && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < size) take(start, size);
+}
+
+// Opens File; false, with the reason in words for the user, when it is no
+// readable file.
+bool OpenForReading(QFile& file, QString& reason) {
+  const QFileInfo info(file.fileName());
   if (!info.exists()) {
     reason = QStringLiteral("the file does not exist.");
-    return {};
+    return false;
   }
   if (info.isDir()) {
     reason = QStringLiteral("this is a folder, not a file.");
+    return false;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TextLines::TextLines(std::string text) : text_(std::move(text)) {
+  CheckIndexable(text_.size());
+  // Counted first, so the index is allocated once at its size: a growing
+  // index would for a moment be held three times over.
+  std::size_t lines = 0;
+  std::size_t filled = 0;
+  ForEachLine(text_, [&](std::size_t start, std::size_t end) {
+    ++lines;
+    if (end > start) ++filled;
+  });
+  const std::size_t words = (lines + kBitsPerWord - 1) / kBitsPerWord;
+  filled_.reserve(words);
+  filledBefore_.reserve(words);
+  starts_.reserve(filled);
+  ForEachLine(text_, [this](std::size_t start, std::size_t end) { AddLine(start, end); });
+}
+
+void TextLines::AddLine(std::size_t start, std::size_t end) {
+  const std::size_t word = count_ / kBitsPerWord;
+  if (word == filled_.size()) {
+    filledBefore_.push_back(static_cast<std::uint32_t>(starts_.size()));
+    filled_.push_back(0);
+  }
+  if (end > start) {
+    filled_[word] |= std::uint64_t{1} << (count_ % kBitsPerWord);
+    starts_.push_back(static_cast<std::uint32_t>(start));
+  }
+  ++count_;
+}
+
+std::string_view TextLines::operator[](std::size_t i) const {
+  const std::size_t word = i / kBitsPerWord;
+  const std::uint64_t below = (std::uint64_t{1} << (i % kBitsPerWord)) - 1;
+  if ((filled_[word] >> (i % kBitsPerWord) & 1) == 0) return {};
+  const std::size_t start =
+      starts_[filledBefore_[word] + static_cast<std::size_t>(std::popcount(filled_[word] & below))];
+  std::size_t end = start;
+  while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
+  return std::string_view(text_).substr(start, end - start);
+}
+
+std::string_view TextLines::at(std::size_t i) const {
+  if (i >= count_) throw IndexError(static_cast<long long>(i), static_cast<long long>(count_));
+  return (*this)[i];
+}
+
+void TextLines::push_back(std::string_view line) {
+  // A line that holds a line end would become two.
+  std::string_view kept = line.substr(0, std::min(line.find('\r'), line.find('\n')));
+  const std::size_t start = text_.size();
+  text_.append(kept);
+  text_.push_back('\n');
+  CheckIndexable(text_.size());
+  AddLine(start, start + kept.size());
+}
+
+void TextLines::pop_back() {
+  if (count_ == 0) return;
+  --count_;
+  const std::size_t word = count_ / kBitsPerWord;
+  const std::uint64_t bit = std::uint64_t{1} << (count_ % kBitsPerWord);
+  if ((filled_[word] & bit) != 0) {
+    filled_[word] &= ~bit;
+    starts_.pop_back();
+  }
+  if (count_ % kBitsPerWord == 0) {
+    filled_.pop_back();
+    filledBefore_.pop_back();
+  }
+}
+
+TextLines ReadTextLines(const QString& fileName) {
+  QString reason;
+  return ReadTextLines(fileName, reason);
+}
+
+TextLines ReadTextLines(const QString& fileName, QString& reason) {
+  QFile file(fileName);
+  if (!OpenForReading(file, reason)) return {};
+  const qint64 size = file.size();
+  if (size > kLargestText) {
+    reason = QStringLiteral("the file is too large (%1 bytes).").arg(size);
     return {};
   }
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Read straight into the text the lines keep: the file is in memory once.
+  std::string text(static_cast<std::size_t>(size), '\0');
+  const qint64 read = size > 0 ? file.read(text.data(), size) : 0;
+  if (read < 0) {
     reason = QStringLiteral("the file cannot be read (%1).").arg(file.errorString());
     return {};
   }
+  text.resize(static_cast<std::size_t>(read));
+  if (text.empty()) reason = QStringLiteral("the file is empty.");
+  return TextLines(std::move(text));
+}
+
+QByteArray ReadFileBytes(const QString& fileName, QString& reason) {
+  QFile file(fileName);
+  if (!OpenForReading(file, reason)) return {};
   QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) reason = QStringLiteral("the file is empty.");
   return bytes;
@@ -39,22 +175,13 @@ bool LooksBinary(const QByteArray& bytes) {
   return bytes.left(4096).contains('\0');
 }
 
+bool LooksBinary(const TextLines& lines) { return lines.text().substr(0, 4096).find('\0') != std::string_view::npos; }
+
 TextLines SplitTextLines(const QByteArray& bytes) {
-  TextLines lines;
-  std::string line;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
+  return TextLines(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
+
+TextLines SplitTextLines(std::string_view bytes) { return TextLines(std::string(bytes)); }
 
 QString WriteTextFile(const QString& fileName, const std::string& content) {
   QSaveFile file(fileName);
@@ -98,6 +225,26 @@ std::string LowerAscii(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
+}
+
+}  // namespace halvex
+
+namespace halvex {
+
+arofdoubleM LeadingNumbers(std::string_view line, std::size_t count) {
+  arofdoubleM numbers;
+  if (count == 0) return numbers;
+  ForEachToken(line, [&](std::string_view token) {
+    if (const std::optional<double> value = ReadNumberText(token)) numbers.push_back(*value);
+    return numbers.size() < count;
+  });
+  return numbers;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view lowerTag) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(text.begin(), text.end(), lowerTag.begin(), lowerTag.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != text.end();
 }
 
 }  // namespace halvex

@@ -5,16 +5,87 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/arrays.h"
 
 namespace halvex {
 
-using TextLines = std::vector<std::string>;
+// The lines of a text without their line ends (CR LF, LF or CR), kept as
+// the text itself and an index of where its non-empty lines start, so that
+// a file of millions of short or empty lines takes little more memory than
+// the file (about three times its size at most).
+class TextLines {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator() = default;
+    const_iterator(const TextLines* lines, std::size_t index) : lines_(lines), index_(index) {}
+    std::string_view operator*() const { return (*lines_)[index_]; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++index_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
 
-// The lines of a file without their line ends (CR LF, LF or CR). A file
-// that cannot be opened reads as no lines.
+   private:
+    const TextLines* lines_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  TextLines() = default;
+  // The lines of Text, which the object keeps.
+  explicit TextLines(std::string text);
+  TextLines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) push_back(line);
+  }
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  // Line I without its line end; valid while the object lives unchanged.
+  std::string_view operator[](std::size_t i) const;
+  std::string_view at(std::size_t i) const;
+  std::string_view back() const { return (*this)[count_ - 1]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+  // The whole text, line ends included.
+  std::string_view text() const { return text_; }
+
+  void push_back(std::string_view line);
+  void pop_back();
+
+ private:
+  void AddLine(std::size_t start, std::size_t end);
+
+  std::string text_;
+  std::size_t count_ = 0;
+  std::vector<std::uint64_t> filled_;      // one bit per line: it holds characters
+  std::vector<std::uint32_t> filledBefore_;  // filled lines before each word of Filled
+  std::vector<std::uint32_t> starts_;      // start of each filled line in Text
+};
+
+// The lines of a file. A file that cannot be opened reads as no lines.
 TextLines ReadTextLines(const QString& fileName);
+// The same; when the file cannot be read, or is empty, Reason says why in
+// words for the user (a sentence that follows the file's name).
+TextLines ReadTextLines(const QString& fileName, QString& reason);
 
 // The whole content of FileName. When it cannot be read, or is empty,
 // Reason says why in words for the user (a sentence that follows the
@@ -23,9 +94,11 @@ QByteArray ReadFileBytes(const QString& fileName, QString& reason);
 
 // Bytes split into lines without their line ends (CR LF, LF or CR).
 TextLines SplitTextLines(const QByteArray& bytes);
+TextLines SplitTextLines(std::string_view bytes);
 
 // The bytes are not text: they hold a zero byte near their start.
 bool LooksBinary(const QByteArray& bytes);
+bool LooksBinary(const TextLines& lines);
 
 // Writes Content to FileName through a temporary file that replaces the
 // old one only when everything was written, so a failed save leaves the
@@ -36,8 +109,29 @@ QString WriteTextFile(const QString& fileName, const std::string& content);
 // name) replaced by Extension, or Extension appended when there is none.
 QString ChangeFileExt(const QString& fileName, const QString& extension);
 
+// Calls Take(token) for the blank- or tab-separated tokens of Line in
+// order, without a list of them, while Take returns true.
+template <class Take>
+void ForEachToken(std::string_view line, Take take) {
+  std::size_t p = 0;
+  while (p < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", p);
+    if (start == std::string_view::npos) return;
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    if (!take(line.substr(start, end - start))) return;
+    p = end;
+  }
+}
+
+// The first Count numbers of Line, read as ParseFloatLine reads them; the
+// rest of the line is not looked at, so a line of millions of numbers costs
+// no more than the numbers asked for.
+arofdoubleM LeadingNumbers(std::string_view line, std::size_t count);
+
 // ASCII lower case; other bytes of 8-bit text stay as they are.
 std::string LowerAscii(std::string text);
+// Whether Text holds LowerTag (in lower case) in any ASCII case.
+bool ContainsNoCase(std::string_view text, std::string_view lowerTag);
 
 // Every text line the program writes ends so.
 inline constexpr const char* kLineEnd = "\r\n";

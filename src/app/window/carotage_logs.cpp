@@ -8,6 +8,7 @@
 
 #include "chart/brush_patterns.h"
 #include "chart/chart.h"
+#include "chart/chart_axis.h"
 #include "chart/custom_series.h"
 #include "chart/tcolor.h"
 #include "chartext/chart_image_tool.h"
@@ -77,12 +78,15 @@ void CarotageLogs::FreeDrawings() {
 }
 
 QStringList CarotageLogs::LoadCarotageFile(const QString& FileName) {
-  FreeDrawings();
-  Carotage.clear();
   QStringList problems;
-  Carotage = ReadCarotageList(FileName, problems);
-  CreateCarotageSeries();
+  InstallCarotage(ReadCarotageList(FileName, problems));
   return problems;
+}
+
+void CarotageLogs::InstallCarotage(std::vector<carotagedata> Logs) {
+  FreeDrawings();
+  Carotage = std::move(Logs);
+  CreateCarotageSeries();
 }
 
 void CarotageLogs::CreateCarotageSeries() {
@@ -97,6 +101,9 @@ void CarotageLogs::CreateCarotageSeries() {
     series->XValuesOrder = TValueOrder::None;
     series->SeriesColor = log.Color;
     series->ShowInLegend = false;
+    // A track reaching past the profile's ends must not widen the section's
+    // axis away from the data chart's.
+    series->ExcludeAutoX = true;
     series->NoSettingsMenu = true;
     series->Marks.Visible = log.Kind == 0;
     series->Marks.Style = TSeriesMarksStyle::Label;
@@ -173,25 +180,40 @@ void CarotageLogs::DrawCurve(carotagedata& log, double lo, double hi) {
 
 void CarotageLogs::DrawPicture(carotagedata& log, TChart& chart, double lo, double hi) {
   const double ground = GroundDepth(log.X);
-  const double z0 = log.Samples[0].re + ground;
-  const double z1 = log.Samples.back().re + ground;
   log.Series->Clear();
-  log.Series->AddXY(log.TrackLeft, z0);
-  log.Series->AddXY(log.TrackRight, z1);
-  // The picture gets the pixel size of the track as the chart shows it now.
+  log.Tool->Picture.SetBitmap(QImage());
+  // Only the part of the track the view shows is drawn: a log far deeper or
+  // wider than the section would otherwise ask for a picture of millions of
+  // rows.
   chart.LayoutNow();
-  const int width = std::abs(log.Series->CalcXPos(log.TrackRight) - log.Series->CalcXPos(log.TrackLeft));
-  const int height = std::abs(log.Series->CalcYPos(z1) - log.Series->CalcYPos(z0));
+  const TChartAxis* horizontal = log.Series->GetHorizAxis();
+  const TChartAxis* vertical = log.Series->GetVertAxis();
+  if (horizontal == nullptr || vertical == nullptr) return;
+  const auto [xLow, xHigh] = std::minmax(log.TrackLeft, log.TrackRight);
+  const double left = std::max(xLow, std::min(horizontal->Scale().IMinimum, horizontal->Scale().IMaximum));
+  const double right = std::min(xHigh, std::max(horizontal->Scale().IMinimum, horizontal->Scale().IMaximum));
+  const double top = std::max(log.Samples[0].re + ground, std::min(vertical->Scale().IMinimum, vertical->Scale().IMaximum));
+  const double bottom =
+      std::min(log.Samples.back().re + ground, std::max(vertical->Scale().IMinimum, vertical->Scale().IMaximum));
+  if (!(left < right) || !(top < bottom)) return;
+  log.Series->AddXY(left, top);
+  log.Series->AddXY(right, bottom);
+  chart.LayoutNow();
+  const int width = std::abs(log.Series->CalcXPos(right) - log.Series->CalcXPos(left));
+  const int height = std::abs(log.Series->CalcYPos(bottom) - log.Series->CalcYPos(top));
   if (width < 1 || height < 1) return;
-  log.Tool->Picture.SetBitmap(StripePicture(log, width, height, lo, hi));
+  log.Tool->Picture.SetBitmap(StripePicture(log, width, height, lo, hi, top - ground, bottom - ground));
 }
 
 QImage CarotageLogs::StripePicture(const carotagedata& log, int width, int height, double lo, double hi) const {
+  return StripePicture(log, width, height, lo, hi, log.Samples[0].re, log.Samples.back().re);
+}
+
+QImage CarotageLogs::StripePicture(const carotagedata& log, int width, int height, double lo, double hi, double z0,
+                                   double z1) const {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const double z0 = log.Samples[0].re;
-  const double z1 = log.Samples.back().re;
   int previousPattern = -1;
   for (int r = 0; r < height; ++r) {
     const double d = z0 + (r + 0.5) / height * (z1 - z0);

@@ -33,6 +33,8 @@ class CarotageLogs : public QObject {
   // Replaces every log by those of the list file; returns what was wrong
   // with it (each damaged log is left out, the others kept).
   QStringList LoadCarotageFile(const QString& FileName);
+  // Replaces every log by Logs (read by ReadCarotageList).
+  void InstallCarotage(std::vector<carotagedata> Logs);
   // The series and picture of every log.
   void CreateCarotageSeries();
   // Shows every log whose well lies in X1..X2 on Section.
@@ -41,6 +43,9 @@ class CarotageLogs : public QObject {
   // The stripe picture of a log of kind 1..3, Width x Height pixels, for
   // the value range Lo..Hi.
   QImage StripePicture(const carotagedata& log, int width, int height, double lo, double hi) const;
+  // The same for the depths Z0..Z1 of the log (below its ground) only.
+  QImage StripePicture(const carotagedata& log, int width, int height, double lo, double hi, double z0,
+                       double z1) const;
   // Depth of the ground at the well: the model view's relief shift at X.
   double GroundDepth(double x) const;
 

@@ -15,6 +15,7 @@
 
 #include "app/commands/command_groups.h"
 #include "app/program/command_line.h"
+#include "app/window/busy_read.h"
 #include "app/window/data_chart.h"
 #include "app/program/file_association.h"
 #include "app/commands/file_menu_opens.h"
@@ -181,7 +182,15 @@ void TMainForm::LoadProject(const QString& FileName) {
   QString failure;
   bool read = false;
   try {
-    read = LoadProjectData(project, FileName, Openinmodelingmode1->isChecked(), &failure);
+    // Read into a copy on a worker, so the window stays alive on a large file.
+    Project staged = project;
+    const bool modeling = Openinmodelingmode1->isChecked();
+    read = ReadWhileBusy([this](const QString& text) { SetStatusText(kBusyStatusPanel, text); },
+                         ReadingText(FileName),
+                         [&staged, &FileName, modeling, &failure] {
+                           return LoadProjectData(staged, FileName, modeling, &failure);
+                         });
+    if (read) project = std::move(staged);
   } catch (const std::exception& error) {
     // A value the project cannot hold (an angle beyond the integer range);
     // the open project stays whole.

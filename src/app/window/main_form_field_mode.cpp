@@ -5,6 +5,7 @@
 
 #include "app/window/main_form.h"
 #include "chartext/series_settings_text.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -89,6 +90,8 @@ void TMainForm::PressModeButton(int mode) {
   view.PushUndo(view.FUndo);
   // The calculated curve of the new mode follows its own model.
   SpeedButton6Click();
+  // Logs drawn in the model's colours take the new mode's scale.
+  DrawCarotageOn(project.SectionView == 1 ? static_cast<TChart*>(PseudoSection2d1) : TModelSection2d1);
 }
 
 }  // namespace halvex

@@ -117,15 +117,27 @@ void TTModelSection2d::DrawCellFrameOverlay(double XLeft, double XRight, double 
   if (bitmap.isNull()) return;
   QPainter painter(&bitmap);
   if (FFrameSaved) painter.drawImage(QPoint(FFrameRect.Left, FFrameRect.Top), FFrameBitmap);
+  FFrameSaved = false;
   const int x1 = XToPixel(XLeft);
   const int x2 = XToPixel(XRight);
   const int a = ZToPixel(ZTopLeft);
   const int t = ZToPixel(ZTopRight);
   const int b = ZToPixel(ZBottomLeft);
   const int d = ZToPixel(ZBottomRight);
-  FFrameRect = PixelRect{x1 - 1, std::min(a, t) - 2, x2 + 1, std::max(b, d) + 2};
-  FFrameBitmap = bitmap.copy(QRect(QPoint(FFrameRect.Left, FFrameRect.Top),
-                                   QPoint(FFrameRect.Right - 1, FFrameRect.Bottom - 1)));
+  // A cell of the main view may be far larger than this whole model (or lie
+  // beside it): only the part of its frame on the picture is kept and drawn,
+  // so the saved piece is never larger than the picture.
+  const QRect frame(QPoint(std::min(x1, x2) - 1, std::min({a, t, b, d}) - 2),
+                    QPoint(std::max(x1, x2), std::max({a, t, b, d}) + 1));
+  const QRect kept = frame.intersected(bitmap.rect());
+  if (kept.isEmpty()) {
+    painter.end();
+    PictureChanged();
+    return;
+  }
+  FFrameRect = PixelRect{kept.left(), kept.top(), kept.right() + 1, kept.bottom() + 1};
+  FFrameBitmap = bitmap.copy(kept);
+  painter.setClipRect(kept);
   painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.setBrush(Qt::NoBrush);
   const QPoint outline[4] = {{x1, a}, {x2, t}, {x2, d}, {x1, b}};

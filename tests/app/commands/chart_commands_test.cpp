@@ -8,11 +8,14 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include "app/commands/carotage_command.h"
 #include "app/window/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
+#include "chartext/chart_image_tool.h"
 #include "chartext/chart_menus.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -100,6 +103,43 @@ TEST_F(ChartCommandsTest, TheExampleLogsAreDrawnOnTheSection) {
   }
   const QImage picture = Section().grab().toImage();
   EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(ChartCommandsTest, LogPicturesAreDrawnAgainAfterAZoomAndAModeSwitch) {
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
+  const CarotageLogs& logs = CarotageOf(*window_);
+  const carotagedata& model = logs.Carotage[4];  // kind 3: the model's colours
+  ASSERT_EQ(model.Kind, 3);
+  const auto drawnAtShownSize = [&](const char* step) {
+    Section().RenderImage(Section().size());
+    for (const carotagedata& log : logs.Carotage) {
+      if (log.Tool == nullptr || log.Tool->Picture.Bitmap().isNull()) continue;
+      const TImageRect& shown = log.Tool->ImageRect;
+      EXPECT_EQ(log.Tool->Picture.Bitmap().width(), std::abs(shown.Right - shown.Left)) << step;
+      EXPECT_EQ(log.Tool->Picture.Bitmap().height(), std::abs(shown.Bottom - shown.Top)) << step;
+    }
+  };
+  drawnAtShownSize("loaded");
+  const QRect area = Section().ChartRect();
+  Section().ZoomRect(QRect(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2));
+  drawnAtShownSize("section zoomed");
+  Section().UndoZoom();
+  drawnAtShownSize("zoom undone");
+  const QRect plot = Chart().ChartRect();
+  Chart().ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top() + 10, plot.width() / 2, plot.height() / 2));
+  drawnAtShownSize("data chart zoomed");
+  Chart().UndoZoom();
+
+  // The other field's colour scale colours the model-colour log at once.
+  const QImage before = model.Tool->Picture.Bitmap();
+  window_->SpeedButton7Click();
+  ASSERT_EQ(window_->project.FieldMode, kGravityMode);
+  const QImage switched = model.Tool->Picture.Bitmap();
+  EXPECT_NE(switched, before);
+  const tdata& data = window_->project.ModeData(kGravityMode);
+  CarotageOf(*window_).DrawCarotage(Section(), data[0].X, data.back().X);
+  EXPECT_EQ(switched, model.Tool->Picture.Bitmap());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "app/files/carotage_file.h"
 #include "app/window/carotage_logs.h"
 #include "chart/chart_series.h"
@@ -72,7 +74,9 @@ TEST_F(CarotageFiles, EveryDamagedInputIsReportedWithItsLineAndOnlyThatLogIsLeft
   } cases[] = {
       {"0 1\n10 2\n", "500 5 0 0 1", "logs.crt, line 6"},           // six numbers
       {nullptr, "500 5 0 0 1 0 0", "logs.crt, line 4"},             // no log file
-      {"0 1\n5\n10 2\n", "500 5 0 0 1 0 0", "bad.txt, line 2"},     // short line
+      {"0 1\n1e9 2\n", "500 5 0 0 1 0 0", "bad.txt, line 2"},      // depth beyond the earth
+      {"0 1\n-1e308 2\n", "500 5 0 0 1 0 0", "bad.txt, line 2"},   // depth beyond the earth
+      {"0 1\n10 2\n", "500 1e6 0 0 1 0 0", "logs.crt, line 6"},   // track far wider than the profile
       {"0 1\n10 2\n5 3\n", "500 5 0 0 1 0 0", "bad.txt, line 3"},   // depths decrease
       {"0 4\n10 -1\n", "500 5 0 0 1 0 1", "bad.txt, line 2"},       // log scale, value <= 0
       {"0 3\n10 3\n", "500 5 1 0 1 0 0", "bad.txt"},                // no value range
@@ -93,6 +97,23 @@ TEST_F(CarotageFiles, EveryDamagedInputIsReportedWithItsLineAndOnlyThatLogIsLeft
   problems.clear();
   EXPECT_TRUE(ReadCarotageList(dir.filePath(QStringLiteral("none.crt")), problems).empty());
   EXPECT_EQ(problems.size(), 1);
+}
+
+TEST_F(CarotageFiles, LinesWithFewerThanTwoNumbersAreSkipped) {
+  Write(QStringLiteral("notes.txt"), "depth value\n0 1\n50 abc\n5\n\n100 3\n");
+  const auto logs = Read("notes.txt\nN\n500 5 0 0 1 0 0\n");
+  ASSERT_EQ(logs.size(), 1u) << problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(logs[0].Samples, (arofcomplexM{{0, 1}, {100, 3}}));
+}
+
+TEST(CarotageSamples, TheIntervalOfADepthIsTheFirstThatHoldsIt) {
+  const arofcomplexM samples{{0, 1}, {10, 2}, {10, 3}, {20, 4}, {50, 5}};
+  const struct {
+    double depth;
+    int interval;
+  } cases[] = {{0, 0}, {5, 0}, {10, 0}, {15, 2}, {20, 2}, {49, 3}, {50, 3}, {-1, -1}, {51, -1}, {NAN, -1}};
+  for (const auto& c : cases) EXPECT_EQ(CarotageInterval(samples, c.depth), c.interval) << c.depth;
+  EXPECT_EQ(CarotageInterval(arofcomplexM{{0, 1}}, 0), -1);
 }
 
 TEST(CarotageGroups, CentringShiftsGroupsToTheirMeanCentre) {
@@ -170,6 +191,41 @@ TEST_F(CarotageOnSection, StripePicturesFillTheTrackInTheModelsOwnColours) {
   EXPECT_EQ(picture.pixel(picture.width() / 2, h / 4), colour(section.ValueToColor(10)));
   EXPECT_EQ(picture.pixel(picture.width() / 2, 3 * h / 4), colour(section.ValueToColor(100)));
   EXPECT_EQ(picture.pixel(0, h / 2), qRgb(0, 0, 0));  // the frame
+}
+
+TEST_F(CarotageOnSection, APictureCoversOnlyWhatTheViewShows) {
+  // Depths in millimetres: a kilometre-deep log beside a 150 m section.
+  Write(QStringLiteral("mm.txt"), "0 1\n500000 2\n1000000 3\n");
+  Write(QStringLiteral("logs.crt"), "mm.txt\nM\n500 5 1 3 1 0 0\n");
+  ASSERT_TRUE(logs.LoadCarotageFile(dir.filePath(QStringLiteral("logs.crt"))).isEmpty());
+  logs.DrawCarotage(section, 0, 1000);
+  const carotagedata& m = logs.Carotage[0];
+  const QRect plot = section.ChartRect();
+  const QImage& picture = m.Tool->Picture.Bitmap();
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_LE(picture.height(), plot.height());
+  EXPECT_EQ(picture.width(), std::abs(m.Series->CalcXPos(550) - m.Series->CalcXPos(450)));
+  EXPECT_LE(m.Series->YValue(1), section.LeftAxis().IMaximum);
+  // Zoomed in, the picture is drawn again for the part now shown, at the
+  // size it has on screen.
+  section.ZoomRect(QRect(plot.left() + plot.width() / 2 - 20, plot.top() + 10, 40, 40));
+  logs.DrawCarotage(section, 0, 1000);
+  section.RenderImage(section.size());
+  const TImageRect& shown = m.Tool->ImageRect;
+  EXPECT_EQ(m.Tool->Picture.Bitmap().width(), std::abs(shown.Right - shown.Left));
+  EXPECT_EQ(m.Tool->Picture.Bitmap().height(), std::abs(shown.Bottom - shown.Top));
+  EXPECT_LE(m.Tool->Picture.Bitmap().width(), plot.width());
+}
+
+TEST_F(CarotageOnSection, ATrackPastTheProfileEndLeavesTheSectionAxisAlone) {
+  section.LayoutNow();
+  const double right = section.BottomAxis().IMaximum;
+  Write(QStringLiteral("logs.crt"), "curve.txt\nC\n990 5 0 3 1 255 0\n");
+  ASSERT_TRUE(logs.LoadCarotageFile(dir.filePath(QStringLiteral("logs.crt"))).isEmpty());
+  logs.DrawCarotage(section, 0, 1000);
+  EXPECT_EQ(logs.Carotage[0].TrackRight, 1040);
+  section.LayoutNow();
+  EXPECT_EQ(section.BottomAxis().IMaximum, right);
 }
 
 }  // namespace

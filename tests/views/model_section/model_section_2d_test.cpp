@@ -322,5 +322,36 @@ TEST(SectionWidgetSettings, StoreRoundTripAndMissingValue) {
   EXPECT_EQ(other.MarginRight, 90);
 }
 
+TEST_F(SectionWidgetTest, PreviewFrameKeepsToThePicture) {
+  // A model of 400 m in preview; the main view's cells may be far larger
+  // than it, or lie beside it.
+  section.FPreviewMode = true;
+  const QImage before = section.ModelBitmap();
+  const QSize size = before.size();
+  const struct {
+    double xl, xr, top, bottom;
+    bool drawn;
+  } cases[] = {
+      {100, 200, 100, 200, true},      // a cell inside
+      {-8000, 8000, -8000, 8000, true},  // a cell of thousands of pixels around the model
+      {-1e6, 1e6, -1e6, 1e6, true},    // a cell around the whole model: its edges are off the picture
+      {-1e9, 1e9, 50, 1e9, true},      // reaching far below
+      {5000, 6000, 0, 100, false},     // wholly beside the model
+      {-600, -500, -100, -50, false},  // wholly above and left of it
+  };
+  for (const auto& c : cases) {
+    section.DrawCellFrameOverlay(c.xl, c.xr, c.top, c.top, c.bottom, c.bottom);
+    EXPECT_LE(section.FFrameBitmap.width(), size.width()) << c.xl;
+    EXPECT_LE(section.FFrameBitmap.height(), size.height()) << c.xl;
+    EXPECT_EQ(section.ModelBitmap().size(), size);
+    if (!c.drawn) {
+      EXPECT_EQ(section.ModelBitmap(), before) << "nothing drawn for a frame beside the model";
+    }
+  }
+  // The next frame puts back what the last one covered.
+  section.DrawCellFrameOverlay(5000, 6000, 0, 0, 100, 100);
+  EXPECT_EQ(section.ModelBitmap(), before);
+}
+
 }  // namespace
 }  // namespace halvex::test
