@@ -120,6 +120,13 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
         FillCell(corner(i, j), corner(i + 1, j), corner(i, j + 1), corner(i + 1, j + 1));
       }
     }
+    // Under a relief the deepest row may hang above the picture's bottom;
+    // as in the block picture it reaches down to the bottom edge instead
+    // of leaving a white fringe, in the colours of its bottom edge.
+    if (data.FExtendBottom && data.FReliefX.size() >= 3) {
+      const int bottom = data.FRowHigh + 1;
+      for (int i = 0; i <= data.FColHigh; ++i) FillBelow(corner(i, bottom), corner(i + 1, bottom));
+    }
   }
   if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32) {
     target.convertTo(QImage::Format_RGB32);
@@ -129,6 +136,25 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
   for (int y = 0; y < h; ++y) {
     std::copy_n(reinterpret_cast<const QRgb*>(frame_.constScanLine(y)), w,
                 reinterpret_cast<QRgb*>(target.scanLine(y)));
+  }
+}
+
+void SmoothRenderer::FillBelow(Corner left, Corner right) {
+  if (right.x < left.x) std::swap(left, right);
+  const double width = right.x - left.x;
+  if (!(width > 0.0)) return;
+  QRgb* const pixels = reinterpret_cast<QRgb*>(frame_.bits());
+  const qsizetype stride = frame_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int firstColumn = std::max(0, FirstPixelFrom(left.x));
+  const int endColumn = std::min(frame_.width(), FirstPixelFrom(right.x));
+  for (int px = firstColumn; px < endColumn; ++px) {
+    const double u = (px + 0.5 - left.x) / width;
+    const double yEdge = left.y + u * (right.y - left.y);
+    const QRgb colour = TexelAt(left.t + u * (right.t - left.t));
+    // The row's own pixels end before its bottom edge; these start there.
+    for (int py = std::max(0, FirstPixelFrom(yEdge)); py < frame_.height(); ++py) {
+      pixels[py * stride + px] = colour;
+    }
   }
 }
 
