@@ -140,22 +140,10 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
 }
 
 void SmoothRenderer::FillBelow(Corner left, Corner right) {
-  if (right.x < left.x) std::swap(left, right);
-  const double width = right.x - left.x;
-  if (!(width > 0.0)) return;
-  QRgb* const pixels = reinterpret_cast<QRgb*>(frame_.bits());
-  const qsizetype stride = frame_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  const int firstColumn = std::max(0, FirstPixelFrom(left.x));
-  const int endColumn = std::min(frame_.width(), FirstPixelFrom(right.x));
-  for (int px = firstColumn; px < endColumn; ++px) {
-    const double u = (px + 0.5 - left.x) / width;
-    const double yEdge = left.y + u * (right.y - left.y);
-    const QRgb colour = TexelAt(left.t + u * (right.t - left.t));
-    // The row's own pixels end before its bottom edge; these start there.
-    for (int py = std::max(0, FirstPixelFrom(yEdge)); py < frame_.height(); ++py) {
-      pixels[py * stride + px] = colour;
-    }
-  }
+  // A cell from the edge down to the picture's bottom whose lower corners
+  // keep the edge's palette coordinates: each pixel column is one colour.
+  const double bottom = frame_.height();
+  FillCell(left, right, Corner{left.x, bottom, left.t}, Corner{right.x, bottom, right.t});
 }
 
 void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft,
