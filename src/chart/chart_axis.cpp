@@ -196,6 +196,19 @@ int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
   return space;
 }
 
+int TChartAxis::LabelsReach(QPaintDevice* device) const {
+  if (!IsShown() || !Labels) return 0;
+  const bool sideways = Horizontal == (LabelsAngle % 180 == 0);
+  double widest = 0.0;
+  for (const AxisLabel& label : LabelList()) {
+    const QString text = LabelsAngle == 0 ? ZeroLabelText(label.Text) : label.Text;
+    const QSizeF size = LabelSize(text, LabelsExponent, LabelsFont.ToQFont(), device);
+    widest = std::max(widest, sideways ? size.height() : size.width());
+  }
+  if (widest <= 0.0) return 0;
+  return std::max(Reach(TickLength), 0) + kLabelGap + static_cast<int>(std::ceil(widest));
+}
+
 bool TChartAxis::Clicked(int x, int y) const {
   if (!IsShown()) return false;
   const int low = std::min(scale_.IStartPos, scale_.IEndPos);

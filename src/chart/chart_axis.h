@@ -119,6 +119,9 @@ class TChartAxis : public AxisLimitFields {
   // Layout and drawing, used by the chart.
   void SetPixelEnds(int start, int end, int posAxis);
   int LabelsAndTitleSpace(QPaintDevice* device) const;
+  // Pixels from the axis line to the far end of its widest label as drawn
+  // (ticks and gap included), whatever LabelsSize reserves; 0 without labels.
+  int LabelsReach(QPaintDevice* device) const;
   void DrawGrid(QPainter& painter, const QRect& plot) const;
   void Draw(QPainter& painter, const QRect& plot) const;
 

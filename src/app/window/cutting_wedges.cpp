@@ -1,10 +1,10 @@
 #include "app/window/cutting_wedges.h"
 
 #include <QPainter>
+#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 
 #include "chart/chart.h"
@@ -12,65 +12,103 @@
 namespace halvex {
 namespace {
 
-// A pixel column kept inside [Low, High]; wide sums are taken in 64 bits so
-// a cut near 90 degrees cannot leave the integer range.
-int ClampColumn(std::int64_t x, int low, int high) {
-  return static_cast<int>(std::clamp<std::int64_t>(x, low, std::max(low, high)));
-}
+// A cut this many pixels long is as good as endless: at any plot size the
+// line it gives differs from the true one by far less than a pixel inside
+// the plot, and the arithmetic stays finite at 90 degrees.
+constexpr double kLongestRun = 1e12;
 
 double Shift(const arofdoubleM& reliefShift, int index) {
   return index < reliefShift.Length() ? reliefShift[index] : 0.0;
 }
 
+// The part of Polygon on the inner side of one edge of the clip rectangle
+// (one pass of Sutherland-Hodgman): Inside tells a point's side, Cross gives
+// where the segment from a to b meets the edge.
+template <class Inside, class Cross>
+QPolygonF ClipAgainst(const QPolygonF& polygon, Inside inside, Cross cross) {
+  QPolygonF result;
+  for (qsizetype i = 0; i < polygon.size(); ++i) {
+    const QPointF& a = polygon[i];
+    const QPointF& b = polygon[(i + 1) % polygon.size()];
+    const bool aIn = inside(a);
+    const bool bIn = inside(b);
+    if (aIn) result << a;
+    if (aIn != bIn) result << cross(a, b);
+  }
+  return result;
+}
+
+QPointF AtX(const QPointF& a, const QPointF& b, double x) {
+  const double t = (x - a.x()) / (b.x() - a.x());
+  return QPointF(x, a.y() + t * (b.y() - a.y()));
+}
+
+QPointF AtY(const QPointF& a, const QPointF& b, double y) {
+  const double t = (y - a.y()) / (b.y() - a.y());
+  return QPointF(a.x() + t * (b.x() - a.x()), y);
+}
+
+QPolygonF ClipToRect(QPolygonF polygon, const QRectF& r) {
+  polygon = ClipAgainst(polygon, [&](const QPointF& p) { return p.x() >= r.left(); },
+                        [&](const QPointF& a, const QPointF& b) { return AtX(a, b, r.left()); });
+  polygon = ClipAgainst(polygon, [&](const QPointF& p) { return p.x() <= r.right(); },
+                        [&](const QPointF& a, const QPointF& b) { return AtX(a, b, r.right()); });
+  polygon = ClipAgainst(polygon, [&](const QPointF& p) { return p.y() >= r.top(); },
+                        [&](const QPointF& a, const QPointF& b) { return AtY(a, b, r.top()); });
+  polygon = ClipAgainst(polygon, [&](const QPointF& p) { return p.y() <= r.bottom(); },
+                        [&](const QPointF& a, const QPointF& b) { return AtY(a, b, r.bottom()); });
+  return polygon.size() >= 3 ? polygon : QPolygonF();
+}
+
 }  // namespace
 
-std::array<QPolygon, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNodes,
-                                      const arofdoubleM& reliefShift, double cuttingAngle) {
+std::array<QPolygonF, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNodes,
+                                       const arofdoubleM& reliefShift, double cuttingAngle) {
   if (cuttingAngle == 0.0 || xNodes.Length() == 0 || !std::isfinite(cuttingAngle)) return {};
   const TChartAxis& bottomAxis = view.BottomAxis();
   const TChartAxis& depthAxis = view.LeftAxis();
   const QRect plot = view.ChartRect();
-  // Edges as the drawing rectangle counts them: Right and Bottom are one
-  // past the last pixel of the plot.
-  const int left = plot.left();
-  const int right = plot.right() + 1;
-  const int bottomRow = plot.bottom();
-  const double zBottom = depthAxis.CalcPosPoint(bottomRow);
-  // The horizontal run of the cut over a height d is d |tan a|.
+  // Pixel edges: the plot's pixels run from its left column (which the
+  // cut leaves alone) through its right column and bottom row.
+  const QRectF clip(QPointF(plot.left() + 1, plot.top()), QPointF(plot.right() + 1, plot.bottom() + 1));
+  const double bottomEdge = clip.bottom();
+
+  // Pixels per metre along each axis; the cut runs |tan a| metres across
+  // for every metre down.
+  const double xScale = std::abs(bottomAxis.CalcPosValueF(1.0) - bottomAxis.CalcPosValueF(0.0));
+  const double zScale = std::abs(depthAxis.CalcPosValueF(1.0) - depthAxis.CalcPosValueF(0.0));
+  if (!(xScale > 0.0) || !(zScale > 0.0)) return {};
   const double slope = std::abs(std::tan(cuttingAngle * std::numbers::pi / 180.0));
-  const auto run = [&](double ground) {
-    const double w = std::abs(zBottom - ground) * slope;
-    return static_cast<std::int64_t>(bottomAxis.ValueToPixelLength(std::isfinite(w) ? w : 1e300));
+  const auto run = [&](double topRow) {
+    const double r = std::max(bottomEdge - topRow, 0.0) * slope * xScale / zScale;
+    return std::isfinite(r) ? std::min(r, kLongestRun) : kLongestRun;
   };
 
   const int last = xNodes.Length() - 1;
-  const double r0 = Shift(reliefShift, 0);
-  const double rn = Shift(reliefShift, last);
-  const int x0 = bottomAxis.CalcPosValue(xNodes[0]);
-  const int xn = bottomAxis.CalcPosValue(xNodes[last]);
-  const int top0 = depthAxis.CalcPosValue(r0);
-  const int topn = depthAxis.CalcPosValue(rn);
+  const double x0 = bottomAxis.CalcPosValueF(xNodes[0]);
+  const double xn = bottomAxis.CalcPosValueF(xNodes[last]);
+  const double top0 = depthAxis.CalcPosValueF(Shift(reliefShift, 0));
+  const double topn = depthAxis.CalcPosValueF(Shift(reliefShift, last));
 
-  const int xs = std::min(left, x0) + 1;
-  const int cutLeft = ClampColumn(std::int64_t{x0} + run(r0), std::min(left, x0), right);
-  QPolygon leftWedge{{xs, top0}, {x0, top0}, {cutLeft, bottomRow}, {xs, bottomRow}};
-
-  const int xe = std::min(right, xn) - 1;
-  const int cutRight = ClampColumn(std::int64_t{xn} - run(rn), left, std::max(right, xn));
-  // A fill stops short of a polygon's right edge: the outer edge lies one
-  // column further out so the column Xe is painted, as Xs is on the left.
-  QPolygon rightWedge{{xe + 1, topn}, {xn, topn}, {cutRight, bottomRow}, {xe + 1, bottomRow}};
-  return {leftWedge, rightWedge};
+  const double outerLeft = std::min(clip.left(), x0);
+  const QPolygonF leftWedge{QVector<QPointF>{{outerLeft, top0}, {x0, top0},
+                                             {x0 + run(top0), bottomEdge}, {outerLeft, bottomEdge}}};
+  const double outerRight = std::max(clip.right(), xn);
+  const QPolygonF rightWedge{QVector<QPointF>{{outerRight, topn}, {xn, topn},
+                                              {xn - run(topn), bottomEdge}, {outerRight, bottomEdge}}};
+  return {ClipToRect(leftWedge, clip), ClipToRect(rightWedge, clip)};
 }
 
 void PaintCuttingWedges(QPainter& canvas, const TChart& view, const arofdoubleM& xNodes,
                         const arofdoubleM& reliefShift, double cuttingAngle) {
-  const std::array<QPolygon, 2> wedges = CuttingWedges(view, xNodes, reliefShift, cuttingAngle);
-  if (wedges[0].isEmpty()) return;
+  const std::array<QPolygonF, 2> wedges = CuttingWedges(view, xNodes, reliefShift, cuttingAngle);
   canvas.save();
   canvas.setPen(Qt::NoPen);
   canvas.setBrush(Qt::white);
-  for (const QPolygon& wedge : wedges) canvas.drawPolygon(wedge);
+  canvas.setRenderHint(QPainter::Antialiasing, false);
+  for (const QPolygonF& wedge : wedges) {
+    if (!wedge.isEmpty()) canvas.drawPolygon(wedge);
+  }
   canvas.restore();
 }
 

@@ -4,7 +4,7 @@
 // leaning inwards from the section's top corner are painted white, on the
 // block or smooth section and on the contour section alike.
 
-#include <QPolygon>
+#include <QPolygonF>
 
 #include <array>
 
@@ -19,10 +19,12 @@ class TChart;
 // The left and the right wedge in View's pixels as its axes lie now, for a
 // section whose side edges are the first and last of XNodes with the
 // ground ReliefShift below the highest relief point there. Empty polygons
-// for angle 0 or a section without nodes. A cut steeper than the plot is
-// wide ends at the plot's far edge.
-std::array<QPolygon, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNodes,
-                                      const arofdoubleM& reliefShift, double cuttingAngle);
+// for angle 0 or a section without nodes. Each cut keeps its true slope
+// however far it runs; the wedges are clipped to the plot rectangle, so a
+// cut near the horizontal ends at the plot's far side at the height the
+// line has there, and nothing is painted over the labels or the colour bar.
+std::array<QPolygonF, 2> CuttingWedges(const TChart& view, const arofdoubleM& xNodes,
+                                       const arofdoubleM& reliefShift, double cuttingAngle);
 
 // Fills the wedges solid white without outline.
 void PaintCuttingWedges(QPainter& canvas, const TChart& view, const arofdoubleM& xNodes,

@@ -330,10 +330,6 @@ void TMainForm::ReportError(const QString& text) {
   if (errorSink_) errorSink_(text);
 }
 
-void TMainForm::SetStatusText(int panel, const QString& text) {
-  statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
-}
-
 QString TMainForm::StatusText(int panel) const {
   return statusPanels_.at(static_cast<std::size_t>(panel))->text();
 }

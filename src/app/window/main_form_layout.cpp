@@ -1,6 +1,7 @@
 // The tool bar, the split pane and the status bar of the main window.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAction>
 #include <QEvent>
@@ -59,6 +60,22 @@ void TMainForm::setupToolBar() {
   for (QAction* mode : {modeSeparator_, SpeedButton5, SpeedButton7}) mode->setVisible(false);
 }
 
+namespace {
+
+// The longest texts the position and value panels show in ordinary use:
+// a position on a long profile in a fine mesh, and a value with both flags
+// and its limits. A longer text still widens its panel when it comes.
+const QString kLongestPositionText = QStringLiteral("X:-123456.7 Z:-12345.6 cellX:5000 cellZ:1000");
+const QString kLongestValueText =
+    QStringLiteral("Value:-0.00123, selected, fixed (Min:-0.00123, Max:-0.00123)");
+
+int PanelWidthFor(const QLabel& panel, const QString& text) {
+  return panel.fontMetrics().horizontalAdvance(text) + 2 * panel.frameWidth() +
+         2 * panel.margin() + 8;
+}
+
+}  // namespace
+
 void TMainForm::setupStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -83,12 +100,26 @@ void TMainForm::setupStatusBar() {
     bar->addWidget(panel, last ? 1 : 0);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
-  const QString caption = QStringLiteral("Cell parameters");
-  QLabel* cellPanel = statusPanels_[2];
-  const int needed = cellPanel->fontMetrics().horizontalAdvance(caption) +
-                     2 * cellPanel->frameWidth() + 2 * cellPanel->margin() + 8;
-  cellPanel->setFixedWidth(std::max(cellPanel->width(), needed));
-  SetStatusText(2, caption);
+  // Each panel is at least as wide as the longest text it usually shows,
+  // so no text is cut in the middle.
+  const std::pair<int, QString> longest[] = {{1, kLongestPositionText},
+                                             {2, QStringLiteral("Cell parameters")},
+                                             {3, kLongestValueText}};
+  for (const auto& [index, text] : longest) {
+    QLabel* panel = statusPanels_[static_cast<std::size_t>(index)];
+    panel->setFixedWidth(std::max(panel->minimumWidth(), PanelWidthFor(*panel, text)));
+  }
+  SetStatusText(2, QStringLiteral("Cell parameters"));
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text) {
+  QLabel* label = statusPanels_.at(static_cast<std::size_t>(panel));
+  label->setText(text);
+  // A fixed panel grows for a text longer than it was sized for (never
+  // shrinks, so the bar does not jump as the pointer moves).
+  if (panel == kStatusPanelCount - 1) return;
+  const int needed = PanelWidthFor(*label, text);
+  if (needed > label->minimumWidth()) label->setFixedWidth(needed);
 }
 
 void TMainForm::setupSplitPane() {

@@ -106,6 +106,9 @@ void TMainForm::DropDamagedLooks() {
 
 void TMainForm::ConnectModelSection() {
   TModelSection2d1->FOnSetupApplied = [this] { changechartmargin(); };
+  // A margin widened for long depth labels moves the section's plot; the
+  // curves above follow it.
+  TModelSection2d1->OnMarginsFitted = [this] { changechartmargin(); };
   Chart1->OnResize = [this](TChart*) { changechartmargin(); };
   changechartmargin();
   TModelSection2d1->FOnStatusChange = [this] { ModelSectionStatus(); };

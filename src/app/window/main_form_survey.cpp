@@ -107,8 +107,6 @@ void TMainForm::Newmodel2Click() {
     ModConstrForm = new TModConstr(this);
     SetMeshPresets(*ModConstrForm, project.XPositions, project.XPositions.Length());
     ModConstrForm->LoadControls();
-    ModConstrForm->Edit6->setEnabled(false);
-    ModConstrForm->Edit9->setEnabled(false);
   }
   TModConstr& dialog = *ModConstrForm;
   TTModelSection2d& view = *TModelSection2d1;
@@ -123,6 +121,10 @@ void TMainForm::Newmodel2Click() {
   }
   dialog.FApplied = false;
   dialog.LoadControls();
+  // The new mesh spans the profile as it stands: loading the controls
+  // enables the ends in the uniform mode, so they are disabled after it.
+  dialog.Edit6->setEnabled(false);
+  dialog.Edit9->setEnabled(false);
   modalRunner_(dialog);
   if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);

@@ -150,12 +150,15 @@ void TTModelSection2d::ModelInstalled() {
 }
 
 ChartMargins TTModelSection2d::GetChartMargins() const {
-  return ChartMargins{MarginLeft, MarginRight, MarginTop, MarginBottom};
+  const int left = MarginLeft == fittedMarginLeft_ ? requestedMarginLeft_ : MarginLeft;
+  return ChartMargins{left, MarginRight, MarginTop, MarginBottom};
 }
 
 void TTModelSection2d::SetChartMargins(const ChartMargins& m) {
   MarginUnits = TMarginUnits::Pixels;
   MarginLeft = m.Left;
+  requestedMarginLeft_ = m.Left;
+  fittedMarginLeft_ = -1;
   MarginRight = m.Right;
   MarginTop = m.Top;
   MarginBottom = m.Bottom;
@@ -183,12 +186,30 @@ void TTModelSection2d::SettleLayout() {
   if (settling_) return;
   settling_ = true;
   LayoutNow();
+  FitDepthLabelMargin();
   // The tool places the picture (and tells of a new size) only while it
   // draws; a throwaway one-pixel target makes it do so now.
   QImage scratch(1, 1, QImage::Format_RGB32);
   QPainter painter(&scratch);
   FModelImageTool->BeforeDrawSeries(painter);
   settling_ = false;
+}
+
+void TTModelSection2d::FitDepthLabelMargin() {
+  if (MarginUnits != TMarginUnits::Pixels) return;
+  if (MarginLeft != fittedMarginLeft_) requestedMarginLeft_ = MarginLeft;
+  // The depth labels are drawn right-aligned against the plot, out into the
+  // margin; the layout keeps only a sliver for them between margin and plot.
+  constexpr int kLabelPad = 2;
+  const int kept = ChartRect().left() - rect().left() - MarginLeft;
+  const int needed = kLabelPad + LeftAxis().LabelsReach(this) - kept;
+  const int margin = std::max(requestedMarginLeft_, needed);
+  fittedMarginLeft_ = margin;
+  if (margin == MarginLeft) return;
+  MarginLeft = margin;
+  LayoutNow();
+  update();
+  if (OnMarginsFitted) OnMarginsFitted();
 }
 
 void TTModelSection2d::SizeBitmapToPicture(bool redrawOnChange) {

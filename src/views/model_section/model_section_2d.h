@@ -120,6 +120,10 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void EraseColorBarMarker();
   void ColorBarPickValue(int Y);
 
+  // Called after the section widened (or narrowed back) its left margin to
+  // fit its depth labels, so the owner can align what lies above it.
+  std::function<void()> OnMarginsFitted;
+
   // ---- Handlers of the chart's events
   void SectionResize();
   void ImageToolChanged();
@@ -142,6 +146,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void EnableSmoothRendering();
   void BuildPaletteTexture();
   void RenderSmooth();
+  // The cell routines leave the smooth picture alone; a finished edit
+  // renders it afresh so the change shows.
+  void ShowEditsInSmoothPicture();
   // A new off-screen picture of the current picture size, then a render.
   void RebuildSmooth();
   SmoothRenderer FSmoothRenderer;
@@ -216,6 +223,10 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // Lays the chart out and places the model picture as a drawing would, so
   // pixel conversions follow a model or mesh change at once.
   void SettleLayout();
+  // Widens the left margin so the widest depth label fits beside the plot;
+  // never below the margin the user chose, to which it returns when the
+  // labels narrow again.
+  void FitDepthLabelMargin();
   ModelBitmapPainter BitmapPainter();
   void SizeBitmapToPicture(bool redrawOnChange);
   void PictureChanged();
@@ -232,10 +243,22 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void PressSelectionTool(ShiftState Shift);
   void PressEditingTool(ShiftState Shift);
   bool MoveToolSteps(ShiftState Shift);
+  bool PaintStroke();
   void CompleteDrag();
   bool CursorColumnInMesh() const { return FCursorIX >= 0 && FCursorIX <= FColHigh; }
   int PickMeshLine();
 
+  // Where the pointer was at the last event of a painting drag.
+  struct StrokePoint {
+    double X = 0.0;
+    double Z = 0.0;
+  };
+  std::optional<StrokePoint> strokeStart_;
+  // The left margin the user (set-up, settings line) asked for, and the one
+  // the last fit set; a MarginLeft that differs from the latter was set
+  // since and is the user's new choice.
+  int requestedMarginLeft_ = 25;
+  int fittedMarginLeft_ = -1;
   bool settling_ = false;
   bool markerErased_ = false;
   PointerShape pointerShape_ = PointerShape::Arrow;

@@ -87,8 +87,11 @@ void TTModelSection2d::RedrawAroundZNode(int I) {
 }
 
 void TTModelSection2d::DrawCursorCell(int IX, int IZ) {
-  if (FSmoothRendering || FPreviewMode) return;
+  if (FPreviewMode) return;
+  // The smooth picture shows no cursor frame, but the status line still
+  // names the value under the pointer.
   FCursorCellValue = CellValue(IX, IZ);
+  if (FSmoothRendering) return;
   const int x1 = XToPixel(FXNodes[IX]) + 1;
   const int x2 = XToPixel(FXNodes[IX + 1]) - 1;
   const int a = ZToPixel(NodeDepth(IX, IZ)) + 1;

@@ -53,6 +53,9 @@ void TTModelSection2d::BuildStatusText() {
   if (FCursorIX == -1 || FCursorIZ == -1) return;
   FStatusPos = "X:" + F(FPointerX) + " Z:" + F(FPointerZ) + " cellX:" +
                std::to_string(FCursorIX + 1) + " cellZ:" + std::to_string(FCursorIZ + 1);
+  // The value is read afresh: the cursor cell may have been edited, or
+  // set by a full redraw, since it was last drawn.
+  if (CellInMesh(FCursorIX, FCursorIZ)) FCursorCellValue = CellValue(FCursorIX, FCursorIZ);
   FStatusValue = "Value:" + F(FCursorCellValue);
   if (CellInMesh(FCursorIX, FCursorIZ)) {
     if (FSelected[FCursorIX][FCursorIZ]) FStatusValue += ", selected";
@@ -113,6 +116,7 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
     case kKeyInsert:
       if (!onCell) break;
       InsertCursorValue();
+      ShowEditsInSmoothPicture();
       PushUndo(FUndo);
       Fire(OnAfterChangingParameter);
       break;
@@ -121,6 +125,7 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
       const double remembered = FCursorCellValue;
       FCursorValue = FHalfSpaceValue;
       InsertCursorValue();
+      ShowEditsInSmoothPicture();
       PushUndo(FUndo);
       FCursorValue = remembered;
       Fire(OnAfterChangingParameter);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "views/model_section/cells_along_segment.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -224,6 +225,7 @@ void TTModelSection2d::PressEditingTool(ShiftState Shift) {
   FMouseDown = true;
   const bool selected = FSelected[FCursorIX][FCursorIZ] != 0;
   if (Shift.Is(kLeft)) {
+    strokeStart_ = StrokePoint{FPointerX, FPointerZ};
     if (selected) {
       ApplyToSelection(0, FAlterPercent, FCursorValue);
     } else {
@@ -251,7 +253,12 @@ void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, i
   TrackPointer(X, Y);
   if (AllowZoom || FPreviewMode) return;
   const bool cursorMoved = FollowPointerToCell();
-  if (FHitArea != HitArea::ModelPicture) return;
+  if (FHitArea != HitArea::ModelPicture) {
+    // Where the pointer went meanwhile is unknown: a stroke that comes back
+    // starts afresh.
+    strokeStart_.reset();
+    return;
+  }
   const bool cursorEdited = MoveToolSteps(Shift);
   if ((cursorMoved || cursorEdited) && CellInMesh(FCursorIX, FCursorIZ)) {
     DrawCursorCell(FCursorIX, FCursorIZ);
@@ -290,7 +297,7 @@ bool TTModelSection2d::MoveToolSteps(ShiftState Shift) {
   if (FTool != Tool::Editing || !CellInMesh(FCursorIX, FCursorIZ)) return false;
   const bool selected = FSelected[FCursorIX][FCursorIZ] != 0;
   if (FMouseButton == MouseButton::Left) {
-    if (Shift.Is(kLeft)) return EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
+    if (Shift.Is(kLeft)) return PaintStroke();
     if (Shift.Is(kShiftLeft) && !selected) return EditCell(FCursorIX, FCursorIZ, 1, FAlterPercent);
   } else if (FMouseButton == MouseButton::Right) {
     if (Shift.Is(kShiftRight) && !selected) return EditCell(FCursorIX, FCursorIZ, 2, FAlterPercent);
@@ -300,6 +307,19 @@ bool TTModelSection2d::MoveToolSteps(ShiftState Shift) {
     }
   }
   return false;
+}
+
+// Painting sets every cell the pointer passed over since the last event,
+// however fast it moved; true when the cursor cell changed.
+bool TTModelSection2d::PaintStroke() {
+  const StrokePoint from = strokeStart_.value_or(StrokePoint{FPointerX, FPointerZ});
+  strokeStart_ = StrokePoint{FPointerX, FPointerZ};
+  if (from.X != FPointerX || from.Z != FPointerZ) {
+    for (const CellIndex& cell : CellsAlongSegment(*this, from.X, from.Z, FPointerX, FPointerZ)) {
+      if (!(cell == CellIndex{FCursorIX, FCursorIZ})) EditCell(cell.IX, cell.IZ, 0, FAlterPercent);
+    }
+  }
+  return EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
 }
 
 // ---- Release
@@ -317,6 +337,7 @@ void TTModelSection2d::SectionMouseUp(QObject* /*Sender*/, MouseButton /*Button*
     FToolIsTemporary = false;
   }
   FMouseDown = false;
+  strokeStart_.reset();
   UpdateCursorShape();
 }
 
@@ -334,9 +355,11 @@ void TTModelSection2d::CompleteDrag() {
     PushUndo(FUndo);
     Fire(OnAfterChangingParameter);
   } else if (FTool == Tool::Editing) {
+    ShowEditsInSmoothPicture();
     Fire(OnAfterChangingParameter);
     PushUndo(FUndo);
   } else if (FTool == Tool::ResizeColRow) {
+    ShowEditsInSmoothPicture();
     Fire(OnChangingGrid);
     PushUndo(FUndo);
   }

@@ -32,6 +32,12 @@ void TTModelSection2d::RenderSmooth() {
   FModelImageTool->Picture.Changed();
 }
 
+void TTModelSection2d::ShowEditsInSmoothPicture() {
+  if (!FSmoothRendering || FLayers.empty()) return;
+  RenderSmooth();
+  update();
+}
+
 void TTModelSection2d::RebuildSmooth() {
   FSmoothRenderer.FreeTexels();
   FSmoothRenderer.CreateContext(PictureSize(FModelImageTool->ImageRect));

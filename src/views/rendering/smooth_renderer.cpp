@@ -120,6 +120,13 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
         FillCell(corner(i, j), corner(i + 1, j), corner(i, j + 1), corner(i + 1, j + 1));
       }
     }
+    // Under a relief the deepest row may hang above the picture's bottom;
+    // as in the block picture it reaches down to the bottom edge instead
+    // of leaving a white fringe, in the colours of its bottom edge.
+    if (data.FExtendBottom && data.FReliefX.size() >= 3) {
+      const int bottom = data.FRowHigh + 1;
+      for (int i = 0; i <= data.FColHigh; ++i) FillBelow(corner(i, bottom), corner(i + 1, bottom));
+    }
   }
   if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32) {
     target.convertTo(QImage::Format_RGB32);
@@ -130,6 +137,13 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
     std::copy_n(reinterpret_cast<const QRgb*>(frame_.constScanLine(y)), w,
                 reinterpret_cast<QRgb*>(target.scanLine(y)));
   }
+}
+
+void SmoothRenderer::FillBelow(Corner left, Corner right) {
+  // A cell from the edge down to the picture's bottom whose lower corners
+  // keep the edge's palette coordinates: each pixel column is one colour.
+  const double bottom = frame_.height();
+  FillCell(left, right, Corner{left.x, bottom, left.t}, Corner{right.x, bottom, right.t});
 }
 
 void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft,

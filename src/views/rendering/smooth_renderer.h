@@ -88,6 +88,9 @@ class SmoothRenderer {
     double t = 0.0;
   };
   void FillCell(Corner topLeft, Corner topRight, Corner bottomLeft, Corner bottomRight);
+  // Fills from the edge between the two corners down to the picture's
+  // bottom, each pixel column in the colour the edge has there.
+  void FillBelow(Corner left, Corner right);
 
   QImage frame_;
   std::vector<QRgb> texels_;

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <numbers>
+
 #include "app/window/cutting_wedges.h"
 #include "chart/chart.h"
 
@@ -23,8 +26,17 @@ class CuttingWedgesTest : public ::testing::Test {
     chart_.LayoutNow();
   }
 
-  std::array<QPolygon, 2> Wedges(double angle) const {
+  std::array<QPolygonF, 2> Wedges(double angle) const {
     return CuttingWedges(chart_, xNodes_, relief_, angle);
+  }
+
+  // Chart pixel (centre) of model point (x, depth z).
+  QPointF At(double x, double z) const {
+    return QPointF(chart_.BottomAxis().CalcPosValueF(x) + 0.5,
+                   chart_.LeftAxis().CalcPosValueF(z) + 0.5);
+  }
+  bool InWedge(const QPolygonF& wedge, double x, double z) const {
+    return wedge.containsPoint(At(x, z), Qt::OddEvenFill);
   }
 
   TChart chart_;
@@ -32,23 +44,35 @@ class CuttingWedgesTest : public ::testing::Test {
   arofdoubleM relief_{0.0, 0.0, 0.0, 0.0, 0.0};
 };
 
-TEST_F(CuttingWedgesTest, At45DegreesTheCutRunsAsFarAcrossAsTheSectionIsDeep) {
-  const std::array<QPolygon, 2> wedges = Wedges(45.0);
-  const QRect plot = chart_.ChartRect();
-  const TChartAxis& x = chart_.BottomAxis();
-  const double bottomDepth = chart_.LeftAxis().CalcPosPoint(plot.bottom());
-  ASSERT_NEAR(bottomDepth, 200.0, 2.0);
-
-  // Corners: outer top, section's top corner, foot of the cut, outer foot.
-  const QPolygon& left = wedges[0];
-  ASSERT_EQ(left.size(), 4);
-  EXPECT_EQ(left[1], QPoint(x.CalcPosValue(0.0), chart_.LeftAxis().CalcPosValue(0.0)));
-  EXPECT_NEAR(left[2].x(), x.CalcPosValue(bottomDepth), 1);
-  EXPECT_EQ(left[2].y(), plot.bottom());
-  const QPolygon& right = wedges[1];
-  ASSERT_EQ(right.size(), 4);
-  EXPECT_EQ(right[1].x(), x.CalcPosValue(1000.0));
-  EXPECT_NEAR(right[2].x(), x.CalcPosValue(1000.0 - bottomDepth), 1);
+// The left cut leaves the top-left corner and runs |tan a| metres across for
+// every metre down; the right one mirrors it from the top-right corner.
+TEST_F(CuttingWedgesTest, TheCutKeepsItsTrueSlopeAtEveryAngle) {
+  struct Case {
+    double angle;
+    double x;  // distance from the nearer side edge
+  };
+  const Case cases[] = {{45.0, 100.0}, {30.0, 50.0}, {77.0, 300.0}, {85.0, 450.0}, {89.0, 480.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    const std::array<QPolygonF, 2> wedges = Wedges(c.angle);
+    const double depth = c.x / std::tan(c.angle * std::numbers::pi / 180.0);
+    // A few pixels off the line on either side (the plot shows 3 px per
+    // metre across and 1.7 px per metre down, roughly).
+    const double off = 4.0;
+    EXPECT_TRUE(InWedge(wedges[0], c.x, depth + off));
+    EXPECT_FALSE(InWedge(wedges[0], c.x, depth - off));
+    EXPECT_TRUE(InWedge(wedges[1], 1000.0 - c.x, depth + off));
+    EXPECT_FALSE(InWedge(wedges[1], 1000.0 - c.x, depth - off));
+  }
+  // At 89 degrees the two cuts meet about 9 m below the middle of the
+  // profile, not down at half the plot's depth.
+  const std::array<QPolygonF, 2> steep = Wedges(89.0);
+  EXPECT_TRUE(InWedge(steep[0], 500.0, 14.0));
+  EXPECT_TRUE(InWedge(steep[1], 500.0, 14.0));
+  EXPECT_FALSE(InWedge(steep[0], 500.0, 4.0));
+  EXPECT_FALSE(InWedge(steep[1], 500.0, 4.0));
+  EXPECT_NE(Wedges(80.0), Wedges(85.0));
+  EXPECT_NE(Wedges(85.0), Wedges(89.0));
 }
 
 TEST_F(CuttingWedgesTest, TheSignOfTheAngleDoesNotMatterAndZeroCutsNothing) {
@@ -57,18 +81,34 @@ TEST_F(CuttingWedgesTest, TheSignOfTheAngleDoesNotMatterAndZeroCutsNothing) {
   EXPECT_TRUE(Wedges(0.0)[1].isEmpty());
 }
 
-TEST_F(CuttingWedgesTest, ACutNearTheHorizontalStaysInsideThePlot) {
-  const QRect plot = chart_.ChartRect();
-  for (const double angle : {90.0, -90.0, 270.0, 89.9999}) {
-    SCOPED_TRACE(angle);
-    const std::array<QPolygon, 2> wedges = Wedges(angle);
-    for (const QPolygon& wedge : wedges) {
-      ASSERT_EQ(wedge.size(), 4);
-      for (const QPoint& corner : wedge) {
-        EXPECT_GE(corner.x(), plot.left());
-        EXPECT_LE(corner.x(), plot.right() + 1);
+TEST_F(CuttingWedgesTest, TheWedgesStayInsideThePlotAtAnyAngleAndZoom) {
+  for (const bool zoomed : {false, true}) {
+    if (zoomed) {
+      // The section's sides and its top now lie outside the plot.
+      chart_.BottomAxis().SetMinMax(200.0, 800.0);
+      chart_.LeftAxis().SetMinMax(50.0, 150.0);
+      chart_.LayoutNow();
+    }
+    const QRectF plot = QRectF(chart_.ChartRect()).adjusted(0, 0, 1, 1);
+    for (const double angle : {10.0, 45.0, 90.0, -90.0, 270.0, 89.9999}) {
+      SCOPED_TRACE(testing::Message() << "angle " << angle << (zoomed ? " zoomed" : ""));
+      for (const QPolygonF& wedge : Wedges(angle)) {
+        for (const QPointF& corner : wedge) {
+          EXPECT_TRUE(std::isfinite(corner.x()) && std::isfinite(corner.y()));
+          EXPECT_GE(corner.x(), plot.left());
+          EXPECT_LE(corner.x(), plot.right());
+          EXPECT_GE(corner.y(), plot.top());
+          EXPECT_LE(corner.y(), plot.bottom());
+        }
       }
     }
+  }
+}
+
+TEST_F(CuttingWedgesTest, AtNinetyDegreesTheWholeSectionBelowTheGroundIsCut) {
+  const std::array<QPolygonF, 2> wedges = Wedges(90.0);
+  for (const double x : {10.0, 500.0, 990.0}) {
+    EXPECT_TRUE(InWedge(wedges[0], x, 20.0) || InWedge(wedges[1], x, 20.0)) << x;
   }
 }
 
@@ -88,6 +128,28 @@ TEST_F(CuttingWedgesTest, TheWedgesArePaintedWhiteAndTheMiddleIsLeftAlone) {
   const TChartAxis& x = chart_.BottomAxis();
   EXPECT_EQ(image.pixel(x.CalcPosValue(0.0) + 1, nearBottom), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(x.CalcPosValue(1000.0) - 1, nearBottom), qRgb(255, 255, 255));
+}
+
+TEST_F(CuttingWedgesTest, AfterAZoomNothingIsPaintedOutsideThePlot) {
+  // Both side edges of the section lie beyond the plot, its top inside.
+  chart_.LeftAxis().SetMinMax(-50.0, 150.0);
+  chart_.BottomAxis().SetMinMax(300.0, 700.0);
+  chart_.LayoutNow();
+  QImage image(chart_.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    PaintCuttingWedges(painter, chart_, xNodes_, relief_, 80.0);
+  }
+  const QRect plot = chart_.ChartRect();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (plot.contains(x, y)) continue;
+      ASSERT_EQ(image.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(image.pixel(plot.left() + 2, plot.bottom()), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(plot.right(), plot.bottom()), qRgb(255, 255, 255));
 }
 
 }  // namespace

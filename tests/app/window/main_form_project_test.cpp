@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
@@ -367,6 +368,39 @@ TEST_F(MainFormProjectTest, KeysOfTheWindowAndStatusTextsOfTheViewMeetInTheWindo
 
 namespace halvex {
 namespace {
+
+TEST_F(MainFormProjectTest, StatusPanelsShowTheirLongestTextsWhole) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  window->show();
+  const auto fits = [&](int panel) {
+    const auto* label = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));
+    if (label == nullptr) return false;
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+  };
+  const QString texts[][2] = {
+      {QStringLiteral("X:-123456.7 Z:-12345.6 cellX:5000 cellZ:100"),
+       QStringLiteral("Value:-0.00123, selected, fixed (Min:-0.00123, Max:0.00123)")},
+      // Longer than anything the panels were sized for: they widen.
+      {QStringLiteral("X:-12345678.9 Z:-1234567.8 cellX:12345 cellZ:12345"),
+       QStringLiteral("Value:-12345.6789, selected, fixed (Min:-12345.6789, Max:12345.6789)")}};
+  for (const auto& pair : texts) {
+    window->SetStatusText(1, pair[0]);
+    window->SetStatusText(3, pair[1]);
+    EXPECT_TRUE(fits(1)) << pair[0].toStdString();
+    EXPECT_TRUE(fits(3)) << pair[1].toStdString();
+  }
+  // The model view's own texts, as the pointer makes them.
+  TTModelSection2d& view = *window->TModelSection2d1;
+  view.FPointerX = -1234.5;
+  view.FPointerZ = 987.6;
+  view.FCursorIX = 1;
+  view.FCursorIZ = 1;
+  view.BuildStatusText();
+  view.FOnStatusChange();
+  EXPECT_TRUE(window->StatusText(1).endsWith(QStringLiteral("cellZ:2")));
+  EXPECT_TRUE(fits(1));
+  EXPECT_TRUE(fits(3));
+}
 
 TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {
   const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));

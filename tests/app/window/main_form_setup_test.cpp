@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -215,6 +216,34 @@ TEST_F(MainFormSetupTest, MeshConstructorStartsFromTheMeshAndSetsTheGeometryChan
   EXPECT_EQ(seen->FLayerCount, 3);  // the dialog's least
   EXPECT_EQ(window->TModelSection2d1->FZNodes.Length(), 4);
   EXPECT_TRUE(window->project.GeometryChanged || window->project.ProjectReady);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, MeshConstructorKeepsTheProfileEndsDisabledAtEveryOpening) {
+  // Evenly spaced x nodes preset the uniform mode, whose loading enables
+  // the ends; the command keeps them to the profile as it stands.
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  struct Seen {
+    bool uniform, minimumEnabled, maximumEnabled, nodesEnabled;
+  };
+  QList<Seen> seen;
+  answer_ = [&seen](QDialog& dialog) {
+    if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) {
+      seen << Seen{mesh->CheckBox1->isChecked(), mesh->Edit6->isEnabled(), mesh->Edit9->isEnabled(),
+                   mesh->SpinEdit5->isEnabled()};
+    }
+    dialog.done(QDialog::Rejected);
+  };
+  for (int opening = 0; opening < 2; ++opening) {
+    FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+  }
+  ASSERT_EQ(seen.size(), 2);
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.uniform);
+    EXPECT_FALSE(s.minimumEnabled);
+    EXPECT_FALSE(s.maximumEnabled);
+    EXPECT_TRUE(s.nodesEnabled);
+  }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 

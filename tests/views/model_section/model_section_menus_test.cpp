@@ -293,6 +293,36 @@ TEST_F(SectionMenuTest, MaximumDepthBox) {
   EXPECT_DOUBLE_EQ(section.FZNodes.back(), 100.0);
 }
 
+TEST_F(SectionMenuTest, TheLeftMarginFitsTheDepthLabelsAndComesBack) {
+  int fitted = 0;
+  section.OnMarginsFitted = [&fitted] { ++fitted; };
+  // Depth labels run out from the plot's left side into the margin.
+  const auto labelsLeft = [&] {
+    section.LayoutNow();
+    return section.ChartRect().left() - section.LeftAxis().LabelsReach(&section);
+  };
+  ASSERT_GE(labelsLeft(), 0);
+  EXPECT_EQ(section.MarginLeft, 25);
+  const std::string settings = section.SettingsToString();
+  Answer({"1234567.5"});
+  Click(section.FDepthMenu, 0);
+  RenderSection(section);
+  EXPECT_GT(section.MarginLeft, 25);
+  EXPECT_GE(labelsLeft(), 0);
+  EXPECT_GE(fitted, 1);
+  // The margin the user chose is what the settings line keeps.
+  EXPECT_EQ(section.SettingsToString(), settings);
+
+  Answer({"200"});
+  Click(section.FDepthMenu, 0);
+  EXPECT_EQ(section.MarginLeft, 25);
+  EXPECT_GE(labelsLeft(), 0);
+  // A wider margin chosen by the user stays as it is.
+  section.MarginLeft = 90;
+  section.ClearAndRedraw();
+  EXPECT_EQ(section.MarginLeft, 90);
+}
+
 TEST_F(SectionMenuTest, RedivideRespacesTheNodes) {
   section.SetZNodes(0, Nodes({0, 10, 20, 150}));
   section.SetXNodes(0, Nodes({0, 10, 20, 300}));

@@ -146,6 +146,56 @@ TEST_F(SectionMouseTest, PaintDragSetsEveryCellCrossedAsOneUndoStep) {
   EXPECT_EQ(V(1, 2), 10);
 }
 
+TEST_F(SectionMouseTest, AFastPaintDragLeavesNoGaps) {
+  // One move event from corner to corner of the mesh, and a short one back
+  // across: every cell under either stroke is painted, no other.
+  section.FCursorValue = 50;
+  const QPointF a(30, 40), b(575, 370), c(330, 60);
+  Press(At(a.x(), a.y()));
+  DragTo(At(b.x(), b.y()));
+  DragTo(At(c.x(), c.y()));
+  Release(At(c.x(), c.y()));
+  // Cells under the straight strokes, found by walking them in fine steps.
+  Cells expected;
+  for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}}) {
+    for (int k = 0; k <= 100000; ++k) {
+      const QPointF p = from + (to - from) * (k / 100000.0);
+      expected.insert({static_cast<int>(p.x() / 100), static_cast<int>(p.y() / 100)});
+    }
+  }
+  Cells painted;
+  for (int i = 0; i <= section.FColHigh; ++i) {
+    for (int j = 0; j <= section.FRowHigh; ++j) {
+      if (V(i, j) == 50) painted.insert({i, j});
+    }
+  }
+  EXPECT_GE(expected.size(), 10u);
+  EXPECT_EQ(painted, expected);
+}
+
+TEST_F(SectionMouseTest, SmoothPictureReadsTheValueUnderThePointerAndShowsEditsOnRelease) {
+  section.FLayers[0][1][1] = 55.8;
+  section.FLayers[0][4][2] = 0.0;
+  DragTo(Cell(1, 1), Qt::NoButton);
+  EXPECT_EQ(section.FStatusValue, "Value:55.8");
+  section.FSmoothRendering = true;
+  section.EnableSmoothRendering();
+  DragTo(Cell(4, 2), Qt::NoButton);
+  EXPECT_EQ(section.FStatusValue, "Value:0");
+  EXPECT_DOUBLE_EQ(section.FCursorCellValue, 0.0);
+
+  section.FCursorValue = 90;
+  Press(Cell(2, 2));
+  DragTo(Cell(3, 2));
+  Release(Cell(3, 2));
+  EXPECT_EQ(V(2, 2), 90);
+  EXPECT_EQ(section.FStatusValue, "Value:90");
+  // The picture after the release is the one a full redraw gives.
+  const QImage shown = section.ModelBitmap().copy();
+  section.RedrawModel();
+  EXPECT_EQ(shown, section.ModelBitmap());
+}
+
 TEST_F(SectionMouseTest, SelectionToolsFollowTheDrag) {
   struct Case {
     std::uint8_t tool;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/interpolation.h"
 #include "views/section_fixtures.h"
 #include "views/rendering/section_color.h"
 #include "views/rendering/smooth_renderer.h"
@@ -157,6 +158,53 @@ TEST(SmoothRender, DrapedCellsMeetWithoutGapsAndKeepWhiteAboveTheGround) {
       ASSERT_EQ(target.pixel(x, y), expected) << x << "," << y;
     }
   }
+}
+
+TEST(SmoothRender, UnderReliefTheDeepestRowReachesThePictureBottomLikeTheBlockPicture) {
+  // Three relief points and a stretch below 1: the deepest row runs from
+  // depth 35 at the high end up to 50 at the low end, above the picture's
+  // bottom at 50.
+  ModelSectionData data;
+  data.InitModel(Nodes({0, 10, 20, 30}), Nodes({0, 5, 10, 20}), 0.5,
+                 arofcomplexM{{0.0, 100.0}, {15.0, 85.0}, {30.0, 70.0}});
+  data.FReliefStretch = 0.5;
+  data.SetScale(1, 0.0, 1.0, 0.0);
+  for (int i = 0; i <= data.FColHigh; ++i) data.FLayers[0][i][data.FRowHigh] = 0.2 + 0.3 * i;
+  ASSERT_NEAR(data.NodeDepth(0, data.FRowHigh + 1), 35.0, 1e-9);
+
+  const auto render = [&](bool extend) {
+    data.FExtendBottom = extend;
+    SmoothRenderer renderer;
+    QImage target(30, 50, QImage::Format_RGB32);
+    renderer.Render(data, PixelsPerMetre(1.0), target);
+    return target;
+  };
+  const QImage extended = render(true);
+  const QImage plain = render(false);
+  const QRgb white = qRgb(255, 255, 255);
+  int fringe = 0;
+  for (int x = 0; x < 30; ++x) {
+    const double bottom = LinInterp2(x + 0.5, 0.0, 30.0, 35.0, 50.0);
+    const int lastInside = static_cast<int>(std::ceil(bottom - 0.5)) - 1;
+    for (int y = 0; y < 50; ++y) {
+      if (y + 0.5 < bottom) {
+        ASSERT_EQ(extended.pixel(x, y), plain.pixel(x, y)) << "the model itself is unchanged";
+        continue;
+      }
+      ++fringe;
+      EXPECT_EQ(plain.pixel(x, y), white) << x << "," << y;
+      ASSERT_NE(extended.pixel(x, y), white) << x << "," << y;
+      // Each pixel column goes on in the colour the row ends with.
+      EXPECT_NEAR(PaletteIndexOf(data, extended.pixel(x, y)),
+                  PaletteIndexOf(data, extended.pixel(x, lastInside)), 2) << x << "," << y;
+    }
+  }
+  EXPECT_GT(fringe, 100);
+
+  // Two relief points keep the row's own bottom, as the block picture does.
+  data.InitModel(Nodes({0, 10, 20, 30}), Nodes({0, 5, 10, 20}), 0.5, SlopingGround());
+  data.FReliefStretch = 0.5;
+  EXPECT_EQ(render(true), render(false));
 }
 
 }  // namespace
