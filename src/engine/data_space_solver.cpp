@@ -16,7 +16,7 @@ namespace {
 // Rows of H per step of the streamed Gram matrix, and columns of one tile
 // of its product: fixed, so that every element comes from the same calls
 // whatever the thread count.
-constexpr int kGramRows = 256;
+constexpr int kGramRows = 512;
 constexpr int kGramTile = 128;
 // Pinned groups beyond this many cost more columns per lambda than the
 // data themselves; such problems go to the space of the parameters.
