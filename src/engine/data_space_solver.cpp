@@ -25,6 +25,10 @@ constexpr int kMaxGroups = 64;
 // after the first iteration (a tenth to four times the last best).
 constexpr int kSamples = 10;
 constexpr double kSampleSpread = 40.0;
+// Each refinement wins back about |H^T H| / lambda, the growth of an error
+// of the system of order N in the solution; two reach the tolerance at the
+// smallest lambdas of a search.
+constexpr int kRefinements = 2;
 
 std::size_t At(int row, int column, int rows) {
   return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
@@ -376,7 +380,7 @@ struct DataSpaceSolver::Sample {
   std::vector<double> c;        // L^-1 b, band order
   std::vector<double> columns;  // N x (1 + groups): H^T c, then Hf^T; solutions after the solve
   std::vector<double> x;        // the solution so far (natural order)
-  bool refined = false;
+  int refinements = 0;
   bool done = false;
 };
 
@@ -485,7 +489,7 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
         system->Solved = false;
         continue;
       }
-      if (s.refined) {
+      if (s.refinements > 0) {
         for (std::size_t p = 0; p < part.size(); ++p) s.x[p] += part[p];
       } else {
         s.x = std::move(part);
@@ -498,10 +502,10 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
         continue;
       }
       system->Solved = false;
-      if (s.refined) continue;
+      if (s.refinements == kRefinements) continue;
       // Refinement: the same system for the residual; only its first
       // column changes (the solved Hf^T columns stay).
-      s.refined = true;
+      ++s.refinements;
       Sample correction;
       correction.lambda = s.lambda;
       StartSample(correction, r.data());

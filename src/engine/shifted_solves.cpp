@@ -12,9 +12,15 @@
 namespace halvex {
 namespace {
 
-// Residual ratio |r| / |b| at which the preconditioned iterations stop; the
-// caller checks the solution of its own system and refines it.
-constexpr double kTolerance = 1e-12;
+// Residual ratio |r| / |b| at which the preconditioned iterations stop:
+// near the rounding of double precision, because the caller's solution
+// divides what these solve by lambda (an error grows by |B| / lambda). A
+// column that stops short of it (no halving of its residual in kStall
+// iterations) still counts as solved when it reached kAccepted; the caller
+// checks the solution of its own system and refines it.
+constexpr double kTolerance = 1e-14;
+constexpr double kAccepted = 1e-10;
+constexpr int kStall = 8;
 // A system needs far fewer; more means the preconditioner does not fit.
 constexpr int kMaxIterations = 200;
 // Multiply-adds that reading one double from memory costs against the
@@ -25,6 +31,8 @@ constexpr double kReadWork = 12.0;
 // fixed, so that the results do not depend on the thread count.
 constexpr int kRowsPerTask = 256;
 constexpr int kColumnsPerTask = 4;
+// Solves of a run with one factor: the first and the caller's refinements.
+constexpr int kRounds = 3;
 
 std::size_t At(int row, int column, int rows) {
   return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
@@ -184,7 +192,8 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   const std::size_t n = lambda.size();
   const int columns = static_cast<int>(n);
   std::vector<double> x(m * n, 0.0), r(m * n), z(m * n), p(m * n), q(m * n);
-  std::vector<double> rz(n), bb(n);
+  std::vector<double> rz(n), bb(n), best(n, std::numeric_limits<double>::infinity()), last(n, 0.0);
+  std::vector<int> bestAt(n, 0);
   std::vector<char> running(n, 1);
   for (std::size_t c = 0; c < n; ++c) {
     const double* b = owner[c]->Columns + At(0, within[c], m_);
@@ -229,10 +238,15 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
           rc[i] -= alpha * qc[i];
           rr += rc[i] * rc[i];
         }
+        last[c] = rr;
+        if (rr <= 0.25 * best[c]) {
+          best[c] = rr;
+          bestAt[c] = iteration;
+        }
         if (!(pq > 0.0) || !std::isfinite(rr)) {
           running[c] = 0;
           rz[c] = std::numeric_limits<double>::quiet_NaN();  // failed
-        } else if (rr <= kTolerance * kTolerance * bb[c]) {
+        } else if (rr <= kTolerance * kTolerance * bb[c] || iteration - bestAt[c] >= kStall) {
           running[c] = 0;
         }
       }
@@ -255,7 +269,8 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   // A system is solved when every one of its columns converged.
   for (System* s : systems) s->Solved = true;
   for (std::size_t c = 0; c < n; ++c) {
-    if (running[c] || std::isnan(rz[c])) owner[c]->Solved = false;
+    if (bb[c] == 0.0) continue;
+    if (std::isnan(rz[c]) || !(last[c] <= kAccepted * kAccepted * bb[c])) owner[c]->Solved = false;
   }
   for (std::size_t c = 0; c < n; ++c) {
     if (!owner[c]->Solved) continue;
@@ -300,15 +315,17 @@ bool ShiftedSolves::Solve(std::vector<System>& systems, WorkerPool& pool, const 
     if (abandoned) return false;
     if (!afterRun) continue;
     afterRun(members);
-    std::vector<System*> again;
-    for (System* s : members) {
-      if (s->Again) again.push_back(s);
-      s->Again = false;
+    for (int round = 1; round < kRounds; ++round) {
+      std::vector<System*> again;
+      for (System* s : members) {
+        if (s->Again) again.push_back(s);
+        s->Again = false;
+      }
+      if (again.empty()) break;
+      SolveRun(again, pool, keepAlive, abandoned);
+      if (abandoned) return false;
+      afterRun(again);
     }
-    if (again.empty()) continue;
-    SolveRun(again, pool, keepAlive, abandoned);
-    if (abandoned) return false;
-    afterRun(again);
   }
   return true;
 }
