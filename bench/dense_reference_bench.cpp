@@ -182,43 +182,13 @@ void BM_BatchedPassToStream(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode);
+
 // A mesh of columns x rows cells, one parameter each, 500 stations a metre
-// above flat ground, observing a block.
+// above flat ground, observing a block; one iteration of style 0.
 void SetUpRun(MeshInversion& engine, int columns, int rows) {
-  engine.InversionStyle = MeshInversion::kSmoothnessStyle;
-  engine.FieldMode = halvex::kGravityMode;
-  engine.XNodes.clear();
-  engine.ReliefShift.clear();
-  for (int c = 0; c <= columns; ++c) {
-    engine.XNodes.push_back(2000.0 * c / columns);
-    engine.ReliefShift.push_back(0.0);
-  }
-  engine.ZNodes.clear();
-  for (int r = 0; r <= rows; ++r) engine.ZNodes.push_back(500.0 * r / rows);
-  engine.StationX.clear();
-  engine.StationDepth.clear();
-  for (int s = 0; s < kData; ++s) {
-    engine.StationX.push_back(2000.0 * (s + 0.5) / kData);
-    engine.StationDepth.push_back(-0.5);
-  }
-  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
-  for (int c = columns * 9 / 20; c < columns * 23 / 40; ++c)
-    for (int r = rows * 4 / 25; r < rows * 11 / 25; ++r) engine.Model[c][r] = 0.3;
-  arofdoubleM field;
-  engine.CalcForward(true, field);
-  engine.ObsData = field;
-  for (int s = 0; s < kData; ++s) engine.ObsData[s] += 0.005 * std::sin(7.3 * s);
-  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
-  engine.FixedCells = halvex::ararofboolM(columns, halvex::arofboolM(rows, 0));
-  engine.CellLimits = halvex::ararofcomplexM(columns, halvex::arofcomplexM(rows));
-  engine.OtherModel = engine.Model;
-  engine.DataWeights = arofdoubleM(kData, 1.0);
-  engine.LowerBound = {-50.0, -50.0};
-  engine.UpperBound = {50.0, 50.0};
-  engine.UseRMS = false;
-  engine.UseIterations = true;
+  SetUpSweepRun(engine, columns, rows, kData, MeshInversion::kSmoothnessStyle, halvex::kGravityMode);
   engine.MaxIterations = 1;
-  engine.CalcForward(true, field);
 }
 
 void BM_Style0Iteration(benchmark::State& state) {
