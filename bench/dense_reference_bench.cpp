@@ -15,6 +15,16 @@
 //   constrained") on a mesh of cells with the sensitivities of the forward
 //   problem, normal matrix included, against the dense reference of the
 //   same size run just before; counter "ratio_to_reference".
+// - BM_Sweep/COLUMNS/ROWS/PERCENT/STYLE/MODE: two iterations of a run on a
+//   mesh of COLUMNS x ROWS cells with PERCENT data per hundred parameters
+//   (stations a metre above the ground), style 0, 2 or 4, magnetic (0) or
+//   gravity (1) mode, beside the dense reference of the same order and
+//   data count (run once per size in the process): counters
+//   "iteration1_ms", "iteration2_ms", "reference_ms", "ratio2" (iteration 2
+//   to the reference), "peak_MB" and "reference_peak_MB" (resident peak of
+//   the run and of the reference), and "longest_gap_ms", the longest time
+//   between two turns of the host's message pump (how long a window would
+//   wait to repaint or to see a stop press).
 //
 // The machine is usually shared: run each several times and compare the
 // ratios rather than the times.
@@ -25,10 +35,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/batched_row_dots.h"
 #include "engine/dense_blas.h"
+#include "engine/engine_host.h"
+#include "engine/field_geometry.h"
 #include "engine/mesh_inversion.h"
 #include "engine/parallel_ranges.h"
 
@@ -45,12 +62,12 @@ constexpr int kSolves = 11;
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // Sensitivities shaped like those of cells under a profile.
-ararofdoubleM Sensitivities(int parameters) {
-  ararofdoubleM j(static_cast<std::size_t>(parameters), arofdoubleM(kData));
+ararofdoubleM Sensitivities(int parameters, int data = kData) {
+  ararofdoubleM j(static_cast<std::size_t>(parameters), arofdoubleM(static_cast<std::size_t>(data)));
   for (int p = 0; p < parameters; ++p) {
-    const double x0 = kData * (p % 100) / 100.0;
+    const double x0 = data * (p % 100) / 100.0;
     const double depth = 5.0 + p / 100;
-    for (int d = 0; d < kData; ++d) j[p][d] = depth / ((d - x0) * (d - x0) + depth * depth);
+    for (int d = 0; d < data; ++d) j[p][d] = depth / ((d - x0) * (d - x0) + depth * depth);
   }
   return j;
 }
@@ -59,12 +76,13 @@ ararofdoubleM Sensitivities(int parameters) {
 // shift, DPOTRF and DPOTRS.
 double DenseReferenceSeconds(const ararofdoubleM& jacobian, int threads) {
   const int P = static_cast<int>(jacobian.size());
-  std::vector<double> jt(static_cast<std::size_t>(P) * kData);
-  for (int p = 0; p < P; ++p) std::copy(jacobian[p].begin(), jacobian[p].end(), jt.begin() + static_cast<std::ptrdiff_t>(p) * kData);
+  const int N = jacobian.Length() == 0 ? 0 : jacobian[0].Length();
+  std::vector<double> jt(static_cast<std::size_t>(P) * N);
+  for (int p = 0; p < P; ++p) std::copy(jacobian[p].begin(), jacobian[p].end(), jt.begin() + static_cast<std::ptrdiff_t>(p) * N);
   std::vector<double> a(static_cast<std::size_t>(P) * P), work(a.size()), b(static_cast<std::size_t>(P));
   halvex::UseBlasThreads(threads);
   const Clock::time_point start = Clock::now();
-  cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, P, kData, 1.0, jt.data(), kData, 0.0, a.data(), P);
+  cblas_dsyrk(CblasColMajor, CblasLower, CblasTrans, P, N, 1.0, jt.data(), N, 0.0, a.data(), P);
   double largest = 0.0;
   for (int p = 0; p < P; ++p) largest = std::max(largest, a[static_cast<std::size_t>(p) * P + p]);
   for (int k = 0; k < kSolves; ++k) {
@@ -164,43 +182,13 @@ void BM_BatchedPassToStream(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode);
+
 // A mesh of columns x rows cells, one parameter each, 500 stations a metre
-// above flat ground, observing a block.
+// above flat ground, observing a block; one iteration of style 0.
 void SetUpRun(MeshInversion& engine, int columns, int rows) {
-  engine.InversionStyle = MeshInversion::kSmoothnessStyle;
-  engine.FieldMode = halvex::kGravityMode;
-  engine.XNodes.clear();
-  engine.ReliefShift.clear();
-  for (int c = 0; c <= columns; ++c) {
-    engine.XNodes.push_back(2000.0 * c / columns);
-    engine.ReliefShift.push_back(0.0);
-  }
-  engine.ZNodes.clear();
-  for (int r = 0; r <= rows; ++r) engine.ZNodes.push_back(500.0 * r / rows);
-  engine.StationX.clear();
-  engine.StationDepth.clear();
-  for (int s = 0; s < kData; ++s) {
-    engine.StationX.push_back(2000.0 * (s + 0.5) / kData);
-    engine.StationDepth.push_back(-0.5);
-  }
-  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
-  for (int c = columns * 9 / 20; c < columns * 23 / 40; ++c)
-    for (int r = rows * 4 / 25; r < rows * 11 / 25; ++r) engine.Model[c][r] = 0.3;
-  arofdoubleM field;
-  engine.CalcForward(true, field);
-  engine.ObsData = field;
-  for (int s = 0; s < kData; ++s) engine.ObsData[s] += 0.005 * std::sin(7.3 * s);
-  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
-  engine.FixedCells = halvex::ararofboolM(columns, halvex::arofboolM(rows, 0));
-  engine.CellLimits = halvex::ararofcomplexM(columns, halvex::arofcomplexM(rows));
-  engine.OtherModel = engine.Model;
-  engine.DataWeights = arofdoubleM(kData, 1.0);
-  engine.LowerBound = {-50.0, -50.0};
-  engine.UpperBound = {50.0, 50.0};
-  engine.UseRMS = false;
-  engine.UseIterations = true;
+  SetUpSweepRun(engine, columns, rows, kData, MeshInversion::kSmoothnessStyle, halvex::kGravityMode);
   engine.MaxIterations = 1;
-  engine.CalcForward(true, field);
 }
 
 void BM_Style0Iteration(benchmark::State& state) {
@@ -227,5 +215,172 @@ void BM_Style0Iteration(benchmark::State& state) {
   state.counters["ratio_to_reference"] = runSeconds / referenceSeconds;
 }
 BENCHMARK(BM_Style0Iteration)->Args({100, 20})->Args({200, 30})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The resident peak of the process since the last ResetPeakMemory, in MB
+// (Linux; 0 elsewhere).
+void ResetPeakMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+double PeakMemoryMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+// The dense reference of order P with N data, once per size in the process.
+struct Reference {
+  double seconds = 0.0;
+  double peakMB = 0.0;
+};
+
+Reference ReferenceFor(int P, int N, int threads) {
+  static std::map<std::pair<int, int>, Reference> done;
+  const auto key = std::make_pair(P, N);
+  if (const auto found = done.find(key); found != done.end()) return found->second;
+  ResetPeakMemory();
+  Reference r;
+  {
+    const ararofdoubleM jacobian = Sensitivities(P, N);
+    r.seconds = DenseReferenceSeconds(jacobian, threads);
+  }
+  r.peakMB = PeakMemoryMB();
+  done[key] = r;
+  return r;
+}
+
+// Times each iteration from its status texts and the longest wait between
+// two turns of the message pump.
+class TimingHost final : public halvex::EngineHost {
+ public:
+  void SetStatusText(std::string_view text) override {
+    Pumped();
+    if (text.rfind("Iteration ", 0) == 0) iterationStart_ = Clock::now();
+    if (text.rfind("Done... Iter ", 0) == 0) {
+      iterationSeconds.push_back(Seconds(iterationStart_));
+      if (engine != nullptr) {
+        for (const halvex::SearchSample& sample : engine->SearchSamples) {
+          if (sample.Solve.End != halvex::CGEnd::NotNeeded) ++otherSolves;
+        }
+      }
+    }
+  }
+  void ProcessMessages() override { Pumped(); }
+  void ShowInversionResult(const ararofdoubleM&, const arofdoubleM&, int) override { Pumped(); }
+
+  // From now on: the set-up before the run is not the run's.
+  void Start() {
+    lastPump_ = Clock::now();
+    longestGap = 0.0;
+  }
+
+  const MeshInversion* engine = nullptr;
+  std::vector<double> iterationSeconds;
+  double longestGap = 0.0;
+  int otherSolves = 0;  // search solves not done in the data space
+
+ private:
+  void Pumped() {
+    longestGap = std::max(longestGap, Seconds(lastPump_));
+    lastPump_ = Clock::now();
+  }
+  Clock::time_point iterationStart_ = Clock::now();
+  Clock::time_point lastPump_ = Clock::now();
+};
+
+// A mesh of columns x rows cells, stations a metre above flat ground over
+// the whole profile, observing a block with a little noise.
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode) {
+  engine.InversionStyle = style;
+  engine.FieldMode = mode;
+  engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
+  engine.XNodes.clear();
+  engine.ReliefShift.clear();
+  for (int c = 0; c <= columns; ++c) {
+    engine.XNodes.push_back(2000.0 * c / columns);
+    engine.ReliefShift.push_back(0.0);
+  }
+  engine.ZNodes.clear();
+  for (int r = 0; r <= rows; ++r) engine.ZNodes.push_back(500.0 * r / rows);
+  engine.StationX.clear();
+  engine.StationDepth.clear();
+  for (int s = 0; s < stations; ++s) {
+    engine.StationX.push_back(2000.0 * (s + 0.5) / stations);
+    engine.StationDepth.push_back(-1.0);
+  }
+  const double value = mode == halvex::kMagneticMode ? 0.05 : 0.3;
+  const double noise = mode == halvex::kMagneticMode ? 0.5 : 0.005;
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  for (int c = columns * 9 / 20; c < columns * 23 / 40; ++c)
+    for (int r = rows * 4 / 25; r < rows * 11 / 25; ++r) engine.Model[c][r] = value;
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  engine.ObsData = field;
+  for (int s = 0; s < stations; ++s) engine.ObsData[s] += noise * std::sin(7.3 * s);
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  engine.FixedCells = halvex::ararofboolM(columns, halvex::arofboolM(rows, 0));
+  engine.CellLimits = halvex::ararofcomplexM(columns, halvex::arofcomplexM(rows));
+  engine.OtherModel = engine.Model;
+  engine.DataWeights = arofdoubleM(static_cast<std::size_t>(stations), 1.0);
+  engine.FocusThreshold = {0.01, 0.1};
+  engine.Sharpness = 0.5;
+  engine.LowerBound = {-50.0, -50.0};
+  engine.UpperBound = {50.0, 50.0};
+  engine.UseRMS = false;
+  engine.UseIterations = true;
+  engine.MaxIterations = 2;
+  engine.CalcForward(true, field);
+}
+
+void BM_Sweep(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  const int P = columns * rows;
+  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
+  const int style = static_cast<int>(state.range(3));
+  const int mode = static_cast<int>(state.range(4));
+  const Reference reference = ReferenceFor(P, N, halvex::HardwareThreadCount());
+  for (auto _ : state) {
+    double peak = 0.0;
+    TimingHost host;
+    {
+      ResetPeakMemory();
+      MeshInversion engine(host);
+      host.engine = &engine;
+      SetUpSweepRun(engine, columns, rows, N, style, mode);
+      const Clock::time_point start = Clock::now();
+      host.Start();
+      engine.RunMeshInversion();
+      state.SetIterationTime(Seconds(start));
+      peak = PeakMemoryMB();
+      state.counters["misfit"] = engine.CurrentRMS;
+    }
+    const auto at = [&](std::size_t i) { return i < host.iterationSeconds.size() ? 1e3 * host.iterationSeconds[i] : 0.0; };
+    state.counters["data"] = N;
+    state.counters["iteration1_ms"] = at(0);
+    state.counters["iteration2_ms"] = at(1);
+    state.counters["reference_ms"] = 1e3 * reference.seconds;
+    state.counters["ratio2"] = at(1) / (1e3 * reference.seconds);
+    state.counters["peak_MB"] = peak;
+    state.counters["reference_peak_MB"] = reference.peakMB;
+    state.counters["longest_gap_ms"] = 1e3 * host.longestGap;
+    state.counters["other_solves"] = host.otherSolves;
+  }
+}
+
+void SweepArguments(benchmark::internal::Benchmark* b) {
+  for (const auto& [columns, rows] : {std::pair{150, 40}, std::pair{300, 40}}) {
+    for (const int percent : {5, 10, 20, 33, 50, 75, 100}) {
+      for (const int style : {0, 2, 4}) {
+        for (const int mode : {0, 1}) b->Args({columns, rows, percent, style, mode});
+      }
+    }
+  }
+}
+BENCHMARK(BM_Sweep)->Apply(SweepArguments)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -63,8 +63,10 @@ int main(int argc, char** argv) {
   const arofdoubleM grav = FieldOfBlock(kGravityMode, x, gravDepth, 0.3);
   DeterministicNoise noise(20261214ULL);
   for (int i = 0; i < stations; ++i) {
-    project.MagData.push_back(tstation{x[i], mag[i] + noise.Next(0.5), 0.0, magDepth[i], -magDepth[i], 1.0});
-    project.GravData.push_back(tstation{x[i], grav[i] + noise.Next(0.005), 0.0, gravDepth[i], -gravDepth[i], 1.0});
+    // Without relief the file's third column is the depth (negative above
+    // the ground), and the reader takes it as it stands.
+    project.MagData.push_back(tstation{x[i], mag[i] + noise.Next(0.5), 0.0, magDepth[i], magDepth[i], 1.0});
+    project.GravData.push_back(tstation{x[i], grav[i] + noise.Next(0.005), 0.0, gravDepth[i], gravDepth[i], 1.0});
   }
   project.HasMag = project.HasGrav = project.HasObserved = true;
   project.Inclination = static_cast<std::int32_t>(kWrittenInclinationDeg);

@@ -162,6 +162,7 @@ class ConsoleHost : public EngineHost {
       case CGEnd::Stalled: return "not converged (stalled)";
       case CGEnd::OverBudget: return "not converged (iteration budget)";
       case CGEnd::NotNeeded: return "not needed";
+      case CGEnd::Skipped: return "not tried (gave up earlier in the run)";
     }
     return "?";
   }

@@ -102,8 +102,8 @@ bool FitsGrid(const DynArray<DynArray<T>>& cells, int columns, int rows) {
 // What the window relies on after a read: bounded sets, a model that fits
 // its mesh, and a default mesh within the node bound.
 void CheckReadProject(Project& project) {
-  Require(project.MagData.Length() <= kMaxStationsPerSet, "too many magnetic stations kept");
-  Require(project.GravData.Length() <= kMaxStationsPerSet, "too many gravity stations kept");
+  Require(project.MagData.Length() <= MaxStationsPerSet(), "too many magnetic stations kept");
+  Require(project.GravData.Length() <= MaxStationsPerSet(), "too many gravity stations kept");
   const auto mode = static_cast<std::size_t>(project.HasMag ? kMagneticMode : kGravityMode);
   if (project.FileHasModel) {
     const int columns = project.FileXNodes.Length() - 1;

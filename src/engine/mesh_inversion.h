@@ -60,6 +60,7 @@ enum class CGEnd {
   Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
   OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
   NotNeeded,           // the system was solved directly before any iteration (data-space solve)
+  Skipped,             // not tried: the conjugate gradients of an earlier search of the run gave up
 };
 
 struct CGSummary {
@@ -225,7 +226,7 @@ class MeshInversion : public Forward {
   // Whether a solve that ended so is no solution of its system.
   static bool NeedsDirectSolve(const CGSummary& s) {
     return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::OverBudget ||
-           s.End == CGEnd::NotANumberResidual;
+           s.End == CGEnd::NotANumberResidual || s.End == CGEnd::Skipped;
   }
 
   // The solves of the last regularisation search, in order (the ten
@@ -332,6 +333,9 @@ class MeshInversion : public Forward {
   // iteration (-1: none, or the problem does not suit).
   DataSpaceSolver dataSpace_;
   int dataSpaceIteration_ = -1;
+  // Whether conjugate gradients of this run gave up on a search sample:
+  // the later searches then solve their samples directly.
+  bool cgGaveUp_ = false;
   // Solves in the data space the samples whose right-hand side is not zero;
   // solved[k] tells which it did.
   void SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs, const RegularisationRows& S,

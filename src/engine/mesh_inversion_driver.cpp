@@ -107,6 +107,7 @@ void MeshInversion::RunStarted() {
   }
   Iteration = 0;
   currentLambda_ = 0.0;
+  cgGaveUp_ = false;
   Parameters.GatherAuxParameters();
   ShowPhase("Sensitivity matrix calculation");
   if (StopRequested) return;
@@ -368,9 +369,16 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       for (int p = 0; p < P; ++p) restRhs[at].SetItem(p, static_cast<float>(rhs[rest[i]][p]));
       restSteps[at] = std::move(steps[rest[i]]);
     }
-    std::vector<CGSummary> restSolves =
-        SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
-                     SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+    std::vector<CGSummary> restSolves(count);
+    if (cgGaveUp_) {
+      // The conjugate gradients of an earlier search of this run gave up:
+      // on the same matrix they would again spend their budget first.
+      for (CGSummary& solve : restSolves) solve.End = CGEnd::Skipped;
+    } else {
+      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
+                                SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+      cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
+    }
     MendUnsolved(restLambdas, S, restSolves, restSteps);
     for (std::size_t i = 0; i < count; ++i) {
       solves[static_cast<std::size_t>(rest[i])] = restSolves[i];
@@ -392,25 +400,31 @@ void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ar
   }
   if (!dataSpace_.Prepared() || StopRequested) return;
   const int K = lambdas.Length();
-  // One sample per thread: each solve runs on one core and gives the same
-  // bits whatever the thread count.
-  UseBlasThreads(1);
-  Pool().ForChunks(static_cast<std::size_t>(K), 1, [&](std::size_t k0, std::size_t k1) {
-    for (std::size_t k = k0; k < k1; ++k) {
-      const arofdoubleM& b = rhs[static_cast<std::ptrdiff_t>(k)];
-      if (std::all_of(b.begin(), b.end(), [](double v) { return v == 0.0; })) {
-        solves[k].End = CGEnd::ZeroRightHandSide;  // the step is left as it was, as the CG leaves it
-        solved[k] = 1;
-        continue;
-      }
-      arofdoubleM x;
-      if (!dataSpace_.Solve(lambdas[static_cast<std::ptrdiff_t>(k)], b, kSolveTolerance, x)) continue;
-      steps[static_cast<std::ptrdiff_t>(k)] = std::move(x);
-      solves[k].End = CGEnd::NotNeeded;
-      solves[k].SolvedDirectly = true;
-      solved[k] = 1;
+  arofdoubleM lambdasLeft;
+  ararofdoubleM rhsLeft;
+  std::vector<int> index;
+  for (int k = 0; k < K; ++k) {
+    const arofdoubleM& b = rhs[k];
+    if (std::all_of(b.begin(), b.end(), [](double v) { return v == 0.0; })) {
+      solves[static_cast<std::size_t>(k)].End = CGEnd::ZeroRightHandSide;  // the step is left as it was, as the CG leaves it
+      solved[static_cast<std::size_t>(k)] = 1;
+      continue;
     }
-  });
+    lambdasLeft.push_back(lambdas[k]);
+    rhsLeft.push_back(b);
+    index.push_back(k);
+  }
+  ararofdoubleM x;
+  std::vector<char> done;
+  if (!dataSpace_.SolveAll(lambdasLeft, rhsLeft, kSolveTolerance, x, done, PhaseKeepAlive())) return;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    if (!done[i]) continue;
+    const auto k = static_cast<std::size_t>(index[i]);
+    steps[index[i]] = std::move(x[static_cast<std::ptrdiff_t>(i)]);
+    solves[k].End = CGEnd::NotNeeded;
+    solves[k].SolvedDirectly = true;
+    solved[k] = 1;
+  }
   host_->ProcessMessages();
 }
 

@@ -129,7 +129,8 @@ TEST(DataSpaceSolver, SolvesEveryLambdaAsTheDenseSystemDoes) {
 TEST(DataSpaceSolver, NarrowsTheBandOfAGridNumberedAlongItsLongSide) {
   WorkerPool pool(1);
   DataSpaceSolver solver;
-  ASSERT_TRUE(solver.Prepare(Sensitivities(400, 10), arofdoubleM(10, 1.0), GridLaplacian(100, 4), pool));
+  const ararofdoubleM j = Sensitivities(400, 10);
+  ASSERT_TRUE(solver.Prepare(j, arofdoubleM(10, 1.0), GridLaplacian(100, 4), pool));
   EXPECT_LE(solver.Bandwidth(), 8);  // 100 along the rows
   EXPECT_EQ(solver.Groups(), 1);
 }
@@ -142,7 +143,7 @@ TEST(DataSpaceSolver, DeclinesProblemsItDoesNotSuit) {
     RegularisationRows S;
   };
   const Case cases[] = {
-      {"half as many data as parameters", 80, 40, RegularisationRows{}},
+      {"twice as many data as parameters", 80, 160, RegularisationRows{}},
       {"no data", 80, 0, RegularisationRows{}},
       {"a group for every parameter", 80, 4, Unlinked(80)},
   };
@@ -158,7 +159,8 @@ TEST(DataSpaceSolver, DeclinesProblemsItDoesNotSuit) {
 TEST(DataSpaceSolver, RefusesASolutionThatMissesItsTolerance) {
   WorkerPool pool(1);
   DataSpaceSolver solver;
-  ASSERT_TRUE(solver.Prepare(Sensitivities(80, 12), arofdoubleM(12, 1.0), GridLaplacian(20, 4), pool));
+  const ararofdoubleM j = Sensitivities(80, 12);
+  ASSERT_TRUE(solver.Prepare(j, arofdoubleM(12, 1.0), GridLaplacian(20, 4), pool));
   arofdoubleM x{1.0};
   EXPECT_FALSE(solver.Solve(1e-3, RightHandSide(80), -1.0, x));
   EXPECT_EQ(x.Length(), 1);  // left as it was

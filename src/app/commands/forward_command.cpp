@@ -46,15 +46,38 @@ void RequireMatchingMesh(const Forward& engine) {
 
 }  // namespace
 
-void RequireKernelWithinBound(const Project& project, const ModelSectionData& section) {
+namespace {
+
+long long CellsOf(const ModelSectionData& section) {
+  return static_cast<long long>(std::max<std::size_t>(section.FXNodes.size(), 1) - 1) *
+         static_cast<long long>(std::max<std::size_t>(section.FZNodes.size(), 1) - 1);
+}
+
+void RequireWithinBudget(const char* work, long long stations, long long cells, double needed,
+                         std::uint64_t physicalMemory) {
+  if (needed <= static_cast<double>(MemoryBudgetBytes(physicalMemory))) return;
+  throw std::runtime_error(std::string(work) + " of " + std::to_string(stations) + " stations and " +
+                           std::to_string(cells) + " cells needs " + MegabytesText(needed) +
+                           " of memory; this machine has " + MegabytesText(static_cast<double>(physicalMemory)) +
+                           ", of which the program takes at most half: use fewer stations or a coarser mesh.");
+}
+
+}  // namespace
+
+void RequireKernelWithinBound(const Project& project, const ModelSectionData& section,
+                              std::uint64_t physicalMemory) {
   const long long stations = project.ModeData(project.FieldMode).Length();
-  const long long cells = static_cast<long long>(std::max<std::size_t>(section.FXNodes.size(), 1) - 1) *
-                          static_cast<long long>(std::max<std::size_t>(section.FZNodes.size(), 1) - 1);
-  if (stations * cells <= kMaxKernelEntries) return;
-  throw std::runtime_error(
-      "The forward problem of " + std::to_string(stations) + " stations and " +
-      std::to_string(cells) + " cells needs more memory than the program may take (at most " +
-      std::to_string(kMaxKernelEntries) + " station-cell pairs): use fewer stations or a coarser mesh.");
+  const long long cells = CellsOf(section);
+  RequireWithinBudget("The forward problem", stations, cells,
+                      ForwardBytes(static_cast<double>(stations), static_cast<double>(cells)), physicalMemory);
+}
+
+void RequireInversionWithinBound(const Project& project, const ModelSectionData& section,
+                                 std::uint64_t physicalMemory) {
+  const long long stations = project.ModeData(project.FieldMode).Length();
+  const long long cells = CellsOf(section);
+  RequireWithinBudget("The inversion", stations, cells,
+                      InversionBytes(static_cast<double>(stations), static_cast<double>(cells)), physicalMemory);
 }
 
 void FillForwardInputs(const Project& project, const ModelSectionData& section, Forward& engine) {

@@ -7,23 +7,30 @@
 // survey or the mesh constructor, after a field-mode switch and at the start
 // of every inversion.
 
+#include <cstdint>
 #include <functional>
 
 #include "app/project/project.h"
 #include "chart/map_series.h"
 #include "engine/forward.h"
+#include "engine/memory_budget.h"
 #include "views/model_section/model_section_data.h"
 
 namespace halvex {
 
-// The most station-cell pairs the forward engine keeps in its kernel (one
-// double each, 400 MB): a larger survey or mesh is refused with a message
-// before the kernel is built, rather than exhausting the memory.
-inline constexpr long long kMaxKernelEntries = 50000000;
+// The forward engine keeps one double per station-cell pair in its kernel:
+// a survey or mesh whose kernel would not fit the program's share of the
+// machine's memory is refused with a message before the kernel is built,
+// rather than exhausting the memory. Raises a runtime_error that says how
+// much the stations of the active field mode and the cells of the section
+// need and how much there is.
+void RequireKernelWithinBound(const Project& project, const ModelSectionData& section,
+                              std::uint64_t physicalMemory = PhysicalMemoryBytes());
 
-// Raises a runtime_error that says so when the stations of the active field
-// mode times the cells of the section exceed kMaxKernelEntries.
-void RequireKernelWithinBound(const Project& project, const ModelSectionData& section);
+// The same for a mesh inversion, which adds the sensitivities and the
+// matrices of its solves to the kernel.
+void RequireInversionWithinBound(const Project& project, const ModelSectionData& section,
+                                 std::uint64_t physicalMemory = PhysicalMemoryBytes());
 
 // Sets every input of Engine but Bodies from the project and the section:
 // copies of the section's nodes, effective cell values and relief shift,

@@ -100,6 +100,8 @@ void InversionCommand::RunInversion() {
       return;
     }
   }
+  // The "Objects" style fits a few body parameters, not the cells.
+  if (!objectsStyle) RequireInversionWithinBound(project_, section_);
   RunForwardCommand(project_, section_, window_.objects, engine_, window_.refreshDataChart);
   FillInversionInputs(project_, section_, window_.objects, engine_);
   if (objectsStyle) {

@@ -11,6 +11,7 @@
 #include "app/files/text_file.h"
 #include "engine/interpolation.h"
 #include "engine/line_parsers.h"
+#include "engine/memory_budget.h"
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "engine/real_text.h"
@@ -126,10 +127,16 @@ tstation StationFromRow(const arofdoubleM& numbers) {
 // A set of more stations than the program can compute with is refused as
 // a whole: a part of it would be a different survey.
 bool RefuseOversizedSet(const tdata& data, std::string_view kind, const ReadNotes& notes) {
-  if (data.Length() <= kMaxStationsPerSet) return false;
+  const long long most = MaxStationsPerSet();
+  if (data.Length() <= most) return false;
+  const double physical = static_cast<double>(PhysicalMemoryBytes());
   notes.Add(QStringLiteral("The %2 of %1 hold more than %3 stations, more than the program can "
-                           "compute with: they were not read."),
-            DataBlockName(kind), kMaxStationsPerSet);
+                           "compute with: their inversion needs more than %4 of memory, and this "
+                           "machine has %5, of which the program takes at most half. They were "
+                           "not read."),
+            DataBlockName(kind), most,
+            QString::fromStdString(MegabytesText(DataSpaceBytes(static_cast<double>(most) + 1.0))),
+            QString::fromStdString(MegabytesText(physical)));
   return true;
 }
 
@@ -465,6 +472,11 @@ void RefreshModeCopies(Project& project, const SectionModelArrays& section) {
 }
 
 }  // namespace
+
+long long MaxStationsPerSet() {
+  static const long long most = MaxStationsFor(PhysicalMemoryBytes());
+  return most;
+}
 
 bool Opendatafromfile(const QString& fileName, std::string_view kind, tdata& data) {
   return ReadDataBlock(ReadTextLines(fileName), kind, data);

@@ -39,12 +39,15 @@ bool Opentopofromfile(Project& project, const QString& fileName, arofcomplexM& t
 bool OpenConfigfromfile(Project& project, const QString& fileName);
 bool Openmodelfromfile(Project& project, const QString& fileName);
 
-// What a file may bring in. A set of more stations is refused; a model of
-// more cells gives way to the default mesh. Both are refused before their
-// arrays are allocated, so a damaged or hostile file can neither exhaust
-// the memory nor freeze the window.
-inline constexpr int kMaxStationsPerSet = 10000;
+// What a file may bring in. A set of more stations than MaxStationsPerSet
+// is refused; a model of more cells gives way to the default mesh. Both
+// are refused before their arrays are allocated, so a damaged or hostile
+// file can neither exhaust the memory nor freeze the window.
 inline constexpr long long kMaxModelCells = 500000;
+
+// The most stations of one set: those whose inversion's matrices in the
+// space of the data fit the program's share of this machine's memory.
+long long MaxStationsPerSet();
 
 // Reads every block into the project and turns station heights into
 // depths. False, with the project unchanged, when no observation set was

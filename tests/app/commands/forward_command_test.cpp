@@ -142,17 +142,30 @@ TEST_F(ForwardCommandTest, SectionWithoutAModelRaisesInsteadOfReadingPastIt) {
   EXPECT_THROW(RunForwardCommand(project, empty, nullptr, engine), IndexError);
 }
 
-TEST(ForwardKernelBound, ASurveyTooLargeForTheKernelIsRefusedBeforeItIsBuilt) {
-  // 10000 stations under 5000 columns of 16 layers would need 6 GB.
+// The bounds follow the machine's memory, half of which the program takes:
+// on 24 GB a mesh of 400 x 60 cells with 5000 stations (about 1 GB of
+// kernel) is computed and inverted; 100000 stations under it are refused
+// with what they need and what there is; on 2 GB the 5000 are refused too.
+TEST(ForwardKernelBound, ASurveyTooLargeForTheMemoryIsRefusedBeforeItIsBuilt) {
+  constexpr std::uint64_t kGB = std::uint64_t{1} << 30;
   Project project;
   project.FieldMode = kMagneticMode;
-  project.MagData = tdata(10000);
+  project.MagData = tdata(5000);
   ModelSectionData section;
-  section.FXNodes = arofdoubleM(5001);
-  section.FZNodes = arofdoubleM(17);
-  EXPECT_THROW(RequireKernelWithinBound(project, section), std::runtime_error);
-  project.MagData = tdata(100);
-  EXPECT_NO_THROW(RequireKernelWithinBound(project, section));
+  section.FXNodes = arofdoubleM(401);
+  section.FZNodes = arofdoubleM(61);
+  EXPECT_NO_THROW(RequireKernelWithinBound(project, section, 24 * kGB));
+  EXPECT_NO_THROW(RequireInversionWithinBound(project, section, 24 * kGB));
+  EXPECT_THROW(RequireInversionWithinBound(project, section, 2 * kGB), std::runtime_error);
+  project.MagData = tdata(100000);
+  try {
+    RequireKernelWithinBound(project, section, 24 * kGB);
+    ADD_FAILURE() << "not refused";
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find(MegabytesText(ForwardBytes(100000, 24000))), std::string::npos) << message;
+    EXPECT_NE(message.find("24576 MB"), std::string::npos) << message;
+  }
 }
 
 }  // namespace

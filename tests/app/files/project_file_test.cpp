@@ -1,5 +1,7 @@
 #include "app/files/project_file.h"
 
+#include "engine/memory_budget.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -512,13 +514,19 @@ TEST_F(ProjectFileTest, AnOversizedModelIsRefusedBeforeItsCellsAreMade) {
 }
 
 TEST_F(ProjectFileTest, ASetOfTooManyStationsIsRefusedWithTheReason) {
+  // The bound follows this machine's memory: the matrices of the set's
+  // inversion fit half of it.
+  const long long most = MaxStationsPerSet();
+  EXPECT_EQ(most, MaxStationsFor(PhysicalMemoryBytes()));
   std::string rows;
-  for (int i = 0; i <= kMaxStationsPerSet; ++i) rows += std::to_string(i) + " 1 -2\n";
+  for (long long i = 0; i <= most; ++i) rows += std::to_string(i) + " 1 -2\n";
   Project project;
   QString failure;
   EXPECT_FALSE(ReadProjectFile(project, Write("many.igm", "start_d_mag\n" + rows + "end_d_mag\n"),
                                &failure));
-  EXPECT_TRUE(failure.contains(QString::number(kMaxStationsPerSet))) << failure.toStdString();
+  EXPECT_TRUE(failure.contains(QString::number(most))) << failure.toStdString();
+  EXPECT_TRUE(failure.contains(QString::fromStdString(MegabytesText(static_cast<double>(PhysicalMemoryBytes())))))
+      << failure.toStdString();
   EXPECT_TRUE(project.MagData.empty());
 
   // Beside a set of sensible size the project opens, and says what it left.
@@ -530,9 +538,9 @@ TEST_F(ProjectFileTest, ASetOfTooManyStationsIsRefusedWithTheReason) {
 
   // Column data alike.
   std::string columns = "dist mag\n";
-  for (int i = 0; i <= kMaxStationsPerSet; ++i) columns += std::to_string(i) + " 1\n";
+  for (long long i = 0; i <= most; ++i) columns += std::to_string(i) + " 1\n";
   EXPECT_FALSE(ReadProjectFile(project, Write("many.dat", columns), &failure));
-  EXPECT_TRUE(failure.contains(QString::number(kMaxStationsPerSet))) << failure.toStdString();
+  EXPECT_TRUE(failure.contains(QString::number(most))) << failure.toStdString();
 }
 
 TEST_F(ProjectFileTest, ABlockCutOffBeforeItsEndTagIsNamed) {
