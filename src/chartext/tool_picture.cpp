@@ -58,6 +58,16 @@ void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
   painter.translate(target.topLeft());
   painter.scale(target.width() / source.width(), target.height() / source.height());
   painter.translate(-source.topLeft());
+  // A recorded drawing replays scaled by the device's resolution over the
+  // one it was recorded at (an SVG file at 72 dpi would show it at three
+  // quarters, a printer many times over); the target is already in the
+  // device's units, so that scaling is taken out again.
+  if (const QPaintDevice* device = painter.device()) {
+    if (device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+      painter.scale(static_cast<double>(drawing_.logicalDpiX()) / device->logicalDpiX(),
+                    static_cast<double>(drawing_.logicalDpiY()) / device->logicalDpiY());
+    }
+  }
   painter.drawPicture(0, 0, drawing_);
   painter.restore();
 }

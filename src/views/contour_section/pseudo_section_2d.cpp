@@ -213,10 +213,14 @@ void TPseudoSection2d::ComputeWorkingCoordinates() {
   }
 }
 
-void TPseudoSection2d::RenderMetafile() {
-  FMetafile = QPicture();
-  if (FLevelCount == 0 || FTriangleCount < 3) return;
-  QPainter painter(&FMetafile);
+void TPseudoSection2d::RenderMetafile() { FMetafile = RecordPicture(false); }
+
+QPicture TPseudoSection2d::ExportPicture() { return RecordPicture(true); }
+
+QPicture TPseudoSection2d::RecordPicture(bool outlineBands) {
+  QPicture picture;
+  if (FLevelCount == 0 || FTriangleCount < 3) return picture;
+  QPainter painter(&picture);
   if (FRenderFill) {
     painter.setPen(Qt::NoPen);
     // Most neighbouring polygons share a band; a brush change is recorded
@@ -225,6 +229,14 @@ void TPseudoSection2d::RenderMetafile() {
     FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
       if (color != brushColor) {
         painter.setBrush(ToQColor(color));
+        // Programs that smooth the edges of shapes leave a hairline between
+        // neighbouring polygons; a one-pixel outline of the same colour
+        // closes it.
+        if (outlineBands) {
+          QPen pen(ToQColor(color), 0, Qt::SolidLine);
+          pen.setCosmetic(true);
+          painter.setPen(pen);
+        }
         brushColor = color;
       }
       painter.drawPolygon(points.data(), static_cast<int>(points.size()));
@@ -247,7 +259,8 @@ void TPseudoSection2d::RenderMetafile() {
   painter.end();
   // Outside the triangles nothing is drawn; the frame keeps the picture's
   // corners on the mesh's corners when it is stretched.
-  FMetafile.setBoundingRect(QRect(0, 0, FMetaWidth, FMetaHeight));
+  picture.setBoundingRect(QRect(0, 0, FMetaWidth, FMetaHeight));
+  return picture;
 }
 
 // ---- Colour bar

@@ -49,6 +49,10 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void Redraw();
   // Records the bands and isolines into FMetafile.
   void RenderMetafile();
+  // The same picture for files that other programs show (SVG): they smooth
+  // the edges of shapes, so each band polygon gets an outline of its own
+  // colour that closes the hairlines between neighbours.
+  QPicture ExportPicture();
   // The settings-change event of the chart menus calls this: a changed
   // axis (logarithmic, limits) needs new working coordinates.
   void ChartSettingsChanged() { Redraw(); }
@@ -102,6 +106,7 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void SetUpSeries();
   void BuildPopupMenu();
   void ComputeWorkingCoordinates();
+  QPicture RecordPicture(bool outlineBands);
   void ToggleLogScale();
   void OpenSetup();
   void SavePicture();
