@@ -200,7 +200,7 @@ void TPseudoSection2d::Redraw() {
   ComputeWorkingCoordinates();
   UpdateScales(xMin, xMax, yMin, yMax);
   RenderMetafile();
-  FImageTool->Picture.SetDrawing(FMetafile);
+  FImageTool->Picture.SetVector(FMetafile);
 }
 
 void TPseudoSection2d::ComputeWorkingCoordinates() {
@@ -213,54 +213,28 @@ void TPseudoSection2d::ComputeWorkingCoordinates() {
   }
 }
 
-void TPseudoSection2d::RenderMetafile() { FMetafile = RecordPicture(false); }
-
-QPicture TPseudoSection2d::ExportPicture() { return RecordPicture(true); }
-
-QPicture TPseudoSection2d::RecordPicture(bool outlineBands) {
-  QPicture picture;
-  if (FLevelCount == 0 || FTriangleCount < 3) return picture;
-  QPainter painter(&picture);
-  if (FRenderFill) {
-    painter.setPen(Qt::NoPen);
-    // Most neighbouring polygons share a band; a brush change is recorded
-    // into the picture only when the colour changes.
-    std::int32_t brushColor = -1;
-    FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
-      if (color != brushColor) {
-        painter.setBrush(ToQColor(color));
-        // Programs that smooth the edges of shapes leave a hairline between
-        // neighbouring polygons; a one-pixel outline of the same colour
-        // closes it.
-        if (outlineBands) {
-          QPen pen(ToQColor(color), 0, Qt::SolidLine);
-          pen.setCosmetic(true);
-          painter.setPen(pen);
-        }
-        brushColor = color;
-      }
-      painter.drawPolygon(points.data(), static_cast<int>(points.size()));
-    });
-  }
-  if (FShowIsolines) {
-    painter.setBrush(Qt::NoBrush);
-    std::int32_t penColor = -1;
-    DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
-      if (color != penColor) {
-        // One pixel wide however far the picture is shrunk for the screen.
-        QPen pen(ToQColor(color), 0, Qt::SolidLine);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        penColor = color;
-      }
-      painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-    });
-  }
-  painter.end();
+void TPseudoSection2d::RenderMetafile() {
+  auto drawing = std::make_shared<TVectorDrawing>();
   // Outside the triangles nothing is drawn; the frame keeps the picture's
   // corners on the mesh's corners when it is stretched.
-  picture.setBoundingRect(QRect(0, 0, FMetaWidth, FMetaHeight));
-  return picture;
+  drawing->Frame = QRect(0, 0, FMetaWidth, FMetaHeight);
+  if (FLevelCount != 0 && FTriangleCount >= 3) {
+    if (FRenderFill) {
+      FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
+        drawing->AddPolygon(points, ToQColor(color).rgb());
+      });
+    }
+    if (FShowIsolines) {
+      DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
+        drawing->AddPolyline(points, ToQColor(color).rgb());
+      });
+    }
+  }
+  FMetafile = std::move(drawing);
+}
+
+QPicture TPseudoSection2d::ExportPicture() const {
+  return FMetafile ? FMetafile->ToPicture(true) : QPicture();
 }
 
 // ---- Colour bar

@@ -127,13 +127,7 @@ void TPseudoSection2d::SavePicture() {
   const QString name = AskFileName(QStringLiteral("SVG files (*.svg)"), QStringLiteral(".svg"));
   if (name.isEmpty()) return;
   const QSize size = this->size().isEmpty() ? QSize(800, 400) : this->size();
-  // The file shows the view as it is, drawn with the picture made for other
-  // programs; the view gets its own picture back afterwards.
-  const QPicture shown = FImageTool->Picture.Drawing();
-  if (!shown.isNull()) FImageTool->Picture.SetDrawing(ExportPicture());
-  const bool saved = SaveSvg(name, size);
-  if (!shown.isNull()) FImageTool->Picture.SetDrawing(shown);
-  if (!saved) ReportError(QStringLiteral("Cannot write %1").arg(name));
+  if (!SaveSvg(name, size)) ReportError(QStringLiteral("Cannot write %1").arg(name));
 }
 
 void TPseudoSection2d::SaveXyzFile() {

@@ -197,7 +197,8 @@ TEST_F(ModelViewsTest, DisplayBothLaysTheOtherModesIsolinesOverTheContourSection
   EXPECT_EQ(overlay.FLevelCount, 50);
   EXPECT_TRUE(overlay.FRenderFill);
   EXPECT_EQ(overlay.FGridValues.Length(), Contour().FGridValues.Length());
-  EXPECT_FALSE(window_->BothImage->Picture.Drawing().isNull());
+  ASSERT_TRUE(window_->BothImage->Picture.Vector());
+  EXPECT_EQ(window_->BothImage->Picture.Vector(), window_->PseudoSection2dn1->FMetafile);
   EXPECT_EQ(Contour().ToolCount(), tools + 1);
 
   Choose("Displayboth1");

@@ -53,7 +53,7 @@ TEST_F(ContourView, DrawsBandsIsolinesAndAColourBarRightOfThePlot) {
   if (const QByteArray path = qgetenv("HALVEX_CONTOUR_PNG"); !path.isEmpty()) {
     image.save(QString::fromLocal8Bit(path));
   }
-  ASSERT_FALSE(view.FMetafile.isNull());
+  ASSERT_TRUE(view.FMetafile && !view.FMetafile->IsEmpty());
   const QRect plot = view.ChartRect();
   std::set<QRgb> colours;
   for (int y = plot.top() + 5; y < plot.bottom() - 5; y += 3) {
