@@ -118,6 +118,9 @@ TEST_F(TwoCharts, ALegendPlacedRightOfThePlotStaysThereOnThePage) {
     band = top.PrintTarget(QRect(QPoint(0, 0), preview.PaperRect().size()));
   });
   ASSERT_FALSE(page.isNull());
+  if (const QByteArray path = qgetenv("HALVEX_PREVIEW_PNG"); !path.isEmpty()) {
+    page.save(QString::fromLocal8Bit(path));
+  }
   QRect legend;
   for (int y = 0; y < page.height(); ++y) {
     for (int x = 0; x < page.width(); ++x) {
