@@ -3,8 +3,8 @@
 // (working coordinates, band fill and isolines recorded into the picture),
 // the whole refresh from a new node grid, and painting the chart.
 //
-// The model has 200 x 40 cells, so its node grid is 201 x 41; the section
-// keeps the upper 24 rows (4824 nodes) under its node limit of 5000.
+// The model has 400 x 60 cells, so its node grid is 401 x 61 (24461 nodes,
+// 48000 triangles), drawn whole. A redraw should fit in one frame (16 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -35,9 +35,9 @@ void WriteModelGrid(TPseudoSection2d& view, int columns, int rows) {
   view.FZNodes = arofdoubleM(static_cast<std::size_t>(nz));
   view.FReliefShift = arofdoubleM(static_cast<std::size_t>(nx));
   view.FGridValues = ararofdoubleM(static_cast<std::size_t>(nx));
-  for (int iz = 0; iz < nz; ++iz) view.FZNodes[iz] = 10.0 * iz * (1.0 + iz / 40.0);
+  for (int iz = 0; iz < nz; ++iz) view.FZNodes[iz] = 10.0 * iz * (1.0 + iz / 60.0);
   for (int ix = 0; ix < nx; ++ix) {
-    const double x = 10.0 * ix;
+    const double x = 5.0 * ix;
     view.FXNodes[ix] = x;
     view.FReliefShift[ix] = 20.0 + 20.0 * std::sin(x / 300.0);
     view.FGridValues[ix] = arofdoubleM(static_cast<std::size_t>(nz));
@@ -62,7 +62,7 @@ struct Section {
     view.resize(900, 380);
     view.FShowMessage = [](const std::string&) {};
     view.FLevelCount = 30;
-    WriteModelGrid(view, 200, 40);
+    WriteModelGrid(view, 400, 60);
     view.PrepareMesh(true);
     view.ComputeLevels();
     view.Redraw();
@@ -74,6 +74,7 @@ struct Section {
 void BM_ContourRedraw(benchmark::State& state) {
   Section s;
   for (auto _ : state) s.view.Redraw();
+  state.counters["nodes"] = s.view.FVertexCount - 1;
   state.counters["triangles"] = s.view.FTriangleCount;
 }
 BENCHMARK(BM_ContourRedraw)->Unit(benchmark::kMillisecond);

@@ -207,7 +207,7 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   if (Legend.Visible && !entries.empty()) {
     const QSize size = LegendSize(device);
     if (Legend.CustomPosition) {
-      Legend.Rect = QRect(QPoint(Legend.Left, Legend.Top), size);
+      Legend.Rect = QRect(CustomLegendOrigin(target, size), size);
     } else {
       switch (Legend.Alignment) {
         case TLegendAlignment::Left:
@@ -236,6 +236,20 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
 }
 
 void TChart::LayoutNow() { Layout(rect(), this); }
+
+QPoint TChart::CustomLegendOrigin(const QRect& target, const QSize& size) const {
+  if (target == rect()) return {Legend.Left, Legend.Top};
+  // Drawn elsewhere (a printed page, a picture of another size) the legend
+  // keeps its distance from the top and from the nearer side of the chart,
+  // where its margins are, and stays whole inside the chart's rectangle.
+  const bool rightSide = Legend.Left + size.width() / 2 > width() / 2;
+  int x = rightSide ? target.left() + target.width() - (width() - Legend.Left)
+                    : target.left() + Legend.Left;
+  int y = target.top() + Legend.Top;
+  x = std::clamp(x, target.left(), std::max(target.left(), target.left() + target.width() - size.width()));
+  y = std::clamp(y, target.top(), std::max(target.top(), target.top() + target.height() - size.height()));
+  return {x, y};
+}
 
 void TChart::DrawBackWall(QPainter& painter) const {
   painter.save();
@@ -325,6 +339,9 @@ QPicture TChart::RenderPicture(const QSize& size) {
 bool TChart::SaveSvg(const QString& fileName, const QSize& size) {
   QSvgGenerator generator;
   generator.setFileName(fileName);
+  // At the screen's resolution text and pictures take the sizes they have
+  // in the window, so the file shows what the chart shows.
+  generator.setResolution(logicalDpiX());
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   QPainter painter;

@@ -183,6 +183,9 @@ class TChart : public QWidget {
 
  private:
   void Layout(const QRect& target, QPaintDevice* device);
+  // Where a legend at its custom position goes when the chart is drawn
+  // into Target.
+  QPoint CustomLegendOrigin(const QRect& target, const QSize& size) const;
   QRect PlotAfterMargins(const QRect& target) const;
   int TitleHeight(QPaintDevice* device) const;
   QSize LegendSize(QPaintDevice* device) const;

@@ -173,14 +173,17 @@ bool TChartAxis::IsShown() const {
 
 int TChartAxis::LabelsAndTitleSpace(QPaintDevice* device) const {
   int space = std::max(Reach(TickLength), 0) + kLabelGap;
-  int labels = Reach(LabelsSize);
-  if (labels == 0) {
-    for (const AxisLabel& label : LabelList()) {
-      const QSizeF size = LabelSize(ZeroLabelText(label.Text), LabelsExponent, LabelsFont.ToQFont(), device);
-      const bool sideways = Horizontal == (LabelsAngle % 180 == 0);
-      labels = std::max(labels, static_cast<int>(std::ceil(sideways ? size.height() : size.width())));
-    }
+  // The labels as drawn: a fixed LabelsSize only reserves room, and labels
+  // deeper than that reach into the margin, where they still belong to the
+  // axis for a click.
+  int drawn = 0;
+  for (const AxisLabel& label : LabelList()) {
+    const QSizeF size = LabelSize(ZeroLabelText(label.Text), LabelsExponent, LabelsFont.ToQFont(), device);
+    const bool sideways = Horizontal == (LabelsAngle % 180 == 0);
+    drawn = std::max(drawn, static_cast<int>(std::ceil(sideways ? size.height() : size.width())));
   }
+  const int labels = Reach(LabelsSize) == 0 ? drawn : Reach(LabelsSize);
+  labelsReach_ = space + drawn;
   space += labels;
   labelsDepth_ = space;
   if (Title.Visible && !Title.Caption.isEmpty() && !(Title.Html && Title.HtmlMode != 0)) {
@@ -216,7 +219,7 @@ bool TChartAxis::Clicked(int x, int y) const {
   const int along = Horizontal ? x : y;
   const int across = Horizontal ? y : x;
   if (along < low || along > high) return false;
-  const int reach = std::max(labelSpace_, 4);
+  const int reach = std::max({labelSpace_, labelsReach_, 4});
   const bool outwardPositive = Horizontal ? !OtherSide : OtherSide;
   const int distance = outwardPositive ? across - posAxis_ : posAxis_ - across;
   return distance >= -2 && distance <= reach;

@@ -137,6 +137,7 @@ class TChartAxis : public AxisLimitFields {
   // Measured by LabelsAndTitleSpace during layout, read by drawing and hit tests.
   mutable int labelSpace_ = 0;   // ticks, labels and title
   mutable int labelsDepth_ = 0;  // ticks and labels only
+  mutable int labelsReach_ = 0;  // ticks and the labels as drawn
 };
 
 // Whether Text (a label) ends in an exponent drawn raised ("10e3"); if so,

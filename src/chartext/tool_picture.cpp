@@ -1,22 +1,34 @@
 #include "chartext/tool_picture.h"
 
+#include <QPaintEngine>
+
 namespace halvex {
 
 void TToolPicture::SetBitmap(const QImage& image) {
   bitmap_ = image;
   drawing_ = QPicture();
+  vector_.reset();
   Changed();
 }
 
 void TToolPicture::SetDrawing(const QPicture& picture) {
   drawing_ = picture;
   bitmap_ = QImage();
+  vector_.reset();
+  Changed();
+}
+
+void TToolPicture::SetVector(std::shared_ptr<const TVectorDrawing> drawing) {
+  vector_ = std::move(drawing);
+  bitmap_ = QImage();
+  drawing_ = QPicture();
   Changed();
 }
 
 void TToolPicture::Clear() {
   bitmap_ = QImage();
   drawing_ = QPicture();
+  vector_.reset();
   Changed();
 }
 
@@ -51,6 +63,21 @@ void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
     painter.drawImage(target, masked);
     return;
   }
+  if (vector_) {
+    const QRect source = vector_->Frame;
+    if (source.isEmpty()) return;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / source.width(), target.height() / source.height());
+    painter.translate(-source.topLeft());
+    // On screen and in images shapes meet edge to edge; programs that
+    // smooth edges (SVG, PDF, printers) need the outlines.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    vector_->Play(painter, !raster);
+    painter.restore();
+    return;
+  }
   if (drawing_.isNull()) return;
   const QRect source = drawing_.boundingRect();
   if (source.isEmpty()) return;
@@ -58,6 +85,16 @@ void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
   painter.translate(target.topLeft());
   painter.scale(target.width() / source.width(), target.height() / source.height());
   painter.translate(-source.topLeft());
+  // A recorded drawing replays scaled by the device's resolution over the
+  // one it was recorded at (an SVG file at 72 dpi would show it at three
+  // quarters, a printer many times over); the target is already in the
+  // device's units, so that scaling is taken out again.
+  if (const QPaintDevice* device = painter.device()) {
+    if (device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+      painter.scale(static_cast<double>(drawing_.logicalDpiX()) / device->logicalDpiX(),
+                    static_cast<double>(drawing_.logicalDpiY()) / device->logicalDpiY());
+    }
+  }
   painter.drawPicture(0, 0, drawing_);
   painter.restore();
 }

@@ -9,18 +9,24 @@
 #include <QPicture>
 
 #include <functional>
+#include <memory>
+
+#include "chartext/vector_drawing.h"
 
 namespace halvex {
 
 class TToolPicture {
  public:
-  bool IsEmpty() const { return bitmap_.isNull() && drawing_.isNull(); }
+  bool IsEmpty() const { return bitmap_.isNull() && drawing_.isNull() && !vector_; }
   const QImage& Bitmap() const { return bitmap_; }
   QImage& EditBitmap() { return bitmap_; }  // call Changed after drawing on it
   const QPicture& Drawing() const { return drawing_; }
+  const std::shared_ptr<const TVectorDrawing>& Vector() const { return vector_; }
 
   void SetBitmap(const QImage& image);
   void SetDrawing(const QPicture& picture);
+  // A drawing stretched from its frame; shared, not copied.
+  void SetVector(std::shared_ptr<const TVectorDrawing> drawing);
   void Clear();
   // Where the bitmap has this colour the chart shows through.
   void SetTransparentColor(const QColor& color);
@@ -38,6 +44,7 @@ class TToolPicture {
  private:
   QImage bitmap_;
   QPicture drawing_;
+  std::shared_ptr<const TVectorDrawing> vector_;
   bool transparent_ = false;
   QColor transparentColor_ = Qt::white;
 };

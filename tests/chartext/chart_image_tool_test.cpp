@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include <cmath>
+#include <memory>
 
 #include "chart/chart.h"
 #include "chart/custom_series.h"
 #include "chart/linlog.h"
+#include "chartext/tool_picture.h"
+#include "chartext/vector_drawing.h"
 
 namespace halvex {
 namespace {
@@ -127,6 +133,54 @@ TEST(ChartImageTool, DestroyedSeriesUnbindsItself) {
   chart.TakeSeries(series).reset();
   EXPECT_EQ(tool->Series(), nullptr);
   chart.RenderImage(QSize(200, 100));  // falls back to the axes, no crash
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Two triangles that share the diagonal of a 1000 x 500 frame, one red and
+// one blue, and a green line across.
+std::shared_ptr<TVectorDrawing> TwoTriangles() {
+  auto drawing = std::make_shared<TVectorDrawing>();
+  drawing->Frame = QRect(0, 0, 1000, 500);
+  drawing->AddPolygon({{0, 0}, {0, 500}, {1000, 500}}, qRgb(255, 0, 0));
+  drawing->AddPolygon({{0, 0}, {1000, 500}, {1000, 0}}, qRgb(0, 0, 255));
+  drawing->AddPolyline({{0, 250}, {1000, 250}}, qRgb(0, 160, 0));
+  return drawing;
+}
+
+// A white image of 200 x 100 pixels at the given resolution.
+QImage Page(int dpi) {
+  QImage image(200, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  return image;
+}
+
+TEST(ToolPicture, DrawingsFillTheirTargetAtAnyResolution) {
+  const std::shared_ptr<TVectorDrawing> drawing = TwoTriangles();
+  TToolPicture vector;
+  vector.SetVector(drawing);
+  TToolPicture recorded;
+  recorded.SetDrawing(drawing->ToPicture(false));
+  // A 72 dpi device (as an SVG file is) must not shrink a recorded drawing.
+  for (const int dpi : {72, 96, 300}) {
+    for (const TToolPicture* picture : {&vector, &recorded}) {
+      QImage image = Page(dpi);
+      QPainter painter(&image);
+      picture->Draw(painter, QRectF(0, 0, 200, 100));
+      painter.end();
+      EXPECT_EQ(image.pixel(5, 90), qRgb(255, 0, 0)) << dpi;
+      EXPECT_EQ(image.pixel(100, 97), qRgb(255, 0, 0)) << dpi << " the bottom edge is covered";
+      EXPECT_EQ(image.pixel(197, 3), qRgb(0, 0, 255)) << dpi << " the far corner is covered";
+      EXPECT_EQ(image.pixel(100, 50), qRgb(0, 160, 0)) << dpi << " the line is one pixel wide";
+      EXPECT_NE(image.pixel(100, 53), qRgb(0, 160, 0)) << dpi;
+    }
+  }
 }
 
 }  // namespace

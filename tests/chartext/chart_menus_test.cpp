@@ -92,6 +92,42 @@ struct MenuChart : ::testing::Test {
   std::vector<QObject*> axisSenders;
 };
 
+TEST_F(MenuChart, ShiftRightOverTheLabelsOfAnAxisWithLittleLabelRoomOpensItsMenu) {
+  // The data chart keeps one pixel for its value labels (so its plot starts
+  // where the section's does); the labels then stand in the margin.
+  chart.MarginUnits = TMarginUnits::Pixels;
+  chart.MarginLeft = 60;
+  chart.MarginBottom = 40;
+  for (TLineSeries* s : series) s->SetYValue(1, 12345.0);
+  for (TChartAxis* axis : {&chart.LeftAxis(), &chart.BottomAxis()}) axis->LabelsSize = 1;
+  const QImage image = chart.RenderImage(chart.size());
+  const QRect plot = chart.ChartRect();
+  // The label pixel farthest from each axis line.
+  QPoint farLeft(plot.left(), 0), farBelow(0, plot.bottom());
+  for (int y = plot.top(); y <= plot.bottom(); ++y) {
+    for (int x = 0; x < plot.left() - 2; ++x) {
+      if (qGray(image.pixel(x, y)) < 128 && x < farLeft.x()) farLeft = QPoint(x, y);
+    }
+  }
+  for (int x = plot.left(); x <= plot.right(); ++x) {
+    for (int y = plot.bottom() + 2; y < image.height(); ++y) {
+      if (qGray(image.pixel(x, y)) < 128 && y > farBelow.y()) farBelow = QPoint(x, y);
+    }
+  }
+  ASSERT_LT(farLeft.x(), plot.left() - 15) << "the labels reach well into the margin";
+  ASSERT_GT(farBelow.y(), plot.bottom() + 8);
+  const struct {
+    QPoint at;
+    TChartAxis* axis;
+  } cases[] = {{farLeft + QPoint(1, 0), &chart.LeftAxis()}, {farBelow - QPoint(0, 1), &chart.BottomAxis()}};
+  for (const auto& c : cases) {
+    chart.ClickedAxis = nullptr;
+    ShiftRight(c.at);
+    EXPECT_EQ(chart.ClickedAxis, c.axis) << c.at.x() << "," << c.at.y();
+  }
+  EXPECT_EQ(OpenMenus(), 2);
+}
+
 TEST_F(MenuChart, ShiftRightOnAnAxisOpensItsMenuAndFixKeepsTheShownRange) {
   ShiftRight(OnAxis(chart.BottomAxis()));
   EXPECT_TRUE(chart.ShiftRightDown);

@@ -97,6 +97,41 @@ TEST_F(TwoCharts, SaveWritesThePageAtItsOnScreenSizeAsBmpOrSixteenBitPng) {
   EXPECT_TRUE(errors.isEmpty());
 }
 
+TEST_F(TwoCharts, ALegendPlacedRightOfThePlotStaysThereOnThePage) {
+  // The data chart's legend: at its own position, right of the plot in a
+  // margin of pixels.
+  top.MarginUnits = TMarginUnits::Pixels;
+  top.MarginRight = 120;
+  top.Series(0)->Title = QStringLiteral("Tobs");
+  top.Legend.CustomPosition = true;
+  top.Legend.ResizeChart = false;
+  top.Legend.Brush.Color = TColor(0x00C000);
+  top.LayoutNow();
+  top.Legend.Left = top.ChartRect().right() + 15;
+  top.Legend.Top = top.ChartRect().top();
+  const QColor legendColour(0, 0xC0, 0);
+
+  QImage page;
+  QRect band;
+  Preview([&](TChartPreview& preview) {
+    page = PreviewPageImage(preview);
+    band = top.PrintTarget(QRect(QPoint(0, 0), preview.PaperRect().size()));
+  });
+  ASSERT_FALSE(page.isNull());
+  if (const QByteArray path = qgetenv("HALVEX_PREVIEW_PNG"); !path.isEmpty()) {
+    page.save(QString::fromLocal8Bit(path));
+  }
+  QRect legend;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (page.pixelColor(x, y) == legendColour) legend |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(legend.isEmpty()) << "the legend is on the page";
+  EXPECT_TRUE(band.contains(legend)) << "inside the top chart's band";
+  EXPECT_GT(legend.left(), band.right() - 120) << "right of the plot, in the margin";
+}
+
 TEST_F(TwoCharts, AFailedSaveIsReportedAndACancelledOneWritesNothing) {
   Preview([&](TChartPreview& preview) {
     chosenName = dir.filePath(QStringLiteral("no/such/folder/page.png"));

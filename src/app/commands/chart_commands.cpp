@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <vector>
+
 #include "app/commands/carotage_command.h"
 #include "app/window/busy_read.h"
 #include "app/window/carotage_logs.h"
@@ -43,11 +45,11 @@ void KeepAligned(TChart& chart, TChart& other) {
   ChainEvent(chart.OnScroll, align);
 }
 
-void WireAxisMenus(TMainForm& form, TChart& chart, TChart& other) {
+void WireAxisMenus(TMainForm& form, TChart& chart, std::vector<TChart*> others) {
   TChartMenus::Attach(chart);
-  chart.OnAxisSettingsChange = [&form, &chart, &other](QObject*) {
+  chart.OnAxisSettingsChange = [&form, &chart, others = std::move(others)](QObject*) {
     form.setbotaxis(&chart);
-    AlignBottomAxes(chart, other);
+    for (TChart* other : others) AlignBottomAxes(chart, *other);
   };
 }
 
@@ -70,7 +72,7 @@ void RedrawCarotageOnViewChange(TMainForm& form, TChart& chart, bool withResize)
 void WireContourView(TMainForm& form) {
   if (form.PseudoSection2d1 == nullptr) return;
   TPseudoSection2d& contour = *form.PseudoSection2d1;
-  WireAxisMenus(form, contour, *form.Chart1);
+  WireAxisMenus(form, contour, {form.Chart1});
   KeepAligned(*form.Chart1, contour);
   KeepAligned(contour, *form.Chart1);
   RedrawCarotageOnViewChange(form, contour, true);
@@ -115,8 +117,11 @@ void Carotagedata1Click(TMainForm& form) {
 void SetupChartCommands(TMainForm& form) {
   TChart& upper = *form.Chart1;
   TChart& section = *form.TModelSection2d1;
-  WireAxisMenus(form, upper, section);
-  WireAxisMenus(form, section, upper);
+  // The data chart's axis menu reaches both views, as its zoom does.
+  std::vector<TChart*> views{&section};
+  if (form.PseudoSection2d1 != nullptr) views.push_back(form.PseudoSection2d1);
+  WireAxisMenus(form, upper, views);
+  WireAxisMenus(form, section, {&upper});
   KeepAligned(upper, section);
   KeepAligned(section, upper);
   RedrawCarotageOnViewChange(form, section, true);

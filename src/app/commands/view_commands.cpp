@@ -31,6 +31,8 @@ void Printpreview1Click(TMainForm& form) {
   if (!form.project.ProjectReady) return;
   TChart* lower = form.project.SectionView == 1 ? static_cast<TChart*>(form.PseudoSection2d1)
                                                 : form.TModelSection2d1;
+  // The page shows the model, not where the pointer last was.
+  const CursorFrameHidden noCursor(lower == form.TModelSection2d1 ? form.TModelSection2d1 : nullptr);
   PreviewTwoCharts(&form, *form.Chart1, *lower, form.modalRunner());
 }
 
@@ -41,7 +43,8 @@ void Connect(TMainForm& form, const QString& name, std::function<void()> command
 }
 
 // The contour views report through the window's seams, keep quiet while an
-// inversion runs, and the visible one paints the cut wedges after drawing.
+// inversion runs, and the visible one tells the status bar what lies under
+// the pointer and paints the cut wedges after drawing.
 void ConnectContourViews(TMainForm& form) {
   for (TPseudoSection2d* view : {form.PseudoSection2d1, form.PseudoSection2dn1}) {
     view->FSuppressMessages = [&form] { return form.Inversion && form.Inversion->InversionRunning(); };
@@ -55,6 +58,7 @@ void ConnectContourViews(TMainForm& form) {
     view->FModalRunner = [&form](QDialog& dialog) { form.modalRunner()(dialog); };
   }
   TPseudoSection2d& contour = *form.PseudoSection2d1;
+  contour.FOnCursorInfo = [&form](TPseudoSection2d* sender) { form.PseudoSectionStatus(*sender); };
   contour.OnAfterDraw = [&form](TChart*, QPainter& canvas) { form.PseudoSection2d1AfterDraw(canvas); };
   auto contourResize = contour.OnResize;
   contour.OnResize = [&form, contourResize](TChart* chart) {

@@ -51,6 +51,8 @@ QString SaveSvgPicture(const QPicture& drawing, const QString& fileName) {
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
+  // At the drawing's own resolution it replays unscaled and fills the frame.
+  generator.setResolution(drawing.logicalDpiX());
   generator.setSize(frame.size());
   generator.setViewBox(frame);
   generator.setTitle(QFileInfo(fileName).fileName());
@@ -104,13 +106,13 @@ bool SaveSectionFile(TMainForm& form, const QString& FileName) {
     const QString pictureName = ChangeFileExt(sectionName, QStringLiteral(".svg"));
     const SectionCorners corners{contour->FXMin, contour->FYMin, contour->FXMax, contour->FYMax};
     return Report(form, WriteOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
-           Report(form, SaveSvgPicture(contour->FImageTool->Picture.Drawing(), pictureName));
+           Report(form, SaveSvgPicture(contour->ExportPicture(), pictureName));
   }
   const TTModelSection2d& view = *form.TModelSection2d1;
   const QString pictureName = ChangeFileExt(sectionName, QStringLiteral(".bmp"));
   const SectionCorners corners{view.FXMin, view.FZTop, view.FXMax, view.FZBottom};
   return Report(form, WriteOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
-         Report(form, SaveBitmapFile(view.ModelBitmap(), pictureName));
+         Report(form, SaveBitmapFile(form.TModelSection2d1->ModelBitmapWithoutCursor(), pictureName));
 }
 
 bool LoadSectionPicture(TTModelSection2d& view, const SectionFileContent& content) {
@@ -150,6 +152,8 @@ bool SaveBitmap(TMainForm& form, const QString& FileName, bool ModelOnly) {
   const QString fileName = ChangeFileExt(FileName, QStringLiteral(".bmp"));
   TPseudoSection2d* contour = ShownContourView(form);
   TChart& shown = contour ? static_cast<TChart&>(*contour) : *form.TModelSection2d1;
+  // The pictures show the model, not where the pointer last was.
+  const CursorFrameHidden noCursor(contour ? nullptr : form.TModelSection2d1);
   if (ModelOnly) {
     TChartFont* colorBarFont = contour ? &contour->FLabelFont : &form.TModelSection2d1->FColorBarFont;
     return Report(form, PictureSettings(form).SavePicture(fileName, shown, colorBarFont));

@@ -197,6 +197,8 @@ class TMainForm : public QMainWindow {
   bool SpeedButton3Click();
   // Handlers that keep the window's parts in step with the model view.
   void ModelSectionStatus();
+  // The contour view under the pointer: its two axis values.
+  void PseudoSectionStatus(const TPseudoSection2d& Sender);
   void changechartmargin();
   void setbotaxis(TChart* Sender);
   // Key is a desktop key code; every key of the window reaches the view.

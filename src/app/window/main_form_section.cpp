@@ -15,6 +15,7 @@
 #include "chartext/look_store.h"
 #include "chartext/series_settings_text.h"
 #include "chartext/settings_text_error.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -161,6 +162,10 @@ void TMainForm::ModelSectionStatus() {
   SetStatusText(5, QString::fromStdString(TModelSection2d1->FStatusTool));
 }
 
+void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {
+  SetStatusText(1, Sender.FCursorText);
+}
+
 void TMainForm::changechartmargin() {
   // The section keeps its margins in pixels; the chart takes them alike so
   // the curves lie exactly above the cells.
@@ -177,11 +182,23 @@ void TMainForm::changechartmargin() {
 void TMainForm::setbotaxis(TChart* Sender) {
   TChart* chart = UpperChart();
   if (chart == nullptr) return;
-  TChart* section = TModelSection2d1;
-  TChart& from = Sender == section ? *section : *chart;
-  TChart& to = Sender == section ? *chart : *section;
-  ApplyAxisSettingsText(to.BottomAxis(), AxisSettingsText(from.BottomAxis()), true);
-  to.update();
+  // A view's bottom axis goes to the data chart; the data chart's goes to
+  // both views, the contour view included, so whichever is shown keeps the
+  // curves' horizontal scale.
+  if (Sender == TModelSection2d1 || Sender == PseudoSection2d1) {
+    ApplyAxisSettingsText(chart->BottomAxis(), AxisSettingsText(Sender->BottomAxis()), true);
+    chart->update();
+    return;
+  }
+  const QString settings = AxisSettingsText(chart->BottomAxis());
+  ApplyAxisSettingsText(TModelSection2d1->BottomAxis(), settings, true);
+  TModelSection2d1->update();
+  if (PseudoSection2d1 != nullptr) {
+    ApplyAxisSettingsText(PseudoSection2d1->BottomAxis(), settings, true);
+    // A logarithmic or LinLog axis bends the picture: it is recorded anew.
+    PseudoSection2d1->ChartSettingsChanged();
+    PseudoSection2d1->update();
+  }
 }
 
 void TMainForm::FormKeyDown(std::uint16_t& Key, Qt::KeyboardModifiers Shift) {

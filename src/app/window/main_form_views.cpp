@@ -86,7 +86,7 @@ void TMainForm::UpdateBothDisplay() {
     BothImageSeries->AddXY(extent.XValue(i), extent.YValue(i));
   }
   DrawOtherModeIsolines(*PseudoSection2dn1, *TModelSection2d1, *PseudoSection2d1);
-  BothImage->Picture.SetDrawing(PseudoSection2dn1->FMetafile);
+  BothImage->Picture.SetVector(PseudoSection2dn1->FMetafile);
   PseudoSection2d1->update();
 }
 

@@ -200,7 +200,7 @@ void TPseudoSection2d::Redraw() {
   ComputeWorkingCoordinates();
   UpdateScales(xMin, xMax, yMin, yMax);
   RenderMetafile();
-  FImageTool->Picture.SetDrawing(FMetafile);
+  FImageTool->Picture.SetVector(FMetafile);
 }
 
 void TPseudoSection2d::ComputeWorkingCoordinates() {
@@ -214,40 +214,27 @@ void TPseudoSection2d::ComputeWorkingCoordinates() {
 }
 
 void TPseudoSection2d::RenderMetafile() {
-  FMetafile = QPicture();
-  if (FLevelCount == 0 || FTriangleCount < 3) return;
-  QPainter painter(&FMetafile);
-  if (FRenderFill) {
-    painter.setPen(Qt::NoPen);
-    // Most neighbouring polygons share a band; a brush change is recorded
-    // into the picture only when the colour changes.
-    std::int32_t brushColor = -1;
-    FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
-      if (color != brushColor) {
-        painter.setBrush(ToQColor(color));
-        brushColor = color;
-      }
-      painter.drawPolygon(points.data(), static_cast<int>(points.size()));
-    });
-  }
-  if (FShowIsolines) {
-    painter.setBrush(Qt::NoBrush);
-    std::int32_t penColor = -1;
-    DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
-      if (color != penColor) {
-        // One pixel wide however far the picture is shrunk for the screen.
-        QPen pen(ToQColor(color), 0, Qt::SolidLine);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        penColor = color;
-      }
-      painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-    });
-  }
-  painter.end();
+  auto drawing = std::make_shared<TVectorDrawing>();
   // Outside the triangles nothing is drawn; the frame keeps the picture's
   // corners on the mesh's corners when it is stretched.
-  FMetafile.setBoundingRect(QRect(0, 0, FMetaWidth, FMetaHeight));
+  drawing->Frame = QRect(0, 0, FMetaWidth, FMetaHeight);
+  if (FLevelCount != 0 && FTriangleCount >= 3) {
+    if (FRenderFill) {
+      FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
+        drawing->AddPolygon(points, ToQColor(color).rgb());
+      });
+    }
+    if (FShowIsolines) {
+      DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
+        drawing->AddPolyline(points, ToQColor(color).rgb());
+      });
+    }
+  }
+  FMetafile = std::move(drawing);
+}
+
+QPicture TPseudoSection2d::ExportPicture() const {
+  return FMetafile ? FMetafile->ToPicture(true) : QPicture();
 }
 
 // ---- Colour bar

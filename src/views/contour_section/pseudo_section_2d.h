@@ -2,8 +2,8 @@
 // The contour section widget: a chart on which the node grid of a model is
 // shown as coloured bands between contour levels, with smoothed isolines,
 // the grid points and a colour bar right of the plot. The picture is
-// recorded once per redraw (a QPicture FMetaWidth x FMetaHeight pixels in
-// working coordinates) and stretched by a picture tool over the mesh's
+// recorded once per redraw (a vector drawing FMetaWidth x FMetaHeight pixels
+// in working coordinates) and stretched by a picture tool over the mesh's
 // extent, so a logarithmic axis bends the bands as it bends the axis.
 
 #include <QPicture>
@@ -12,11 +12,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "chart/chart.h"
 #include "chart/chart_font.h"
 #include "chart/custom_series.h"
 #include "chartext/chart_image_tool.h"
+#include "chartext/vector_drawing.h"
 #include "views/contour_section/pseudo_section_data.h"
 
 class QAction;
@@ -49,6 +51,10 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void Redraw();
   // Records the bands and isolines into FMetafile.
   void RenderMetafile();
+  // The picture as a recorded drawing for files that other programs show
+  // (SVG): they smooth the edges of shapes, so each band polygon carries an
+  // outline of its own colour that closes the hairlines between neighbours.
+  QPicture ExportPicture() const;
   // The settings-change event of the chart menus calls this: a changed
   // axis (logarithmic, limits) needs new working coordinates.
   void ChartSettingsChanged() { Redraw(); }
@@ -83,7 +89,9 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
 
   // ---- Fields
   QMenu* FPopupMenu = nullptr;
-  QPicture FMetafile;
+  // The rendered picture: bands and isolines in picture pixels, shared with
+  // the picture tool that stretches it over the mesh.
+  std::shared_ptr<const TVectorDrawing> FMetafile;
   std::function<void(TPseudoSection2d* sender)> FOnCursorInfo;
   QString FCursorText;
   std::uint8_t FMouseRegion = 0;

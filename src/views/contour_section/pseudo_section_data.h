@@ -8,6 +8,7 @@
 #include <QPoint>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,8 +43,17 @@ struct TTriangleRec {
 
 class PseudoSectionData {
  public:
-  // Grids above this many nodes lose their deepest rows.
-  static constexpr int kMaxNodes = 5000;
+  // The mesh stores, the grid-point markers and the recorded picture are
+  // sized from the grid; this much memory is what they may take together.
+  static constexpr std::size_t kMemoryBudget = std::size_t{512} << 20;
+  // What one node costs: itself, its two triangles, its marker and its
+  // share of the picture (about one and a half band polygons and a piece of
+  // isoline per triangle).
+  static constexpr std::size_t kBytesPerNode =
+      sizeof(dVertex3d) + 2 * sizeof(TTriangleRec) + 64 + 2 * 240;
+  // The largest grid the budget allows; a larger one loses its deepest rows
+  // and the user is told so.
+  static constexpr long long kMaxNodes = static_cast<long long>(kMemoryBudget / kBytesPerNode);
 
   PseudoSectionData();
   virtual ~PseudoSectionData() = default;
@@ -97,6 +107,8 @@ class PseudoSectionData {
   TComplexD EdgeCrossing(int T, int Edge, double L) const;
   bool EdgeCrossed(int T, int Edge, double L) const;
 
+  // The node limit in force; tests lower it.
+  long long FMaxNodes = kMaxNodes;
   // Message seam for the node-limit warning; the widget shows a box.
   std::function<void(const std::string& text)> FShowMessage;
   // While it answers true (an inversion is running) no message is shown.
@@ -147,12 +159,20 @@ class PseudoSectionData {
   virtual void MeshPrepared(bool /*Rebuild*/) {}
 
  private:
-  void WarnLargeGrid(int nx, int nz);
+  void WarnLargeGrid(int nx, int nz, int shownRows);
   void BuildTriangles(int nx, int nz);
   void RoundLevels();
   void NudgeValuesOffLevels();
-  void TraceLevel(double L, const PolygonSink& polyline);
+  // Traces level L through the triangles listed in Crossed (ascending), the
+  // only ones whose values lie on both sides of it.
+  void TraceLevel(double L, const std::vector<int>& crossed, const PolygonSink& polyline);
   bool TraceStep(int& T, int& E, TComplexD& P, double L);
+  // Buffers a band fill reuses from one triangle to the next.
+  struct BandScratch {
+    std::vector<QPoint> polygon;
+    std::vector<TComplexD> boundary;
+  };
+  void FillTriangle(int T, const PolygonSink& fill, BandScratch& scratch) const;
   void LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const;
   bool NextCrossing(int T, int Edge, double L, TComplexD& P) const;
   std::array<TComplexD, 8> BuildBandPolygon(int T, int EdgeA, int EdgeB, double L) const;

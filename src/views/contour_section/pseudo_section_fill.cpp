@@ -46,7 +46,13 @@ TComplexD PseudoSectionData::EdgeCrossing(int T, int Edge, double L) const {
 }
 
 void PseudoSectionData::FillTriangles(const PolygonSink& fill) const {
-  for (int t = 1; t <= FTriangleCount; ++t) FillTriangle(t, fill);
+  BandScratch scratch;
+  for (int t = 1; t <= FTriangleCount; ++t) FillTriangle(t, fill, scratch);
+}
+
+void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
+  BandScratch scratch;
+  FillTriangle(T, fill, scratch);
 }
 
 void PseudoSectionData::LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const {
@@ -109,7 +115,7 @@ void PseudoSectionData::EdgeEndpoints(int T, int M, int E, TComplexD& Mid, bool&
   Flag = other == (M + 1) % 3;
 }
 
-void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
+void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch& scratch) const {
   const TTriangleRec& tri = FTriangles[static_cast<std::size_t>(T)];
   std::array<const dVertex3d*, 3> c{};
   for (int i = 0; i < 3; ++i) c[i] = &FVertices[static_cast<std::size_t>(tri.Vertex[i])];
@@ -117,7 +123,8 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
   const int n = FLevels.Length();
   if (n == 0) return;
 
-  std::vector<QPoint> q;
+  std::vector<QPoint>& q = scratch.polygon;
+  q.clear();
   bool finite = true;
   auto add = [&](double x, double y) {
     QPoint p;
@@ -144,7 +151,8 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
   if (z0 == z1 && z1 == z2) return whole(first);
 
   const int m = (z0 <= z1 && z0 <= z2) ? 0 : (z1 <= z2 ? 1 : 2);
-  std::vector<TComplexD> boundary{TComplexD{c[m]->X, c[m]->Y}};
+  std::vector<TComplexD>& boundary = scratch.boundary;
+  boundary.assign(1, TComplexD{c[m]->X, c[m]->Y});
   int e0 = (m + 1) % 3;
   int e = e0;
   bool pending = false, switched = false, flag = false;

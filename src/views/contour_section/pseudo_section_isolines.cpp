@@ -3,6 +3,8 @@
 // border of the mesh, then the closed ones inside it, and drawn as a chain
 // of quadratic Bezier pieces with the crossings as control points.
 
+#include <algorithm>
+
 #include "views/contour_section/pseudo_section_data.h"
 
 namespace halvex {
@@ -79,12 +81,16 @@ bool PseudoSectionData::TraceStep(int& T, int& E, TComplexD& P, double L) {
   return false;
 }
 
-void PseudoSectionData::TraceLevel(double L, const PolygonSink& polyline) {
-  for (int t = 1; t <= FTriangleCount; ++t) FTriangles[static_cast<std::size_t>(t)].Visited = {};
+void PseudoSectionData::TraceLevel(double L, const std::vector<int>& crossed,
+                                   const PolygonSink& polyline) {
+  // Only triangles whose values reach below and above the level can hold
+  // a piece of its line; a line never enters any other.
+  for (const int t : crossed) FTriangles[static_cast<std::size_t>(t)].Visited = {};
   // Lines reaching the border are traced first, from the border, so the
   // interior pass only finds the lines that close on themselves.
+  std::vector<QPoint> pixels;
   for (const bool closed : {false, true}) {
-    for (int t = 1; t <= FTriangleCount; ++t) {
+    for (const int t : crossed) {
       for (int i = 0; i < 3; ++i) {
         const TTriangleRec& tri = FTriangles[static_cast<std::size_t>(t)];
         if ((tri.OnBorder[i] == 1) == closed || tri.Visited[i] || !EdgeCrossed(t, i, L)) continue;
@@ -97,7 +103,7 @@ void PseudoSectionData::TraceLevel(double L, const PolygonSink& polyline) {
           more = TraceStep(tt, e, p, L);
           points.push_back(p);
         }
-        std::vector<QPoint> pixels;
+        pixels.clear();
         // A point that is not finite breaks the line instead of being drawn.
         for (const TComplexD& w : SmoothIsoline(points, closed)) {
           QPoint px;
@@ -115,9 +121,27 @@ void PseudoSectionData::TraceLevel(double L, const PolygonSink& polyline) {
 }
 
 void PseudoSectionData::DrawIsolines(const PolygonSink& polyline) {
+  // The value range of every triangle, once for all levels.
+  const auto count = static_cast<std::size_t>(std::max(FTriangleCount, 0));
+  std::vector<double> lo(count + 1), hi(count + 1);
+  for (std::size_t t = 1; t <= count; ++t) {
+    const TTriangleRec& tri = FTriangles[t];
+    const double a = FVertices[static_cast<std::size_t>(tri.Vertex[0])].Value;
+    const double b = FVertices[static_cast<std::size_t>(tri.Vertex[1])].Value;
+    const double c = FVertices[static_cast<std::size_t>(tri.Vertex[2])].Value;
+    lo[t] = std::min({a, b, c});
+    hi[t] = std::max({a, b, c});
+  }
+  std::vector<int> crossed;
+  crossed.reserve(count);
   for (int j = 0; j < FLevels.Length(); ++j) {
+    const double level = FLevels[j];
+    crossed.clear();
+    for (std::size_t t = 1; t <= count; ++t) {
+      if (lo[t] < level && level < hi[t]) crossed.push_back(static_cast<int>(t));
+    }
     const std::int32_t color = FIsolineColors[j];
-    TraceLevel(FLevels[j], [&](const std::vector<QPoint>& points, std::int32_t) {
+    TraceLevel(level, crossed, [&](const std::vector<QPoint>& points, std::int32_t) {
       polyline(points, color);
     });
   }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <charconv>
+#include <string>
 
 #include "engine/array_utils.h"
 #include "engine/color_ramp.h"
@@ -27,6 +28,19 @@ int ClampedPixel(double p) {
 
 // Pixels per working unit; an extent of zero (or one that is not finite)
 // puts every node on pixel 0 instead of dividing by zero.
+// Stores are reused from one rebuild to the next; they grow with the grid
+// and, at a rebuild (when no triangle refers to the old nodes any more),
+// give memory back when a much smaller grid follows a large one.
+template <class T>
+void FitStore(std::vector<T>& store, std::size_t needed, bool mayShrink) {
+  if (store.size() < needed) {
+    store.resize(needed);
+  } else if (mayShrink && store.size() > 4 * needed + 8192) {
+    store.resize(needed);
+    store.shrink_to_fit();
+  }
+}
+
 double ScaleFor(int pixels, double extent) {
   if (!(extent > 0.0) || !std::isfinite(extent)) return 0.0;
   return pixels / extent;
@@ -58,14 +72,24 @@ void PseudoSectionData::PrepareMesh(bool Rebuild) {
   MeshPrepared(Rebuild);
 }
 
-void PseudoSectionData::WarnLargeGrid(int nx, int nz) {
+void PseudoSectionData::WarnLargeGrid(int nx, int nz, int shownRows) {
   if (nx == warnedNx_ && nz == warnedNz_) return;
   // During an inversion the grid is redrawn after every iteration; a box
   // there would stop the run at each step.
   if (FSuppressMessages && FSuppressMessages()) return;
   warnedNx_ = nx;
   warnedNz_ = nz;
-  if (FShowMessage) FShowMessage("Very large nodes number!");
+  if (!FShowMessage) return;
+  const long long megabytes =
+      (static_cast<long long>(nx) * nz * static_cast<long long>(kBytesPerNode) + (1 << 20) - 1) >> 20;
+  std::string text = "Very large nodes number!\nThe grid of " + std::to_string(nx) + " x " +
+                     std::to_string(nz) + " nodes would take about " + std::to_string(megabytes) +
+                     " MB; the contour section holds at most " + std::to_string(FMaxNodes) +
+                     " nodes, so ";
+  text += shownRows >= 2 ? "it shows the upper " + std::to_string(shownRows) + " of the " +
+                               std::to_string(nz) + " node rows."
+                         : "it cannot show this grid.";
+  FShowMessage(text);
 }
 
 void PseudoSectionData::GridToMesh(arofdoubleM XNodes, arofdoubleM ZNodes, arofdoubleM ReliefShift,
@@ -74,11 +98,11 @@ void PseudoSectionData::GridToMesh(arofdoubleM XNodes, arofdoubleM ZNodes, arofd
   int nz = ZNodes.Length();
   if (ReliefShift.Length() != nx) ReliefShift = arofdoubleM(static_cast<std::size_t>(nx), 0.0);
 
-  if (static_cast<long long>(nx) * nz > kMaxNodes) {
+  if (static_cast<long long>(nx) * nz > FMaxNodes) {
     const int fullNz = nz;
-    while (static_cast<long long>(nx) * nz > kMaxNodes && nz >= 2) --nz;
+    while (static_cast<long long>(nx) * nz > FMaxNodes && nz >= 2) --nz;
     ZNodes.resize(static_cast<std::size_t>(nz));
-    WarnLargeGrid(nx, fullNz);
+    WarnLargeGrid(nx, fullNz, nz);
   }
   if (nx == 0 || nz == 0) return;
 
@@ -87,7 +111,7 @@ void PseudoSectionData::GridToMesh(arofdoubleM XNodes, arofdoubleM ZNodes, arofd
   const double zlast = ZNodes[nz - 1];
 
   const std::size_t needed = static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1;
-  if (FVertices.size() < needed) FVertices.resize(needed);
+  FitStore(FVertices, needed, Rebuild);
   int k = 0;
   for (int ix = 0; ix < nx; ++ix) {
     const arofdoubleM& column = Values[ix];
@@ -134,11 +158,8 @@ void PseudoSectionData::GridToMesh(arofdoubleM XNodes, arofdoubleM ZNodes, arofd
 
 void PseudoSectionData::BuildTriangles(int nx, int nz) {
   const long long count = 2LL * (nx - 1) * (nz - 1);
-  // The store grows with the grid: the node limit allows grids with about
-  // twice as many triangles as nodes.
-  if (FTriangles.size() < static_cast<std::size_t>(count) + 1) {
-    FTriangles.resize(static_cast<std::size_t>(count) + 1);
-  }
+  // The store follows the grid, which the node limit keeps within memory.
+  FitStore(FTriangles, static_cast<std::size_t>(count) + 1, true);
   const int rows = nz - 1;
   for (int ix = 0; ix + 1 < nx; ++ix) {
     for (int iz = 0; iz + 1 < nz; ++iz) {

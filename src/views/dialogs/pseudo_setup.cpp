@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "engine/number_text.h"
 #include "views/dialogs/font_dialog.h"
 #include "views/dialogs/color_pick_button.h"
@@ -19,6 +21,11 @@
 namespace halvex {
 
 namespace {
+
+// The levels a user may choose; a view given more by its owner (the
+// overlay of the other field mode has 50) keeps them.
+constexpr int kMinLevels = 2;
+constexpr int kMaxLevels = 30;
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int min, int max) {
   auto* spin = new QSpinBox(parent);
@@ -63,7 +70,7 @@ TPseudosetupForm::TPseudosetupForm(QWidget* parent) : QDialog(parent) {
 
   auto* colors = new QGroupBox(QStringLiteral("Fill&&Line colors (Gradient) "), this);
   auto* colorGrid = new QGridLayout(colors);
-  PSLevNum = NewSpin(colors, "PSLevNum", 2, 30);
+  PSLevNum = NewSpin(colors, "PSLevNum", kMinLevels, kMaxLevels);
   PSMinIsoline = NewColorButton(colors, "PSMinIsoline");
   PSMaxIsoline = NewColorButton(colors, "PSMaxIsoline");
   PSLinesVisible = new QCheckBox(colors);
@@ -133,6 +140,7 @@ void TPseudosetupForm::LoadFromChart(TPseudoSection2d* Chart) {
   PStopval->setValue(Chart->MarginTop);
   PSRightval->setValue(Chart->MarginRight);
   PSBottomval->setValue(Chart->MarginBottom);
+  PSLevNum->setMaximum(std::max(kMaxLevels, Chart->FLevelCount));
   PSLevNum->setValue(Chart->FLevelCount);
   PSLinesVisible->setChecked(Chart->FShowIsolines);
   PSMinIsoline->SetColor(Chart->FMinIsolineColor);

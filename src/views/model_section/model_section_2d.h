@@ -63,6 +63,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
                             double ZBottomLeft, double ZBottomRight);
   // The model bitmap as drawn so far.
   const QImage& ModelBitmap() const { return FModelImageTool->Picture.Bitmap(); }
+  // The model bitmap without the cursor cell's frame: what saved and
+  // printed pictures show.
+  QImage ModelBitmapWithoutCursor();
 
   // ---- Pointer, status texts and keys
   void UpdateCursorShape();
@@ -262,6 +265,23 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   bool settling_ = false;
   bool markerErased_ = false;
   PointerShape pointerShape_ = PointerShape::Arrow;
+};
+
+// While it lives, the view shows its model without the cursor cell's frame,
+// so a picture made of the view meanwhile (saved, printed or previewed)
+// leaves it out. The frame comes back afterwards, unless the model was drawn
+// anew in between, which leaves no frame anyway.
+class CursorFrameHidden {
+ public:
+  explicit CursorFrameHidden(TTModelSection2d* view);
+  ~CursorFrameHidden();
+  CursorFrameHidden(const CursorFrameHidden&) = delete;
+  CursorFrameHidden& operator=(const CursorFrameHidden&) = delete;
+
+ private:
+  QPointer<TTModelSection2d> view_;
+  QImage shown_;
+  qint64 cleanKey_ = 0;
 };
 
 }  // namespace halvex

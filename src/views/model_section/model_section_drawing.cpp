@@ -112,6 +112,39 @@ void TTModelSection2d::DrawCursorCell(int IX, int IZ) {
   PictureChanged();
 }
 
+QImage TTModelSection2d::ModelBitmapWithoutCursor() {
+  QImage picture = ModelBitmap();
+  // Only the block drawing frames its cursor cell; that cell drawn again
+  // on its own is the cell without the frame.
+  if (FSmoothRendering || FPreviewMode || picture.isNull() || !CellInMesh(FCursorIX, FCursorIZ)) {
+    return picture;
+  }
+  {
+    SectionPixelMapping map{[this](double x) { return XToPixel(x); },
+                            [this](double z) { return ZToPixel(z); }};
+    ModelBitmapPainter painter(*this, std::move(map), picture, FHatchBitmap);
+    painter.DrawCell(painter.Corners(FCursorIX, FCursorIZ), FCursorIX, FCursorIZ, true);
+  }
+  return picture;
+}
+
+CursorFrameHidden::CursorFrameHidden(TTModelSection2d* view) : view_(view) {
+  if (!view_) return;
+  shown_ = view_->ModelBitmap();
+  const QImage clean = view_->ModelBitmapWithoutCursor();
+  if (clean.cacheKey() == shown_.cacheKey()) {
+    view_.clear();  // nothing to hide
+    return;
+  }
+  view_->FModelImageTool->Picture.SetBitmap(clean);
+  cleanKey_ = view_->ModelBitmap().cacheKey();
+}
+
+CursorFrameHidden::~CursorFrameHidden() {
+  if (!view_) return;
+  if (view_->ModelBitmap().cacheKey() == cleanKey_) view_->FModelImageTool->Picture.SetBitmap(shown_);
+}
+
 void TTModelSection2d::DrawCellFrameOverlay(double XLeft, double XRight, double ZTopLeft,
                                             double ZTopRight, double ZBottomLeft,
                                             double ZBottomRight) {

@@ -212,9 +212,11 @@ void TTModelSection2d::ViewMenuClick(QAction* Sender) {
       AllowZoom = Sender->isChecked();
       AllowPanning = AllowZoom ? TPanningMode::Both : TPanningMode::None;
       break;
-    case 5:
+    case 5: {
+      const CursorFrameHidden noCursor(this);
       PreviewChart(this, *this, ModalRunner);
       break;
+    }
     default: break;
   }
   RedrawModel();

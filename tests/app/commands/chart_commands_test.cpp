@@ -17,6 +17,7 @@
 #include "app/window/main_form.h"
 #include "chartext/chart_image_tool.h"
 #include "chartext/chart_menus.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -86,6 +87,38 @@ TEST_F(ChartCommandsTest, AnAxisMenuOnEitherChartCarriesTheBottomAxisOver) {
     menus->AxisMenuAction(2);  // "Fix"
     EXPECT_EQ(other->BottomAxis().Inverted, chart->BottomAxis().Inverted);
   }
+}
+
+TEST_F(ChartCommandsTest, AnAxisChangeOnTheDataChartReachesBothViews) {
+  FindAction(*window_, QStringLiteral("Contoursection1"))->trigger();
+  TPseudoSection2d& contour = *window_->PseudoSection2d1;
+  contour.resize(800, 400);
+  contour.RenderImage(contour.size());
+  const int pictureLeft = std::min(contour.FImageTool->ImageRect.Left, contour.FImageTool->ImageRect.Right);
+
+  // "Options" on the data chart's bottom axis, Minimum 500.
+  TChartAxis& axis = Chart().BottomAxis();
+  axis.SetMinMax(500.0, axis.Maximum);
+  Chart().LayoutNow();
+  Chart().ClickedAxis = &axis;
+  TChartMenus::Of(Chart())->AxisMenuAction(2);
+  for (TChart* view : {static_cast<TChart*>(&Section()), static_cast<TChart*>(&contour)}) {
+    EXPECT_EQ(Shown(*view).first, 500.0) << view->objectName().toStdString();
+    EXPECT_EQ(Shown(*view).second, Shown(Chart()).second) << view->objectName().toStdString();
+  }
+  // The contour picture moves with the axis: its left edge now lies left
+  // of the plot, where x = 0 would be.
+  contour.RenderImage(contour.size());
+  EXPECT_LT(std::min(contour.FImageTool->ImageRect.Left, contour.FImageTool->ImageRect.Right),
+            std::min(pictureLeft, contour.ChartRect().left()) - 10);
+
+  // The contour view's own axis menu carries its axis to the data chart.
+  contour.BottomAxis().SetMinMax(200.0, 900.0);
+  contour.LayoutNow();
+  contour.ClickedAxis = &contour.BottomAxis();
+  TChartMenus::Of(contour)->AxisMenuAction(2);
+  EXPECT_EQ(Shown(Chart()), std::make_pair(200.0, 900.0));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ChartCommandsTest, TheExampleLogsAreDrawnOnTheSection) {

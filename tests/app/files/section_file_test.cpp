@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
+#include "app/commands/command_groups.h"
 #include "app/commands/grid_export_command.h"
 
 namespace halvex {
@@ -181,6 +183,38 @@ TEST_F(SaveDataTest, EveryEntryWritesItsFiles) {
   // The worksheet stacks the data chart over the model view.
   const QImage sheet(dir_.filePath(QStringLiteral("sheet.bmp")));
   EXPECT_EQ(sheet.height(), window_->Chart1->height() + view().height());
+}
+
+TEST_F(SaveDataTest, SavedAndPrintedPicturesLeaveTheCursorFrameOut) {
+  view().resize(800, 400);
+  const QImage cleanView = view().RenderImage(view().size());
+  const QImage cleanModel = view().ModelBitmap().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(cleanModel.isNull());
+  view().FCursorIX = 2;
+  view().FCursorIZ = 1;
+  view().DrawCursorCell(2, 1);
+  const QImage framed = view().ModelBitmap().convertToFormat(QImage::Format_RGB32);
+  ASSERT_NE(framed, cleanModel) << "the frame is on the screen";
+
+  ASSERT_TRUE(Save(7, QStringLiteral("section.sec")));
+  EXPECT_EQ(QImage(dir_.filePath(QStringLiteral("section.bmp"))).convertToFormat(QImage::Format_RGB32),
+            cleanModel);
+  ASSERT_TRUE(Save(4, QStringLiteral("sheet.bmp")));
+  const QImage sheet(dir_.filePath(QStringLiteral("sheet.bmp")));
+  EXPECT_EQ(sheet.copy(0, window_->Chart1->height(), view().width(), view().height())
+                .convertToFormat(QImage::Format_RGB32),
+            cleanView.convertToFormat(QImage::Format_RGB32));
+  ASSERT_TRUE(Save(5, QStringLiteral("model.bmp")));
+  EXPECT_EQ(QImage(dir_.filePath(QStringLiteral("model.bmp"))).convertToFormat(QImage::Format_RGB32),
+            cleanView.convertToFormat(QImage::Format_RGB32));
+  QImage previewed;
+  window_->setModalRunner([&](QDialog&) { previewed = view().ModelBitmap().convertToFormat(QImage::Format_RGB32); });
+  FindAction(*window_, QStringLiteral("Printpreview1"))->trigger();
+  EXPECT_EQ(previewed, cleanModel);
+
+  // The view itself keeps its frame where the pointer left it.
+  EXPECT_EQ(view().ModelBitmap().convertToFormat(QImage::Format_RGB32), framed);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SaveDataTest, ASectionFileLoadsBackAsTheBackgroundPicture) {

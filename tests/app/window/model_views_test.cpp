@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include "app/window/main_form.h"
 #include "chart/custom_series.h"
 #include "chartext/chart_image_tool.h"
+#include "engine/number_text.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/dialogs/pseudo_setup.h"
@@ -111,6 +114,30 @@ TEST_F(ModelViewsTest, TheContourSectionTakesThePaneWithTheStationsAndTheModelsG
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
+TEST_F(ModelViewsTest, TheStatusBarFollowsThePointerOverTheContourSection) {
+  OpenDemo();
+  Choose("Contoursection1");
+  Contour().resize(900, 400);
+  Contour().RenderImage(Contour().size());  // lays out the picture's rectangle
+  const TImageRect& r = Contour().FImageTool->ImageRect;
+  const int left = std::min(r.Left, r.Right), right = std::max(r.Left, r.Right);
+  const int top = std::min(r.Top, r.Bottom), bottom = std::max(r.Top, r.Bottom);
+  QString previous;
+  for (const QPoint at : {QPoint(left + 10, top + 10), QPoint((left + right) / 2, (top + bottom) / 2),
+                          QPoint(right - 10, bottom - 10)}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), Contour().mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&Contour(), &move);
+    const QString expected =
+        QString::fromStdString(FloatToStrAuto(0, true, Contour().FImageTool->PixelToXValue(at.x()))) +
+        QLatin1Char(' ') +
+        QString::fromStdString(FloatToStrAuto(0, true, Contour().FImageTool->PixelToYValue(at.y())));
+    EXPECT_EQ(window_->StatusText(1), expected);
+    EXPECT_NE(window_->StatusText(1), previous);
+    previous = window_->StatusText(1);
+  }
+}
+
 TEST_F(ModelViewsTest, ChoosingTheShownContourSectionAgainChangesNothing) {
   OpenDemo();
   Choose("Contoursection1");
@@ -170,7 +197,8 @@ TEST_F(ModelViewsTest, DisplayBothLaysTheOtherModesIsolinesOverTheContourSection
   EXPECT_EQ(overlay.FLevelCount, 50);
   EXPECT_TRUE(overlay.FRenderFill);
   EXPECT_EQ(overlay.FGridValues.Length(), Contour().FGridValues.Length());
-  EXPECT_FALSE(window_->BothImage->Picture.Drawing().isNull());
+  ASSERT_TRUE(window_->BothImage->Picture.Vector());
+  EXPECT_EQ(window_->BothImage->Picture.Vector(), window_->PseudoSection2dn1->FMetafile);
   EXPECT_EQ(Contour().ToolCount(), tools + 1);
 
   Choose("Displayboth1");
@@ -195,6 +223,24 @@ TEST_F(ModelViewsTest, IsolineSetupSetsTheOverlaysLevelsAndTheOverlayKeepsThem) 
   EXPECT_EQ(Contour().FLevelCount, 15);
   window_->RefreshModelView();
   EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 12);
+}
+
+TEST_F(ModelViewsTest, IsolineSetupOpensWithTheOverlaysFiftyLevelsAndApplyKeepsThem) {
+  OpenDemo();
+  Choose("Displayboth1");
+  Choose("Contoursection1");
+  int shown = -1;
+  window_->setModalRunner([&shown](QDialog& dialog) {
+    auto* setup = qobject_cast<TPseudosetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    shown = setup->PSLevNum->value();
+    setup->ApplyToChart();
+    dialog.done(QDialog::Accepted);
+  });
+  Choose("Isolinesetup1");
+  EXPECT_EQ(shown, 50);
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevelCount, 50);
+  EXPECT_EQ(window_->PseudoSection2dn1->FLevels.Length(), 50);
 }
 
 TEST_F(ModelViewsTest, RealTopoCoordinatesReadDepthsFromTheHighestReliefPoint) {

@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <set>
 
 #include "chartext/ini_file.h"
@@ -48,7 +53,7 @@ TEST_F(ContourView, DrawsBandsIsolinesAndAColourBarRightOfThePlot) {
   if (const QByteArray path = qgetenv("HALVEX_CONTOUR_PNG"); !path.isEmpty()) {
     image.save(QString::fromLocal8Bit(path));
   }
-  ASSERT_FALSE(view.FMetafile.isNull());
+  ASSERT_TRUE(view.FMetafile && !view.FMetafile->IsEmpty());
   const QRect plot = view.ChartRect();
   std::set<QRgb> colours;
   for (int y = plot.top() + 5; y < plot.bottom() - 5; y += 3) {
@@ -187,6 +192,88 @@ TEST_F(ContourView, SavePictureWritesTheWholeChartAsSvgAndReportsAFailedWrite) {
   answer = dir.filePath(QStringLiteral("missing/section.svg"));
   view.PopupItemClick(TPseudoSection2d::kSavePicture);
   EXPECT_EQ(errors.size(), 1u);
+}
+
+// The share of the plot, in blocks of 3 x 3 pixels, in which two pictures
+// differ clearly; a line smoothed over two pixels in one and drawn on one in
+// the other does not count.
+double PlotMismatch(const QImage& a, const QImage& b, const QRect& plot) {
+  const auto block = [](const QImage& image, int x0, int y0) {
+    int r = 0, g = 0, bl = 0;
+    for (int y = y0; y < y0 + 3; ++y) {
+      for (int x = x0; x < x0 + 3; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        r += c.red();
+        g += c.green();
+        bl += c.blue();
+      }
+    }
+    return std::array<int, 3>{r / 9, g / 9, bl / 9};
+  };
+  int differing = 0, total = 0;
+  for (int y = plot.top() + 1; y + 3 < plot.bottom(); y += 3) {
+    for (int x = plot.left() + 1; x + 3 < plot.right(); x += 3) {
+      const auto p = block(a, x, y), q = block(b, x, y);
+      ++total;
+      differing += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90;
+    }
+  }
+  return static_cast<double>(differing) / std::max(total, 1);
+}
+
+TEST_F(ContourView, SavedPictureShowsWhatTheViewShows) {
+  view.MarginTop = 24;
+  InstallDemoGrid(view);
+  const QRect plot = view.ChartRect();
+  for (const bool fill : {true, false}) {
+    view.FRenderFill = fill;  // without the fill: the isolines alone
+    view.Redraw();
+    const QImage shown = Render();
+    answer = dir.filePath(fill ? QStringLiteral("bands.svg") : QStringLiteral("lines.svg"));
+    view.PopupItemClick(TPseudoSection2d::kSavePicture);
+    QSvgRenderer svg(answer);
+    ASSERT_TRUE(svg.isValid());
+    QImage saved(view.size(), QImage::Format_ARGB32_Premultiplied);
+    saved.fill(Qt::white);
+    QPainter painter(&saved);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(view.size())));
+    painter.end();
+    if (const QByteArray path = qgetenv("HALVEX_CONTOUR_SVG_PNG"); !path.isEmpty()) {
+      saved.save(QString::fromLocal8Bit(path) + (fill ? "-bands.png" : "-lines.png"));
+    }
+    if (fill) {
+      // Bands in place, without hairlines between the triangles: only the
+      // edges of the bands may differ by a pixel.
+      EXPECT_LT(PlotMismatch(shown, saved, plot), 0.03) << "bands";
+      continue;
+    }
+    // The isolines alone: as much ink as on screen (a smoothed line spreads
+    // it over two pixels), in the same place.
+    const auto ink = [&plot](const QImage& image, double& x, double& y) {
+      double total = 0;
+      x = y = 0;
+      for (int py = plot.top() + 1; py < plot.bottom(); ++py) {
+        for (int px = plot.left() + 1; px < plot.right(); ++px) {
+          const double v = 255 - qGray(image.pixel(px, py));
+          total += v;
+          x += v * px;
+          y += v * py;
+        }
+      }
+      x /= std::max(total, 1.0);
+      y /= std::max(total, 1.0);
+      return total;
+    };
+    double sx = 0, sy = 0, vx = 0, vy = 0;
+    const double onScreen = ink(shown, vx, vy);
+    const double inFile = ink(saved, sx, sy);
+    ASSERT_GT(onScreen, 255.0 * 500);
+    EXPECT_GT(inFile, onScreen * 0.7) << "isolines";
+    EXPECT_LT(inFile, onScreen * 1.4) << "isolines";
+    EXPECT_NEAR(sx, vx, 2.0);
+    EXPECT_NEAR(sy, vy, 2.0);
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ContourView, DoubleClickOpensTheMenuOnlyOutsideThePicture) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/color_ramp.h"
@@ -103,36 +104,62 @@ TEST(ContourMesh, NodesAreDrapedUnderTheReliefAndTheBottomRowLiesFlatWhenExtende
   EXPECT_EQ(s.FVertices[2].DispY, 5.0);
 }
 
+TEST(ContourMesh, LargeModelGridsAreShownWhole) {
+  // The node grids of models of 200 x 40 and 400 x 60 cells.
+  for (const auto& [nx, nz] : {std::pair{201, 41}, std::pair{401, 61}}) {
+    PseudoSectionData s;
+    std::vector<std::string> messages;
+    s.FShowMessage = [&](const std::string& text) { messages.push_back(text); };
+    WriteGrid(s, nx, nz, [](int ix, int iz) { return ix * 0.5 + iz; });
+    s.PrepareMesh(true);
+    EXPECT_EQ(s.FVertexCount, nx * nz + 1) << nx << "x" << nz;
+    EXPECT_EQ(s.FTriangleCount, 2 * (nx - 1) * (nz - 1));
+    EXPECT_EQ(s.FVertices[static_cast<std::size_t>(nx * nz)].DispY, 5.0 * (nz - 1)) << "the deepest row is there";
+    EXPECT_TRUE(messages.empty());
+  }
+  // The bound comes from the memory the mesh and its picture may take and
+  // lies far above any model the program builds.
+  EXPECT_GT(PseudoSectionData::kMaxNodes, 500000);
+  EXPECT_LE(PseudoSectionData::kMaxNodes * static_cast<long long>(PseudoSectionData::kBytesPerNode),
+            static_cast<long long>(PseudoSectionData::kMemoryBudget));
+}
+
 struct LimitCase {
   int nx, nz;
   int expectedVertexCount;
-  bool warned;
+  const char* message;  // empty: none
 };
 
-TEST(ContourMesh, GridsAboveTheNodeLimitLoseTheirDeepestRowsWithOneWarningPerShape) {
+TEST(ContourMesh, GridsBeyondTheMemoryBoundLoseTheirDeepestRowsAndSaySoOncePerShape) {
   const LimitCase cases[] = {
-      {100, 51, 5001, true},   // trimmed to 50 rows
-      {100, 50, 5001, false},  // exactly at the limit
-      {6000, 1, 6001, true},   // one row left and still too large
+      {100, 51, 5001, "it shows the upper 50 of the 51 node rows."},
+      {100, 50, 5001, ""},  // exactly at the bound
+      {6000, 1, 6001, "it cannot show this grid."},
   };
   for (const LimitCase& c : cases) {
     PseudoSectionData s;
+    s.FMaxNodes = 5000;
     std::vector<std::string> messages;
     s.FShowMessage = [&](const std::string& text) { messages.push_back(text); };
     WriteGrid(s, c.nx, c.nz, [](int ix, int iz) { return ix * 0.5 + iz; });
     s.PrepareMesh(true);
     EXPECT_EQ(s.FVertexCount, c.expectedVertexCount) << c.nx << "x" << c.nz;
-    ASSERT_EQ(messages.size(), c.warned ? 1u : 0u);
-    if (c.warned) {
-      EXPECT_EQ(messages[0], "Very large nodes number!");
+    const bool warned = *c.message != 0;
+    ASSERT_EQ(messages.size(), warned ? 1u : 0u);
+    if (warned) {
+      EXPECT_EQ(messages[0].rfind("Very large nodes number!", 0), 0u) << messages[0];
+      EXPECT_NE(messages[0].find(std::to_string(c.nx) + " x " + std::to_string(c.nz) + " nodes"),
+                std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
     }
     EXPECT_EQ(s.FZNodes.Length(), c.nz) << "the owner's grid stays whole";
     s.PrepareMesh(true);
     s.PrepareMesh(false);
-    EXPECT_EQ(messages.size(), c.warned ? 1u : 0u) << "the same grid warns once";
+    EXPECT_EQ(messages.size(), warned ? 1u : 0u) << "the same grid warns once";
   }
 
   PseudoSectionData s;
+  s.FMaxNodes = 5000;
   int shown = 0;
   bool running = true;
   s.FShowMessage = [&](const std::string&) { ++shown; };
@@ -143,6 +170,18 @@ TEST(ContourMesh, GridsAboveTheNodeLimitLoseTheirDeepestRowsWithOneWarningPerSha
   running = false;
   s.PrepareMesh(true);
   EXPECT_EQ(shown, 1);
+}
+
+TEST(ContourMesh, StoresGiveMemoryBackWhenASmallGridFollowsALargeOne) {
+  PseudoSectionData s;
+  WriteGrid(s, 401, 61, [](int ix, int iz) { return ix + iz; });
+  s.PrepareMesh(true);
+  const std::size_t large = s.FTriangles.size();
+  WriteGrid(s, 5, 4, [](int ix, int iz) { return ix + iz; });
+  s.PrepareMesh(true);
+  EXPECT_EQ(s.FVertexCount, 21);
+  EXPECT_LT(s.FTriangles.size() * 4, large);
+  EXPECT_LT(s.FVertices.size(), 100u);
 }
 
 TEST(ContourMesh, TriangleStoreGrowsBeyondEightThousandForGridsTheNodeLimitAllows) {

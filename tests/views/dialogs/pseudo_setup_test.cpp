@@ -65,6 +65,24 @@ TEST_F(ContourSetup, LevelCountIsHeldBetweenTwoAndThirty) {
   EXPECT_EQ(form.PSLeftval->value(), 100);
 }
 
+TEST_F(ContourSetup, AViewGivenMoreLevelsThanTheDialogOffersKeepsThemUntilTheUserLowersThem) {
+  // The overlay of the other field mode is given 50 levels by its owner.
+  view.FLevelCount = 50;
+  form.LoadFromChart(&view);
+  EXPECT_EQ(form.PSLevNum->value(), 50);
+  form.abcPicBtn3Click();
+  EXPECT_EQ(view.FLevelCount, 50);
+  EXPECT_EQ(form.PSLevNum->value(), 50);
+  form.PSLevNum->setValue(20);
+  form.abcPicBtn3Click();
+  EXPECT_EQ(view.FLevelCount, 20);
+
+  // A view with the usual count is held at thirty again.
+  form.LoadFromChart(&view);
+  form.PSLevNum->setValue(50);
+  EXPECT_EQ(form.PSLevNum->value(), 30);
+}
+
 struct LimitCase {
   const char* name;
   bool ticked;
