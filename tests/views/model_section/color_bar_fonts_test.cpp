@@ -48,7 +48,8 @@ void Keep(const QImage& image, const QString& name) {
 
 TEST(ColorBarFonts, CaptionLabelsAndCursorValueFitAtEverySize) {
   int previousRight = 0;
-  for (int points : {8, 12, 24}) {
+  // 7 points is the default, which keeps the margins as they are given.
+  for (int points : {7, 8, 12, 24}) {
     TTModelSection2d section;
     section.resize(900, 360);
     InstallSurveySection(section);
@@ -62,20 +63,13 @@ TEST(ColorBarFonts, CaptionLabelsAndCursorValueFitAtEverySize) {
     EXPECT_TRUE(ink.isEmpty()) << points << " pt: drawn outside at " << ink.x() << "," << ink.y()
                                << " " << ink.width() << "x" << ink.height();
     // Larger labels take more room right of the plot, never less.
-    const int right = section.width() - section.ChartRect().right();
+    const int right = section.width() - 1 - section.ChartRect().right();
     EXPECT_GE(right, previousRight) << points << " pt";
+    if (points == 7) {
+      EXPECT_EQ(right, section.MarginRight);
+    }
     previousRight = right;
   }
-}
-
-TEST(ColorBarFonts, SmallFontKeepsTheGivenMargins) {
-  TTModelSection2d section;
-  section.resize(900, 360);
-  InstallSurveySection(section);
-  section.Title.Text = QStringList{QStringLiteral("Susceptibility block-section")};
-  RenderSection(section);
-  const QRect plot = section.ChartRect();
-  EXPECT_EQ(section.width() - 1 - plot.right(), section.MarginRight);
 }
 
 }  // namespace
