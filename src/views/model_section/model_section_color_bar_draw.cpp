@@ -80,7 +80,8 @@ QMargins TTModelSection2d::RoomAroundPlot(const QRect& plot, QPaintDevice* devic
     }
   }
   const int caption = std::abs(TextHeight(ColorBarCaptionFont(), device, QStringLiteral("123")));
-  return QMargins(0, caption + CaptionGap(font, device), FColorBarGap + FColorBarWidth + kLabelGap + widest,
+  return QMargins(0, caption + CaptionGap(font, device),
+                  FColorBarGap + FColorBarWidth + kLabelGap + widest,
                   ValueOffset(font, device) + metrics.height());
 }
 
@@ -113,8 +114,9 @@ void TTModelSection2d::DrawColorBar(int X, int Y, QPainter& Canvas, int Height, 
 
   const QFont caption = ColorBarCaptionFont();
   const int h = std::abs(TextHeight(caption, Canvas.device(), QStringLiteral("123")));
-  DrawHtmlText(Canvas, QPointF(X, Y - h - CaptionGap(font, Canvas.device())), QString::fromStdString(FColorBarCaption),
-               caption, Qt::black);
+  const int captionTop = Y - h - CaptionGap(font, Canvas.device());
+  DrawHtmlText(Canvas, QPointF(X, captionTop), QString::fromStdString(FColorBarCaption), caption,
+               Qt::black);
   Canvas.restore();
 }
 
@@ -166,7 +168,8 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const QFontMetrics metrics(font, Canvas.device());
   const QString text = QString::fromStdString(CursorValueText());
   // A value wider than the room right of the plot moves left to stay whole.
-  const int textLeft = std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
+  const int textLeft =
+      std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
   const int valueTop = plot.bottom() + ValueOffset(font, Canvas.device());
   Canvas.fillRect(QRect(g, valueTop, 40, 30), Qt::white);
   if (markerErased_) return;
