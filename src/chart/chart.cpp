@@ -26,6 +26,14 @@ int LayoutPixel(double p) {
   return static_cast<int>(std::clamp(p, -1.0e8, 1.0e8));
 }
 
+// Rect moved (not resized) to lie inside Bounds; one larger than Bounds
+// keeps its left or top edge on Bounds'.
+QRect KeptInside(const QRect& rect, const QRect& bounds) {
+  const int left = std::max(bounds.left(), std::min(rect.left(), bounds.right() + 1 - rect.width()));
+  const int top = std::max(bounds.top(), std::min(rect.top(), bounds.bottom() + 1 - rect.height()));
+  return QRect(QPoint(left, top), rect.size());
+}
+
 }  // namespace
 
 void TChartSeriesTool::SetSeries(TChartSeries* series) {
@@ -207,7 +215,9 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   if (Legend.Visible && !entries.empty()) {
     const QSize size = LegendSize(device);
     if (Legend.CustomPosition) {
-      Legend.Rect = QRect(CustomLegendOrigin(target, size), size);
+      // The owner's place is kept as far as the chart allows: a legend
+      // whose font has grown is pulled in to stay whole.
+      Legend.Rect = KeptInside(QRect(CustomLegendOrigin(target, size), size), target);
     } else {
       switch (Legend.Alignment) {
         case TLegendAlignment::Left:
@@ -232,7 +242,26 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   }
   for (TChartAxis* axis : Axes()) axis->AdjustMaxMin();
   PlaceAxes(r, device);
+  KeepRoomAroundPlot(r, device);
   plot_ = r;
+}
+
+QMargins TChart::RoomAroundPlot(const QRect&, QPaintDevice*) { return {}; }
+
+void TChart::KeepRoomAroundPlot(QRect& plot, QPaintDevice* device) {
+  // What the owner draws beside the plot may depend on the plot's height
+  // (labels along it): the room is asked again for the narrowed plot.
+  const QRect placed = plot;
+  for (int round = 0; round < 2; ++round) {
+    const QMargins room = RoomAroundPlot(plot, device);
+    plot.setLeft(std::max(plot.left(), bounds_.left() + room.left()));
+    plot.setTop(std::max(plot.top(), bounds_.top() + room.top()));
+    plot.setRight(std::min(plot.right(), bounds_.right() - room.right()));
+    plot.setBottom(std::min(plot.bottom(), bounds_.bottom() - room.bottom()));
+    if (plot.width() < 2) plot.setWidth(2);
+    if (plot.height() < 2) plot.setHeight(2);
+  }
+  if (plot != placed) SetAxisEnds(plot);
 }
 
 void TChart::LayoutNow() { Layout(rect(), this); }

@@ -5,6 +5,7 @@
 // size (widget, QImage, QPicture, SVG, printer).
 
 #include <QImage>
+#include <QMargins>
 #include <QMarginsF>
 #include <QPicture>
 #include <QPointer>
@@ -174,6 +175,11 @@ class TChart : public QWidget {
   static inline const QString AxisHintText = QStringLiteral("[Shift+RightClick] axis settings");
 
  protected:
+  // Room, counted from the chart's edges, that an owner needs around the
+  // plot for what it draws there itself; the plot is narrowed to leave it
+  // after the margins, title, legend and axes took theirs. None by default.
+  virtual QMargins RoomAroundPlot(const QRect& plot, QPaintDevice* device);
+
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -190,6 +196,7 @@ class TChart : public QWidget {
   int TitleHeight(QPaintDevice* device) const;
   QSize LegendSize(QPaintDevice* device) const;
   void PlaceAxes(QRect& plot, QPaintDevice* device);
+  void KeepRoomAroundPlot(QRect& plot, QPaintDevice* device);
   void SetAxisEnds(const QRect& plot);
   void DrawBackWall(QPainter& painter) const;
   void DrawTitle(QPainter& painter) const;

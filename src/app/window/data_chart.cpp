@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <cmath>
 
 #include "app/window/observed_series.h"
@@ -144,10 +143,9 @@ void DataChart::SetChartMargins(const ChartMargins& margins) {
 
 void DataChart::PlaceLegend() {
   LayoutNow();
-  // Right of the plot when the margin has room; otherwise pulled in just
-  // enough to stay whole, over the plot's top right corner.
-  const int width = Legend.Rect.width();
-  Legend.Left = std::min(ChartRect().right() + kLegendGap, this->width() - width - 1);
+  // Right of the plot; where the margin has no room for it, the chart pulls
+  // it in to stay whole, over the plot's top right corner.
+  Legend.Left = ChartRect().right() + kLegendGap;
   Legend.Top = ChartRect().top();
   update();
 }

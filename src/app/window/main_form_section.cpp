@@ -169,9 +169,11 @@ void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {
 void TMainForm::changechartmargin() {
   // The section keeps its margins in pixels; the chart takes them alike so
   // the curves lie exactly above the cells.
-  const TTModelSection2d& view = *TModelSection2d1;
+  // Large colour-bar labels may keep more room right of the section's plot
+  // than its margin; the chart keeps the same.
+  TTModelSection2d& view = *TModelSection2d1;
   Chart1->SetChartMargins(
-      ChartMargins{view.MarginLeft, view.MarginRight, view.MarginTop, view.MarginBottom});
+      ChartMargins{view.MarginLeft, view.RoomRightOfPlot(), view.MarginTop, view.MarginBottom});
   // The plot starts where the margin and the space kept for the depth
   // labels end; with the same space for its value labels the chart's plot
   // starts at the same column.

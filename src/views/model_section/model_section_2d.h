@@ -122,6 +122,10 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // Hides the marker and its value text until the next DrawColorBarMarker.
   void EraseColorBarMarker();
   void ColorBarPickValue(int Y);
+  // Pixels between the plot's right edge and the widget's as laid out for
+  // the widget: the right margin, or more where the colour bar's labels
+  // need it. A chart aligned with the section keeps the same.
+  int RoomRightOfPlot();
 
   // Called after the section widened (or narrowed back) its left margin to
   // fit its depth labels, so the owner can align what lies above it.
@@ -206,6 +210,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void SetPointerShape(PointerShape shape) override;
   ChartMargins GetChartMargins() const override;
   void SetChartMargins(const ChartMargins& m) override;
+  // The colour bar's caption above, labels right of and value below the
+  // bar need room that grows with their font.
+  QMargins RoomAroundPlot(const QRect& plot, QPaintDevice* device) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -237,6 +244,10 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void MoveCursorTo(int IX, int IZ);
   void InsertCursorValue();
   void DrawMarker(QPainter& Canvas);
+  // The scale mode the bar draws in: a logarithmic scale without a
+  // positive minimum is drawn signed.
+  std::uint8_t ColorBarMode() const;
+  QFont ColorBarCaptionFont() const;
   void DrawLockedNodeMarks(QPainter& Canvas);
   // Mouse steps (model_section_mouse.cpp).
   void TrackPointer(int X, int Y);

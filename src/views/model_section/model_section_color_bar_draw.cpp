@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +20,12 @@ namespace halvex {
 
 namespace {
 
+// The caption stands this far above the bar, the value this far below it
+// and the labels this far right of the axis line.
+constexpr int kCaptionGap = 3;
+constexpr int kValueGap = 5;
+constexpr int kLabelGap = 6;
+
 int TextHeight(const QFont& font, QPaintDevice* device, const QString& text) {
   return QFontMetrics(font, device).boundingRect(text).height();
 }
@@ -28,13 +35,64 @@ void DrawTextAt(QPainter& canvas, int x, int top, const QString& text) {
   canvas.drawText(QPoint(x, top + metrics.ascent()), text);
 }
 
+int LabelHeight(const QFont& font, QPaintDevice* device) {
+  return std::abs(TextHeight(font, device, QStringLiteral("0123456789")));
+}
+
+// Rows from the bar's bottom to the top of the cursor value: below the
+// lower half of the last label, which is centred on the bottom tick.
+int ValueOffset(const QFont& font, QPaintDevice* device) {
+  return std::max(kValueGap, RoundHalfEvenInt(LabelHeight(font, device) / 2.0));
+}
+
+// Rows from the caption's bottom to the bar's top: clear of the upper half
+// of the first label, which is centred on the top tick (its box has a few
+// blank rows at the top, so at small sizes the plain gap suffices).
+int CaptionGap(const QFont& labelFont, QPaintDevice* device) {
+  return std::max(kCaptionGap, RoundHalfEvenInt(LabelHeight(labelFont, device) / 2.0) - kCaptionGap);
+}
+
 }  // namespace
+
+std::uint8_t TTModelSection2d::ColorBarMode() const {
+  if (FScaleMode == ScaleMode::Logarithmic && FScaleMin <= 0.0) return ScaleMode::SignedLogarithmic;
+  return FScaleMode;
+}
+
+QFont TTModelSection2d::ColorBarCaptionFont() const {
+  TChartFont caption = FColorBarFont;
+  caption.SetSize(FColorBarFont.Size() + 2);
+  return caption.ToQFont();
+}
+
+QMargins TTModelSection2d::RoomAroundPlot(const QRect& plot, QPaintDevice* device) {
+  if (!FShowColorBar) return {};
+  const QFont font = FColorBarFont.ToQFont();
+  const QFontMetrics metrics(font, device);
+  const int height = std::abs(plot.top() - plot.bottom());
+  const std::uint8_t mode = ColorBarMode();
+  const double c = mode == ScaleMode::SignedLogarithmic ? FSymLogC : 1.0;
+  int widest = 0;
+  for (const ColorBarTick& tick : ColorBarAxisTicks(plot.top(), height, LabelHeight(font, device),
+                                                    FScaleMax, FScaleMin, mode, c)) {
+    if (tick.LabelShown) {
+      widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(tick.Label)));
+    }
+  }
+  const int caption = std::abs(TextHeight(ColorBarCaptionFont(), device, QStringLiteral("123")));
+  return QMargins(0, caption + CaptionGap(font, device),
+                  FColorBarGap + FColorBarWidth + kLabelGap + widest,
+                  ValueOffset(font, device) + metrics.height());
+}
+
+int TTModelSection2d::RoomRightOfPlot() {
+  LayoutNow();
+  return ChartBounds().right() - ChartRect().right();
+}
 
 void TTModelSection2d::DrawColorBar(int X, int Y, QPainter& Canvas, int Height, int Width) {
   if (!FShowColorBar) return;
-  if (FScaleMode == ScaleMode::Logarithmic && FScaleMin <= 0.0) {
-    FScaleMode = ScaleMode::SignedLogarithmic;
-  }
+  FScaleMode = ColorBarMode();
   Canvas.save();
   // One line per row, the top one in the maximum colour; a bar of no
   // height gets the maximum colour alone.
@@ -54,11 +112,10 @@ void TTModelSection2d::DrawColorBar(int X, int Y, QPainter& Canvas, int Height, 
                    std::abs(plot.top() - plot.bottom()), FScaleMax, FScaleMin, FScaleMode, c);
   DrawMarker(Canvas);
 
-  TChartFont captionFont = FColorBarFont;
-  captionFont.SetSize(FColorBarFont.Size() + 2);
-  const QFont caption = captionFont.ToQFont();
+  const QFont caption = ColorBarCaptionFont();
   const int h = std::abs(TextHeight(caption, Canvas.device(), QStringLiteral("123")));
-  DrawHtmlText(Canvas, QPointF(X, Y - h - 3), QString::fromStdString(FColorBarCaption), caption,
+  const int captionTop = Y - h - CaptionGap(font, Canvas.device());
+  DrawHtmlText(Canvas, QPointF(X, captionTop), QString::fromStdString(FColorBarCaption), caption,
                Qt::black);
   Canvas.restore();
 }
@@ -70,11 +127,12 @@ void TTModelSection2d::DrawColorBarAxis(QPainter& Canvas, int X, int Top, int He
   const int w = metrics.horizontalAdvance(QStringLiteral("123456789"));
   Canvas.fillRect(QRect(X, Top, 2 * w + 6, Height), Qt::white);
   Canvas.fillRect(QRect(X, Top, 1, Height + 1), Qt::black);
-  const int labelHeight = std::abs(TextHeight(font, Canvas.device(), QStringLiteral("0123456789")));
   const DynArray<ColorBarTick> ticks = ColorBarAxisTicks(
-      Top, Height, labelHeight, Max, Min, static_cast<std::uint8_t>(Mode), C);
+      Top, Height, LabelHeight(font, Canvas.device()), Max, Min, static_cast<std::uint8_t>(Mode), C);
   for (const ColorBarTick& tick : ticks) {
-    if (tick.LabelShown) DrawTextAt(Canvas, X + 6, tick.LabelTop, QString::fromStdString(tick.Label));
+    if (tick.LabelShown) {
+      DrawTextAt(Canvas, X + kLabelGap, tick.LabelTop, QString::fromStdString(tick.Label));
+    }
     Canvas.fillRect(QRect(X, tick.Row, 4, 1), Qt::black);
     if (tick.HasMinor) Canvas.fillRect(QRect(X, tick.MinorRow, 2, 1), Qt::black);
   }
@@ -106,7 +164,14 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const int height = std::abs(plot.bottom() - plot.top());
   Canvas.fillRect(QRect(plot.right() + 1, plot.top(), FColorBarGap, height), Qt::white);
   const int g = plot.right() + FColorBarGap;
-  Canvas.fillRect(QRect(g, plot.bottom() + 5, 40, 30), Qt::white);
+  const QFont font = FColorBarFont.ToQFont();
+  const QFontMetrics metrics(font, Canvas.device());
+  const QString text = QString::fromStdString(CursorValueText());
+  // A value wider than the room right of the plot moves left to stay whole.
+  const int textLeft =
+      std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
+  const int valueTop = plot.bottom() + ValueOffset(font, Canvas.device());
+  Canvas.fillRect(QRect(g, valueTop, 40, 30), Qt::white);
   if (markerErased_) return;
   const ColorBarMarker marker = ColorBarMarkerAt(plot.top(), plot.bottom());
   const int y1 = marker.TipRow;
@@ -115,8 +180,8 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const QPoint triangle[3] = {{g - 1, y1}, {g - 6, y1 - 3}, {g - 6, y1 + 3}};
   Canvas.drawPolygon(triangle, 3);
   Canvas.setBrush(Qt::NoBrush);
-  Canvas.setFont(FColorBarFont.ToQFont());
-  DrawTextAt(Canvas, g + 5, plot.bottom() + 5, QString::fromStdString(CursorValueText()));
+  Canvas.setFont(font);
+  DrawTextAt(Canvas, textLeft, valueTop, text);
 }
 
 }  // namespace halvex

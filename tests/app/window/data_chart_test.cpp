@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +132,40 @@ TEST_F(DataChartTest, LegendStandsRightOfThePlotAndStaysWhole) {
     if (right == 150) {
       EXPECT_EQ(legend.left(), chart.ChartRect().right() + 15);
     }
+  }
+}
+
+// The legend font changed in place (as the legend editor does) at the
+// sizes a user can choose: the entries stay whole inside the chart.
+TEST_F(DataChartTest, LegendAtLargerFontsStaysWholeInsideTheChart) {
+  project.FieldMode = kGravityMode;
+  project.GravData = tdata{Station(0, 0.1, 0.2), Station(40, 0.3, 0.25)};
+  Refresh();
+  chart.SetChartMargins(ChartMargins{25, 70, 1, 20});
+  int previousWidth = 0;
+  for (int points : {8, 12, 24}) {
+    chart.Legend.Font.SetSize(points);
+    // Drawn into a wider and taller picture: ink beyond the chart's own
+    // size would be cut off on the screen.
+    QImage image(chart.width() + 60, chart.height() + 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      chart.Draw(painter, chart.rect());
+    }
+    KeepPicture(image, QStringLiteral("data_chart_legend_%1pt").arg(points).toLatin1().constData());
+    int outside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if ((x >= chart.width() || y >= chart.height()) && image.pixel(x, y) != qRgb(255, 255, 255)) ++outside;
+      }
+    }
+    EXPECT_EQ(outside, 0) << points << " pt";
+    const QRect legend = chart.Legend.Rect;
+    EXPECT_TRUE(chart.rect().contains(legend)) << points << " pt";
+    // The legend is as wide as its texts need: "Hcalc" in the font.
+    EXPECT_GT(legend.width(), previousWidth) << points << " pt";
+    previousWidth = legend.width();
   }
 }
 
