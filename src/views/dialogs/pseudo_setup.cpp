@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "chart/limit_held_spin_box.h"
 #include "engine/number_text.h"
 #include "views/dialogs/font_dialog.h"
 #include "views/dialogs/color_pick_button.h"
@@ -21,7 +22,7 @@ namespace halvex {
 namespace {
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int min, int max) {
-  auto* spin = new QSpinBox(parent);
+  auto* spin = new BoundedSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(min, max);
   return spin;
