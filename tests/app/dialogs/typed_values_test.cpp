@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,18 @@ template <typename Box>
 void TypeOver(Box* box, const QString& text) {
   box->selectAll();
   Type(box, text);
+}
+
+// The desktop completes only in the box that has the keyboard focus.
+void Focus(QWidget* box) {
+  // The page of the box comes to the front first.
+  for (QWidget* w = box; w->parentWidget() != nullptr; w = w->parentWidget()) {
+    if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) pages->setCurrentWidget(w);
+  }
+  box->window()->show();
+  box->window()->activateWindow();
+  box->setFocus();
+  QApplication::processEvents();
 }
 
 // Boxes that wait for a check box or an inversion method are enabled, as
@@ -140,7 +153,9 @@ class TypedDropDownValues : public ::testing::Test {
 };
 
 TEST_F(TypedDropDownValues, DensityLimitsTakeWhatWasTypedThroughApplyAndReopening) {
+  Focus(form_->ComboBox7->lineEdit());
   TypeOver(form_->ComboBox7->lineEdit(), QStringLiteral("-10"));
+  Focus(form_->ComboBox8->lineEdit());
   TypeOver(form_->ComboBox8->lineEdit(), QStringLiteral("10"));
   form_->abcPicBtn1Click();
   EXPECT_EQ(project_.EMinRes, -10.0);
@@ -157,6 +172,8 @@ TEST_F(TypedDropDownValues, EveryEditableDropDownKeepsAPrefixOfAnItem) {
   for (QComboBox* box : form_->findChildren<QComboBox*>()) {
     if (!box->isEditable()) continue;
     Enable(box);
+    Focus(box->lineEdit());
+    ASSERT_TRUE(box->lineEdit()->hasFocus());
     for (int i = 0; i < box->count(); ++i) {
       const QString item = box->itemText(i);
       for (qsizetype n = 1; n < item.size(); ++n) {
