@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -40,7 +39,7 @@ class CfgReader {
   // Stops the reading with a message that names the file and the line
   // read last.
   [[noreturn]] void Fail(const QString& reason) const {
-    throw std::runtime_error(QStringLiteral("Error in configuration file %1, line %2: %3")
+    throw InvCfgError(QStringLiteral("Error in configuration file %1, line %2: %3")
                                  .arg(QDir::toNativeSeparators(fileName_))
                                  .arg(next_)
                                  .arg(reason)

@@ -4,12 +4,20 @@
 
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 
 #include "app/project/project.h"
 #include "app/files/text_file.h"
 
 namespace halvex {
+
+// A configuration file the program refuses to read; the text names the
+// file and the line.
+class InvCfgError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The two values of the file that belong to the engine, not the project.
 struct InvCfgEngineValues {

@@ -75,7 +75,7 @@ bool TMainForm::SpeedButton3Click() {
   // extensions on the name, so only here is it known which files go.
   QStringList existing;
   for (const QString& name : FilesSavedAs(fileName, filterIndex)) {
-    if (QFileInfo::exists(name)) existing << name;
+    if (QFileInfo(name).isFile()) existing << name;
   }
   if (!existing.isEmpty() && !confirmation_(this, ReplaceQuestion(existing))) return false;
   return SaveProjectAs(fileName, filterIndex);
