@@ -71,17 +71,18 @@ QComboBox* DropDownList(std::initializer_list<const char*> items) {
 
 // The cell editor of the width and id columns. A click on its arrows acts at
 // once, as a typed value does when the editor commits.
+// The editor then shows what the cell holds, which a refused value is not.
 class GroupCellSpin : public BoundedSpinBox {
  public:
-  GroupCellSpin(QWidget* parent, std::function<void(int)> stepped)
+  GroupCellSpin(QWidget* parent, std::function<int(int)> stepped)
       : BoundedSpinBox(parent), stepped_(std::move(stepped)) {}
   void stepBy(int steps) override {
     BoundedSpinBox::stepBy(steps);
-    stepped_(value());
+    setValue(stepped_(value()));
   }
 
  private:
-  std::function<void(int)> stepped_;
+  std::function<int(int)> stepped_;
 };
 
 // A spin box for the width and id cells; the value goes to the dialog's
@@ -96,7 +97,7 @@ class GroupSpinDelegate : public QStyledItemDelegate {
     const int row = index.row();
     const int column = index.column();
     auto* spin = new GroupCellSpin(
-        parent, [form = form_, row, column](int value) { form->AdvStringGrid1SpinClick(row, column, value); });
+        parent, [form = form_, row, column](int value) { return form->AdvStringGrid1SpinClick(row, column, value); });
     spin->setAlignment(Qt::AlignCenter);
     if (index.column() == kWidthColumn) {
       spin->setRange(kMinGroupWidth, kMaxGroupWidth);
@@ -460,10 +461,10 @@ void TSetupForm::FillMeshGrid() {
   };
   for (int k = 0; k < groups.Length(); ++k) {
     cell(k, kLayerColumn, QString::number(k + 1));
-    cell(k, kWidthColumn, QString::number(groups[k].A));
-    cell(k, kIdColumn, QString::number(CheckedAdd(groups[k].B, 1)));
+    cell(k, kWidthColumn, QString());
+    cell(k, kIdColumn, QString());
   }
-  if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
+  ShowGroupTexts();
 }
 
 // The grid's texts follow the groups in place, so a spin editor that is
@@ -481,9 +482,11 @@ void TSetupForm::ShowGroupTexts() {
   if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
 }
 
-void TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
-  if (!ApplyGroupCell(row, column, value)) return;
+int TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
+  if (!ApplyGroupCell(row, column, value)) return value;
   ShowGroupTexts();
+  const TIntPair& group = project_.RowGroups[row];
+  return column == kWidthColumn ? group.A : CheckedAdd(group.B, 1);
 }
 
 bool TSetupForm::ApplyGroupCell(int row, int column, int value) {

@@ -86,8 +86,9 @@ class TSetupForm : public QDialog {
   // the cell's editor commits; the grid is refilled.
   void AdvStringGrid1CellValidate(int row, int column, int value);
   // A click on the arrows of a cell's spin editor: taken at once, the grid
-  // texts follow in place and the editor stays open.
-  void AdvStringGrid1SpinClick(int row, int column, int value);
+  // texts follow in place and the editor stays open; returns the value the
+  // cell holds now, which the editor shows.
+  int AdvStringGrid1SpinClick(int row, int column, int value);
   // The right button on a grid cell: the "Set widths" or "Set heights" box.
   void AdvStringGrid1MouseDown(int row, int column);
 

@@ -201,6 +201,19 @@ TEST_F(SetupFormTest, SpinArrowsOfAGridCellActAtOnce) {
   idEditor->stepBy(-1);  // row 3 joins the group of row 2
   EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
   EXPECT_EQ(project_.RowGroups[3].A, project_.RowGroups[2].A) << "one width per group";
+
+  // The first row's id is fixed: the arrow is refused and the editor shows
+  // the id the row keeps.
+  grid.setCurrentCell(0, 2);
+  grid.editItem(grid.item(0, 2));
+  QSpinBox* firstId = nullptr;
+  for (QSpinBox* box : grid.viewport()->findChildren<QSpinBox*>()) {
+    if (box != editor && box != idEditor) firstId = box;
+  }
+  ASSERT_NE(firstId, nullptr);
+  firstId->stepBy(1);
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
+  EXPECT_EQ(firstId->value(), 1);
   form_->FormClose();
 }
 
