@@ -123,7 +123,9 @@ void ModelSectionData::RestoreSnapshot(undo& U, int Slot) {
   FCursorCellValue = unit.CursorCellValue;
   FReliefShift = unit.ReliefShift;
   FXNodeLocked = unit.XNodeLocked;
-  if (FHasOther) {
+  // A snapshot from before the inactive mode had cells leaves them as they
+  // are, fitted to the mesh below.
+  if (FHasOther && !unit.OtherValues.empty()) {
     FOtherValues = unit.OtherValues;
     FOtherLimits = unit.OtherLimits;
   }
@@ -159,10 +161,9 @@ void ModelSectionData::RestoreLayerBookkeeping() {
   if (FCurrentLayer >= layers) FCurrentLayer = layers > 0 ? FLayerOrder[0] : 0;
 }
 
-// A snapshot taken before the inactive field mode had cells carries none;
-// they must still keep one entry per cell of the restored mesh: cells
-// inside both meshes keep their data, new cells get the fill value and no
-// limits.
+// The inactive field mode's cells keep one entry per cell of the restored
+// mesh also when the snapshot carried none: cells inside both meshes keep
+// their data, new cells get the fill value and no limits.
 void ModelSectionData::FitOtherModeArrays() {
   if (!FHasOther) return;
   const auto columns = static_cast<std::size_t>(FColHigh + 1);
