@@ -72,6 +72,8 @@ bool Refusable(Read&& read) {
     return false;
   } catch (const SettingsTextError&) {
     return false;
+  } catch (const InvCfgError&) {
+    return false;
   }
 }
 

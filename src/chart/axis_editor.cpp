@@ -19,6 +19,7 @@
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
 #include "chart/format_float.h"
+#include "chart/limit_held_spin_box.h"
 #include "chart/text_to_float_dot.h"
 #include "engine/no_value.h"
 
@@ -29,13 +30,13 @@ namespace {
 QString Shortest(double value) { return QString::number(value, 'g', 15); }
 
 QSpinBox* Spin(int low, int high) {
-  auto* spin = new QSpinBox;
+  auto* spin = new BoundedSpinBox;
   spin->setRange(low, high);
   return spin;
 }
 
 QDoubleSpinBox* Percent() {
-  auto* spin = new QDoubleSpinBox;
+  auto* spin = new BoundedDoubleSpinBox;
   spin->setRange(-1000, 1000);
   spin->setDecimals(0);
   return spin;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "chart/chart.h"
+#include "chart/limit_held_spin_box.h"
 
 namespace halvex {
 
@@ -17,7 +18,7 @@ TFormLegendEditor::TFormLegendEditor(TChart& chart, QWidget* parent) : QDialog(p
   auto* form = new QFormLayout;
   Visible = new QCheckBox(tr("Visible"));
   CheckBoxes = new QCheckBox(tr("Check boxes"));
-  FontSize = new QSpinBox;
+  FontSize = new BoundedSpinBox;
   FontSize->setRange(1, 72);
   Alignment = new QComboBox;
   Alignment->addItems({tr("Left"), tr("Right"), tr("Top"), tr("Bottom")});

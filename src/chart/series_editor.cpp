@@ -13,6 +13,7 @@
 
 #include "chart/chart.h"
 #include "chart/custom_series.h"
+#include "chart/limit_held_spin_box.h"
 
 namespace halvex {
 
@@ -29,7 +30,7 @@ TFormSeriesEditor::TFormSeriesEditor(TChartSeries& series, QWidget* parent)
   auto* line = new QGroupBox(tr("Line"));
   auto* lineForm = new QFormLayout(line);
   LineVisible = new QCheckBox(tr("Visible"));
-  LineWidth = new QSpinBox;
+  LineWidth = new BoundedSpinBox;
   LineWidth->setRange(1, 20);
   LineStyle = new QComboBox;
   LineStyle->addItems({tr("Solid"), tr("Dash"), tr("Dot"), tr("Dash dot"), tr("Dash dot dot"), tr("Clear")});
@@ -44,7 +45,7 @@ TFormSeriesEditor::TFormSeriesEditor(TChartSeries& series, QWidget* parent)
   PointerStyle->addItems({tr("Rectangle"), tr("Circle"), tr("Triangle"), tr("Down triangle"), tr("Cross"),
                           tr("Diagonal cross"), tr("Star"), tr("Diamond"), tr("Small dot"), tr("Nothing"),
                           tr("Left triangle"), tr("Right triangle"), tr("Hexagon")});
-  PointerSize = new QSpinBox;
+  PointerSize = new BoundedSpinBox;
   PointerSize->setRange(1, 50);
   pointerForm->addRow(PointerVisible);
   pointerForm->addRow(tr("Style"), PointerStyle);

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "chart/limit_held_spin_box.h"
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 
@@ -30,7 +31,7 @@ void TakeNumber(const QLineEdit* edit, double min, double max, double& field) {
 }
 
 QSpinBox* AngleEdit(const QString& hint) {
-  auto* spin = new QSpinBox;
+  auto* spin = new BoundedSpinBox;
   spin->setRange(-360, 360);
   spin->setToolTip(hint);
   return spin;

@@ -22,6 +22,7 @@
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
 #include "chart/chart_series.h"
+#include "chart/limit_held_spin_box.h"
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 
@@ -120,7 +121,7 @@ Tprntset::Tprntset(QWidget* parent) : QDialog(parent) {
   Edit2 = addEdit(1, QStringLiteral("Horizontal scale       1:"), QStringLiteral("50"));
   Edit3 = addEdit(2, QStringLiteral("Print resolution"), QStringLiteral("100"));
   grid->addWidget(new QLabel(QStringLiteral("Font size                  +"), this), 3, 0);
-  SpinEdit1 = new QSpinBox(this);
+  SpinEdit1 = new BoundedSpinBox(this);
   // Wide enough to be no limit in practice; a font never shrinks below 1.
   SpinEdit1->setRange(-1000, 1000);
   grid->addWidget(SpinEdit1, 3, 1);

@@ -19,6 +19,8 @@
 #include <array>
 
 #include "app/project/row_groups.h"
+#include "chart/limit_held_spin_box.h"
+#include "engine/checked_int.h"
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "views/model_section/model_section_2d.h"
@@ -54,6 +56,9 @@ QComboBox* DropDownEdit(std::initializer_list<const char*> items) {
   auto* box = new QComboBox;
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
+  // The items are suggestions: a typed number that begins like one of them
+  // (-10 before -100) must stay what was typed, not be completed.
+  box->setCompleter(nullptr);
   for (const char* item : items) box->addItem(QString::fromLatin1(item));
   return box;
 }
@@ -64,6 +69,22 @@ QComboBox* DropDownList(std::initializer_list<const char*> items) {
   return box;
 }
 
+// The cell editor of the width and id columns. A click on its arrows acts at
+// once, as a typed value does when the editor commits.
+// The editor then shows what the cell holds, which a refused value is not.
+class GroupCellSpin : public BoundedSpinBox {
+ public:
+  GroupCellSpin(QWidget* parent, std::function<int(int)> stepped)
+      : BoundedSpinBox(parent), stepped_(std::move(stepped)) {}
+  void stepBy(int steps) override {
+    BoundedSpinBox::stepBy(steps);
+    setValue(stepped_(value()));
+  }
+
+ private:
+  std::function<int(int)> stepped_;
+};
+
 // A spin box for the width and id cells; the value goes to the dialog's
 // rules, never straight into the grid.
 class GroupSpinDelegate : public QStyledItemDelegate {
@@ -73,7 +94,10 @@ class GroupSpinDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                         const QModelIndex& index) const override {
-    auto* spin = new QSpinBox(parent);
+    const int row = index.row();
+    const int column = index.column();
+    auto* spin = new GroupCellSpin(
+        parent, [form = form_, row, column](int value) { return form->AdvStringGrid1SpinClick(row, column, value); });
     spin->setAlignment(Qt::AlignCenter);
     if (index.column() == kWidthColumn) {
       spin->setRange(kMinGroupWidth, kMaxGroupWidth);
@@ -187,7 +211,7 @@ QWidget* TSetupForm::BuildFocusingPage() {
 
 QWidget* TSetupForm::BuildStopPage() {
   CheckBox1 = new QCheckBox(QStringLiteral("Iterations"));
-  SpinEdit1 = new QSpinBox;
+  SpinEdit1 = new BoundedSpinBox;
   SpinEdit1->setRange(1, 150);
   CheckBox2 = new QCheckBox(QStringLiteral("RMS error"));
   ComboBox2 = DropDownEdit({"5", "3", "2", "1"});
@@ -437,21 +461,47 @@ void TSetupForm::FillMeshGrid() {
   };
   for (int k = 0; k < groups.Length(); ++k) {
     cell(k, kLayerColumn, QString::number(k + 1));
-    cell(k, kWidthColumn, QString::number(groups[k].A));
-    cell(k, kIdColumn, QString::number(groups[k].B + 1));
+    cell(k, kWidthColumn, QString());
+    cell(k, kIdColumn, QString());
+  }
+  ShowGroupTexts();
+}
+
+// The grid's texts follow the groups in place, so a spin editor that is
+// open stays open (and shows the stored value) while its arrows are used.
+void TSetupForm::ShowGroupTexts() {
+  const Points& groups = project_.RowGroups;
+  for (int k = 0; k < groups.Length() && k < AdvStringGrid1->rowCount(); ++k) {
+    if (QTableWidgetItem* width = AdvStringGrid1->item(k, kWidthColumn)) {
+      width->setText(QString::number(groups[k].A));
+    }
+    if (QTableWidgetItem* id = AdvStringGrid1->item(k, kIdColumn)) {
+      id->setText(QString::number(CheckedAdd(groups[k].B, 1)));
+    }
   }
   if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
 }
 
-void TSetupForm::AdvStringGrid1CellValidate(int row, int column, int value) {
+int TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
+  if (!ApplyGroupCell(row, column, value)) return value;
+  ShowGroupTexts();
+  const TIntPair& group = project_.RowGroups[row];
+  return column == kWidthColumn ? group.A : CheckedAdd(group.B, 1);
+}
+
+bool TSetupForm::ApplyGroupCell(int row, int column, int value) {
   if (column == kWidthColumn) {
     SetGroupWidth(project_.RowGroups, row, value);
   } else if (column == kIdColumn) {
     SetLayerId(project_.RowGroups, row, value - 1);
   } else {
-    return;
+    return false;
   }
-  FillMeshGrid();
+  return true;
+}
+
+void TSetupForm::AdvStringGrid1CellValidate(int row, int column, int value) {
+  if (ApplyGroupCell(row, column, value)) FillMeshGrid();
 }
 
 std::optional<int> TSetupForm::AskInteger(const QString& caption, const QString& fallback, int min,

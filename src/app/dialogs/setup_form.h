@@ -82,8 +82,13 @@ class TSetupForm : public QDialog {
   void ComboBox4Change();
   void ComboBox10Change();
   void Edit6Change();
-  // A value typed or spun into a grid cell (Row and Column of the grid).
+  // A value typed into a grid cell (Row and Column of the grid), taken when
+  // the cell's editor commits; the grid is refilled.
   void AdvStringGrid1CellValidate(int row, int column, int value);
+  // A click on the arrows of a cell's spin editor: taken at once, the grid
+  // texts follow in place and the editor stays open; returns the value the
+  // cell holds now, which the editor shows.
+  int AdvStringGrid1SpinClick(int row, int column, int value);
   // The right button on a grid cell: the "Set widths" or "Set heights" box.
   void AdvStringGrid1MouseDown(int row, int column);
 
@@ -129,6 +134,9 @@ class TSetupForm : public QDialog {
   // Asks Caption with Default until the text is an integer in Min .. Max;
   // nothing on Cancel.
   std::optional<int> AskInteger(const QString& caption, const QString& fallback, int min, int max);
+  // The width or id rule of a grid cell; false for a column of neither.
+  bool ApplyGroupCell(int row, int column, int value);
+  void ShowGroupTexts();
 
   Project& project_;
   TTModelSection2d& view_;

@@ -1,10 +1,15 @@
 #include "app/files/inv_cfg_file.h"
 
+#include <QDir>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/files/text_file.h"
+#include "app/project/row_groups.h"
+#include "engine/errors.h"
 #include "engine/line_parsers.h"
 #include "engine/real_text.h"
 
@@ -30,7 +35,26 @@ class CfgWriter {
 // without a number leaves the value it would set unchanged.
 class CfgReader {
  public:
-  explicit CfgReader(const TextLines& lines) : lines_(lines) {}
+  CfgReader(const TextLines& lines, const QString& fileName) : lines_(lines), fileName_(fileName) {}
+  // Stops the reading with a message that names the file and the line
+  // read last.
+  [[noreturn]] void Fail(const QString& reason) const {
+    throw InvCfgError(QStringLiteral("Error in configuration file %1, line %2: %3")
+                                 .arg(QDir::toNativeSeparators(fileName_))
+                                 .arg(next_)
+                                 .arg(reason)
+                                 .toStdString());
+  }
+  // The integers of the next line; a number outside the 32-bit range stops
+  // the reading.
+  arofintM Integers() {
+    const std::string_view line = Next();
+    try {
+      return ParseIntLine(line, 0);
+    } catch (const OverflowError&) {
+      Fail(QStringLiteral("a number outside the integer range"));
+    }
+  }
   std::string_view Next() { return next_ < lines_.size() ? lines_[next_++] : std::string_view(); }
   // The first token that reads as a real; "NAN" and "+Inf" included, as
   // the writer puts them, so every written value comes back.
@@ -43,13 +67,14 @@ class CfgReader {
     }
   }
   void Integer(std::int32_t& value) {
-    const arofintM numbers = ParseIntLine(Next(), 0);
+    const arofintM numbers = Integers();
     if (!numbers.empty()) value = numbers[0];
   }
   void Boolean(bool& value) { value = LowerAscii(std::string(Next())) == "true"; }
 
  private:
   const TextLines& lines_;
+  QString fileName_;
   std::size_t next_ = 0;
 };
 
@@ -114,21 +139,39 @@ void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) 
   // A line without two integers ends the list: the groups before it are
   // kept, and a count larger than the file cannot allocate past its lines.
   project.RowGroups.clear();
+  // The groups are numbered from 0 down the rows, one step at most from a
+  // row to the next, and merge 1 .. 19 columns: anything else would break
+  // the set-up grid and the inversion mesh, so it is refused here.
   for (std::int32_t i = 0; i < count; ++i) {
-    const arofintM pair = ParseIntLine(in.Next(), 0);
+    const arofintM pair = in.Integers();
     if (pair.size() < 2) break;
-    project.RowGroups.push_back(TIntPair{pair[0], pair[1]});
+    const TIntPair group{pair[0], pair[1]};
+    const std::int32_t previous = project.RowGroups.empty() ? -1 : project.RowGroups.back().B;
+    if (group.A < kMinGroupWidth || group.A > kMaxGroupWidth) {
+      in.Fail(QStringLiteral("row group width %1 outside %2 .. %3")
+                  .arg(group.A)
+                  .arg(kMinGroupWidth)
+                  .arg(kMaxGroupWidth));
+    }
+    if (group.B < std::max(previous, 0) || group.B > previous + 1) {
+      in.Fail(QStringLiteral("row group id %1 where %2 expected")
+                  .arg(group.B)
+                  .arg(previous < 0 ? QStringLiteral("0")
+                                    : QStringLiteral("%1 or %2").arg(previous).arg(previous + 1)));
+    }
+    project.RowGroups.push_back(group);
   }
 }
 
 }  // namespace
 
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine) {
-  return LoadInvCfgLines(project, ReadTextLines(fileName), engine);
+  return LoadInvCfgLines(project, ReadTextLines(fileName), engine, fileName);
 }
 
-bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine) {
-  CfgReader in(lines);
+bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine,
+                     const QString& fileName) {
+  CfgReader in(lines, fileName);
   if (in.Next().find(kHeader) == std::string::npos) return false;
   // Read into copies: a value out of range raises part way through, and
   // the settings must then stay as they were rather than half replaced.

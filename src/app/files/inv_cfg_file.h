@@ -4,12 +4,20 @@
 
 #include <QString>
 
+#include <stdexcept>
 #include <string>
 
 #include "app/project/project.h"
 #include "app/files/text_file.h"
 
 namespace halvex {
+
+// A configuration file the program refuses to read; the text names the
+// file and the line.
+class InvCfgError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The two values of the file that belong to the engine, not the project.
 struct InvCfgEngineValues {
@@ -25,11 +33,15 @@ QString SaveInvCfgfile(const Project& project, const QString& fileName,
 // The text SaveInvCfgfile writes.
 std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine);
 
-// Reads the file into the project and Engine, without range checks. A file
-// that cannot be read or lacks the header changes nothing and gives False.
+// Reads the file into the project and Engine. A file that cannot be read or
+// lacks the header changes nothing and gives False. A number outside the
+// integer range or a row group the grid cannot hold (a width outside
+// 1 .. 19, ids not counted on from 0) raises an error that names the file
+// and the line, and changes nothing either.
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine);
 
-// LoadInvCfgfile of lines already read.
-bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine);
+// LoadInvCfgfile of lines already read from FileName.
+bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine,
+                     const QString& fileName = QString());
 
 }  // namespace halvex

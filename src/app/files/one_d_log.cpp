@@ -18,32 +18,62 @@ struct Layer {
   double bottom;
 };
 
+// The file keeps 15 significant digits, so a node that is not exact in 15
+// digits comes back a hair off: depths closer than this, relative to the
+// layer's depth, are one depth, and a part of no more thickness is none.
+constexpr double kDepthPrecision = 1e-12;
+
+double Tolerance(Layer layer) {
+  return kDepthPrecision * std::max({std::abs(layer.top), std::abs(layer.bottom), 1.0});
+}
+
 void Widen(LayerMean& m, double value) {
   m.Low = std::min(m.Low, value);
   m.High = std::max(m.High, value);
 }
 
-// Interval r ends inside the layer: the parts of r and of the interval
-// after it that lie in the layer, each weighted by its thickness.
-void AddCrossing(const LogInterval& r, const LogInterval& next, Layer layer, double& h, double& d,
-                 LayerMean& m) {
-  if (!(layer.top < r.Bottom && r.Bottom < layer.bottom)) return;
-  const double t = r.Bottom - std::max(r.Top, layer.top);
-  d += t;
-  h += t / r.Value;
-  const double tNext = std::min(next.Bottom, layer.bottom) - next.Top;
-  d += tNext;
-  h += tNext / next.Value;
-  Widen(m, r.Value);
-  Widen(m, next.Value);
+// A layer of no thickness (a zero-height row) takes the value of the log at
+// its depth: an interval of no thickness at that very depth first, then
+// one that holds the depth, the upper one where two meet.
+const LogInterval* IntervalAtDepth(const std::vector<LogInterval>& log, double depth, double tol) {
+  for (const LogInterval& r : log) {
+    if (std::abs(r.Top - depth) <= tol && std::abs(r.Bottom - depth) <= tol) return &r;
+  }
+  for (const LogInterval& r : log) {
+    if (r.Top - tol <= depth && depth <= r.Bottom + tol && r.Bottom - r.Top > tol) return &r;
+  }
+  return nullptr;
 }
 
-// The interval covers the whole layer: the layer takes its value.
-void TakeCovering(const LogInterval& r, Layer layer, double& h, double& d, LayerMean& m) {
-  if (!(r.Top <= layer.top && r.Bottom >= layer.bottom)) return;
-  Widen(m, r.Value);
-  h = 1.0 / r.Value;
-  d = 1.0;
+// The thickness-weighted harmonic mean of the parts of the intervals that
+// lie in the layer, each part counted once. Where every part holds one
+// value the layer takes that value exactly.
+LayerMean MeanOverLayer(const std::vector<LogInterval>& log, Layer layer) {
+  LayerMean m;
+  const double tol = Tolerance(layer);
+  if (layer.bottom - layer.top <= tol) {
+    if (const LogInterval* r = IntervalAtDepth(log, layer.top, tol)) {
+      Widen(m, r->Value);
+      m.Mean = r->Value;
+      m.Defined = std::isfinite(m.Mean);
+    }
+    return m;
+  }
+  double harmonic = 0.0;
+  double thickness = 0.0;
+  bool oneValue = true;
+  for (const LogInterval& r : log) {
+    const double part = std::min(r.Bottom, layer.bottom) - std::max(r.Top, layer.top);
+    if (!(part > tol)) continue;
+    if (thickness > 0.0 && r.Value != m.Low) oneValue = false;
+    Widen(m, r.Value);
+    thickness += part;
+    harmonic += part / r.Value;
+  }
+  if (thickness <= 0.0) return m;
+  m.Mean = oneValue ? m.Low : thickness / harmonic;
+  m.Defined = std::isfinite(m.Mean);
+  return m;
 }
 
 }  // namespace
@@ -82,20 +112,7 @@ std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines) {
 std::vector<LayerMean> LayerMeans(const std::vector<LogInterval>& Log, const arofdoubleM& ZNodes) {
   std::vector<LayerMean> means;
   for (int j = 0; j + 1 < ZNodes.Length(); ++j) {
-    const Layer layer{ZNodes[j], ZNodes[j + 1]};
-    LayerMean m;
-    double h = 0.0;
-    double d = 0.0;
-    for (std::size_t r = 0; r + 1 < Log.size(); ++r) {
-      AddCrossing(Log[r], Log[r + 1], layer, h, d, m);
-      TakeCovering(Log[r], layer, h, d, m);
-      TakeCovering(Log[r + 1], layer, h, d, m);
-    }
-    // A log of one interval covers every layer below its top.
-    if (Log.size() == 1) TakeCovering(Log[0], layer, h, d, m);
-    m.Mean = d / h;
-    m.Defined = std::isfinite(m.Mean);
-    means.push_back(m);
+    means.push_back(MeanOverLayer(Log, Layer{ZNodes[j], ZNodes[j + 1]}));
   }
   return means;
 }

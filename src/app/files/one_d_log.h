@@ -39,7 +39,9 @@ std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int 
 std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines);
 
 // Per layer of ZNodes, the thickness-weighted harmonic mean of the log's
-// values over the layer; a layer inside one interval gets its value.
+// values over the layer, each part of an interval counted once; a layer
+// inside one interval gets its value. Depths equal within the 15 digits of
+// the file are equal, and parts of no thickness are left out.
 std::vector<LayerMean> LayerMeans(const std::vector<LogInterval>& Log, const arofdoubleM& ZNodes);
 
 }  // namespace halvex

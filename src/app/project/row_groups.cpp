@@ -56,6 +56,11 @@ bool SetHeightsFrom(Points& groups, int row, int height) {
   if (height < kMinGroupHeight || height > kMaxGroupHeight || !RowExists(groups, row)) return false;
   const std::int32_t start = groups[row].B;
   for (int k = row; k < groups.Length(); ++k) groups[k].B = start + (k - row) / height;
+  // One width per group, as the blocks are built: each group takes the
+  // width of its first row.
+  for (int k = 1; k < groups.Length(); ++k) {
+    if (groups[k].B == groups[k - 1].B) groups[k].A = groups[k - 1].A;
+  }
   return true;
 }
 

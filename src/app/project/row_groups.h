@@ -37,8 +37,8 @@ bool SetLayerId(Points& groups, int row, int id);
 bool SetWidthsFrom(Points& groups, int row, int width);
 
 // "Set heights": the rows from Row to the last are put into groups of
-// Height rows each, counted on from the id of Row; false for a height
-// outside 1 .. 9.
+// Height rows each, counted on from the id of Row, and every group takes
+// the width of its first row; false for a height outside 1 .. 9.
 bool SetHeightsFrom(Points& groups, int row, int height);
 
 // The ellipse that pictures the smoothness ratio R (horizontal to vertical):

@@ -75,6 +75,9 @@ QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterI
   QFileDialog dialog(parent, QStringLiteral("Save data"));
   if (!offeredName.isEmpty()) dialog.selectFile(offeredName);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
+  // The window asks about replacing once it knows every file the chosen
+  // entry writes.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(filterIndex - 1));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

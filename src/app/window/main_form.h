@@ -244,6 +244,8 @@ class TMainForm : public QMainWindow {
   InvCfgEngineValues EngineConfig;
   // The save dialog's entry, 1-based: "Project file" first.
   int SaveFilterIndex = 1;
+  // Every file "Save data" writes for FileName with the entry FilterIndex.
+  QStringList FilesSavedAs(const QString& fileName, int filterIndex) const;
 
   // ---- What the exports read of the view switching, which sets these
   // hooks: the contour view (none while unset), whether it is the view

@@ -2,6 +2,8 @@
 // pictures of the window or the model, the model as a grid, or a section
 // file, written through the save dialog.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/commands/grid_export_command.h"
@@ -26,6 +28,39 @@ const QStringList& SaveFilters() {
   return filters;
 }
 
+// The extension of a filter entry, with its point: ".igm" of "... (*.igm)".
+QString FilterExtension(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(QStringLiteral("(*"));
+  if (open < 0 || !filter.endsWith(QLatin1Char(')'))) return {};
+  return filter.mid(open + 2, filter.size() - open - 3).toLower();
+}
+
+// A name typed with the extension of another entry than the one chosen
+// (old.igm while "Section file" is chosen) is saved as that entry, the
+// first with the extension; else the chosen entry stands, and its writer
+// puts its own extension on the name.
+int FilterOfTypedName(const QString& fileName, int chosen) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix.isEmpty()) return chosen;
+  const QString typed = QLatin1Char('.') + suffix;
+  const QStringList& filters = SaveFilters();
+  if (FilterExtension(filters.value(chosen - 1)) == typed) return chosen;
+  for (int i = 0; i < filters.size(); ++i) {
+    if (FilterExtension(filters[i]) == typed) return i + 1;
+  }
+  return chosen;
+}
+
+QString ReplaceQuestion(const QStringList& existing) {
+  QStringList shown;
+  for (const QString& name : existing) shown << QDir::toNativeSeparators(name);
+  if (shown.size() == 1) {
+    return shown.front() + QStringLiteral(" already exists.\nDo you want to replace it?");
+  }
+  return QStringLiteral("These files already exist:\n") + shown.join(QLatin1Char('\n')) +
+         QStringLiteral("\nDo you want to replace them?");
+}
+
 }  // namespace
 
 bool TMainForm::SpeedButton3Click() {
@@ -34,8 +69,38 @@ bool TMainForm::SpeedButton3Click() {
   const QString fileName = saveChooser_(this, SaveFilters(), filterIndex);
   if (fileName.isEmpty()) return false;
   if (filterIndex < 1 || filterIndex > SaveFilters().size()) filterIndex = 1;
+  filterIndex = FilterOfTypedName(fileName, filterIndex);
   SaveFilterIndex = filterIndex;
+  // The chooser does not ask about replacing: the writers put their own
+  // extensions on the name, so only here is it known which files go.
+  QStringList existing;
+  for (const QString& name : FilesSavedAs(fileName, filterIndex)) {
+    if (QFileInfo(name).isFile()) existing << name;
+  }
+  if (!existing.isEmpty() && !confirmation_(this, ReplaceQuestion(existing))) return false;
   return SaveProjectAs(fileName, filterIndex);
+}
+
+QStringList TMainForm::FilesSavedAs(const QString& fileName, int filterIndex) const {
+  auto named = [&fileName](const char* extension) {
+    return ChangeFileExt(fileName, QString::fromLatin1(extension));
+  };
+  switch (filterIndex) {
+    case 4:
+    case 5: return {named(".bmp")};
+    case 6: {
+      QStringList names{named(".dat")};
+      if (!project.ReliefPoints.empty()) names << named(".bln");
+      names << named("lin.lvl");
+      return names;
+    }
+    case 7: {
+      const bool contour = ContourViewShownHook && ContourViewShownHook() && ContourViewHook &&
+                           ContourViewHook() != nullptr;
+      return {named(".sec"), named(contour ? ".svg" : ".bmp")};
+    }
+    default: return {named(".igm"), named(".cfg")};
+  }
 }
 
 bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {

@@ -127,7 +127,12 @@ void TMainForm::Newmodel2Click() {
   dialog.Edit9->setEnabled(false);
   modalRunner_(dialog);
   if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
+  // A new mesh is one more step on the undo ring, so "UnDo" brings back the
+  // model it replaced, both field modes' cells included.
+  const undo steps = view.FUndo;
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);
+  view.FUndo = steps;
+  view.PushUndo(view.FUndo);
   Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
                                        ? QStringLiteral("Calculated gravity field, mG")
                                        : QStringLiteral("Calculated magnetic field, nT")};

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "chart/limit_held_spin_box.h"
 #include "views/dialogs/font_dialog.h"
 #include "views/dialogs/color_button.h"
 #include "views/model_section/model_section_2d.h"
@@ -20,7 +21,7 @@ namespace halvex {
 namespace {
 
 QSpinBox* SpinEdit(int max) {
-  auto* spin = new QSpinBox;
+  auto* spin = new BoundedSpinBox;
   spin->setRange(0, max);
   return spin;
 }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "chart/limit_held_spin_box.h"
 #include "engine/array_utils.h"
 #include "engine/color_ramp.h"
 #include "engine/no_value.h"
@@ -52,13 +53,13 @@ Tredeskrform::Tredeskrform(QWidget* parent) : QDialog(parent) {
   ToolBar1->addWidget(ComboBox1);
   FactorCaption = new QLabel(ToolBar1);
   ToolBar1->addWidget(FactorCaption);
-  SpinEdit1 = new QSpinBox(ToolBar1);
+  SpinEdit1 = new BoundedSpinBox(ToolBar1);
   SpinEdit1->setRange(3, 200);
   SpinEdit1->setValue(20);
   ToolBar1->addWidget(SpinEdit1);
   LayerCaption = new QLabel(ToolBar1);
   ToolBar1->addWidget(LayerCaption);
-  SpinEdit2 = new QSpinBox(ToolBar1);
+  SpinEdit2 = new BoundedSpinBox(ToolBar1);
   SpinEdit2->setRange(0, 20);
   SpinEdit2->setValue(20);
   ToolBar1->addWidget(SpinEdit2);

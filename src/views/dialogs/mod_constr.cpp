@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "chart/limit_held_spin_box.h"
 #include "engine/no_value.h"
 #include "engine/number_text.h"
 #include "views/dialogs/mesh_construction.h"
@@ -48,7 +49,7 @@ Field* Hinted(Field* field, const QString& hint) {
 }
 
 QSpinBox* SpinEdit(int min, int max) {
-  auto* spin = new QSpinBox;
+  auto* spin = new BoundedSpinBox;
   spin->setRange(min, max);
   spin->setAlignment(Qt::AlignRight);
   return spin;

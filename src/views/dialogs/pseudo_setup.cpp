@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "chart/limit_held_spin_box.h"
 #include "engine/number_text.h"
 #include "views/dialogs/font_dialog.h"
 #include "views/dialogs/color_pick_button.h"
@@ -28,7 +29,7 @@ constexpr int kMinLevels = 2;
 constexpr int kMaxLevels = 30;
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int min, int max) {
-  auto* spin = new QSpinBox(parent);
+  auto* spin = new BoundedSpinBox(parent);
   spin->setObjectName(QString::fromLatin1(name));
   spin->setRange(min, max);
   return spin;

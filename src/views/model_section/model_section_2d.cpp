@@ -142,11 +142,15 @@ void TTModelSection2d::HitTest(int X, int Y) {
 // ---- Hooks of the data
 
 void TTModelSection2d::ModelInstalled() {
+  ModelExtentChanged();
+  SectionResize();
+}
+
+void TTModelSection2d::ModelExtentChanged() {
   FModelImageSeries->Clear();
   FModelImageSeries->AddXY(FXMin, FZTop);
   FModelImageSeries->AddXY(FXMax, FZBottom);
   update();
-  SectionResize();
 }
 
 ChartMargins TTModelSection2d::GetChartMargins() const {

@@ -207,6 +207,7 @@ class TTModelSection2d : public TChart, public ModelSectionData {
 
  protected:
   void ModelInstalled() override;
+  void ModelExtentChanged() override;
   void SetPointerShape(PointerShape shape) override;
   ChartMargins GetChartMargins() const override;
   void SetChartMargins(const ChartMargins& m) override;

@@ -265,6 +265,9 @@ class ModelSectionData {
   // A new model is installed: place the picture over (FXMin, FZTop) ..
   // (FXMax, FZBottom), repaint and resize the bitmap.
   virtual void ModelInstalled() {}
+  // The model's extent (FXMin, FZTop) .. (FXMax, FZBottom) changed without a
+  // new model: the picture is placed over it again.
+  virtual void ModelExtentChanged() {}
   virtual void SetPointerShape(PointerShape /*shape*/) {}
   // The chart's margins in pixels, carried by the settings line.
   virtual ChartMargins GetChartMargins() const { return margins_; }

@@ -55,10 +55,7 @@ void TTModelSection2d::AskMaxDepth() {
   nodes[last] = depth;
   FZBottom = depth + FReliefMax;
   FZRange = FZBottom - FZTop;
-  FModelImageSeries->Clear();
-  FModelImageSeries->AddXY(FXMin, FZTop);
-  FModelImageSeries->AddXY(FXMax, FZBottom);
-  update();
+  ModelExtentChanged();
   SetZNodes(0, nodes);
   UpdateRelief();
   ClearAndRedraw();

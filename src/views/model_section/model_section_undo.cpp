@@ -95,6 +95,8 @@ void ModelSectionData::SaveSnapshot(undo& U, int Slot) const {
   unit.CursorCellValue = FCursorCellValue;
   unit.ReliefShift = FReliefShift;
   unit.XNodeLocked = FXNodeLocked;
+  unit.OtherValues = FOtherValues;
+  unit.OtherLimits = FOtherLimits;
 }
 
 void ModelSectionData::RestoreSnapshot(undo& U, int Slot) {
@@ -121,6 +123,12 @@ void ModelSectionData::RestoreSnapshot(undo& U, int Slot) {
   FCursorCellValue = unit.CursorCellValue;
   FReliefShift = unit.ReliefShift;
   FXNodeLocked = unit.XNodeLocked;
+  // A snapshot from before the inactive mode had cells leaves them as they
+  // are, fitted to the mesh below.
+  if (FHasOther && !unit.OtherValues.empty()) {
+    FOtherValues = unit.OtherValues;
+    FOtherLimits = unit.OtherLimits;
+  }
   // What the snapshot does not carry but depends on it is brought in step,
   // so that an undo across a mesh edit or an added layer leaves a
   // consistent model.
@@ -134,6 +142,7 @@ void ModelSectionData::RestoreSnapshot(undo& U, int Slot) {
     FCursorIX = -1;
     FCursorIZ = -1;
   }
+  ModelExtentChanged();
   ClearAndRedraw();
 }
 
@@ -152,9 +161,9 @@ void ModelSectionData::RestoreLayerBookkeeping() {
   if (FCurrentLayer >= layers) FCurrentLayer = layers > 0 ? FLayerOrder[0] : 0;
 }
 
-// The inactive field mode's cells are not undone, but they must keep one
-// entry per cell of the restored mesh: cells inside both meshes keep their
-// data, new cells get the fill value and no limits.
+// The inactive field mode's cells keep one entry per cell of the restored
+// mesh also when the snapshot carried none: cells inside both meshes keep
+// their data, new cells get the fill value and no limits.
 void ModelSectionData::FitOtherModeArrays() {
   if (!FHasOther) return;
   const auto columns = static_cast<std::size_t>(FColHigh + 1);

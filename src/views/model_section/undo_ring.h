@@ -9,9 +9,10 @@
 
 namespace halvex {
 
-// One state of the model: mesh, relief, every value layer, flags, limits
-// and colour scale. Settings, the half-space value, the current layer and
-// the inactive field mode's data are not part of it.
+// One state of the model: mesh, relief, every value layer, flags, limits,
+// colour scale and the inactive field mode's values and limits, which the
+// mesh edits keep in step with the mesh and so must come back with it.
+// Settings, the half-space value and the current layer are not part of it.
 struct undounit {
   arofdoubleM XNodes;
   arofdoubleM ZNodes;
@@ -35,6 +36,8 @@ struct undounit {
   double CursorCellValue = 0.0;
   arofdoubleM ReliefShift;
   arofboolM XNodeLocked;
+  ararofdoubleM OtherValues;
+  ararofcomplexM OtherLimits;
 };
 
 inline constexpr int kUndoSlots = 10;

@@ -111,6 +111,49 @@ TEST(OneDLogTest, LayersNoIntervalReachesAreUndefinedNeverNotANumber) {
   EXPECT_EQ(single[1].Mean, 2.0);
 }
 
+// The three intervals 0..2 (value 1), 2..4 (2) and 4..10 (4) lie in one
+// layer 0..10: each counts once, with its own thickness.
+TEST(OneDLogTest, EveryIntervalInsideALayerCountsOnce) {
+  const std::vector<LogInterval> log{{1, 1, 0, 2}, {3, 2, 2, 4}, {7, 4, 4, 10}, {15, 8, 10, 20}};
+  const std::vector<LayerMean> means = LayerMeans(log, arofdoubleM{0, 10});
+  EXPECT_NEAR(means[0].Mean, 10.0 / (2.0 / 1 + 2.0 / 2 + 6.0 / 4), 1e-12);
+  EXPECT_EQ(means[0].Low, 1.0);
+  EXPECT_EQ(means[0].High, 4.0);
+}
+
+// Meshes whose nodes are not exact in the file's 15 digits, zero values
+// next to other values and rows of no height: the log written by "Extract
+// 1d log" reads back to the very values of the column.
+TEST(OneDLogTest, ExtractedLogReadsBackExactlyOnAwkwardMeshes) {
+  struct Case {
+    const char* name;
+    arofdoubleM z;
+    arofdoubleM values;
+  };
+  const Case cases[] = {
+      {"thirds", {0, 10.0 / 3, 20.0 / 3, 10, 40.0 / 3}, {5, 0, 7, 0}},
+      {"growing", {0, 0.1, 0.1 + 0.1 * 1.1, 0.1 + 0.1 * 1.1 + 0.1 * 1.21, 1.0 / 7 + 1}, {0, 5, 0, 2.5}},
+      {"row of no height", {0, 1.0 / 3, 1.0 / 3, 2.0 / 3, 1}, {3, 9, 0, 4}},
+      {"deep", {0, 1000.0 / 3, 2000.0 / 3 + 1e-9, 1e5 / 3}, {1e-5, 0, 3e-3}},
+  };
+  for (const Case& c : cases) {
+    const ararofdoubleM column{c.values};
+    const std::string text = LogText(column, c.z, 0);
+    TextLines lines;
+    for (size_t start = 0; start < text.size();) {
+      const size_t end = text.find("\r\n", start);
+      lines.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    const std::vector<LayerMean> means = LayerMeans(ReadLogIntervals(lines), c.z);
+    ASSERT_EQ(means.size(), c.values.size()) << c.name;
+    for (size_t j = 0; j < means.size(); ++j) {
+      EXPECT_TRUE(means[j].Defined) << c.name << " layer " << j;
+      EXPECT_EQ(means[j].Mean, c.values[j]) << c.name << " layer " << j;
+    }
+  }
+}
+
 // The window with a 2-column model on x nodes 0, 100, 200 and z nodes 0,
 // 10, 30; dialogs answered from queues.
 class SelectionLogCommandTest : public ::testing::Test {

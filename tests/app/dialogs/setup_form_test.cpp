@@ -169,6 +169,54 @@ TEST_F(SetupFormTest, GridBoxesAskAgainUntilAnIntegerInRange) {
   EXPECT_EQ(project_.RowGroups[0].A, 1);
 }
 
+// A click on the arrows of a grid cell's spin editor acts at once: the
+// group changes, the grid shows it and the editor stays open for the next
+// click.
+TEST_F(SetupFormTest, SpinArrowsOfAGridCellActAtOnce) {
+  form_->FormShow();
+  form_->CheckBox15->setChecked(true);
+  form_->CheckBox15Click();
+  QTableWidget& grid = *form_->AdvStringGrid1;
+  grid.resize(300, 200);
+  const int previewsBefore = previews_;
+  grid.setCurrentCell(2, 1);
+  grid.editItem(grid.item(2, 1));
+  QSpinBox* editor = grid.viewport()->findChild<QSpinBox*>();
+  ASSERT_NE(editor, nullptr);
+  editor->stepBy(1);
+  EXPECT_EQ(project_.RowGroups[2].A, 2) << "no commit needed";
+  EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("2"));
+  EXPECT_GT(previews_, previewsBefore) << "the blocks follow";
+  ASSERT_EQ(grid.viewport()->findChild<QSpinBox*>(), editor) << "the editor stays open";
+  editor->stepBy(1);
+  EXPECT_EQ(project_.RowGroups[2].A, 3);
+
+  grid.setCurrentCell(3, 2);
+  grid.editItem(grid.item(3, 2));
+  QSpinBox* idEditor = nullptr;
+  for (QSpinBox* box : grid.viewport()->findChildren<QSpinBox*>()) {
+    if (box->isVisible() || box != editor) idEditor = box;
+  }
+  ASSERT_NE(idEditor, nullptr);
+  idEditor->stepBy(-1);  // row 3 joins the group of row 2
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
+  EXPECT_EQ(project_.RowGroups[3].A, project_.RowGroups[2].A) << "one width per group";
+
+  // The first row's id is fixed: the arrow is refused and the editor shows
+  // the id the row keeps.
+  grid.setCurrentCell(0, 2);
+  grid.editItem(grid.item(0, 2));
+  QSpinBox* firstId = nullptr;
+  for (QSpinBox* box : grid.viewport()->findChildren<QSpinBox*>()) {
+    if (box != editor && box != idEditor) firstId = box;
+  }
+  ASSERT_NE(firstId, nullptr);
+  firstId->stepBy(1);
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 2}));
+  EXPECT_EQ(firstId->value(), 1);
+  form_->FormClose();
+}
+
 TEST_F(SetupFormTest, CellSummarizationNeedsObservations) {
   project_.HasObserved = false;
   form_->CheckBox15->setChecked(true);

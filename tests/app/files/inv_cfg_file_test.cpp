@@ -96,5 +96,47 @@ TEST_F(InvCfgFileTest, RowGroupListEndsAtTheFirstShortLine) {
   EXPECT_EQ(project.RowGroups.size(), 2u);
 }
 
+// Row groups the set-up grid and the mesh cannot hold, and integers beyond
+// the 32-bit range, stop the reading with the file and the line named; the
+// settings stay as they were.
+TEST_F(InvCfgFileTest, RowGroupsOutOfRangeAreRefusedNamingFileAndLine) {
+  const QByteArray head = "halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n0\n0.1\n0.1\n0.1\n0.1\n0\n"
+                          "1\n0\nFALSE\n";
+  struct Case {
+    const char* groups;
+    const char* line;
+  } cases[] = {
+      {"2\n1 0\n1 2147483647\n", "line 22"},
+      {"2\n1 1\n1 1\n", "line 21"},
+      {"3\n1 0\n1 1\n1 0\n", "line 23"},
+      {"2\n1 0\n20 1\n", "line 22"},
+      {"2\n0 0\n1 1\n", "line 21"},
+      {"2\n1 0\n1 99999999999\n", "line 22"},
+      {"99999999999\n1 0\n", "line 20"},
+  };
+  for (const Case& c : cases) {
+    Write(head + c.groups);
+    Project project;
+    project.RowGroups = {{4, 0}};
+    project.MinRMS = 7;
+    InvCfgEngineValues engine;
+    try {
+      LoadInvCfgfile(project, Path(), engine);
+      ADD_FAILURE() << c.groups << " was taken";
+    } catch (const std::exception& e) {
+      const QString text = QString::fromLocal8Bit(e.what());
+      EXPECT_TRUE(text.contains(QStringLiteral("p.cfg"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QLatin1String(c.line))) << text.toStdString();
+    }
+    EXPECT_EQ(project.RowGroups, (Points{{4, 0}})) << c.groups;
+    EXPECT_EQ(project.MinRMS, 7) << c.groups;
+  }
+  Write(head + "3\n19 0\n1 0\n1 1\n");
+  Project project;
+  InvCfgEngineValues engine;
+  ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
+  EXPECT_EQ(project.RowGroups, (Points{{19, 0}, {1, 0}, {1, 1}}));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -81,6 +81,22 @@ TEST(RowGroupsTest, SetWidthsAndHeightsActFromTheClickedRowDown) {
   EXPECT_FALSE(SetWidthsFrom(widths, 2, 20));
 }
 
+TEST(RowGroupsTest, SetHeightsKeepsOneWidthPerGroup) {
+  Points groups{{3, 0}, {5, 1}, {5, 2}, {7, 3}};
+  ASSERT_TRUE(SetHeightsFrom(groups, 0, 2));
+  EXPECT_EQ(Ids(groups), (std::vector<int>{0, 0, 1, 1}));
+  for (int k = 0; k < groups.Length(); k += 2) {
+    EXPECT_EQ(groups[k].A, groups[k + 1].A) << "group " << groups[k].B;
+  }
+  EXPECT_EQ(groups[0].A, 3) << "a group takes its first row's width, as its blocks do";
+  EXPECT_EQ(groups[2].A, 5);
+
+  // Rows above the clicked one stay in the clicked row's group.
+  Points joined{{2, 0}, {4, 1}, {6, 2}};
+  ASSERT_TRUE(SetHeightsFrom(joined, 1, 1));
+  EXPECT_EQ(joined, (Points{{2, 0}, {4, 1}, {6, 2}}));
+}
+
 TEST(RowGroupsTest, InitGivesOneGroupPerRowUnlessTheCountFits) {
   Points groups;
   InitRowGroups(groups, 3);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
@@ -222,6 +223,85 @@ TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
   ExpectShown(*window, gravity, "gravity");
   EXPECT_EQ(window->project.ModeValues[kMagneticMode][1][1], magnetic.cell);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Undo of a mesh edit, or of a new mesh from the mesh constructor, brings
+// back both field modes' models; the other mode shows them after a switch.
+TEST_F(MainFormProjectTest, UndoOfAMeshChangeKeepsBothFieldModesModels) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  TTModelSection2d& view = *window->TModelSection2d1;
+  ASSERT_TRUE(view.FHasOther);
+  const ararofdoubleM magnetic = view.FLayers[0];
+  const ararofcomplexM magneticLimits = view.FLimits;
+  const ararofdoubleM gravity = view.FOtherValues;
+  const ararofcomplexM gravityLimits = view.FOtherLimits;
+
+  view.FDepthMenu->actions().at(5)->trigger();  // "Thin mesh"
+  ASSERT_EQ(view.FRowHigh, 3);
+  window->SpeedButton8->trigger();  // "UnDo"
+  EXPECT_EQ(view.FRowHigh, 1);
+  EXPECT_EQ(view.FOtherValues, gravity);
+  EXPECT_EQ(view.FOtherLimits, gravityLimits);
+  window->SpeedButton7->trigger();
+  EXPECT_EQ(view.FLayers[0], gravity) << "the gravity model after the switch";
+  EXPECT_EQ(view.FLimits, gravityLimits);
+
+  window->setModalRunner([](QDialog& dialog) {
+    auto& mesh = dynamic_cast<TModConstr&>(dialog);
+    mesh.FXNodes = arofdoubleM{0, 50, 100, 150, 200};
+    mesh.FZNodes = arofdoubleM{0, 30, 60, 100};
+    mesh.FApplied = true;
+  });
+  window->Newmodel2Click();
+  ASSERT_EQ(view.FColHigh, 3);
+  window->SpeedButton8->trigger();
+  EXPECT_EQ(view.FXNodes, (arofdoubleM{0, 100, 200}));
+  EXPECT_EQ(view.FLayers[0], gravity);
+  EXPECT_EQ(view.FOtherValues, magnetic);
+  EXPECT_EQ(view.FOtherLimits, magneticLimits);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A name typed with the extension of another entry is saved as that entry;
+// the question before replacing names every file that would be replaced,
+// and No writes nothing.
+TEST_F(MainFormProjectTest, SaveDataFollowsTheTypedExtensionAndNamesEveryFileReplaced) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  chosenIndex_ = 1;
+  chosenFile_ = Path(QStringLiteral("old"));
+  window->SpeedButton3->trigger();
+  ASSERT_TRUE(QFile::exists(Path(QStringLiteral("old.igm"))));
+  ASSERT_TRUE(QFile::exists(Path(QStringLiteral("old.cfg"))));
+
+  confirmations_.clear();
+  chosenIndex_ = 7;  // "Section file" still chosen, old.igm typed
+  chosenFile_ = Path(QStringLiteral("old.igm"));
+  window->SpeedButton3->trigger();
+  EXPECT_EQ(window->SaveFilterIndex, 1);
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("old.sec"))));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("old.bmp"))));
+  ASSERT_EQ(confirmations_.size(), 1);
+  EXPECT_TRUE(confirmations_[0].contains(QStringLiteral("old.igm")));
+  EXPECT_TRUE(confirmations_[0].contains(QStringLiteral("old.cfg")));
+
+  // A section file over an existing picture: both names in the question.
+  chosenIndex_ = 7;
+  chosenFile_ = Path(QStringLiteral("sec"));
+  window->SpeedButton3->trigger();
+  ASSERT_TRUE(QFile::exists(Path(QStringLiteral("sec.bmp"))));
+  confirmations_.clear();
+  window->setConfirmation([this](QWidget*, const QString& text) {
+    confirmations_ << text;
+    return false;
+  });
+  QFile::remove(Path(QStringLiteral("sec.sec")));
+  window->SpeedButton3->trigger();
+  ASSERT_EQ(confirmations_.size(), 1);
+  EXPECT_TRUE(confirmations_[0].contains(QStringLiteral("sec.bmp")));
+  EXPECT_FALSE(confirmations_[0].contains(QStringLiteral("sec.sec")));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("sec.sec")))) << "No writes nothing";
+  EXPECT_EQ(window->FilesSavedAs(Path(QStringLiteral("g.dat")), 6).size(), 2)
+      << "grid and level file, no blanking without relief";
 }
 
 TEST_F(MainFormProjectTest, ModeButtonsWaitForAComputedProject) {

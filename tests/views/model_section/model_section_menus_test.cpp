@@ -323,6 +323,20 @@ TEST_F(SectionMenuTest, TheLeftMarginFitsTheDepthLabelsAndComesBack) {
   EXPECT_EQ(section.MarginLeft, 90);
 }
 
+TEST_F(SectionMenuTest, UndoOfAMaximumDepthBringsThePictureBack) {
+  const double shownBottom = section.LeftAxis().IMaximum;
+  ASSERT_NEAR(shownBottom, 150.0, 1.0);
+  Answer({"1e6"});
+  Click(section.FDepthMenu, 0);
+  RenderSection(section);
+  ASSERT_GT(section.LeftAxis().IMaximum, 1e5);
+  section.Undo(section.FUndo);
+  RenderSection(section);
+  EXPECT_DOUBLE_EQ(section.FZNodes.back(), 150.0);
+  EXPECT_DOUBLE_EQ(section.FZBottom, 150.0);
+  EXPECT_DOUBLE_EQ(section.LeftAxis().IMaximum, shownBottom) << "the depth axis follows the mesh";
+}
+
 TEST_F(SectionMenuTest, RedivideRespacesTheNodes) {
   section.SetZNodes(0, Nodes({0, 10, 20, 150}));
   section.SetXNodes(0, Nodes({0, 10, 20, 300}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "views/section_fixtures.h"
 
@@ -103,6 +104,7 @@ TEST_F(UndoRing, UndoOfAMeshChangeKeepsOtherModeCellsInStep) {
   s.FOtherDefault = 4;
   InstallFlatModel(s);  // 2 x 2 cells
   s.FOtherValues[0][0] = 8;
+  s.PushUndo(s.FUndo);
   // A third column, as a mesh edit would make it.
   s.SetXNodes(0, Nodes({0, 10, 20, 30}));
   s.UpdateRelief();
@@ -130,6 +132,82 @@ TEST_F(UndoRing, RestoreBringsTheReliefMaximumBack) {
   EXPECT_EQ(s.FXNodes[3], 30);
   EXPECT_EQ(s.FReliefMax, 30);
   EXPECT_DOUBLE_EQ(s.NodeDepth(0, 3), s.FZBottom);
+}
+
+
+// Every mesh edit keeps both field modes' cells in step with the mesh; its
+// undo must bring both models back as they were, bit for bit.
+struct BothModes {
+  arofdoubleM XNodes, ZNodes;
+  ararofdoubleM Values, OtherValues;
+  ararofboolM Fixed, Selected;
+  ararofcomplexM Limits, OtherLimits;
+  arofboolM XNodeLocked;
+  double ZBottom;
+  bool operator==(const BothModes&) const = default;
+};
+
+BothModes ModelsOf(const ModelSectionData& s) {
+  return {s.FXNodes,      s.FZNodes, s.FLayers[0], s.FOtherValues, s.FFixed,
+          s.FSelected,    s.FLimits, s.FOtherLimits, s.FXNodeLocked, s.FZBottom};
+}
+
+TEST(UndoOfMeshEdits, BringsBackBothFieldModesExactly) {
+  struct Case {
+    const char* name;
+    std::function<void(ModelSectionData&)> edit;
+  };
+  const Case cases[] = {
+      {"insert column", [](ModelSectionData& s) { s.InsertXNode(false, 13.3); }},
+      {"remove column", [](ModelSectionData& s) { s.RemoveXNode(2, false); }},
+      {"insert row", [](ModelSectionData& s) { s.InsertZNode(false, 7.1); }},
+      {"remove row", [](ModelSectionData& s) { s.RemoveZNode(2, false); }},
+      {"thin columns", [](ModelSectionData& s) { s.ThinX(); }},
+      {"thin rows", [](ModelSectionData& s) { s.ThinZ(); }},
+      {"thick columns", [](ModelSectionData& s) { s.ThickX(); }},
+      {"thick rows", [](ModelSectionData& s) { s.ThickZ(); }},
+      {"redivide columns", [](ModelSectionData& s) { s.RedivideX(); }},
+      {"redivide rows", [](ModelSectionData& s) { s.RedivideZ(); }},
+      {"move column line", [](ModelSectionData& s) { s.MoveXNode(2, 27.5); }},
+      {"move row line", [](ModelSectionData& s) {
+         s.FCursorIX = 1;
+         s.FPointerX = 15;
+         s.MoveZNode(2, 26.0);
+       }},
+      {"new mesh", [](ModelSectionData& s) {
+         const undo steps = s.FUndo;
+         s.InitModel(Nodes({0, 50, 100}), Nodes({0, 40}), 0.0, arofcomplexM{});
+         s.FUndo = steps;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingSection s;
+    s.FHasOther = true;
+    s.FOtherDefault = -1;
+    s.InitModel(Nodes({0, 10, 20, 30, 45, 50}), Nodes({0, 5, 10, 15, 20, 30}), 0.0,
+                SlopingGround());
+    // Both modes fitted: every cell its own value, flag and limits.
+    for (int i = 0; i <= s.FColHigh; ++i) {
+      for (int j = 0; j <= s.FRowHigh; ++j) {
+        s.FLayers[0][i][j] = 0.001 * (1 + i) + 1e-7 * j;
+        s.FOtherValues[i][j] = 2.5 + 0.1 * i - 0.01 * j;
+        s.FFixed[i][j] = (i + j) % 3 == 0;
+        s.FLimits[i][j] = {-0.1 * j, 0.2 * i};
+        s.FOtherLimits[i][j] = {2.0 - 0.1 * i, 3.0 + j};
+      }
+    }
+    s.FXNodeLocked[3] = true;
+    s.PushUndo(s.FUndo);
+    const BothModes before = ModelsOf(s);
+
+    c.edit(s);
+    s.PushUndo(s.FUndo);
+    ASSERT_NE(ModelsOf(s), before) << c.name << " changed nothing";
+    s.Undo(s.FUndo);
+    EXPECT_TRUE(ModelsOf(s) == before) << c.name;
+    EXPECT_EQ(s.FOtherValues.Length(), s.FColHigh + 1) << c.name;
+  }
 }
 
 }  // namespace
