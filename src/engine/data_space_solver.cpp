@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/checked_int.h"
+#include "engine/column_major.h"
 #include "engine/dense_blas.h"
 #include "engine/errors.h"
 #include "engine/parallel_ranges.h"
@@ -29,10 +30,6 @@ constexpr double kSampleSpread = 40.0;
 // of the system of order N in the solution; two reach the tolerance at the
 // smallest lambdas of a search.
 constexpr int kRefinements = 2;
-
-std::size_t At(int row, int column, int rows) {
-  return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
-}
 
 // The half-bandwidth of S with parameter p at position at[p].
 int HalfBandwidth(const RegularisationRows& S, const std::vector<int>& at) {
@@ -209,14 +206,14 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
     bandFactor_.assign(rows * p, 0.0);
     for (int i = 0; i < P; ++i) {
       const int a = at[static_cast<std::size_t>(i)];
-      bandFactor_[At(0, a, band + 1)] += S.Diagonal[i];
+      bandFactor_[ColumnMajorAt(0, a, band + 1)] += S.Diagonal[i];
       for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) {
         const int b = at[static_cast<std::size_t>(S.Column[e])];
         // The links are mirrored: the lower triangle takes each pair once.
-        if (b < a && S.Entry[e] != 0.0) bandFactor_[At(a - b, b, band + 1)] += S.Entry[e];
+        if (b < a && S.Entry[e] != 0.0) bandFactor_[ColumnMajorAt(a - b, b, band + 1)] += S.Entry[e];
       }
     }
-    for (const Pin& pin : pins) bandFactor_[At(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
+    for (const Pin& pin : pins) bandFactor_[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
     UseBlasThreads(1);
     const lapack_int info = LAPACKE_dpbtrf_work(LAPACK_COL_MAJOR, 'L', P, band, bandFactor_.data(), band + 1);
     if (info != 0) return false;
@@ -225,7 +222,7 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   F_.assign(p * static_cast<std::size_t>(groups), 0.0);
   for (int g = 0; g < groups; ++g) {
     const Pin& pin = pins[static_cast<std::size_t>(g)];
-    double* f = F_.data() + At(0, g, P);
+    double* f = F_.data() + ColumnMajorAt(0, g, P);
     f[at[static_cast<std::size_t>(pin.parameter)]] = std::sqrt(pin.weight);
     ForwardBand(f);
   }
@@ -266,12 +263,12 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
         if (S_.Identity) continue;
         const int from = std::max(0, i - band_);
         for (int q = from; q < i; ++q) {
-          const double l = bandFactor_[At(i - q, q, band_ + 1)];
+          const double l = bandFactor_[ColumnMajorAt(i - q, q, band_ + 1)];
           if (l == 0.0) continue;
           const double* hq = rows.data() + static_cast<std::size_t>(q - first + static_cast<int>(before)) * N;
           for (std::size_t j = j0; j < j1; ++j) h[j] -= l * hq[j];
         }
-        const double d = bandFactor_[At(0, i, band_ + 1)];
+        const double d = bandFactor_[ColumnMajorAt(0, i, band_ + 1)];
         for (std::size_t j = j0; j < j1; ++j) h[j] /= d;
       }
       // Hf^T += H^T F over this step's rows.
@@ -292,11 +289,11 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
       for (std::size_t t = t0; t < t1; ++t) {
         const int c = static_cast<int>(t) * kGramTile;
         const int cb = std::min(kGramTile, N_ - c);
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + At(c, c, N_), N_);
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
         const int r = c + cb;
         if (r < N_) {
           cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
-                      w + At(r, c, N_), N_);
+                      w + ColumnMajorAt(r, c, N_), N_);
         }
       }
     });
@@ -364,11 +361,11 @@ void DataSpaceSolver::GTimes(const double* v, double* out) const {
 void DataSpaceSolver::Project(double* z, double* f) const {
   const auto P = static_cast<std::size_t>(P_);
   for (int g = 0; g < groups_; ++g) {
-    const double* column = F_.data() + At(0, g, P_);
+    const double* column = F_.data() + ColumnMajorAt(0, g, P_);
     f[g] = std::inner_product(column, column + P, z, 0.0);
   }
   for (int g = 0; g < groups_; ++g) {
-    const double* column = F_.data() + At(0, g, P_);
+    const double* column = F_.data() + ColumnMajorAt(0, g, P_);
     for (std::size_t i = 0; i < P; ++i) z[i] -= column[i] * f[g];
   }
 }

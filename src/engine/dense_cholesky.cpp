@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/column_major.h"
 #include "engine/dense_blas.h"
 
 namespace halvex {
@@ -14,10 +15,6 @@ constexpr int kPanel = 256;
 constexpr int kTaskColumns = 128;
 constexpr int kTaskRows = 512;
 
-std::size_t At(int row, int column, int n) {
-  return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(n);
-}
-
 std::size_t Tasks(int count, int per) { return static_cast<std::size_t>((count + per - 1) / per); }
 
 }  // namespace
@@ -26,7 +23,7 @@ int FactorCholesky(double* a, int n, WorkerPool& pool, const KeepAlive& keepAliv
   UseBlasThreads(1);
   for (int j = 0; j < n; j += kPanel) {
     const int jb = std::min(kPanel, n - j);
-    const lapack_int info = LAPACKE_dpotrf_work(LAPACK_COL_MAJOR, 'L', jb, a + At(j, j, n), n);
+    const lapack_int info = LAPACKE_dpotrf_work(LAPACK_COL_MAJOR, 'L', jb, a + ColumnMajorAt(j, j, n), n);
     if (info > 0) return j + static_cast<int>(info);
     if (info < 0) return n;  // an argument the library refused: not factorable here
     const int first = j + jb;
@@ -37,8 +34,8 @@ int FactorCholesky(double* a, int n, WorkerPool& pool, const KeepAlive& keepAliv
       for (std::size_t t = t0; t < t1; ++t) {
         const int r = first + static_cast<int>(t) * kTaskRows;
         const int rows = std::min(kTaskRows, n - r);
-        cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, jb, 1.0, a + At(j, j, n), n,
-                    a + At(r, j, n), n);
+        cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, jb, 1.0, a + ColumnMajorAt(j, j, n), n,
+                    a + ColumnMajorAt(r, j, n), n);
       }
     });
     // A22 -= L21 L21^T, lower triangle, in blocks of columns.
@@ -46,11 +43,11 @@ int FactorCholesky(double* a, int n, WorkerPool& pool, const KeepAlive& keepAliv
       for (std::size_t t = t0; t < t1; ++t) {
         const int c = first + static_cast<int>(t) * kTaskColumns;
         const int cb = std::min(kTaskColumns, n - c);
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, jb, -1.0, a + At(c, j, n), n, 1.0, a + At(c, c, n), n);
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, jb, -1.0, a + ColumnMajorAt(c, j, n), n, 1.0, a + ColumnMajorAt(c, c, n), n);
         const int r = c + cb;
         if (r < n) {
-          cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, n - r, cb, jb, -1.0, a + At(r, j, n), n,
-                      a + At(c, j, n), n, 1.0, a + At(r, c, n), n);
+          cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, n - r, cb, jb, -1.0, a + ColumnMajorAt(r, j, n), n,
+                      a + ColumnMajorAt(c, j, n), n, 1.0, a + ColumnMajorAt(r, c, n), n);
         }
       }
     });
@@ -72,8 +69,8 @@ void LowerGram(const double* x, int k, int n, double* c, WorkerPool& pool) {
       const int c0 = static_cast<int>(t) * kTaskColumns;
       const int cb = std::min(kTaskColumns, n - c0);
       // Rows c0 .. n - 1 of columns c0 .. c0 + cb - 1.
-      cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n - c0, cb, k, 1.0, x + At(0, c0, k), k, x + At(0, c0, k), k,
-                  0.0, c + At(c0, c0, n), n);
+      cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n - c0, cb, k, 1.0, x + ColumnMajorAt(0, c0, k), k, x + ColumnMajorAt(0, c0, k), k,
+                  0.0, c + ColumnMajorAt(c0, c0, n), n);
     }
   });
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "engine/checked_int.h"
+#include "engine/column_major.h"
 #include "engine/dense_blas.h"
 #include "engine/dense_cholesky.h"
 
@@ -33,10 +34,6 @@ constexpr int kRowsPerTask = 256;
 constexpr int kColumnsPerTask = 4;
 // Solves of a run with one factor: the first and the caller's refinements.
 constexpr int kRounds = 3;
-
-std::size_t At(int row, int column, int rows) {
-  return static_cast<std::size_t>(row) + static_cast<std::size_t>(column) * static_cast<std::size_t>(rows);
-}
 
 // Iterations of conjugate gradients on a matrix of condition kappa for the
 // residual ratio kTolerance: the classical bound, which the clustered
@@ -167,7 +164,7 @@ void ShiftedSolves::ApplyFactor(double* x, int count, WorkerPool& pool) const {
     for (std::size_t t = t0; t < t1; ++t) {
       const int c = static_cast<int>(t) * kColumnsPerTask;
       const int columns = std::min(kColumnsPerTask, count - c);
-      double* block = x + At(0, c, m_);
+      double* block = x + ColumnMajorAt(0, c, m_);
       cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, m_, columns, 1.0, factor_.data(), m_,
                   block, m_);
       cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasNonUnit, m_, columns, 1.0, factor_.data(), m_,
@@ -196,7 +193,7 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   std::vector<int> bestAt(n, 0);
   std::vector<char> running(n, 1);
   for (std::size_t c = 0; c < n; ++c) {
-    const double* b = owner[c]->Columns + At(0, within[c], m_);
+    const double* b = owner[c]->Columns + ColumnMajorAt(0, within[c], m_);
     std::copy(b, b + m, r.data() + c * m);
     bb[c] = std::inner_product(b, b + m, b, 0.0);
     if (bb[c] == 0.0) running[c] = 0;  // x = 0 solves it
@@ -274,7 +271,7 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   }
   for (std::size_t c = 0; c < n; ++c) {
     if (!owner[c]->Solved) continue;
-    std::copy(x.data() + c * m, x.data() + (c + 1) * m, owner[c]->Columns + At(0, within[c], m_));
+    std::copy(x.data() + c * m, x.data() + (c + 1) * m, owner[c]->Columns + ColumnMajorAt(0, within[c], m_));
   }
   return true;
 }
