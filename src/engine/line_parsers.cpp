@@ -12,23 +12,6 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 
-// Calls Take(token) for every token in order, without keeping them: a line
-// of millions of numbers needs no list of its tokens.
-template <class Take>
-void ForEachToken(std::string_view line, Take take) {
-  const std::size_t length = line.size();
-  std::size_t p = 0;
-  while (p < length) {
-    while (p < length && IsSeparator(line[p])) ++p;
-    const std::size_t start = p;
-    while (p < length && !IsSeparator(line[p])) ++p;
-    take(line.substr(start, p - start));
-    // A single separator at the very end closes the line without a token;
-    // two or more leave the empty token taken above on the next round.
-    if (p >= length || p == length - 1) break;
-  }
-}
-
 // Tokens from index FromToken on; a negative FromToken takes them all.
 std::vector<std::string_view> TokensFrom(std::string_view line, int fromToken) {
   std::vector<std::string_view> tokens = TokenizeLine(line);
@@ -42,7 +25,17 @@ std::vector<std::string_view> TokensFrom(std::string_view line, int fromToken) {
 
 std::vector<std::string_view> TokenizeLine(std::string_view line) {
   std::vector<std::string_view> tokens;
-  ForEachToken(line, [&](std::string_view token) { tokens.push_back(token); });
+  const std::size_t length = line.size();
+  std::size_t p = 0;
+  while (p < length) {
+    while (p < length && IsSeparator(line[p])) ++p;
+    const std::size_t start = p;
+    while (p < length && !IsSeparator(line[p])) ++p;
+    tokens.push_back(line.substr(start, p - start));
+    // A single separator at the very end closes the line without a token;
+    // two or more leave the empty token taken above on the next round.
+    if (p >= length || p == length - 1) break;
+  }
   return tokens;
 }
 
@@ -50,9 +43,13 @@ arofdoubleM ParseFloatLine(std::string_view line, int fromToken) {
   arofdoubleM values;
   const std::size_t skip = fromToken > 0 ? static_cast<std::size_t>(fromToken) : 0;
   std::size_t index = 0;
+  // The empty final token of TokenizeLine is no number, so the non-empty
+  // tokens count the same.
   ForEachToken(line, [&](std::string_view token) {
-    if (index++ < skip) return;
-    if (const std::optional<double> value = ReadNumberText(token)) values.push_back(*value);
+    if (index++ >= skip) {
+      if (const std::optional<double> value = ReadNumberText(token)) values.push_back(*value);
+    }
+    return true;
   });
   return values;
 }

@@ -7,6 +7,7 @@
 // A line that ends in two or more separators, or holds only separators,
 // has one further empty token after the last one.
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,21 @@ namespace halvex {
 
 // The tokens of Line in order, as views into Line.
 std::vector<std::string_view> TokenizeLine(std::string_view line);
+
+// Calls Take(token) for the non-empty tokens of Line in order, without a
+// list of them, while Take returns true: a line of millions of numbers
+// costs no more than the tokens looked at.
+template <class Take>
+void ForEachToken(std::string_view line, Take take) {
+  std::size_t p = 0;
+  while (p < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", p);
+    if (start == std::string_view::npos) return;
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    if (!take(line.substr(start, end - start))) return;
+    p = end;
+  }
+}
 
 // The tokens from FromToken on that are numbers (first "," read as "."),
 // in line order; the other tokens are skipped.

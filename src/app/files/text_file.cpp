@@ -161,20 +161,8 @@ TextLines ReadTextLines(const QString& fileName, QString& reason) {
   return TextLines(std::move(text));
 }
 
-QByteArray ReadFileBytes(const QString& fileName, QString& reason) {
-  QFile file(fileName);
-  if (!OpenForReading(file, reason)) return {};
-  QByteArray bytes = file.readAll();
-  if (bytes.isEmpty()) reason = QStringLiteral("the file is empty.");
-  return bytes;
-}
-
-bool LooksBinary(const QByteArray& bytes) {
-  // Text files of the program never hold a zero byte; almost every other
-  // kind of file does within its first few kilobytes.
-  return bytes.left(4096).contains('\0');
-}
-
+// Text files of the program never hold a zero byte; almost every other
+// kind of file does within its first few kilobytes.
 bool LooksBinary(const TextLines& lines) { return lines.text().substr(0, 4096).find('\0') != std::string_view::npos; }
 
 TextLines SplitTextLines(const QByteArray& bytes) {
@@ -226,10 +214,6 @@ std::string LowerAscii(std::string text) {
   }
   return text;
 }
-
-}  // namespace halvex
-
-namespace halvex {
 
 arofdoubleM LeadingNumbers(std::string_view line, std::size_t count) {
   arofdoubleM numbers;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/arrays.h"
+#include "engine/line_parsers.h"
 
 namespace halvex {
 
@@ -87,17 +88,11 @@ TextLines ReadTextLines(const QString& fileName);
 // words for the user (a sentence that follows the file's name).
 TextLines ReadTextLines(const QString& fileName, QString& reason);
 
-// The whole content of FileName. When it cannot be read, or is empty,
-// Reason says why in words for the user (a sentence that follows the
-// file's name) and the result is empty.
-QByteArray ReadFileBytes(const QString& fileName, QString& reason);
-
 // Bytes split into lines without their line ends (CR LF, LF or CR).
 TextLines SplitTextLines(const QByteArray& bytes);
 TextLines SplitTextLines(std::string_view bytes);
 
-// The bytes are not text: they hold a zero byte near their start.
-bool LooksBinary(const QByteArray& bytes);
+// The text is not text: it holds a zero byte near its start.
 bool LooksBinary(const TextLines& lines);
 
 // Writes Content to FileName through a temporary file that replaces the
@@ -108,20 +103,6 @@ QString WriteTextFile(const QString& fileName, const std::string& content);
 // FileName with its extension (the part from the last point of the file
 // name) replaced by Extension, or Extension appended when there is none.
 QString ChangeFileExt(const QString& fileName, const QString& extension);
-
-// Calls Take(token) for the blank- or tab-separated tokens of Line in
-// order, without a list of them, while Take returns true.
-template <class Take>
-void ForEachToken(std::string_view line, Take take) {
-  std::size_t p = 0;
-  while (p < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t", p);
-    if (start == std::string_view::npos) return;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    if (!take(line.substr(start, end - start))) return;
-    p = end;
-  }
-}
 
 // The first Count numbers of Line, read as ParseFloatLine reads them; the
 // rest of the line is not looked at, so a line of millions of numbers costs
