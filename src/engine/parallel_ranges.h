@@ -10,10 +10,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace halvex {
 
-// The thread count used when the caller does not choose: every core.
+// The thread count used when the caller does not choose: every core this
+// process may run on. A process limited to some cores (a container's share,
+// taskset) would otherwise start more threads than it has cores and make
+// them wait on each other.
 inline int HardwareThreadCount() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return n;
+  }
+#endif
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
 }
