@@ -42,7 +42,7 @@ void BM_SmoothRender(benchmark::State& state) {
   const double kx = width / (10.0 * columns);
   const double kz = height / (s.FZBottom - s.FZTop);
   const SmoothPixelMapping map{[kx](double x) { return kx * x; },
-                               [kz](double z) { return kz * z; }};
+                               [kz](double z) { return kz * z; }, {}};
   QImage target(width, height, QImage::Format_RGB32);
   SmoothRenderer renderer;
   for (auto _ : state) {

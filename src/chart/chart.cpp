@@ -310,7 +310,7 @@ void TChart::DrawTitle(QPainter& painter) const {
 
 void TChart::DrawSeries(QPainter& painter) {
   painter.save();
-  if (ClipPoints) painter.setClipRect(plot_.adjusted(0, 0, 1, 1));
+  if (ClipPoints) painter.setClipRect(SeriesClipRect());
   for (const auto& s : series_) s->Draw(painter);
   for (const auto& s : series_) s->DrawMarks(painter);
   painter.restore();

@@ -101,6 +101,9 @@ class TChart : public QWidget {
 
   // Geometry of the last layout (chart pixels of the drawing target).
   QRect ChartRect() const { return plot_; }
+  // What the series and pictures are clipped to: the plot with its border
+  // line, which lies one pixel right of and below the plot's last pixels.
+  QRect SeriesClipRect() const { return plot_.adjusted(0, 0, 1, 1); }
   QRect ChartBounds() const { return bounds_; }
 
   // Drawing: lays the chart out in Target and draws it with Painter.

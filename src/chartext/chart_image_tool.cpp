@@ -1,6 +1,7 @@
 #include "chartext/chart_image_tool.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "chart/chart.h"
 
@@ -49,38 +50,55 @@ TImageRect TChartImageTool::ComputeRect() const {
   return r;
 }
 
+QRect TChartImageTool::WholeRect() const {
+  return QRect(QPoint(std::min(ImageRect.Left, ImageRect.Right), std::min(ImageRect.Top, ImageRect.Bottom)),
+               QSize(std::abs(ImageRect.Right - ImageRect.Left), std::abs(ImageRect.Bottom - ImageRect.Top)));
+}
+
+QRect TChartImageTool::ComputePictureRect() const {
+  const QRect whole = WholeRect();
+  const TChart* chart = ParentChart();
+  if (!ClipToPlot || chart == nullptr) return whole;
+  return whole.intersected(chart->SeriesClipRect());
+}
+
+QRect TChartImageTool::PicturePart() const {
+  // Nothing in view is the same nothing wherever the picture lies.
+  if (PictureRect.isEmpty()) return QRect();
+  return PictureRect.translated(-WholeRect().topLeft());
+}
+
 void TChartImageTool::BeforeDrawSeries(QPainter& painter) {
   // The rectangle is kept even while the picture is empty: owners size
   // their first bitmap from it.
   const TImageRect previous = ImageRect;
+  const QRect previousPart = PicturePart();
   ImageRect = ComputeRect();
+  PictureRect = ComputePictureRect();
   const bool resized = ImageRect.Left - ImageRect.Right != previous.Left - previous.Right ||
-                       ImageRect.Top - ImageRect.Bottom != previous.Top - previous.Bottom;
+                       ImageRect.Top - ImageRect.Bottom != previous.Top - previous.Bottom ||
+                       PicturePart() != previousPart;
   // Told before drawing, so a handler that renders a picture of the new
   // size sees it drawn in this same pass.
   if (resized && OnResize) OnResize(this);
-  if (Picture.IsEmpty()) return;
+  if (Picture.IsEmpty() || PictureRect.isEmpty()) return;
   const TChart* chart = ParentChart();
   painter.save();
-  if (chart && chart->ClipPoints) painter.setClipRect(chart->ChartRect().adjusted(0, 0, 1, 1));
-  const int left = std::min(ImageRect.Left, ImageRect.Right);
-  const int top = std::min(ImageRect.Top, ImageRect.Bottom);
-  const int width = std::abs(ImageRect.Right - ImageRect.Left);
-  const int height = std::abs(ImageRect.Bottom - ImageRect.Top);
-  Picture.Draw(painter, QRectF(left, top, width, height));
+  if (chart && chart->ClipPoints) painter.setClipRect(chart->SeriesClipRect());
+  Picture.Draw(painter, QRectF(PictureRect));
   painter.restore();
 }
 
 double TChartImageTool::ValueToImageX(double x) const {
   const TChartSeries* s = Series();
   if (s == nullptr) return 0.0;
-  return static_cast<double>(s->CalcXPos(x) - std::min(ImageRect.Left, ImageRect.Right));
+  return static_cast<double>(s->CalcXPos(x) - PictureRect.left());
 }
 
 double TChartImageTool::ValueToImageY(double y) const {
   const TChartSeries* s = Series();
   if (s == nullptr) return 0.0;
-  return static_cast<double>(s->CalcYPos(y) - std::min(ImageRect.Top, ImageRect.Bottom));
+  return static_cast<double>(s->CalcYPos(y) - PictureRect.top());
 }
 
 double TChartImageTool::PixelToXValue(double pixel) const {

@@ -4,6 +4,8 @@
 // the rectangle of its last drawing and converts between axis values and
 // pixels of that rectangle; the section views draw their bitmaps through it.
 
+#include <QRect>
+
 #include <functional>
 
 #include "chart/chart_tool.h"
@@ -34,11 +36,26 @@ class TChartImageTool : public TChartSeriesTool {
   bool ReverseVertical = false;
   // The rectangle of the last drawing; written only by the drawing.
   TImageRect ImageRect;
+  // true: the picture covers only the part of ImageRect inside the plot.
+  // Its owner then renders just what can be seen: a deep zoom stretches
+  // ImageRect to many times the screen, far too large for one bitmap.
+  bool ClipToPlot = false;
+  // Where the picture is stretched, corners in order: ImageRect, or with
+  // ClipToPlot its part inside the plot (empty when none of it is).
+  // Written only by the drawing.
+  QRect PictureRect;
   // Called by the drawing, before the picture is drawn, when the width or
-  // height of ImageRect changed since the drawing before.
+  // height of ImageRect changed since the drawing before, or, with
+  // ClipToPlot, when another part of it came into view (a pan or a zoom).
   std::function<void(TChartImageTool*)> OnResize;
 
-  // Column of X counted from the image's left edge, and row of Y from its
+  // ImageRect with its corners in order.
+  QRect WholeRect() const;
+  // PictureRect in pixels of the whole picture, whose top-left corner is
+  // (0, 0): which part of it the picture holds.
+  QRect PicturePart() const;
+
+  // Column of X counted from the picture's left edge, and row of Y from its
   // top edge, through the series' own conversions.
   double ValueToImageX(double x) const;
   double ValueToImageY(double y) const;
@@ -50,6 +67,7 @@ class TChartImageTool : public TChartSeriesTool {
 
  private:
   TImageRect ComputeRect() const;
+  QRect ComputePictureRect() const;
   const TChartAxis* HorizontalAxis() const;
   const TChartAxis* VerticalAxis() const;
 };

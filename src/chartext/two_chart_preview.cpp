@@ -50,11 +50,12 @@ void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
     TChartImageTool* tool;
     std::function<void(TChartImageTool*)> onResize;
     TImageRect rect;
+    QRect picture;
   };
   std::vector<Kept> kept;
   for (int i = 0; i < chart.ToolCount(); ++i) {
     if (auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i))) {
-      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect});
+      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect, tool->PictureRect});
       tool->OnResize = nullptr;
     }
   }
@@ -62,6 +63,7 @@ void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
   for (Kept& k : kept) {
     k.tool->OnResize = std::move(k.onResize);
     k.tool->ImageRect = k.rect;
+    k.tool->PictureRect = k.picture;
   }
 }
 

@@ -92,6 +92,40 @@ TEST_F(ImageToolChart, ResizeFiresOnlyWhenTheSizeChanges) {
   EXPECT_EQ(resizes, 3);
 }
 
+// Zoomed in on x 40..60, the picture clipped to the plot covers only the
+// plot; its column 0 is the plot's left edge, and panning by ten pixels
+// brings another part into view, which its owner must be told of.
+TEST_F(ImageToolChart, ClippedPictureCoversThePartInThePlot) {
+  tool->ClipToPlot = true;
+  chart.BottomAxis().SetMinMax(40, 60);
+  chart.LeftAxis().SetMinMax(0, 50);
+  Render();
+  const QRect plot = chart.SeriesClipRect();
+  EXPECT_EQ(tool->PictureRect, tool->WholeRect().intersected(plot));
+  EXPECT_EQ(tool->PictureRect.left(), plot.left());
+  EXPECT_EQ(tool->PictureRect.right(), plot.right());
+  EXPECT_EQ(tool->ValueToImageX(40), chart.BottomAxis().CalcPosValue(40) - plot.left());
+  EXPECT_EQ(tool->PicturePart().left(), chart.BottomAxis().CalcPosValue(40) - chart.BottomAxis().CalcPosValue(0));
+  EXPECT_EQ(resizes, 1);
+  Render();
+  EXPECT_EQ(resizes, 1) << "nothing moved";
+  const double shift = 10 / chart.BottomAxis().Scale().PixelsPerUnit;
+  chart.BottomAxis().SetMinMax(40 + shift, 60 + shift);
+  Render();
+  EXPECT_EQ(resizes, 2) << "same size, another part";
+
+  QImage bitmap(tool->PictureRect.size(), QImage::Format_RGB32);
+  bitmap.fill(Qt::green);
+  tool->Picture.SetBitmap(bitmap);
+  const QImage image = Render();
+  EXPECT_EQ(image.pixelColor(plot.left() + 1, plot.center().y()), QColor(Qt::green));
+  EXPECT_EQ(image.pixelColor(plot.right() - 1, plot.center().y()), QColor(Qt::green));
+  // Panned off the model altogether: nothing of it in view.
+  chart.BottomAxis().SetMinMax(200, 300);
+  Render();
+  EXPECT_TRUE(tool->PictureRect.isEmpty());
+}
+
 TEST_F(ImageToolChart, PixelToValueFollowsTheLinLogScale) {
   series->Clear();
   series->AddXY(0, -500);

@@ -31,6 +31,11 @@ TPseudoSection2d* ShownContourView(TMainForm& form) {
   return form.ContourViewHook ? form.ContourViewHook() : nullptr;
 }
 
+// The model's picture spans the whole model, as its corners say, while a
+// zoomed view shows only part of it: deep zooms would make it the size of
+// many screens, so it is drawn shrunk beyond this many pixels a side.
+constexpr int kSectionPictureMaxSide = 4096;
+
 bool Report(TMainForm& form, const QString& failure) {
   if (failure.isEmpty()) return true;
   form.messageSink()(failure);
@@ -112,7 +117,7 @@ bool SaveSectionFile(TMainForm& form, const QString& FileName) {
   const QString pictureName = ChangeFileExt(sectionName, QStringLiteral(".bmp"));
   const SectionCorners corners{view.FXMin, view.FZTop, view.FXMax, view.FZBottom};
   return Report(form, WriteOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
-         Report(form, SaveBitmapFile(form.TModelSection2d1->ModelBitmapWithoutCursor(), pictureName));
+         Report(form, SaveBitmapFile(form.TModelSection2d1->WholeModelPicture(kSectionPictureMaxSide), pictureName));
 }
 
 bool LoadSectionPicture(TTModelSection2d& view, const SectionFileContent& content) {

@@ -30,8 +30,8 @@ struct SectionFileContent {
 // second line does not hold exactly four numbers.
 std::optional<SectionFileContent> ReadSectionFile(const QString& FileName);
 
-// Writes FileName's ".sec" and its picture: the model view's rendered model
-// when it is shown, else the contour view's drawing. Failures are reported
+// Writes FileName's ".sec" and its picture: the whole model as the model
+// view renders it (bounded in size) when that view is shown, else the contour view's drawing. Failures are reported
 // through the window's messages; true when both files were written.
 bool SaveSectionFile(TMainForm& form, const QString& FileName);
 // Stretches the picture between the corners as the model view's background.

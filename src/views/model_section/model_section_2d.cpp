@@ -82,6 +82,7 @@ void TTModelSection2d::SetUpImageTools() {
   FModelImageTool = AddTool<TChartImageTool>();
   FModelImageTool->SetSeries(FModelImageSeries);
   FModelImageTool->ReverseVertical = true;
+  FModelImageTool->ClipToPlot = true;
   FModelImageTool->OnResize = [this](TChartImageTool*) { ImageToolChanged(); };
 }
 
@@ -216,21 +217,22 @@ void TTModelSection2d::FitDepthLabelMargin() {
   if (OnMarginsFitted) OnMarginsFitted();
 }
 
-void TTModelSection2d::SizeBitmapToPicture(bool redrawOnChange) {
-  const TImageRect& r = FModelImageTool->ImageRect;
-  const QSize size(std::abs(r.Right - r.Left), std::abs(r.Bottom - r.Top));
+bool TTModelSection2d::SizeBitmapToPicture() {
+  const QSize size = FModelImageTool->PictureRect.size();
   QImage& bitmap = FModelImageTool->Picture.EditBitmap();
-  const bool changed = bitmap.size() != size;
-  if (changed) {
-    bitmap = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
-    if (!bitmap.isNull()) bitmap.fill(Qt::white);
-  }
-  if (changed && redrawOnChange) ClearAndRedraw();
+  if (bitmap.size() == size) return false;
+  bitmap = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+  if (!bitmap.isNull()) bitmap.fill(Qt::white);
+  return true;
+}
+
+TTModelSection2d::DrawnPart TTModelSection2d::PartInView() const {
+  return DrawnPart{FModelImageTool->PicturePart(), FModelImageTool->WholeRect().size()};
 }
 
 void TTModelSection2d::SectionResize() {
   SettleLayout();
-  SizeBitmapToPicture(false);
+  SizeBitmapToPicture();
   if (FSmoothRendering) RebuildSmoothContext();
   ClearAndRedraw();
 }
@@ -243,11 +245,12 @@ void TTModelSection2d::RebuildSmoothContext() {
 }
 
 void TTModelSection2d::ImageToolChanged() {
-  const QSize before = FModelImageTool->Picture.Bitmap().size();
-  SizeBitmapToPicture(false);
-  const bool changed = FModelImageTool->Picture.Bitmap().size() != before;
+  const bool resized = SizeBitmapToPicture();
   if (FSmoothRendering) RebuildSmoothContext();
-  if (changed) ClearAndRedraw();
+  // The bitmap holds only the part of the model in view: a pan or a zoom
+  // that brings another part into view needs it drawn, even at the same
+  // size.
+  if (resized || PartInView() != drawnPart_) ClearAndRedraw();
 }
 
 void TTModelSection2d::SectionAfterDraw(QPainter& Canvas) {

@@ -66,6 +66,11 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // The model bitmap without the cursor cell's frame: what saved and
   // printed pictures show.
   QImage ModelBitmapWithoutCursor();
+  // The whole model as one picture without the cursor cell's frame, at the
+  // scale of the view, or smaller where a side would exceed MaxSide pixels
+  // (a zoomed view shows only a part of a far larger picture); null
+  // before the view was drawn.
+  QImage WholeModelPicture(int MaxSide);
 
   // ---- Pointer, status texts and keys
   void UpdateCursorShape();
@@ -238,8 +243,18 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // never below the margin the user chose, to which it returns when the
   // labels narrow again.
   void FitDepthLabelMargin();
+  // How distances and depths reach the model bitmap.
+  SectionPixelMapping PixelMapping() const;
   ModelBitmapPainter BitmapPainter();
-  void SizeBitmapToPicture(bool redrawOnChange);
+  // The bitmap sized to the picture's part in view; true when it changed.
+  bool SizeBitmapToPicture();
+  // Which part of the whole model picture, at which size, is in view.
+  struct DrawnPart {
+    QRect Part;
+    QSize Whole;
+    friend bool operator==(const DrawnPart&, const DrawnPart&) = default;
+  };
+  DrawnPart PartInView() const;
   void PictureChanged();
   bool CellInMesh(int IX, int IZ) const;
   void MoveCursorTo(int IX, int IZ);
@@ -276,6 +291,8 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   int fittedMarginLeft_ = -1;
   bool settling_ = false;
   bool markerErased_ = false;
+  // The part the model bitmap was last drawn for.
+  DrawnPart drawnPart_;
   PointerShape pointerShape_ = PointerShape::Arrow;
 };
 

@@ -10,10 +10,15 @@
 
 namespace halvex {
 
+SectionPixelMapping TTModelSection2d::PixelMapping() const {
+  const QRect whole =
+      FModelImageTool->WholeRect().translated(-FModelImageTool->PictureRect.topLeft());
+  return SectionPixelMapping{[this](double x) { return XToPixel(x); },
+                             [this](double z) { return ZToPixel(z); }, whole};
+}
+
 ModelBitmapPainter TTModelSection2d::BitmapPainter() {
-  SectionPixelMapping map{[this](double x) { return XToPixel(x); },
-                          [this](double z) { return ZToPixel(z); }};
-  return ModelBitmapPainter(*this, std::move(map), FModelImageTool->Picture.EditBitmap(),
+  return ModelBitmapPainter(*this, PixelMapping(), FModelImageTool->Picture.EditBitmap(),
                             FHatchBitmap);
 }
 
@@ -39,6 +44,7 @@ void TTModelSection2d::RedrawModel() {
 
 void TTModelSection2d::ClearAndRedraw() {
   SettleLayout();
+  drawnPart_ = PartInView();
   update();
   QImage& bitmap = FModelImageTool->Picture.EditBitmap();
   if (!bitmap.isNull()) bitmap.fill(Qt::white);
@@ -120,9 +126,7 @@ QImage TTModelSection2d::ModelBitmapWithoutCursor() {
     return picture;
   }
   {
-    SectionPixelMapping map{[this](double x) { return XToPixel(x); },
-                            [this](double z) { return ZToPixel(z); }};
-    ModelBitmapPainter painter(*this, std::move(map), picture, FHatchBitmap);
+    ModelBitmapPainter painter(*this, PixelMapping(), picture, FHatchBitmap);
     painter.DrawCell(painter.Corners(FCursorIX, FCursorIZ), FCursorIX, FCursorIZ, true);
   }
   return picture;

@@ -2,22 +2,12 @@
 // model bitmap, so the picture tool, the colour bar and the after-draw
 // marks work on it as on the block picture.
 
-#include <cstdlib>
-
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
 
-namespace {
-
-QSize PictureSize(const TImageRect& r) {
-  return QSize(std::abs(r.Right - r.Left), std::abs(r.Bottom - r.Top));
-}
-
-}  // namespace
-
 void TTModelSection2d::EnableSmoothRendering() {
-  FSmoothRenderer.CreateContext(PictureSize(FModelImageTool->ImageRect));
+  FSmoothRenderer.CreateContext(FModelImageTool->PictureRect.size());
   BuildPaletteTexture();
   RenderSmooth();
 }
@@ -26,8 +16,14 @@ void TTModelSection2d::BuildPaletteTexture() { FSmoothRenderer.BuildPaletteTextu
 
 void TTModelSection2d::RenderSmooth() {
   if (!FSmoothRenderer.HasTexels()) BuildPaletteTexture();
-  const SmoothPixelMapping map{[this](double x) { return FModelImageTool->ValueToImageX(x); },
-                               [this](double z) { return FModelImageTool->ValueToImageY(z); }};
+  // Pixels of the whole picture, of which the bitmap holds the part in
+  // view.
+  const TPointSeries* series = FModelImageSeries;
+  const QPoint whole = FModelImageTool->WholeRect().topLeft();
+  const SmoothPixelMapping map{
+      [series, whole](double x) { return static_cast<double>(series->CalcXPos(x) - whole.x()); },
+      [series, whole](double z) { return static_cast<double>(series->CalcYPos(z) - whole.y()); },
+      FModelImageTool->PicturePart().topLeft()};
   FSmoothRenderer.Render(*this, map, FModelImageTool->Picture.EditBitmap());
   FModelImageTool->Picture.Changed();
 }
@@ -40,7 +36,7 @@ void TTModelSection2d::ShowEditsInSmoothPicture() {
 
 void TTModelSection2d::RebuildSmooth() {
   FSmoothRenderer.FreeTexels();
-  FSmoothRenderer.CreateContext(PictureSize(FModelImageTool->ImageRect));
+  FSmoothRenderer.CreateContext(FModelImageTool->PictureRect.size());
   RenderSmooth();
 }
 

@@ -46,7 +46,12 @@ void AppendLinePixels(std::vector<QPoint>& pixels, QPoint a, QPoint b) {
 ModelBitmapPainter::ModelBitmapPainter(const ModelSectionData& data, SectionPixelMapping map,
                                        QImage& bitmap, QImage& hatch)
     : data_(data), map_(std::move(map)), bitmap_(bitmap), hatch_(hatch) {
-  if (!bitmap_.isNull()) painter_.begin(&bitmap_);
+  whole_ = map_.Whole.isEmpty() ? bitmap_.rect() : map_.Whole;
+  if (bitmap_.isNull()) return;
+  painter_.begin(&bitmap_);
+  // The hatch tiles from the whole picture's corner, wherever the part
+  // the bitmap holds begins.
+  painter_.setBrushOrigin(whole_.topLeft());
 }
 
 CellCorners ModelBitmapPainter::Corners(int IX, int IZ) const {
@@ -60,9 +65,25 @@ CellCorners ModelBitmapPainter::Corners(int IX, int IZ) const {
   return c;
 }
 
+bool ModelBitmapPainter::Touches(const CellCorners& c, int IZ) const {
+  // Fill, outline and borders stay within a pixel of the corners; the
+  // deepest row under a relief may reach down to the picture's bottom.
+  constexpr int kReach = 2;
+  if (std::max(c.X1, c.X2) < -kReach || std::min(c.X1, c.X2) > bitmap_.width() + kReach) return false;
+  int bottom = std::max({c.ZTL, c.ZBL, c.ZTR, c.ZBR});
+  if (IZ == data_.FRowHigh && data_.FExtendBottom) bottom = std::max(bottom, whole_.bottom() + 1);
+  const int top = std::min({c.ZTL, c.ZBL, c.ZTR, c.ZBR});
+  return bottom >= -kReach && top <= bitmap_.height() + kReach;
+}
+
 void ModelBitmapPainter::DrawAllCells() {
+  // A zoomed view holds a small part of a large picture: cells that cannot
+  // reach it are passed over.
   for (int i = 0; i <= data_.FColHigh; ++i) {
-    for (int j = 0; j <= data_.FRowHigh; ++j) DrawCell(Corners(i, j), i, j, false);
+    for (int j = 0; j <= data_.FRowHigh; ++j) {
+      const CellCorners c = Corners(i, j);
+      if (Touches(c, j)) DrawCell(c, i, j, false);
+    }
   }
 }
 
@@ -79,7 +100,7 @@ void ModelBitmapPainter::DrawCell(const CellCorners& c, int IX, int IZ, bool Sin
   if (lastRow && data_.FReliefX.size() >= 3) {
     // Under a relief the deepest row hangs unevenly; extended, it closes
     // the picture down to its bottom edge instead of leaving a white fringe.
-    const int bottom = bitmap_.height();
+    const int bottom = whole_.bottom() + 1;
     if (data_.FExtendBottom) {
       FillPolygon(color, {{c.X1, c.ZTL}, {c.X1, bottom}, {c.X2, bottom}, {c.X2, c.ZTR}});
     } else {
@@ -154,7 +175,7 @@ void ModelBitmapPainter::DrawBorders(const CellCorners& c, const Borders& b) {
     // The picture ends one pixel before the model's last node, so the
     // border of the last column goes on the picture's last column, where it
     // can be seen, as the first column's left border is.
-    const int x = std::min(c.X2, bitmap_.width() - 1);
+    const int x = std::min(c.X2, whole_.right());
     painter_.drawLine(x, c.ZTR, x, c.ZBR);
   }
   if (b.Top) painter_.drawLine(c.X1, c.ZTL, c.X2, c.ZTR);

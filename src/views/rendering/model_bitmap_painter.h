@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 
 #include <functional>
 
@@ -20,6 +21,11 @@ namespace halvex {
 struct SectionPixelMapping {
   std::function<int(double)> XToPixel;
   std::function<int(double)> ZToPixel;
+  // The whole picture of the model in bitmap pixels, when the bitmap holds
+  // only a part of it (a zoomed view keeps what the plot shows); empty when
+  // the bitmap is the whole picture. Edges of the picture and the hatch
+  // pattern are placed by it, so a part equals the same part of the whole.
+  QRect Whole;
 };
 
 // Bitmap pixels of a cell's corners: columns X1 (left) and X2 (right); rows
@@ -41,6 +47,8 @@ class ModelBitmapPainter {
                      QImage& hatch);
 
   CellCorners Corners(int IX, int IZ) const;
+  // False when nothing of the cell can reach the bitmap.
+  bool Touches(const CellCorners& c, int IZ) const;
 
   // Every cell, each drawing its left and top borders (and the last column
   // its right one), so shared sides are drawn once.
@@ -69,6 +77,7 @@ class ModelBitmapPainter {
   const ModelSectionData& data_;
   SectionPixelMapping map_;
   QImage& bitmap_;
+  QRect whole_;
   QImage& hatch_;
   QPainter painter_;
 };

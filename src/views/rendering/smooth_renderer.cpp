@@ -109,6 +109,7 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
   if (!HasContext()) return;
   if (!HasTexels()) BuildPaletteTexture(data.FPalette);
   frame_.fill(Qt::white);
+  origin_ = map.Origin;
   if (data.FColHigh >= 0 && data.FRowHigh >= 0 && !data.FLayers.empty()) {
     const ararofdoubleM nodes = NodeValues(data);
     auto corner = [&](int i, int j) {
@@ -142,7 +143,9 @@ void SmoothRenderer::Render(const ModelSectionData& data, const SmoothPixelMappi
 void SmoothRenderer::FillBelow(Corner left, Corner right) {
   // A cell from the edge down to the picture's bottom whose lower corners
   // keep the edge's palette coordinates: each pixel column is one colour.
-  const double bottom = frame_.height();
+  // The frame's bottom serves for the whole picture's: the rows between
+  // them are not drawn, and the colours do not depend on the distance.
+  const double bottom = origin_.y() + frame_.height();
   FillCell(left, right, Corner{left.x, bottom, left.t}, Corner{right.x, bottom, right.t});
 }
 
@@ -159,8 +162,10 @@ void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft
   // for sharing on every call.
   QRgb* const pixels = reinterpret_cast<QRgb*>(frame_.bits());
   const qsizetype stride = frame_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  const int firstColumn = std::max(0, FirstPixelFrom(topLeft.x));
-  const int endColumn = std::min(frame_.width(), FirstPixelFrom(topRight.x));
+  // px and py count the whole picture's pixels; the frame holds those from
+  // the origin on.
+  const int firstColumn = std::max(origin_.x(), FirstPixelFrom(topLeft.x));
+  const int endColumn = std::min(origin_.x() + frame_.width(), FirstPixelFrom(topRight.x));
   for (int px = firstColumn; px < endColumn; ++px) {
     const double u = (px + 0.5 - topLeft.x) / width;
     // Both edges come from the same two nodes as the neighbouring cell's,
@@ -171,11 +176,11 @@ void SmoothRenderer::FillCell(Corner topLeft, Corner topRight, Corner bottomLeft
     const double tBottom = bottomLeft.t + u * (bottomRight.t - bottomLeft.t);
     const double height = yBottom - yTop;
     if (height == 0.0) continue;
-    const int firstRow = std::max(0, FirstPixelFrom(std::min(yTop, yBottom)));
-    const int endRow = std::min(frame_.height(), FirstPixelFrom(std::max(yTop, yBottom)));
+    const int firstRow = std::max(origin_.y(), FirstPixelFrom(std::min(yTop, yBottom)));
+    const int endRow = std::min(origin_.y() + frame_.height(), FirstPixelFrom(std::max(yTop, yBottom)));
     for (int py = firstRow; py < endRow; ++py) {
       const double v = (py + 0.5 - yTop) / height;
-      pixels[py * stride + px] = TexelAt(tTop + v * (tBottom - tTop));
+      pixels[(py - origin_.y()) * stride + (px - origin_.x())] = TexelAt(tTop + v * (tBottom - tTop));
     }
   }
 }

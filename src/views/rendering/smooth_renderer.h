@@ -22,6 +22,7 @@
 // so two sections never draw into each other's bitmap.
 
 #include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QSize>
 
@@ -33,11 +34,16 @@
 
 namespace halvex {
 
-// Bitmap column of a distance and bitmap row of a displayed depth, as
-// fractions (pixel edges on whole numbers).
+// Column of a distance and row of a displayed depth in the whole picture,
+// as fractions (pixel edges on whole numbers). The bitmap may hold only a
+// part of the whole picture (a zoomed view keeps what the plot shows): its
+// pixel (0, 0) is the whole picture's pixel Origin. Every pixel is computed
+// in the whole picture's pixels, so a part equals the same part of the
+// whole to the last bit.
 struct SmoothPixelMapping {
   std::function<double(double)> XToImage;
   std::function<double(double)> ZToImage;
+  QPoint Origin;
 };
 
 class SmoothRenderer {
@@ -72,8 +78,8 @@ class SmoothRenderer {
   void FreeTexels() { texels_.clear(); }
   bool HasTexels() const { return !texels_.empty(); }
 
-  // Whitens the off-screen picture, fills every cell into it and copies it
-  // onto Target at (0, 0). Without a context one of Target's size is made;
+  // Whitens the off-screen picture, fills every cell into it (the part
+  // from the mapping's Origin on) and copies it onto Target at (0, 0). Without a context one of Target's size is made;
   // without a palette the section's is taken.
   void Render(const ModelSectionData& data, const SmoothPixelMapping& map, QImage& target);
 
@@ -93,6 +99,8 @@ class SmoothRenderer {
   void FillBelow(Corner left, Corner right);
 
   QImage frame_;
+  // The whole picture's pixel at the frame's (0, 0).
+  QPoint origin_;
   std::vector<QRgb> texels_;
 };
 

@@ -29,7 +29,7 @@ class BitmapPainterTest : public ::testing::Test {
 
   static SectionPixelMapping Mapping() {
     return {[](double x) { return static_cast<int>(2 * x); },
-            [](double z) { return static_cast<int>(2 * z); }};
+            [](double z) { return static_cast<int>(2 * z); }, {}};
   }
 
   QColor ColorOf(double value) const { return SectionQColor(data.ValueToColor(value)); }
@@ -108,7 +108,7 @@ TEST(BitmapPainterRelief, ExtendedBottomNeedsThreeReliefPoints) {
     bitmap.fill(Qt::white);
     QImage hatch;
     ModelBitmapPainter painter(data, {[](double x) { return static_cast<int>(2 * x); },
-                                      [](double z) { return static_cast<int>(2 * z); }},
+                                      [](double z) { return static_cast<int>(2 * z); }, {}},
                                bitmap, hatch);
     painter.DrawAllCells();
     // At the left the ground is highest, so the deepest row ends at 2 * 30
@@ -142,6 +142,45 @@ TEST_F(BitmapPainterTest, RightEdgeBorderLiesOnThePicturesLastColumn) {
     for (int y : {1, 15, 30, 39}) {
       EXPECT_EQ(Pixel(59, y), Qt::black) << "mesh " << mesh << " row " << y;
       EXPECT_EQ(Pixel(0, y), Qt::black) << "left edge, mesh " << mesh << " row " << y;
+    }
+  }
+}
+
+// A zoomed view keeps only the part of the picture in view: drawn into a
+// bitmap of that part, told where the whole picture lies, it must equal the
+// same part of the whole picture (hatch grid, right-edge border and the
+// deepest row reaching the bottom included).
+TEST(BitmapPainterPart, PartEqualsTheSamePartOfTheWholePicture) {
+  ModelSectionData data;
+  data.InitModel(Nodes({0, 10, 20, 30}), Nodes({0, 10, 20}), 0.0, arofcomplexM{{0, 100}, {15, 97}, {30, 92}});
+  data.FLayers[0][1][0] = 100.0;
+  data.FLayers[0][2][1] = -40.0;
+  data.FSelected[0][1] = 1;
+  data.FFixed[1][1] = 1;
+  data.FSelected[2][0] = 1;
+  const QSize size(60, 2 * static_cast<int>(data.FZBottom));
+  const auto draw = [&data, size](const QRect& part) {
+    QImage bitmap(part.size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    QImage hatch;
+    SectionPixelMapping map{[part](double x) { return static_cast<int>(2 * x) - part.left(); },
+                            [part](double z) { return static_cast<int>(2 * z) - part.top(); },
+                            QRect(-part.topLeft(), size)};
+    ModelBitmapPainter(data, std::move(map), bitmap, hatch).DrawAllCells();
+    return bitmap;
+  };
+  const QRect parts[] = {
+      {7, 5, 30, 20},    // inside, off the hatch grid
+      {37, 13, 23, 43},  // down to the right and bottom edges
+      {0, 0, 13, 9},     // the top-left corner
+      {21, 3, 1, 50},    // one column
+  };
+  for (const bool mesh : {true, false}) {
+    data.FShowMesh = mesh;
+    const QImage whole = draw(QRect(QPoint(0, 0), size));
+    for (const QRect& part : parts) {
+      ASSERT_TRUE(QRect(QPoint(0, 0), size).contains(part));
+      EXPECT_EQ(draw(part), whole.copy(part)) << "mesh " << mesh << " part " << part.x() << "," << part.y();
     }
   }
 }

@@ -26,7 +26,7 @@ void InstallRow(ModelSectionData& data, std::initializer_list<double> values) {
 }
 
 SmoothPixelMapping PixelsPerMetre(double k) {
-  return {[k](double x) { return k * x; }, [k](double z) { return k * z; }};
+  return {[k](double x) { return k * x; }, [k](double z) { return k * z; }, {}};
 }
 
 // Palette index of a rendered pixel; -1 when the colour is no palette entry.
@@ -205,6 +205,33 @@ TEST(SmoothRender, UnderReliefTheDeepestRowReachesThePictureBottomLikeTheBlockPi
   data.InitModel(Nodes({0, 10, 20, 30}), Nodes({0, 5, 10, 20}), 0.5, SlopingGround());
   data.FReliefStretch = 0.5;
   EXPECT_EQ(render(true), render(false));
+}
+
+// A zoomed view renders only the part in view, its pixel (0, 0) at a
+// pixel of the whole picture: the part must equal that part of the whole
+// to the last bit, at a scale whose pixel edges fall between nodes.
+TEST(SmoothRender, APartEqualsTheSamePartOfTheWholePicture) {
+  ModelSectionData data;
+  data.InitModel(Nodes({0, 10, 20, 30, 40}), Nodes({0, 7, 15, 30}), 0.0,
+                 arofcomplexM{{0, 100}, {20, 91}, {40, 97}});
+  data.SetScale(1, 0.0, 100.0, 0.0);
+  for (int i = 0; i <= data.FColHigh; ++i) {
+    for (int j = 0; j <= data.FRowHigh; ++j) data.FLayers[0][i][j] = 7.0 + 23.0 * ((3 * i + 5 * j) % 4);
+  }
+  const double k = 7.37;
+  const QSize size(static_cast<int>(40 * k), static_cast<int>(data.FZBottom * k) + 9);
+  const auto render = [&](QRect part) {
+    QImage target(part.size(), QImage::Format_RGB32);
+    SmoothRenderer renderer;
+    renderer.Render(data, {[k](double x) { return k * x; }, [k](double z) { return k * z; }, part.topLeft()},
+                    target);
+    return target;
+  };
+  const QImage whole = render(QRect(QPoint(0, 0), size));
+  for (const QRect part : {QRect(13, 7, 101, 60), QRect(200, 150, size.width() - 200, size.height() - 150),
+                           QRect(0, 0, 1, size.height())}) {
+    EXPECT_EQ(render(part), whole.copy(part)) << part.x() << "," << part.y();
+  }
 }
 
 }  // namespace
