@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -514,21 +515,27 @@ void CarotageDraw(std::string_view bytes) {
   const auto drawAndCheck = [&] {
     logs.DrawCarotage(section, 0.0, 1000.0);
     section.RenderImage(section.size());
+    RequireWithin(section.ModelBitmap(), section.size(), "model picture");
     for (const carotagedata& l : logs.Carotage) {
       if (l.Tool != nullptr) RequireWithin(l.Tool->Picture.Bitmap(), section.size(), "borehole log picture");
     }
   };
   drawAndCheck();
-  // A zoom on a rectangle the input chooses, then a resize. The zoom stays
-  // within four times: the section's own model picture is drawn whole at
-  // the zoomed scale, which deeper zooms make larger than the fuzzer's
-  // allocation limit.
+  // A zoom on a rectangle the input chooses, up to 64 times deep (deepest
+  // for an empty input), a pan, then a resize. The model picture holds only
+  // the part in view, so no zoom may make it larger than the view.
   const QRect plot = section.ChartRect();
-  const int width = plot.width() / 4 + static_cast<int>(Byte(bytes, 0) % 100);
-  const int height = plot.height() / 4 + static_cast<int>(Byte(bytes, 1) % 50);
+  const int depth = 64 - static_cast<int>(Byte(bytes, 4) % 64);
+  const int width = std::max(2, plot.width() / depth) + static_cast<int>(Byte(bytes, 0) % 100) / depth;
+  const int height = std::max(2, plot.height() / depth) + static_cast<int>(Byte(bytes, 1) % 50) / depth;
   const int left = plot.left() + static_cast<int>(Byte(bytes, bytes.size() - 1) % 150);
   const int top = plot.top() + static_cast<int>(Byte(bytes, bytes.size() / 2) % 100);
   section.ZoomRect(QRect(left, top, width, height));
+  drawAndCheck();
+  section.AllowPanning = TPanningMode::Both;
+  const QPoint from = plot.center();
+  section.ScrollBy(from, from + QPoint(static_cast<int>(Byte(bytes, 5)) - 128, static_cast<int>(Byte(bytes, 6)) - 128));
+  section.AllowPanning = TPanningMode::None;
   drawAndCheck();
   section.resize(150 + static_cast<int>(Byte(bytes, 2) % 300), 100 + static_cast<int>(Byte(bytes, 3) % 200));
   drawAndCheck();

@@ -226,6 +226,57 @@ TEST_F(SaveDataTest, ASectionFileLoadsBackAsTheBackgroundPicture) {
   EXPECT_NEAR(view().FBackImageSeries->YValue(1), view().FZBottom, 1e-9 * (1 + std::abs(view().FZBottom)));
 }
 
+// The view keeps only the part in view, but a section file's picture spans
+// its corners, the whole model: written deep in a zoom, it reads back with
+// the model's corners and shows every cell where the unzoomed one does.
+TEST_F(SaveDataTest, ASectionFileWrittenInADeepZoomHoldsTheWholeModel) {
+  view().resize(800, 400);
+  view().RenderImage(view().size());
+  ASSERT_TRUE(Save(7, QStringLiteral("plain.sec")));
+  const QImage plain = QImage(dir_.filePath(QStringLiteral("plain.bmp"))).convertToFormat(QImage::Format_RGB32);
+  const QRect plot = view().ChartRect();
+  view().ZoomRect(QRect(plot.center(), QSize(plot.width() / 35, plot.height() / 35)));
+  view().RenderImage(view().size());
+  ASSERT_LE(view().ModelBitmap().width(), view().SeriesClipRect().width());
+
+  ASSERT_TRUE(Save(7, QStringLiteral("zoomed.sec")));
+  const std::optional<SectionFileContent> content = ReadSectionFile(dir_.filePath(QStringLiteral("zoomed.sec")));
+  ASSERT_TRUE(content.has_value());
+  const auto same = [](double read, double value) { return std::abs(read - value) <= 1e-12 * (1 + std::abs(value)); };
+  EXPECT_TRUE(same(content->corners.x1, view().FXMin));
+  EXPECT_TRUE(same(content->corners.z1, view().FZTop));
+  EXPECT_TRUE(same(content->corners.x2, view().FXMax));
+  EXPECT_TRUE(same(content->corners.z2, view().FZBottom));
+  const QImage zoomed = QImage(content->picture).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(zoomed.isNull());
+  EXPECT_LE(std::max(zoomed.width(), zoomed.height()), 4096);
+  EXPECT_GT(zoomed.width(), plain.width());
+  const QRect whole = view().FModelImageTool->WholeRect();
+  EXPECT_NEAR(static_cast<double>(zoomed.width()) / zoomed.height(),
+              static_cast<double>(whole.width()) / whole.height(), 0.01);
+  // Each cell's centre, placed by the corners, has one colour in both.
+  const TTModelSection2d& v = view();
+  const auto at = [&v](const QImage& image, double x, double z) {
+    return image.pixel(static_cast<int>((x - v.FXMin) / (v.FXMax - v.FXMin) * image.width()),
+                       static_cast<int>((z - v.FZTop) / (v.FZBottom - v.FZTop) * image.height()));
+  };
+  int compared = 0;
+  for (int i = 0; i <= v.FColHigh; ++i) {
+    for (int j = 0; j <= v.FRowHigh; ++j) {
+      const double x = (v.FXNodes[i] + v.FXNodes[i + 1]) / 2;
+      const double z = (v.NodeDepth(i, j) + v.NodeDepth(i + 1, j) + v.NodeDepth(i, j + 1) + v.NodeDepth(i + 1, j + 1)) / 4;
+      // Cells too small to keep a centre pixel off their lines are skipped.
+      const double w = (v.FXNodes[i + 1] - v.FXNodes[i]) / (v.FXMax - v.FXMin) * plain.width();
+      const double h = (v.NodeDepth(i, j + 1) - v.NodeDepth(i, j)) / (v.FZBottom - v.FZTop) * plain.height();
+      if (w < 6 || h < 6 || v.FSelected[i][j] || v.FFixed[i][j]) continue;
+      ++compared;
+      EXPECT_EQ(at(zoomed, x, z), at(plain, x, z)) << i << "," << j;
+    }
+  }
+  EXPECT_GT(compared, 10);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(SaveDataTest, ScaledModelPictureHasThePlotAtScaleAndKeepsTheFonts) {
   Tprntset& settings = PictureSettings(*window_);
   settings.CheckBox1->setChecked(false);
