@@ -8,25 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <cmath>
 
+#include "offscreen_application.h"
 #include "views/contour_section/pseudo_section_2d.h"
 
 namespace {
 
 using namespace halvex;
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "contour_section_bench";
-  static char* argv[] = {name, nullptr};
-  // Lives until the process ends.
-  new QApplication(argc, argv);
-}
 
 void WriteModelGrid(TPseudoSection2d& view, int columns, int rows) {
   const int nx = columns + 1;
@@ -52,10 +41,6 @@ void WriteModelGrid(TPseudoSection2d& view, int columns, int rows) {
   view.FGridMode = true;
   view.FVertexCount = 1;
 }
-
-struct ApplicationFirst {
-  ApplicationFirst() { EnsureApplication(); }
-};
 
 struct Section {
   Section() {

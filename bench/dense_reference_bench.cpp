@@ -36,7 +36,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -48,12 +47,15 @@
 #include "engine/field_geometry.h"
 #include "engine/mesh_inversion.h"
 #include "engine/parallel_ranges.h"
+#include "peak_memory.h"
 
 namespace {
 
 using halvex::arofdoubleM;
 using halvex::ararofdoubleM;
 using halvex::MeshInversion;
+using halvex::PeakMemoryMB;
+using halvex::ResetPeakMemory;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kData = 500;
@@ -215,22 +217,6 @@ void BM_Style0Iteration(benchmark::State& state) {
   state.counters["ratio_to_reference"] = runSeconds / referenceSeconds;
 }
 BENCHMARK(BM_Style0Iteration)->Args({100, 20})->Args({200, 30})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-// The resident peak of the process since the last ResetPeakMemory, in MB
-// (Linux; 0 elsewhere).
-void ResetPeakMemory() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
-double PeakMemoryMB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0.0;
-}
 
 // The dense reference of order P with N data, once per size in the process.
 struct Reference {

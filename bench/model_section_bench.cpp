@@ -1,9 +1,13 @@
 // Costs of the model section's data work that grow with the model: an undo
 // snapshot (deep copies of every layer, flag and limit array), an undo step,
-// and mapping every cell to its palette colour.
+// and mapping every cell to its palette colour; and the redraw of the
+// section widget's picture, unzoomed and zoomed.
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_application.h"
+#include "peak_memory.h"
+#include "views/model_section/model_section_2d.h"
 #include "views/model_section/model_section_data.h"
 
 namespace {
@@ -11,6 +15,7 @@ namespace {
 using halvex::arofcomplexM;
 using halvex::arofdoubleM;
 using halvex::ModelSectionData;
+using halvex::TTModelSection2d;
 
 // A section of columns x rows cells under a sloping ground.
 void Install(ModelSectionData& s, int columns, int rows) {
@@ -58,5 +63,45 @@ void BM_ColorEveryCell(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * columns * rows);
 }
 BENCHMARK(BM_ColorEveryCell)->Arg(0)->Arg(1)->Arg(2);
+
+// A full redraw of the section widget's picture (400 x 60 cells, block or
+// smooth), unzoomed and zoomed about 35 times on the middle of the plot.
+// The picture holds only the part of the model in view, so a zoomed redraw
+// holds no more than an unzoomed one (the whole model at 35 times would be
+// some 300 MB). "picture_MB": the model bitmap and the smooth frame;
+// "peak_rise_MB": how far the zoom's first drawing raised the resident peak
+// above the memory resident before it.
+void BM_SectionRedraw(benchmark::State& state) {
+  const int zoom = static_cast<int>(state.range(0));
+  const bool smooth = state.range(1) != 0;
+  struct View {
+    halvex::ApplicationFirst application;  // before the widget
+    TTModelSection2d section;
+  } view;
+  TTModelSection2d& section = view.section;
+  section.resize(900, 380);
+  Install(section, 400, 60);
+  section.RenderImage(section.size());
+  if (smooth) {
+    section.FSmoothRendering = true;
+    section.EnableSmoothRendering();
+  }
+  const double resident = halvex::ResidentMemoryMB();
+  halvex::ResetPeakMemory();
+  if (zoom > 1) {
+    const QRect plot = section.ChartRect();
+    const QSize size(plot.width() / zoom, plot.height() / zoom);
+    section.ZoomRect(QRect(plot.center() - QPoint(size.width() / 2, size.height() / 2), size));
+  }
+  section.RenderImage(section.size());
+  const double peakRise = halvex::PeakMemoryMB() - resident;
+  for (auto _ : state) section.ClearAndRedraw();
+  const QImage& bitmap = section.ModelBitmap();
+  const QSize frame = section.FSmoothRenderer.ContextSize();
+  state.counters["picture_MB"] =
+      (static_cast<double>(bitmap.sizeInBytes()) + 4.0 * frame.width() * frame.height()) / (1024.0 * 1024.0);
+  state.counters["peak_rise_MB"] = peakRise;
+}
+BENCHMARK(BM_SectionRedraw)->ArgsProduct({{1, 35}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
