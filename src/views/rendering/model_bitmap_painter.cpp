@@ -19,15 +19,18 @@ QPen OnePixelPen(const QColor& color) {
   return QPen(color, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
-// The pixels of the segment from a to b, both ends included (Bresenham).
-void AppendLinePixels(std::vector<QPoint>& pixels, QPoint a, QPoint b) {
+// The pixels of the segment from a to b, both ends included (Bresenham),
+// that lie inside Keep. A zoomed view's cursor cell may be far larger than
+// its bitmap: only the pixels on the bitmap are kept.
+void AppendLinePixels(std::vector<QPoint>& pixels, QPoint a, QPoint b, const QRect& keep) {
+  if (!QRect(a, b).normalized().intersects(keep)) return;
   const int dx = std::abs(b.x() - a.x());
   const int dy = -std::abs(b.y() - a.y());
   const int sx = a.x() < b.x() ? 1 : -1;
   const int sy = a.y() < b.y() ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    pixels.push_back(a);
+    if (keep.contains(a)) pixels.push_back(a);
     if (a == b) return;
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -184,18 +187,18 @@ void ModelBitmapPainter::DrawBorders(const CellCorners& c, const Borders& b) {
 
 void InvertOutline(QImage& bitmap, const QPoint (&corners)[4]) {
   std::vector<QPoint> pixels;
-  for (int i = 0; i < 4; ++i) AppendLinePixels(pixels, corners[i], corners[(i + 1) % 4]);
+  for (int i = 0; i < 4; ++i) AppendLinePixels(pixels, corners[i], corners[(i + 1) % 4], bitmap.rect());
   // Each pixel is inverted once, corners included, so a second pass is an
   // exact undo.
   std::sort(pixels.begin(), pixels.end(), [](const QPoint& a, const QPoint& b) {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
   });
   pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  if (pixels.empty()) return;
   if (bitmap.format() != QImage::Format_RGB32 && bitmap.format() != QImage::Format_ARGB32) {
     bitmap.convertTo(QImage::Format_RGB32);
   }
   for (const QPoint& p : pixels) {
-    if (!bitmap.rect().contains(p)) continue;
     auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(p.y()));
     line[p.x()] = (~line[p.x()] & 0x00FFFFFFu) | (line[p.x()] & 0xFF000000u);
   }

@@ -131,6 +131,22 @@ TEST(InvertOutline, SecondPassRestores) {
   EXPECT_EQ(bitmap, before);
 }
 
+// A zoomed view's cursor cell may reach far beyond its bitmap: the part
+// inverts exactly the pixels the whole outline has there.
+TEST(InvertOutline, APartInvertsWhatTheWholeOutlineHasThere) {
+  QImage whole(300, 200, QImage::Format_RGB32);
+  whole.fill(QColor(10, 20, 30));
+  const QPoint corners[4] = {{3, 5}, {3, 190}, {290, 170}, {290, 17}};
+  const QRect part(100, 2, 57, 31);
+  QImage piece = whole.copy(part);
+  InvertOutline(whole, corners);
+  QPoint moved[4];
+  for (int i = 0; i < 4; ++i) moved[i] = corners[i] - part.topLeft();
+  InvertOutline(piece, moved);
+  EXPECT_EQ(piece, whole.copy(part));
+  EXPECT_EQ(piece.pixelColor(0, 7), QColor(245, 235, 225)) << "the top edge crosses the part";
+}
+
 // In the widget the picture is exactly as wide as the model: its last node
 // falls one pixel beyond the last column of pixels.
 TEST_F(BitmapPainterTest, RightEdgeBorderLiesOnThePicturesLastColumn) {
