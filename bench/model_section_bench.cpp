@@ -67,10 +67,10 @@ BENCHMARK(BM_ColorEveryCell)->Arg(0)->Arg(1)->Arg(2);
 // A full redraw of the section widget's picture (400 x 60 cells, block or
 // smooth), unzoomed and zoomed about 35 times on the middle of the plot.
 // The picture holds only the part of the model in view, so a zoomed redraw
-// holds no more than an unzoomed one (the whole model at 35 times would be
-// some 300 MB). "picture_MB": the model bitmap and the smooth frame;
-// "peak_rise_MB": how far the zoom's first drawing raised the resident peak
-// above the memory resident before it.
+// holds no more than an unzoomed one. "picture_MB": the model bitmap and the
+// smooth frame; "whole_MB": one bitmap of the whole model at the view's
+// scale, for comparison; "peak_rise_MB": how far the zoom's first drawing
+// raised the resident peak above the memory resident before it.
 void BM_SectionRedraw(benchmark::State& state) {
   const int zoom = static_cast<int>(state.range(0));
   const bool smooth = state.range(1) != 0;
@@ -101,6 +101,9 @@ void BM_SectionRedraw(benchmark::State& state) {
   state.counters["picture_MB"] =
       (static_cast<double>(bitmap.sizeInBytes()) + 4.0 * frame.width() * frame.height()) / (1024.0 * 1024.0);
   state.counters["peak_rise_MB"] = peakRise;
+  // What one bitmap of the whole model at this scale would take.
+  const QRect whole = section.FModelImageTool->WholeRect();
+  state.counters["whole_MB"] = 4.0 * whole.width() * whole.height() / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_SectionRedraw)->ArgsProduct({{1, 35}, {0, 1}})->Unit(benchmark::kMillisecond);
 
