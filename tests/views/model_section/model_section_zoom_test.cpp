@@ -141,6 +141,13 @@ TEST_F(SectionZoomTest, TheBitmapHoldsThePartInViewOfTheWholePicture) {
          t.section.ScrollBy(QPoint(300, 200), QPoint(-300, 180));
        },
        false},
+      {"2x then a resize",
+       [](SectionZoomTest& t) {
+         t.ZoomAround(t.section.ChartRect().center(), 2);
+         RenderSection(t.section);
+         t.section.resize(520, 310);
+       },
+       true},
   };
   for (const bool smooth : {false, true}) {
     for (const Case& c : cases) {
