@@ -31,8 +31,9 @@ struct SectionFileContent {
 std::optional<SectionFileContent> ReadSectionFile(const QString& FileName);
 
 // Writes FileName's ".sec" and its picture: the whole model as the model
-// view renders it (bounded in size) when that view is shown, else the contour view's drawing. Failures are reported
-// through the window's messages; true when both files were written.
+// view renders it (bounded in size) when that view is shown, else the
+// contour view's drawing. Failures are reported through the window's
+// messages; true when both files were written.
 bool SaveSectionFile(TMainForm& form, const QString& FileName);
 // Stretches the picture between the corners as the model view's background.
 bool LoadSectionPicture(TTModelSection2d& view, const SectionFileContent& content);
