@@ -19,6 +19,9 @@ namespace {
 // whatever the thread count.
 constexpr int kGramRows = 512;
 constexpr int kGramTile = 128;
+// Multiply-adds of the Gram matrix between two turns of the window: a few
+// hundredths of a second.
+constexpr double kGramGroupWork = 3e9;
 // Pinned groups beyond this many cost more columns per lambda than the
 // data themselves; such problems go to the space of the parameters.
 constexpr int kMaxGroups = 64;
@@ -233,6 +236,11 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   return true;
 }
 
+bool DataSpaceSolver::PreparedFor(const arofdoubleM& weights, const RegularisationRows& S) const {
+  if (!prepared_ || weights.Length() < N_) return false;
+  return std::equal(weights_.begin(), weights_.end(), weights.begin()) && SameRegularisation(S, S_);
+}
+
 bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
   const auto N = static_cast<std::size_t>(N_);
   const auto b = static_cast<std::size_t>(band_);
@@ -283,20 +291,25 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
         }
       }
     });
-    // W += X X^T with X = these rows as an N x count column-major matrix.
+    // W += X X^T with X = these rows as an N x count column-major matrix,
+    // in groups of tiles (about kGramGroupWork, and enough tiles for every
+    // thread) with the window's turn between them: one step of a large
+    // problem takes seconds. Each tile is one product whatever the
+    // grouping, so the result does not depend on it.
     const auto tiles = (N + kGramTile - 1) / kGramTile;
-    pool.ForChunks(tiles, 1, [&](std::size_t t0, std::size_t t1) {
-      for (std::size_t t = t0; t < t1; ++t) {
-        const int c = static_cast<int>(t) * kGramTile;
-        const int cb = std::min(kGramTile, N_ - c);
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
-        const int r = c + cb;
-        if (r < N_) {
-          cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
-                      w + ColumnMajorAt(r, c, N_), N_);
-        }
+    const auto fewestTiles = static_cast<std::size_t>(2 * pool.ThreadCount());
+    const auto tileWork = [&](std::size_t t) { return static_cast<double>(N - t * kGramTile) * kGramTile * count; };
+    for (std::size_t g0 = 0; g0 < tiles;) {
+      std::size_t g1 = g0;
+      for (double work = 0.0; g1 < tiles && (g1 - g0 < fewestTiles || work + tileWork(g1) <= kGramGroupWork); ++g1) {
+        work += tileWork(g1);
       }
-    });
+      if (g0 > 0 && !GoOn(keepAlive)) return false;
+      pool.ForChunks(g1 - g0, 1, [&](std::size_t u0, std::size_t u1) {
+        for (std::size_t t = g0 + u0; t < g0 + u1; ++t) AddGramTile(block, count, static_cast<int>(t));
+      });
+      g0 = g1;
+    }
     // Keep the band's last rows for the next step.
     const std::size_t total = before + static_cast<std::size_t>(count);
     const std::size_t keep = std::min(b, total);
@@ -310,6 +323,20 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
     }
   });
   return true;
+}
+
+// W += X X^T for the columns of tile t (its diagonal block and the rows
+// below it), X the N x count rows of H in block.
+void DataSpaceSolver::AddGramTile(const double* block, int count, int t) {
+  double* w = gram_.data();
+  const int c = t * kGramTile;
+  const int cb = std::min(kGramTile, N_ - c);
+  cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
+  const int r = c + cb;
+  if (r < N_) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
+                w + ColumnMajorAt(r, c, N_), N_);
+  }
 }
 
 void DataSpaceSolver::ForwardBand(double* z) const {
@@ -461,6 +488,9 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
   for (int k = 0; k < K; ++k) {
     if (rhs[k].Length() < P_) throw IndexError(P_ - 1, rhs[k].Length());
     if (!(lambdas[k] > 0.0)) continue;
+    // Each sample's products take a while on a large problem: the window
+    // gets its turn between them.
+    if (!GoOn(keepAlive)) return false;
     Sample s;
     s.lambda = lambdas[k];
     StartSample(s, rhs[k].data());
@@ -476,10 +506,18 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
   }
   // After each run of shifted solves: assemble, check, and once refine
   // with the factor still at hand.
+  // The window gets its turn between the products of each sample; a stop
+  // leaves the rest unsolved.
+  bool stopped = false;
+  const auto keepGoing = [&] {
+    stopped = stopped || !GoOn(keepAlive);
+    return !stopped;
+  };
   const auto afterRun = [&](std::vector<ShiftedSolves::System*>& run) {
     for (ShiftedSolves::System* system : run) {
       const auto i = static_cast<std::size_t>(system - systems.data());
       Sample& s = samples[i];
+      if (!keepGoing()) system->Solved = false;
       if (!system->Solved) continue;
       std::vector<double> part;
       if (!FinishSample(s, part)) {
@@ -493,13 +531,17 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
       }
       const arofdoubleM& b = rhs[sampleOf[i]];
       std::vector<double> r(static_cast<std::size_t>(P_));
+      if (!keepGoing()) {
+        system->Solved = false;
+        continue;
+      }
       const double rr = Residual(s.lambda, b.data(), s.x.data(), r.data());
       if (rr <= tolerance * bb[i]) {
         s.done = true;
         continue;
       }
       system->Solved = false;
-      if (s.refinements == kRefinements) continue;
+      if (s.refinements == kRefinements || !keepGoing()) continue;
       // Refinement: the same system for the residual; only its first
       // column changes (the solved Hf^T columns stay).
       ++s.refinements;
@@ -512,7 +554,7 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
       system->Again = true;
     }
   };
-  if (!shifted_.Solve(systems, *pool_, keepAlive, afterRun)) return false;
+  if (!shifted_.Solve(systems, *pool_, keepAlive, afterRun) || stopped) return false;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (!samples[i].done) continue;
     const int k = sampleOf[i];
