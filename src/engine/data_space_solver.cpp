@@ -144,6 +144,20 @@ std::vector<Pin> GroupPins(const RegularisationRows& S, int P) {
 
 // Whether the work in the data space stays below the budget: the band
 // solves and the Gram matrix, then ten samples' shifted solves and products.
+// fn(begin, end) over [0, count) by the pool in kPasses passes, with the
+// window's turn between them. False when keepAlive abandoned the work.
+template <class Fn>
+bool InPasses(WorkerPool& pool, std::size_t count, const KeepAlive& keepAlive, Fn&& fn) {
+  constexpr std::size_t kPasses = 16;
+  const std::size_t per = std::max<std::size_t>(1, (count + kPasses - 1) / kPasses);
+  for (std::size_t begin = 0; begin < count; begin += per) {
+    if (begin > 0 && !GoOn(keepAlive)) return false;
+    const std::size_t end = std::min(count, begin + per);
+    pool.ForChunks(end - begin, 1, [&](std::size_t a, std::size_t b) { fn(begin + a, begin + b); });
+  }
+  return true;
+}
+
 bool Suits(int P, int N, int groups, int band, double budget) {
   if (N == 0 || P == 0 || groups > kMaxGroups) return false;
   const double p = P, n = N, b = band, g = groups;
@@ -248,7 +262,11 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
   if (gram_.size() != N * N) gram_ = LargePageArray(N * N);
   double* w = gram_.data();
   WorkerPool& pool = *pool_;
-  pool.ForChunks(N, 64, [&](std::size_t c0, std::size_t c1) { std::fill(w + c0 * N, w + c1 * N, 0.0); });
+  // Clearing (and first touching) a large matrix takes a while: in passes,
+  // with the window's turn between them.
+  if (!InPasses(pool, N, keepAlive, [&](std::size_t c0, std::size_t c1) { std::fill(w + c0 * N, w + c1 * N, 0.0); })) {
+    return false;
+  }
   HfT_.assign(N * groups, 0.0);
   // Rows of H, one after another (row-major, N values each): the band's
   // last rows of the step before, then this step's rows.
@@ -316,13 +334,20 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
     std::copy(rows.data() + (total - keep) * N, rows.data() + total * N, rows.data());
     if (!GoOn(keepAlive)) return false;
   }
-  // Both triangles, for the row-block products of the iterations.
-  pool.ForChunks(N, 64, [&](std::size_t c0, std::size_t c1) {
-    for (std::size_t c = c0; c < c1; ++c) {
-      for (std::size_t r = 0; r < c; ++r) w[r + c * N] = w[c + r * N];
+  // Both triangles, for the row-block products of the iterations: the
+  // upper from the lower in square tiles, which stay in the caches where a
+  // strided copy of whole columns would not.
+  constexpr std::size_t kTile = 64;
+  return InPasses(pool, (N + kTile - 1) / kTile, keepAlive, [&](std::size_t t0, std::size_t t1) {
+    for (std::size_t c0 = t0 * kTile; c0 < std::min(N, t1 * kTile); c0 += kTile) {
+      const std::size_t c1 = std::min(N, c0 + kTile);
+      for (std::size_t r0 = 0; r0 < c1; r0 += kTile) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          for (std::size_t r = r0; r < std::min(c, r0 + kTile); ++r) w[r + c * N] = w[c + r * N];
+        }
+      }
     }
   });
-  return true;
 }
 
 // W += X X^T for the columns of tile t (its diagonal block and the rows
