@@ -19,6 +19,9 @@ namespace {
 // whatever the thread count.
 constexpr int kGramRows = 512;
 constexpr int kGramTile = 128;
+// Multiply-adds of the Gram matrix between two turns of the window: a few
+// hundredths of a second.
+constexpr double kGramGroupWork = 3e9;
 // Pinned groups beyond this many cost more columns per lambda than the
 // data themselves; such problems go to the space of the parameters.
 constexpr int kMaxGroups = 64;
@@ -141,6 +144,20 @@ std::vector<Pin> GroupPins(const RegularisationRows& S, int P) {
 
 // Whether the work in the data space stays below the budget: the band
 // solves and the Gram matrix, then ten samples' shifted solves and products.
+// fn(begin, end) over [0, count) by the pool in kPasses passes, with the
+// window's turn between them. False when keepAlive abandoned the work.
+template <class Fn>
+bool InPasses(WorkerPool& pool, std::size_t count, const KeepAlive& keepAlive, Fn&& fn) {
+  constexpr std::size_t kPasses = 16;
+  const std::size_t per = std::max<std::size_t>(1, (count + kPasses - 1) / kPasses);
+  for (std::size_t begin = 0; begin < count; begin += per) {
+    if (begin > 0 && !GoOn(keepAlive)) return false;
+    const std::size_t end = std::min(count, begin + per);
+    pool.ForChunks(end - begin, 1, [&](std::size_t a, std::size_t b) { fn(begin + a, begin + b); });
+  }
+  return true;
+}
+
 bool Suits(int P, int N, int groups, int band, double budget) {
   if (N == 0 || P == 0 || groups > kMaxGroups) return false;
   const double p = P, n = N, b = band, g = groups;
@@ -233,6 +250,11 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   return true;
 }
 
+bool DataSpaceSolver::PreparedFor(const arofdoubleM& weights, const RegularisationRows& S) const {
+  if (!prepared_ || weights.Length() < N_) return false;
+  return std::equal(weights_.begin(), weights_.end(), weights.begin()) && SameRegularisation(S, S_);
+}
+
 bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
   const auto N = static_cast<std::size_t>(N_);
   const auto b = static_cast<std::size_t>(band_);
@@ -240,7 +262,11 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
   if (gram_.size() != N * N) gram_ = LargePageArray(N * N);
   double* w = gram_.data();
   WorkerPool& pool = *pool_;
-  pool.ForChunks(N, 64, [&](std::size_t c0, std::size_t c1) { std::fill(w + c0 * N, w + c1 * N, 0.0); });
+  // Clearing (and first touching) a large matrix takes a while: in passes,
+  // with the window's turn between them.
+  if (!InPasses(pool, N, keepAlive, [&](std::size_t c0, std::size_t c1) { std::fill(w + c0 * N, w + c1 * N, 0.0); })) {
+    return false;
+  }
   HfT_.assign(N * groups, 0.0);
   // Rows of H, one after another (row-major, N values each): the band's
   // last rows of the step before, then this step's rows.
@@ -283,33 +309,59 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
         }
       }
     });
-    // W += X X^T with X = these rows as an N x count column-major matrix.
+    // W += X X^T with X = these rows as an N x count column-major matrix,
+    // in groups of tiles (about kGramGroupWork, and enough tiles for every
+    // thread) with the window's turn between them: one step of a large
+    // problem takes seconds. Each tile is one product whatever the
+    // grouping, so the result does not depend on it.
     const auto tiles = (N + kGramTile - 1) / kGramTile;
-    pool.ForChunks(tiles, 1, [&](std::size_t t0, std::size_t t1) {
-      for (std::size_t t = t0; t < t1; ++t) {
-        const int c = static_cast<int>(t) * kGramTile;
-        const int cb = std::min(kGramTile, N_ - c);
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
-        const int r = c + cb;
-        if (r < N_) {
-          cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
-                      w + ColumnMajorAt(r, c, N_), N_);
-        }
+    const auto fewestTiles = static_cast<std::size_t>(2 * pool.ThreadCount());
+    const auto tileWork = [&](std::size_t t) { return static_cast<double>(N - t * kGramTile) * kGramTile * count; };
+    for (std::size_t g0 = 0; g0 < tiles;) {
+      std::size_t g1 = g0;
+      for (double work = 0.0; g1 < tiles && (g1 - g0 < fewestTiles || work + tileWork(g1) <= kGramGroupWork); ++g1) {
+        work += tileWork(g1);
       }
-    });
+      if (g0 > 0 && !GoOn(keepAlive)) return false;
+      pool.ForChunks(g1 - g0, 1, [&](std::size_t u0, std::size_t u1) {
+        for (std::size_t t = g0 + u0; t < g0 + u1; ++t) AddGramTile(block, count, static_cast<int>(t));
+      });
+      g0 = g1;
+    }
     // Keep the band's last rows for the next step.
     const std::size_t total = before + static_cast<std::size_t>(count);
     const std::size_t keep = std::min(b, total);
     std::copy(rows.data() + (total - keep) * N, rows.data() + total * N, rows.data());
     if (!GoOn(keepAlive)) return false;
   }
-  // Both triangles, for the row-block products of the iterations.
-  pool.ForChunks(N, 64, [&](std::size_t c0, std::size_t c1) {
-    for (std::size_t c = c0; c < c1; ++c) {
-      for (std::size_t r = 0; r < c; ++r) w[r + c * N] = w[c + r * N];
+  // Both triangles, for the row-block products of the iterations: the
+  // upper from the lower in square tiles, which stay in the caches where a
+  // strided copy of whole columns would not.
+  constexpr std::size_t kTile = 64;
+  return InPasses(pool, (N + kTile - 1) / kTile, keepAlive, [&](std::size_t t0, std::size_t t1) {
+    for (std::size_t c0 = t0 * kTile; c0 < std::min(N, t1 * kTile); c0 += kTile) {
+      const std::size_t c1 = std::min(N, c0 + kTile);
+      for (std::size_t r0 = 0; r0 < c1; r0 += kTile) {
+        for (std::size_t c = c0; c < c1; ++c) {
+          for (std::size_t r = r0; r < std::min(c, r0 + kTile); ++r) w[r + c * N] = w[c + r * N];
+        }
+      }
     }
   });
-  return true;
+}
+
+// W += X X^T for the columns of tile t (its diagonal block and the rows
+// below it), X the N x count rows of H in block.
+void DataSpaceSolver::AddGramTile(const double* block, int count, int t) {
+  double* w = gram_.data();
+  const int c = t * kGramTile;
+  const int cb = std::min(kGramTile, N_ - c);
+  cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
+  const int r = c + cb;
+  if (r < N_) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
+                w + ColumnMajorAt(r, c, N_), N_);
+  }
 }
 
 void DataSpaceSolver::ForwardBand(double* z) const {
@@ -461,6 +513,9 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
   for (int k = 0; k < K; ++k) {
     if (rhs[k].Length() < P_) throw IndexError(P_ - 1, rhs[k].Length());
     if (!(lambdas[k] > 0.0)) continue;
+    // Each sample's products take a while on a large problem: the window
+    // gets its turn between them.
+    if (!GoOn(keepAlive)) return false;
     Sample s;
     s.lambda = lambdas[k];
     StartSample(s, rhs[k].data());
@@ -476,10 +531,18 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
   }
   // After each run of shifted solves: assemble, check, and once refine
   // with the factor still at hand.
+  // The window gets its turn between the products of each sample; a stop
+  // leaves the rest unsolved.
+  bool stopped = false;
+  const auto keepGoing = [&] {
+    stopped = stopped || !GoOn(keepAlive);
+    return !stopped;
+  };
   const auto afterRun = [&](std::vector<ShiftedSolves::System*>& run) {
     for (ShiftedSolves::System* system : run) {
       const auto i = static_cast<std::size_t>(system - systems.data());
       Sample& s = samples[i];
+      if (!keepGoing()) system->Solved = false;
       if (!system->Solved) continue;
       std::vector<double> part;
       if (!FinishSample(s, part)) {
@@ -493,13 +556,17 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
       }
       const arofdoubleM& b = rhs[sampleOf[i]];
       std::vector<double> r(static_cast<std::size_t>(P_));
+      if (!keepGoing()) {
+        system->Solved = false;
+        continue;
+      }
       const double rr = Residual(s.lambda, b.data(), s.x.data(), r.data());
       if (rr <= tolerance * bb[i]) {
         s.done = true;
         continue;
       }
       system->Solved = false;
-      if (s.refinements == kRefinements) continue;
+      if (s.refinements == kRefinements || !keepGoing()) continue;
       // Refinement: the same system for the residual; only its first
       // column changes (the solved Hf^T columns stay).
       ++s.refinements;
@@ -512,7 +579,7 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
       system->Again = true;
     }
   };
-  if (!shifted_.Solve(systems, *pool_, keepAlive, afterRun)) return false;
+  if (!shifted_.Solve(systems, *pool_, keepAlive, afterRun) || stopped) return false;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     if (!samples[i].done) continue;
     const int k = sampleOf[i];

@@ -58,6 +58,10 @@ class DataSpaceSolver {
                WorkerPool& pool, const KeepAlive& keepAlive = {},
                double budget = std::numeric_limits<double>::quiet_NaN());
   bool Prepared() const { return prepared_; }
+  // Whether it is prepared for these weights and this regularisation, with
+  // the sensitivities it was prepared with: Prepare would then build the
+  // same matrices again, and drop the factor it holds.
+  bool PreparedFor(const arofdoubleM& weights, const RegularisationRows& S) const;
 
   // x[k] for every lambdas[k] > 0 and right-hand side rhs[k] (P values).
   // solved[k] says which were solved: the others (residual |r|^2 / |b|^2
@@ -91,6 +95,7 @@ class DataSpaceSolver {
   void Project(double* z, double* f) const;
   // H^T H into w_ (both triangles) and Hf, streaming rows of H.
   bool BuildGram(const KeepAlive& keepAlive);
+  void AddGramTile(const double* block, int count, int t);
   // The first column of the sample's system: H^T c.
   void StartSample(Sample& s, const double* b) const;
   // x from the solved columns; false when the bordered system is singular.

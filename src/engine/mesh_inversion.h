@@ -156,6 +156,7 @@ class MeshInversion : public Forward {
   struct PhaseTimes {
     double SensitivitySeconds = 0.0;
     double NormalMatrixSeconds = 0.0;  // scaling, plus the normal matrix when one was built
+    int DataSpaceBuilds = 0;           // data-space matrices built in the run
   };
   PhaseTimes Timings;
 

@@ -109,6 +109,7 @@ void MeshInversion::RunStarted() {
   currentLambda_ = 0.0;
   cgGaveUp_ = false;
   Parameters.GatherAuxParameters();
+  Timings.DataSpaceBuilds = 0;
   ShowPhase("Sensitivity matrix calculation");
   if (StopRequested) return;
   using Clock = std::chrono::steady_clock;
@@ -394,9 +395,14 @@ void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ar
                                             ararofdoubleM& steps, std::vector<char>& solved) {
   if (dataSpaceIteration_ != Iteration) {
     // Tried once per iteration: the regularisation changes only between
-    // iterations (the focusing weights).
+    // iterations (the focusing weights). The sensitivities stay for the
+    // whole run (replacing them releases the solver), so matrices built for
+    // the same regularisation are kept, with the factor they hold.
     dataSpaceIteration_ = Iteration;
-    dataSpace_.Prepare(Jacobian, DataWeights, S, Pool(), PhaseKeepAlive());
+    if (!dataSpace_.PreparedFor(DataWeights, S)) {
+      dataSpace_.Prepare(Jacobian, DataWeights, S, Pool(), PhaseKeepAlive());
+      if (dataSpace_.Prepared()) Timings.DataSpaceBuilds = CheckedAdd(Timings.DataSpaceBuilds, 1);
+    }
   }
   if (!dataSpace_.Prepared() || StopRequested) return;
   const int K = lambdas.Length();

@@ -90,6 +90,7 @@ void MeshInversion::CalcSensitivityMatrix() {
   const bool fromKernel = !KernelsDirty && KernelFits(StationX, StationDepth);
   const Box stationBox = BoxOf(StationX, StationDepth);
   const MagneticDirection direction = MakeMagneticDirection(FieldGeometry);
+  ReleaseSolverMemory();  // made from the Jacobian this call replaces
   Jacobian = ararofdoubleM(static_cast<std::size_t>(P));
   const auto threads = static_cast<std::size_t>(Pool().ThreadCount());
   InSlices(static_cast<std::size_t>(P), 4 * threads, PhaseKeepAlive(), [&](std::size_t first, std::size_t last) {

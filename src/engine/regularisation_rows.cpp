@@ -1,5 +1,7 @@
 #include "engine/regularisation_rows.h"
 
+#include <algorithm>
+
 #include "engine/errors.h"
 
 namespace halvex {
@@ -17,6 +19,16 @@ void RequireRegularisationRows(const RegularisationRows& S, int P) {
   for (int e = 0; e < links; ++e) {
     if (S.Column[e] < 0 || S.Column[e] >= P) throw IndexError(S.Column[e], P);
   }
+}
+
+bool SameRegularisation(const RegularisationRows& a, const RegularisationRows& b) {
+  if (a.Identity != b.Identity) return false;
+  if (a.Identity) return true;
+  const auto same = [](const auto& x, const auto& y) {
+    return x.Length() == y.Length() && std::equal(x.begin(), x.end(), y.begin());
+  };
+  return same(a.Diagonal, b.Diagonal) && same(a.RowStart, b.RowStart) && same(a.Column, b.Column) &&
+         same(a.Entry, b.Entry);
 }
 
 }  // namespace halvex

@@ -32,4 +32,7 @@ double RowProduct(const RegularisationRows& S, const T* x, std::size_t i) {
 // within them, so that loops over it can index without checks.
 void RequireRegularisationRows(const RegularisationRows& S, int P);
 
+// Whether a and b are the same operator, entry for entry.
+bool SameRegularisation(const RegularisationRows& a, const RegularisationRows& b);
+
 }  // namespace halvex

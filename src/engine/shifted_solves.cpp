@@ -26,12 +26,14 @@ constexpr int kStall = 8;
 constexpr int kMaxIterations = 200;
 // Multiply-adds that reading one double from memory costs against the
 // factorisation's cache-blocked products: the iterations stream B and the
-// factor, the factorisation computes from the caches.
+// factor, the factorisation computes from the caches. Plans made with 12,
+// 24 and 40 here ran within a tenth of each other at orders 3000 and 6000.
 constexpr double kReadWork = 12.0;
-// Rows of B per task of a product, columns per task of a factor solve:
-// fixed, so that the results do not depend on the thread count.
+// Rows per task of a product with B or the factor: fixed, so that the
+// results do not depend on the thread count.
 constexpr int kRowsPerTask = 256;
-constexpr int kColumnsPerTask = 4;
+// Rows of the factor per step of its substitutions.
+constexpr int kSolveBlock = 256;
 // Solves of a run with one factor: the first and the caller's refinements.
 constexpr int kRounds = 3;
 
@@ -157,20 +159,47 @@ bool ShiftedSolves::Factor(double lambda, WorkerPool& pool, const KeepAlive& kee
   return true;
 }
 
+// Blocked substitutions: each block of the factor's rows (forward) or
+// columns (back) is read once for all columns, the updates of the rows
+// below or above split into fixed tasks, so the factor streams through
+// memory twice per call whatever the column count, and the result does not
+// depend on the thread count.
 void ShiftedSolves::ApplyFactor(double* x, int count, WorkerPool& pool) const {
+  if (count <= 0) return;
   UseBlasThreads(1);
-  const auto tasks = static_cast<std::size_t>((count + kColumnsPerTask - 1) / kColumnsPerTask);
-  pool.ForChunks(tasks, 1, [&](std::size_t t0, std::size_t t1) {
-    for (std::size_t t = t0; t < t1; ++t) {
-      const int c = static_cast<int>(t) * kColumnsPerTask;
-      const int columns = std::min(kColumnsPerTask, count - c);
-      double* block = x + ColumnMajorAt(0, c, m_);
-      cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, m_, columns, 1.0, factor_.data(), m_,
-                  block, m_);
-      cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasNonUnit, m_, columns, 1.0, factor_.data(), m_,
-                  block, m_);
-    }
-  });
+  const double* f = factor_.data();
+  const int m = m_;
+  const auto tasksFor = [](int rows) { return static_cast<std::size_t>((rows + kRowsPerTask - 1) / kRowsPerTask); };
+  // L y = x: solve a diagonal block, then take it out of the rows below.
+  for (int k = 0; k < m; k += kSolveBlock) {
+    const int kb = std::min(kSolveBlock, m - k);
+    cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasNoTrans, CblasNonUnit, kb, count, 1.0,
+                f + ColumnMajorAt(k, k, m), m, x + k, m);
+    const int below = k + kb;
+    pool.ForChunks(tasksFor(m - below), 1, [&](std::size_t t0, std::size_t t1) {
+      for (std::size_t t = t0; t < t1; ++t) {
+        const int row = below + static_cast<int>(t) * kRowsPerTask;
+        const int rows = std::min(kRowsPerTask, m - row);
+        cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, count, kb, -1.0, f + ColumnMajorAt(row, k, m), m,
+                    x + k, m, 1.0, x + row, m);
+      }
+    });
+  }
+  // L^T z = y: from the last block up, each solved block taken out of the
+  // rows above it through the factor's block row.
+  for (int k = ((m - 1) / kSolveBlock) * kSolveBlock; k >= 0; k -= kSolveBlock) {
+    const int kb = std::min(kSolveBlock, m - k);
+    cblas_dtrsm(CblasColMajor, CblasLeft, CblasLower, CblasTrans, CblasNonUnit, kb, count, 1.0,
+                f + ColumnMajorAt(k, k, m), m, x + k, m);
+    pool.ForChunks(tasksFor(k), 1, [&](std::size_t t0, std::size_t t1) {
+      for (std::size_t t = t0; t < t1; ++t) {
+        const int row = static_cast<int>(t) * kRowsPerTask;
+        const int rows = std::min(kRowsPerTask, k - row);
+        cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, rows, count, kb, -1.0, f + ColumnMajorAt(k, row, m), m,
+                    x + k, m, 1.0, x + row, m);
+      }
+    });
+  }
 }
 
 bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& pool, const KeepAlive& keepAlive) const {

@@ -167,6 +167,29 @@ TEST(DataSpaceSolver, RefusesASolutionThatMissesItsTolerance) {
   EXPECT_FALSE(solver.Solve(0.0, RightHandSide(80), 1e-13, x));
 }
 
+// A run keeps its matrices while weights and regularisation stay; a
+// changed focusing weight or data weight needs them built again.
+TEST(DataSpaceSolver, KnowsWhatItWasPreparedFor) {
+  WorkerPool pool(2);
+  const ararofdoubleM j = Sensitivities(80, 12);
+  const arofdoubleM weights(12, 1.0);
+  const RegularisationRows S = GridLaplacian(20, 4);
+  DataSpaceSolver solver;
+  EXPECT_FALSE(solver.PreparedFor(weights, S));
+  ASSERT_TRUE(solver.Prepare(j, weights, S, pool));
+  EXPECT_TRUE(solver.PreparedFor(weights, S));
+  RegularisationRows focused = S;
+  focused.Diagonal[5] += 1e-9;
+  EXPECT_FALSE(solver.PreparedFor(weights, focused));
+  RegularisationRows relinked = S;
+  relinked.Entry[3] = -0.5;
+  EXPECT_FALSE(solver.PreparedFor(weights, relinked));
+  arofdoubleM other = weights;
+  other[11] = 2.0;
+  EXPECT_FALSE(solver.PreparedFor(other, S));
+  EXPECT_FALSE(solver.PreparedFor(weights, RegularisationRows{}));
+}
+
 TEST(DataSpaceSolver, OneThreadAndManyGiveTheSameBits) {
   const ararofdoubleM j = Sensitivities(400, 20);
   const RegularisationRows S = GridLaplacian(40, 10, 17);

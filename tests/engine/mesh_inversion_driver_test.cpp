@@ -379,7 +379,9 @@ TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
 // With five stations and fifty cells the search samples are solved exactly
 // in the space of the data: the run must come out as the one that solves
 // them by conjugate gradients (and directly where those give up), and not
-// depend on the thread count.
+// depend on the thread count. The data-space matrices are built once per
+// run unless the regularisation changes between iterations (the focused
+// style's weights follow the model).
 TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
   for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle, MeshInversion::kMarquardtStyle,
                           MeshInversion::kFocusedStyle}) {
@@ -389,8 +391,9 @@ TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
       ararofdoubleM model;
       double misfit = 0.0;
       int inDataSpace = 0;
+      int builds = 0;
     };
-    Run runs[] = {{false, 8, {}, 0.0, 0}, {true, 1, {}, 0.0, 0}, {true, 8, {}, 0.0, 0}};
+    Run runs[] = {{false, 8, {}, 0.0, 0, 0}, {true, 1, {}, 0.0, 0, 0}, {true, 8, {}, 0.0, 0, 0}};
     for (Run& run : runs) {
       RecordingHost host;
       MeshInversion engine(host);
@@ -404,8 +407,11 @@ TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
       engine.RunMeshInversion();
       run.model = engine.Model;
       run.misfit = engine.CurrentRMS;
+      run.builds = engine.Timings.DataSpaceBuilds;
     }
     const char* name = kStyleNames[style];
+    EXPECT_EQ(runs[0].builds, 0) << name;
+    EXPECT_EQ(runs[1].builds, style == MeshInversion::kFocusedStyle ? 2 : 1) << name;
     EXPECT_EQ(runs[0].inDataSpace, 0) << name;
     EXPECT_GE(runs[1].inDataSpace, 20) << name;
     EXPECT_EQ(runs[1].model, runs[2].model) << name;
