@@ -218,6 +218,7 @@ void TPseudoSection2d::RenderMetafile() {
   // Outside the triangles nothing is drawn; the frame keeps the picture's
   // corners on the mesh's corners when it is stretched.
   drawing->Frame = QRect(0, 0, FMetaWidth, FMetaHeight);
+  if (FMetafile) drawing->ReserveLike(*FMetafile);
   if (FLevelCount != 0 && FTriangleCount >= 3) {
     if (FRenderFill) {
       FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {

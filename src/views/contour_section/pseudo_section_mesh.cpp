@@ -17,15 +17,6 @@ namespace halvex {
 
 namespace {
 
-// Pixel results outside this range are clamped: a drawing surface has no
-// use for them and the rounding to an integer must not overflow.
-constexpr double kPixelLimit = 1.0e8;
-
-int ClampedPixel(double p) {
-  if (std::isnan(p)) return 0;
-  return RoundHalfEvenInt(std::clamp(p, -kPixelLimit, kPixelLimit));
-}
-
 // Pixels per working unit; an extent of zero (or one that is not finite)
 // puts every node on pixel 0 instead of dividing by zero.
 // Stores are reused from one rebuild to the next; they grow with the grid
@@ -316,16 +307,6 @@ void PseudoSectionData::UpdateScales(double& XMin, double& XMax, double& YMin, d
   FYExtent = FYMax - FYMin;
   FXScale = ScaleFor(FMetaWidth, FXExtent);
   FYScale = ScaleFor(FMetaHeight, FYExtent);
-}
-
-int PseudoSectionData::XToPixel(double X) const { return ClampedPixel((X - FXMin) * FXScale); }
-
-int PseudoSectionData::YToPixel(double Y) const { return ClampedPixel((Y - FYMin) * FYScale); }
-
-bool PseudoSectionData::PixelOf(double X, double Y, QPoint& pixel) const {
-  if (!std::isfinite(X) || !std::isfinite(Y)) return false;
-  pixel = QPoint(XToPixel(X), YToPixel(Y));
-  return true;
 }
 
 int LevelLabelDecimals(double level, double spacing) {
