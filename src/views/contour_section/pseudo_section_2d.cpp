@@ -16,6 +16,7 @@
 #include "chartext/look_store.h"
 #include "chartext/settings_text_error.h"
 #include "engine/round_half_even.h"
+#include "views/contour_section/grid_point_series.h"
 
 namespace halvex {
 
@@ -100,7 +101,7 @@ void TPseudoSection2d::SetUpSeries() {
   FImageTool->SetSeries(FImageExtentSeries);
   FImageTool->ReverseVertical = true;
 
-  FGridSeries = Add<TPointSeries>();
+  FGridSeries = Add<TGridPointSeries>();
   FGridSeries->ShowInLegend = false;
   FGridSeries->SeriesColor = clBlack;
   FGridSeries->Pointer.Visible = true;
