@@ -4,45 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QPainter>
-
-#include <cstdlib>
-
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
+#include "views/framed_chart.h"
 
 namespace halvex::test {
 namespace {
-
-constexpr int kFrame = 40;
-
-// The view drawn inside a white frame: whatever it draws on the frame would
-// be cut off on the screen.
-QImage RenderFramed(TPseudoSection2d& view) {
-  QImage image(view.width() + 2 * kFrame, view.height() + 2 * kFrame, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.translate(kFrame, kFrame);
-  view.Draw(painter, view.rect());
-  return image;
-}
-
-// The bounding box of the pixels that are not white inside Area.
-QRect Ink(const QImage& image, const QRect& area) {
-  QRect ink;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
-    }
-  }
-  return ink;
-}
-
-void Keep(const QImage& image, const QString& name) {
-  if (const char* dir = std::getenv("HALVEX_PICTURE_DIR")) {
-    image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-  }
-}
 
 TEST(ContourColorBarFonts, CaptionAndLabelsStayWholeAndClearOfThePlotAtEverySize) {
   int previousRight = 0;
@@ -55,17 +21,10 @@ TEST(ContourColorBarFonts, CaptionAndLabelsStayWholeAndClearOfThePlotAtEverySize
     view.FLabelFont.SetSize(points);
     InstallDemoGrid(view);
     const QImage framed = RenderFramed(view);
-    Keep(framed, QStringLiteral("contour_color_bar_%1pt.png").arg(points));
-    const QRect inside(kFrame, kFrame, view.width(), view.height());
-    const QRect all = framed.rect();
-    // Above, right of and below the view (its left holds the depth labels).
-    for (const QRect& frame : {QRect(kFrame, 0, all.width() - kFrame, kFrame),
-                               QRect(inside.right() + 1, 0, kFrame, all.height()),
-                               QRect(kFrame, inside.bottom() + 1, all.width() - kFrame, kFrame)}) {
-      const QRect ink = Ink(framed, frame);
-      EXPECT_TRUE(ink.isEmpty()) << "drawn outside at " << ink.x() << "," << ink.y() << " "
-                                 << ink.width() << "x" << ink.height();
-    }
+    KeepPicture(framed, QStringLiteral("contour_color_bar_%1pt.png").arg(points));
+    const QRect outside = InkOnFrame(framed);
+    EXPECT_TRUE(outside.isEmpty()) << "drawn outside at " << outside.x() << "," << outside.y()
+                                   << " " << outside.width() << "x" << outside.height();
     const int right = view.width() - 1 - view.ChartRect().right();
     EXPECT_GE(right, previousRight) << "larger labels take more room, never less";
     if (points == 7) {
@@ -79,7 +38,7 @@ TEST(ContourColorBarFonts, CaptionAndLabelsStayWholeAndClearOfThePlotAtEverySize
     view.FImageTool->Picture.Clear();
     const QImage bare = RenderFramed(view);
     const QRect plot = view.ChartRect().translated(kFrame, kFrame);
-    EXPECT_TRUE(Ink(bare, plot.adjusted(1, 1, -1, -1)).isEmpty());
+    EXPECT_TRUE(InkIn(bare, plot.adjusted(1, 1, -1, -1)).isEmpty());
 
     // The caption is what a caption adds; it stands above every label.
     const std::string unit = view.FUnitLabel;
@@ -92,8 +51,8 @@ TEST(ContourColorBarFonts, CaptionAndLabelsStayWholeAndClearOfThePlotAtEverySize
         if (bare.pixel(x, y) != uncaptioned.pixel(x, y)) caption |= QRect(x, y, 1, 1);
       }
     }
-    const QRect labels = Ink(uncaptioned, QRect(plot.right() + 10 + 15 + 4, 0,
-                                                inside.right() - plot.right() - 28, all.height()));
+    const QRect labels = InkIn(uncaptioned, QRect(plot.right() + 10 + 15 + 4, 0, view.width(),
+                                                  uncaptioned.height()));
     ASSERT_FALSE(caption.isEmpty());
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_LT(caption.bottom(), labels.top());
