@@ -8,14 +8,12 @@ namespace halvex {
 
 namespace {
 
-// 64-bit FNV-1a over the bit patterns of the values handed to it.
+// A 64-bit hash of the bit patterns of the values handed to it, one word
+// at a time (it runs over every point at every repaint).
 struct KeyHash {
-  std::uint64_t value = 1469598103934665603ull;
+  std::uint64_t value = 0x243F6A8885A308D3ull;
   void Add(std::uint64_t word) {
-    for (int b = 0; b < 64; b += 8) {
-      value ^= (word >> b) & 0xFF;
-      value *= 1099511628211ull;
-    }
+    value = std::rotl(value ^ word, 27) * 0x9E3779B97F4A7C15ull;
   }
   void Add(double x) { Add(std::bit_cast<std::uint64_t>(x)); }
 };
