@@ -219,15 +219,25 @@ void TPseudoSection2d::RenderMetafile() {
   // corners on the mesh's corners when it is stretched.
   drawing->Frame = QRect(0, 0, FMetaWidth, FMetaHeight);
   if (FMetafile) drawing->ReserveLike(*FMetafile);
+  // Neighbouring shapes mostly share their colour; it is converted once.
+  std::int32_t lastColor = 0;
+  QRgb lastRgb = ToQColor(lastColor).rgb();
+  const auto rgb = [&](std::int32_t color) {
+    if (color != lastColor) {
+      lastColor = color;
+      lastRgb = ToQColor(color).rgb();
+    }
+    return lastRgb;
+  };
   if (FLevelCount != 0 && FTriangleCount >= 3) {
     if (FRenderFill) {
       FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
-        drawing->AddPolygon(points, ToQColor(color).rgb());
+        drawing->AddPolygon(points, rgb(color));
       });
     }
     if (FShowIsolines) {
       DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
-        drawing->AddPolyline(points, ToQColor(color).rgb());
+        drawing->AddPolyline(points, rgb(color));
       });
     }
   }

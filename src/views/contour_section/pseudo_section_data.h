@@ -184,6 +184,9 @@ class PseudoSectionData {
   void WarnLargeGrid(int nx, int nz, int shownRows);
   void BuildTriangles(int nx, int nz);
   void RoundLevels();
+  // Whether the levels are numbers in ascending order (ties allowed): then
+  // the level a value reaches can be searched for instead of scanned.
+  bool LevelsAscending() const;
   void NudgeValuesOffLevels();
   // Traces level L through the triangles listed in Crossed (ascending), the
   // only ones whose values lie on both sides of it.
@@ -193,9 +196,12 @@ class PseudoSectionData {
   struct BandScratch {
     std::vector<QPoint> polygon;
     std::vector<QPoint> boundary;
+    bool levelsAscending = false;
   };
   void FillTriangle(int T, const PolygonSink& fill, BandScratch& scratch) const;
-  void LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const;
+  // First: the first level at or above the lowest value (N for none);
+  // Last: the last level at or below the highest (0 for none).
+  void LevelRange(int& First, int& Last, double Za, double Zb, double Zc, bool ascending) const;
   bool NextCrossing(int T, int Edge, double L, TComplexD& P) const;
   std::array<TComplexD, 8> BuildBandPolygon(int T, int EdgeA, int EdgeB, double L) const;
   // The corners (0..2) at the ends of edge E, which contains corner M: Mid

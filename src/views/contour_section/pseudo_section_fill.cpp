@@ -5,6 +5,7 @@
 // where their halves of one piece meet.
 
 #include <algorithm>
+#include <cmath>
 
 #include "views/contour_section/pseudo_section_data.h"
 
@@ -47,18 +48,28 @@ TComplexD PseudoSectionData::EdgeCrossing(int T, int Edge, double L) const {
 
 void PseudoSectionData::FillTriangles(const PolygonSink& fill) const {
   BandScratch scratch;
+  scratch.levelsAscending = LevelsAscending();
   for (int t = 1; t <= FTriangleCount; ++t) FillTriangle(t, fill, scratch);
 }
 
 void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
   BandScratch scratch;
+  scratch.levelsAscending = LevelsAscending();
   FillTriangle(T, fill, scratch);
 }
 
-void PseudoSectionData::LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const {
+void PseudoSectionData::LevelRange(int& First, int& Last, double Za, double Zb, double Zc,
+                                   bool ascending) const {
   const double lo = std::min({Za, Zb, Zc});
   const double hi = std::max({Za, Zb, Zc});
   const int n = FLevels.Length();
+  if (ascending && !std::isnan(lo) && !std::isnan(hi)) {
+    // Levels in order: a search ends where the scans below end.
+    const double* levels = FLevels.data();
+    First = static_cast<int>(std::lower_bound(levels, levels + n, lo) - levels);
+    Last = std::max(0, static_cast<int>(std::upper_bound(levels, levels + n, hi) - levels) - 1);
+    return;
+  }
   First = n;
   for (int j = 0; j < n; ++j) {
     if (FLevels[j] >= lo) {
@@ -144,7 +155,7 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch
   if (z0 < FLevels[0] && z1 < FLevels[0] && z2 < FLevels[0]) return whole(0);
   if (z0 > FLevels[n - 1] && z1 > FLevels[n - 1] && z2 > FLevels[n - 1]) return whole(n);
   int first = 0, last = 0;
-  LevelRange(first, last, z0, z1, z2);
+  LevelRange(first, last, z0, z1, z2, scratch.levelsAscending);
   if (z0 == z1 && z1 == z2) return whole(first);
 
   const int m = (z0 <= z1 && z0 <= z2) ? 0 : (z1 <= z2 ? 1 : 2);
