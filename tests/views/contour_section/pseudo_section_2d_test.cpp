@@ -140,6 +140,11 @@ TEST(ContourViewRepaint, EveryChangeOfTheDrawingShowsAtTheNextPaint) {
     const QImage after = shown.RenderImage(shown.size());
     EXPECT_NE(after, before);
     EXPECT_EQ(after, fresh.RenderImage(fresh.size()));
+    // The widget's own paint, twice (made, then copied), shows the same.
+    for (int paint = 0; paint < 2; ++paint) {
+      EXPECT_EQ(shown.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                after.convertToFormat(QImage::Format_RGB32));
+    }
   }
 }
 
