@@ -1,7 +1,8 @@
 // Cost of refreshing the contour section, which the main window does after
 // every inversion iteration while the contour view is shown: the redraw
 // (working coordinates, band fill and isolines recorded into the picture),
-// the whole refresh from a new node grid, and painting the chart.
+// the whole refresh from a new node grid, and painting the chart, both as a
+// repaint of an unchanged drawing and as the first paint after a redraw.
 //
 // The model has 400 x 60 cells, so its node grid is 401 x 61 (24461 nodes,
 // 48000 triangles), drawn whole. A redraw should fit in one frame (16 ms).
@@ -75,14 +76,36 @@ void BM_ContourRefreshFromGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ContourRefreshFromGrid)->Unit(benchmark::kMillisecond);
 
+// A repaint that changes nothing (the window exposed, the cursor moved, an
+// overlay drawn on top): the picture and the grid points come from the
+// images kept of them.
+// Paints the view once, as the window does after the first redraw.
+void PaintOnce(TPseudoSection2d& view, QImage& image) {
+  QPainter painter(&image);
+  view.Draw(painter, image.rect());
+}
+
 void BM_ContourPaint(benchmark::State& state) {
   Section s;
   QImage image(s.view.size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter painter(&image);
-    s.view.Draw(painter, image.rect());
-  }
+  PaintOnce(s.view, image);
+  for (auto _ : state) PaintOnce(s.view, image);
 }
 BENCHMARK(BM_ContourPaint)->Unit(benchmark::kMillisecond);
+
+// The first paint after a redraw, which draws the new picture into its
+// image (the redraw itself is not timed).
+void BM_ContourFirstPaintAfterRedraw(benchmark::State& state) {
+  Section s;
+  QImage image(s.view.size(), QImage::Format_ARGB32_Premultiplied);
+  PaintOnce(s.view, image);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.view.Redraw();
+    state.ResumeTiming();
+    PaintOnce(s.view, image);
+  }
+}
+BENCHMARK(BM_ContourFirstPaintAfterRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,6 +25,8 @@ struct TSeriesPointer {
   // Draws the symbol centred at Centre; Fill is the colour used where the
   // brush colour is clDefault.
   void Draw(QPainter& painter, const QPoint& centre, const QColor& fill) const;
+
+  friend bool operator==(const TSeriesPointer&, const TSeriesPointer&) = default;
 };
 
 }  // namespace halvex

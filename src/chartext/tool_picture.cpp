@@ -43,7 +43,22 @@ void TToolPicture::SetTransparent(bool transparent) {
 }
 
 void TToolPicture::Changed() const {
+  vectorLayer_.Clear();
   if (OnChange) OnChange();
+}
+
+void TToolPicture::PlayVector(QPainter& painter, const QRectF& target) const {
+  const QRect source = vector_->Frame;
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / source.width(), target.height() / source.height());
+  painter.translate(-source.topLeft());
+  // On screen and in images shapes meet edge to edge; programs that
+  // smooth edges (SVG, PDF, printers) need the outlines.
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
+  vector_->Play(painter, !raster);
+  painter.restore();
 }
 
 void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
@@ -64,18 +79,8 @@ void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
     return;
   }
   if (vector_) {
-    const QRect source = vector_->Frame;
-    if (source.isEmpty()) return;
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / source.width(), target.height() / source.height());
-    painter.translate(-source.topLeft());
-    // On screen and in images shapes meet edge to edge; programs that
-    // smooth edges (SVG, PDF, printers) need the outlines.
-    const QPaintEngine* engine = painter.paintEngine();
-    const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
-    vector_->Play(painter, !raster);
-    painter.restore();
+    if (vector_->Frame.isEmpty()) return;
+    vectorLayer_.Draw(painter, target, 0, [&](QPainter& p) { PlayVector(p, target); });
     return;
   }
   if (drawing_.isNull()) return;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "chartext/raster_layer.h"
 #include "chartext/vector_drawing.h"
 
 namespace halvex {
@@ -33,7 +34,9 @@ class TToolPicture {
   void SetTransparent(bool transparent);
   bool Transparent() const { return transparent_; }
 
-  // Stretches the graphic into Target. A recorded drawing is stretched
+  // Stretches the graphic into Target. A vector drawing on a window or an
+  // image is copied from the image kept of its last drawing at the same
+  // size and place. A recorded drawing is stretched
   // from its bounding rectangle: a drawing that leaves part of its frame
   // empty must have the frame set with QPicture::setBoundingRect first.
   void Draw(QPainter& painter, const QRectF& target) const;
@@ -45,6 +48,10 @@ class TToolPicture {
   QImage bitmap_;
   QPicture drawing_;
   std::shared_ptr<const TVectorDrawing> vector_;
+  // A drawing of many shapes is copied on repaints from an image of the
+  // size it was last drawn at; only a new picture or a new place redraws it.
+  mutable TRasterLayer vectorLayer_;
+  void PlayVector(QPainter& painter, const QRectF& target) const;
   bool transparent_ = false;
   QColor transparentColor_ = Qt::white;
 };

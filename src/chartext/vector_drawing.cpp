@@ -5,6 +5,11 @@
 
 namespace halvex {
 
+void TVectorDrawing::ReserveLike(const TVectorDrawing& other) {
+  shapes_.reserve(other.shapes_.size() + other.shapes_.size() / 8);
+  points_.reserve(other.points_.size() + other.points_.size() / 8);
+}
+
 void TVectorDrawing::AddPolygon(const std::vector<QPoint>& points, QRgb color) {
   shapes_.push_back(Shape{static_cast<int>(points_.size()), static_cast<int>(points.size()), color, true});
   points_.insert(points_.end(), points.begin(), points.end());

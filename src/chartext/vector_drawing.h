@@ -26,6 +26,10 @@ class TVectorDrawing {
   void AddPolyline(const std::vector<QPoint>& points, QRgb color);
   bool IsEmpty() const { return shapes_.empty(); }
   int ShapeCount() const { return static_cast<int>(shapes_.size()); }
+  std::size_t PointCount() const { return points_.size(); }
+  // Room for about as much as Other holds: a drawing made again after a
+  // small change grows without moving its arrays.
+  void ReserveLike(const TVectorDrawing& other);
 
   // Plays the drawing in picture pixels on Painter. Programs that smooth the
   // edges of shapes (SVG and PDF viewers) leave hairlines between polygons

@@ -1,5 +1,4 @@
-// Construction and look of the contour section, the redraw pipeline and
-// the colour bar.
+// Construction and look of the contour section and the redraw pipeline.
 
 #include "views/contour_section/pseudo_section_2d.h"
 
@@ -16,6 +15,7 @@
 #include "chartext/look_store.h"
 #include "chartext/settings_text_error.h"
 #include "engine/round_half_even.h"
+#include "views/contour_section/grid_point_series.h"
 
 namespace halvex {
 
@@ -100,7 +100,7 @@ void TPseudoSection2d::SetUpSeries() {
   FImageTool->SetSeries(FImageExtentSeries);
   FImageTool->ReverseVertical = true;
 
-  FGridSeries = Add<TPointSeries>();
+  FGridSeries = Add<TGridPointSeries>();
   FGridSeries->ShowInLegend = false;
   FGridSeries->SeriesColor = clBlack;
   FGridSeries->Pointer.Visible = true;
@@ -218,15 +218,26 @@ void TPseudoSection2d::RenderMetafile() {
   // Outside the triangles nothing is drawn; the frame keeps the picture's
   // corners on the mesh's corners when it is stretched.
   drawing->Frame = QRect(0, 0, FMetaWidth, FMetaHeight);
+  if (FMetafile) drawing->ReserveLike(*FMetafile);
+  // Neighbouring shapes mostly share their colour; it is converted once.
+  std::int32_t lastColor = 0;
+  QRgb lastRgb = ToQColor(lastColor).rgb();
+  const auto rgb = [&](std::int32_t color) {
+    if (color != lastColor) {
+      lastColor = color;
+      lastRgb = ToQColor(color).rgb();
+    }
+    return lastRgb;
+  };
   if (FLevelCount != 0 && FTriangleCount >= 3) {
     if (FRenderFill) {
       FillTriangles([&](const std::vector<QPoint>& points, std::int32_t color) {
-        drawing->AddPolygon(points, ToQColor(color).rgb());
+        drawing->AddPolygon(points, rgb(color));
       });
     }
     if (FShowIsolines) {
       DrawIsolines([&](const std::vector<QPoint>& points, std::int32_t color) {
-        drawing->AddPolyline(points, ToQColor(color).rgb());
+        drawing->AddPolyline(points, rgb(color));
       });
     }
   }
@@ -235,49 +246,6 @@ void TPseudoSection2d::RenderMetafile() {
 
 QPicture TPseudoSection2d::ExportPicture() const {
   return FMetafile ? FMetafile->ToPicture(true) : QPicture();
-}
-
-// ---- Colour bar
-
-void TPseudoSection2d::PaintColorBar(QPainter& Canvas) {
-  if (FVertexCount < 3 || !FShowColorBar) return;
-  const QRect plot = ChartRect();
-  DrawColorBar(plot.right() + 10, plot.top(), 15, plot.height(),
-               QString::fromStdString(FUnitLabel), Canvas);
-}
-
-void TPseudoSection2d::DrawColorBar(int Left, int Top, int Width, int Height,
-                                    const QString& Caption, QPainter& Canvas) const {
-  Canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (FBandColors.empty()) return;
-  const int n = FLevels.Length();
-  QFont font = FLabelFont.ToQFont();
-  Canvas.setFont(font);
-  const QFontMetrics metrics(font, Canvas.device());
-  const double h = metrics.boundingRect(QStringLiteral("123")).height();
-  const double bh = static_cast<double>(Height) / (n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const int top = RoundHalfEvenInt(Top + i * bh);
-    const int bottom = RoundHalfEvenInt(Top + (i + 1) * bh);
-    Canvas.fillRect(QRect(QPoint(Left, top), QPoint(Left + Width, bottom)),
-                    ToQColor(FBandColors[n - i]));
-    if (i == 0) continue;
-    Canvas.setPen(QPen(ToQColor(FIsolineColors[n - i]), 1));
-    Canvas.drawLine(Left + Width, top, Left + Width + 3, top);
-  }
-  Canvas.setPen(ToQColor(FLabelFont.Color));
-  for (const ColorBarLabel& label : ColorBarLabels(FLevels, Top, Height, h)) {
-    Canvas.drawText(Left + Width + 6, label.TextTop + metrics.ascent(),
-                    QString::fromStdString(label.Text));
-  }
-  QFont captionFont = font;
-  captionFont.setPointSizeF(font.pointSizeF() + 2.0);
-  const double h2 = QFontMetrics(captionFont, Canvas.device()).boundingRect(QStringLiteral("123")).height();
-  DrawHtmlText(Canvas, QPointF(Left, RoundHalfEvenInt(Top - h2 - 3)), Caption, captionFont,
-               Qt::black);
-  Canvas.setBrush(Qt::NoBrush);
-  Canvas.setPen(QPen(Qt::black, 1));
-  Canvas.drawRect(QRect(QPoint(Left, Top), QPoint(Left + Width, Top + Height)));
 }
 
 }  // namespace halvex

@@ -104,8 +104,22 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
 
  protected:
   void MeshPrepared(bool Rebuild) override;
+  // Room right of the plot for the colour bar and its labels, above it for
+  // the caption, measured in the label font.
+  QMargins RoomAroundPlot(const QRect& plot, QPaintDevice* device) override;
 
  private:
+  // What the colour bar's texts take for a bar from Top, Height high.
+  struct ColorBarTexts {
+    double LabelHeight = 0.0;
+    double CaptionHeight = 0.0;
+    int WidestLabel = 0;
+    // Rows the first and the last label reach past the ends of the bar.
+    int Overhang = 0;
+    std::vector<ColorBarLabel> Labels;
+  };
+  ColorBarTexts MeasureColorBarTexts(int Top, int Height, QPaintDevice* device) const;
+  bool ColorBarShown() const;
   void SetUpLook();
   void SetUpSeries();
   void BuildPopupMenu();

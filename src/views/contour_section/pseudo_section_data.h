@@ -7,7 +7,9 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +42,22 @@ struct TTriangleRec {
   std::array<std::int32_t, 3> OnBorder{};
   std::array<std::uint8_t, 3> Visited{};
 };
+
+// A picture pixel: P rounded as the system rounds (to the nearest integer,
+// ties to the even one). Results beyond a range no drawing surface has use
+// for are clamped, so the rounding cannot overflow; NaN gives 0. Every
+// point of the picture passes here, so it is done inline: within the range
+// the floor and the fraction are exact.
+inline int PicturePixel(double p) {
+  constexpr double kPixelLimit = 1.0e8;
+  if (std::isnan(p)) return 0;
+  const double x = std::clamp(p, -kPixelLimit, kPixelLimit);
+  int below = static_cast<int>(x);  // towards zero
+  if (below > x) --below;
+  const double fraction = x - below;
+  if (fraction > 0.5 || (fraction == 0.5 && (below & 1) != 0)) ++below;
+  return below;
+}
 
 class PseudoSectionData {
  public:
@@ -81,11 +99,15 @@ class PseudoSectionData {
   void GetWorkBounds(double& XMin, double& XMax, double& YMin, double& YMax) const;
   void UpdateScales(double& XMin, double& XMax, double& YMin, double& YMax);
   // Working coordinates to picture pixels, clamped to the integer range.
-  int XToPixel(double X) const;
-  int YToPixel(double Y) const;
+  int XToPixel(double X) const { return PicturePixel((X - FXMin) * FXScale); }
+  int YToPixel(double Y) const { return PicturePixel((Y - FYMin) * FYScale); }
   // The pixel of a working point; false (and no pixel) for a point that is
   // not finite, which a drawing skips.
-  bool PixelOf(double X, double Y, QPoint& pixel) const;
+  bool PixelOf(double X, double Y, QPoint& pixel) const {
+    if (!std::isfinite(X) || !std::isfinite(Y)) return false;
+    pixel = QPoint(XToPixel(X), YToPixel(Y));
+    return true;
+  }
 
   // ---- Drawing without a device: polygons and polylines in picture pixels
   // with colours (red in the lowest byte) go to these sinks.
@@ -162,6 +184,9 @@ class PseudoSectionData {
   void WarnLargeGrid(int nx, int nz, int shownRows);
   void BuildTriangles(int nx, int nz);
   void RoundLevels();
+  // Whether the levels are numbers in ascending order (ties allowed): then
+  // the level a value reaches can be searched for instead of scanned.
+  bool LevelsAscending() const;
   void NudgeValuesOffLevels();
   // Traces level L through the triangles listed in Crossed (ascending), the
   // only ones whose values lie on both sides of it.
@@ -170,13 +195,18 @@ class PseudoSectionData {
   // Buffers a band fill reuses from one triangle to the next.
   struct BandScratch {
     std::vector<QPoint> polygon;
-    std::vector<TComplexD> boundary;
+    std::vector<QPoint> boundary;
+    bool levelsAscending = false;
   };
   void FillTriangle(int T, const PolygonSink& fill, BandScratch& scratch) const;
-  void LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const;
+  // First: the first level at or above the lowest value (N for none);
+  // Last: the last level at or below the highest (0 for none).
+  void LevelRange(int& First, int& Last, double Za, double Zb, double Zc, bool ascending) const;
   bool NextCrossing(int T, int Edge, double L, TComplexD& P) const;
   std::array<TComplexD, 8> BuildBandPolygon(int T, int EdgeA, int EdgeB, double L) const;
-  void EdgeEndpoints(int T, int M, int E, TComplexD& Mid, bool& Flag, TComplexD& Top) const;
+  // The corners (0..2) at the ends of edge E, which contains corner M: Mid
+  // the other corner of E, Top the third one; Flag when Mid follows M.
+  static void EdgeEndpoints(int M, int E, int& Mid, bool& Flag, int& Top);
 
   // The grid shape of the last node-limit message: it is shown once per shape.
   int warnedNx_ = -1, warnedNz_ = -1;

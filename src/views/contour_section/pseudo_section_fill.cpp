@@ -5,6 +5,7 @@
 // where their halves of one piece meet.
 
 #include <algorithm>
+#include <cmath>
 
 #include "views/contour_section/pseudo_section_data.h"
 
@@ -47,18 +48,28 @@ TComplexD PseudoSectionData::EdgeCrossing(int T, int Edge, double L) const {
 
 void PseudoSectionData::FillTriangles(const PolygonSink& fill) const {
   BandScratch scratch;
+  scratch.levelsAscending = LevelsAscending();
   for (int t = 1; t <= FTriangleCount; ++t) FillTriangle(t, fill, scratch);
 }
 
 void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill) const {
   BandScratch scratch;
+  scratch.levelsAscending = LevelsAscending();
   FillTriangle(T, fill, scratch);
 }
 
-void PseudoSectionData::LevelRange(int& First, int& Last, double Za, double Zb, double Zc) const {
+void PseudoSectionData::LevelRange(int& First, int& Last, double Za, double Zb, double Zc,
+                                   bool ascending) const {
   const double lo = std::min({Za, Zb, Zc});
   const double hi = std::max({Za, Zb, Zc});
   const int n = FLevels.Length();
+  if (ascending && !std::isnan(lo) && !std::isnan(hi)) {
+    // Levels in order: a search ends where the scans below end.
+    const double* levels = FLevels.data();
+    First = static_cast<int>(std::lower_bound(levels, levels + n, lo) - levels);
+    Last = std::max(0, static_cast<int>(std::upper_bound(levels, levels + n, hi) - levels) - 1);
+    return;
+  }
   First = n;
   for (int j = 0; j < n; ++j) {
     if (FLevels[j] >= lo) {
@@ -102,17 +113,11 @@ std::array<TComplexD, 8> PseudoSectionData::BuildBandPolygon(int T, int EdgeA, i
   return s;
 }
 
-void PseudoSectionData::EdgeEndpoints(int T, int M, int E, TComplexD& Mid, bool& Flag,
-                                      TComplexD& Top) const {
-  const TTriangleRec& tri = FTriangles[static_cast<std::size_t>(T)];
+void PseudoSectionData::EdgeEndpoints(int M, int E, int& Mid, bool& Flag, int& Top) {
   // Edge E contains corner M; its other corner is the middle vertex.
-  const int other = (E == M) ? (M + 1) % 3 : E;
-  const int third = 3 - M - other;
-  const dVertex3d& mid = FVertices[static_cast<std::size_t>(tri.Vertex[other])];
-  const dVertex3d& top = FVertices[static_cast<std::size_t>(tri.Vertex[third])];
-  Mid = TComplexD{mid.X, mid.Y};
-  Top = TComplexD{top.X, top.Y};
-  Flag = other == (M + 1) % 3;
+  Mid = (E == M) ? (M + 1) % 3 : E;
+  Top = 3 - M - Mid;
+  Flag = Mid == (M + 1) % 3;
 }
 
 void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch& scratch) const {
@@ -123,17 +128,20 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch
   const int n = FLevels.Length();
   if (n == 0) return;
 
+  // Each point is mapped to its pixel once: a band border is the top of one
+  // polygon and the bottom of the next. A point that is not finite (a depth
+  // of 0 or less on a logarithmic axis) keeps its polygon from being drawn
+  // rather than have it drawn distorted.
+  std::array<QPoint, 3> corner{};
+  std::array<bool, 3> cornerFinite{};
+  for (int i = 0; i < 3; ++i) cornerFinite[i] = PixelOf(c[i]->X, c[i]->Y, corner[i]);
   std::vector<QPoint>& q = scratch.polygon;
   q.clear();
   bool finite = true;
-  auto add = [&](double x, double y) {
-    QPoint p;
-    if (PixelOf(x, y, p)) q.push_back(p);
+  auto addCorner = [&](int i) {
+    if (cornerFinite[i]) q.push_back(corner[i]);
     else finite = false;
   };
-  auto addCorner = [&](int i) { add(c[i]->X, c[i]->Y); };
-  // A polygon with a point that is not finite (a depth of 0 or less on a
-  // logarithmic axis) is left out rather than drawn distorted.
   auto flush = [&](int band) {
     if (finite && q.size() >= 3) fill(q, FBandColors[band]);
     q.clear();
@@ -147,16 +155,21 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch
   if (z0 < FLevels[0] && z1 < FLevels[0] && z2 < FLevels[0]) return whole(0);
   if (z0 > FLevels[n - 1] && z1 > FLevels[n - 1] && z2 > FLevels[n - 1]) return whole(n);
   int first = 0, last = 0;
-  LevelRange(first, last, z0, z1, z2);
+  LevelRange(first, last, z0, z1, z2, scratch.levelsAscending);
   if (z0 == z1 && z1 == z2) return whole(first);
 
   const int m = (z0 <= z1 && z0 <= z2) ? 0 : (z1 <= z2 ? 1 : 2);
-  std::vector<TComplexD>& boundary = scratch.boundary;
-  boundary.assign(1, TComplexD{c[m]->X, c[m]->Y});
+  // The border below the band being filled, as pixels: first the lowest
+  // corner alone, then the boundary of the level below.
+  std::vector<QPoint>& boundary = scratch.boundary;
+  boundary.clear();
+  bool boundaryFinite = cornerFinite[m];
+  if (boundaryFinite) boundary.push_back(corner[m]);
   int e0 = (m + 1) % 3;
   int e = e0;
   bool pending = false, switched = false, flag = false;
-  TComplexD mid, top;
+  int midCorner = 0, topCorner = 0;
+  std::array<QPoint, 8> s;
   for (int j = first; j <= last; ++j) {
     const double level = FLevels[j];
     for (int edge = 0; edge < 3; ++edge) {
@@ -166,28 +179,33 @@ void PseudoSectionData::FillTriangle(int T, const PolygonSink& fill, BandScratch
       }
     }
     if (e != e0) {
-      EdgeEndpoints(T, m, e, mid, flag, top);
+      EdgeEndpoints(m, e, midCorner, flag, topCorner);
       pending = switched = true;
       e0 = e;
     }
     static constexpr int kFrom[3] = {1, 2, 0};
     static constexpr int kTo[3] = {2, 0, 1};
-    const std::array<TComplexD, 8> s = BuildBandPolygon(T, kFrom[e], kTo[e], level);
-    for (const TComplexD& p : boundary) add(p.re, p.im);
+    const std::array<TComplexD, 8> sw = BuildBandPolygon(T, kFrom[e], kTo[e], level);
+    bool sFinite = true;
+    for (std::size_t k = 0; k < 8; ++k) sFinite = PixelOf(sw[k].re, sw[k].im, s[k]) && sFinite;
+    q.insert(q.end(), boundary.begin(), boundary.end());
+    finite = boundaryFinite && sFinite;
     if (!pending) {
-      for (auto it = s.rbegin(); it != s.rend(); ++it) add(it->re, it->im);
+      q.insert(q.end(), s.rbegin(), s.rend());
     } else {
       pending = false;
-      if (flag) add(mid.re, mid.im);
-      for (const TComplexD& p : s) add(p.re, p.im);
-      if (!flag) add(mid.re, mid.im);
+      if (flag) addCorner(midCorner);
+      q.insert(q.end(), s.begin(), s.end());
+      if (!flag) addCorner(midCorner);
     }
     flush(j);
     boundary.assign(s.begin(), s.end());
+    boundaryFinite = sFinite;
   }
-  for (const TComplexD& p : boundary) add(p.re, p.im);
+  q.insert(q.end(), boundary.begin(), boundary.end());
+  finite = boundaryFinite;
   if (switched) {
-    add(top.re, top.im);
+    addCorner(topCorner);
   } else {
     addCorner((m + 1) % 3);
     addCorner((m + 2) % 3);

@@ -4,6 +4,7 @@
 // of quadratic Bezier pieces with the crossings as control points.
 
 #include <algorithm>
+#include <cmath>
 
 #include "views/contour_section/pseudo_section_data.h"
 
@@ -121,29 +122,38 @@ void PseudoSectionData::TraceLevel(double L, const std::vector<int>& crossed,
 }
 
 void PseudoSectionData::DrawIsolines(const PolygonSink& polyline) {
-  // The value range of every triangle, once for all levels.
-  const auto count = static_cast<std::size_t>(std::max(FTriangleCount, 0));
-  std::vector<double> lo(count + 1), hi(count + 1);
-  for (std::size_t t = 1; t <= count; ++t) {
-    const TTriangleRec& tri = FTriangles[t];
+  // The triangles each level crosses, found in one pass over the triangles:
+  // the levels strictly inside a triangle's value range are looked up among
+  // the levels sorted by value (the list of levels itself need not be).
+  // A level that is not a number crosses nothing.
+  const int n = FLevels.Length();
+  std::vector<int> byValue;
+  for (int j = 0; j < n; ++j) {
+    if (!std::isnan(FLevels[j])) byValue.push_back(j);
+  }
+  std::stable_sort(byValue.begin(), byValue.end(),
+                   [this](int a, int b) { return FLevels[a] < FLevels[b]; });
+  std::vector<double> sorted;
+  sorted.reserve(byValue.size());
+  for (const int j : byValue) sorted.push_back(FLevels[j]);
+  std::vector<std::vector<int>> crossed(static_cast<std::size_t>(std::max(n, 0)));
+  for (int t = 1; t <= FTriangleCount; ++t) {
+    const TTriangleRec& tri = FTriangles[static_cast<std::size_t>(t)];
     const double a = FVertices[static_cast<std::size_t>(tri.Vertex[0])].Value;
     const double b = FVertices[static_cast<std::size_t>(tri.Vertex[1])].Value;
     const double c = FVertices[static_cast<std::size_t>(tri.Vertex[2])].Value;
-    lo[t] = std::min({a, b, c});
-    hi[t] = std::max({a, b, c});
-  }
-  std::vector<int> crossed;
-  crossed.reserve(count);
-  for (int j = 0; j < FLevels.Length(); ++j) {
-    const double level = FLevels[j];
-    crossed.clear();
-    for (std::size_t t = 1; t <= count; ++t) {
-      if (lo[t] < level && level < hi[t]) crossed.push_back(static_cast<int>(t));
+    const double lo = std::min({a, b, c});
+    const double hi = std::max({a, b, c});
+    for (auto k = std::upper_bound(sorted.begin(), sorted.end(), lo) - sorted.begin();
+         k < static_cast<std::ptrdiff_t>(sorted.size()) && sorted[static_cast<std::size_t>(k)] < hi;
+         ++k) {
+      crossed[static_cast<std::size_t>(byValue[static_cast<std::size_t>(k)])].push_back(t);
     }
+  }
+  for (int j = 0; j < n; ++j) {
     const std::int32_t color = FIsolineColors[j];
-    TraceLevel(level, crossed, [&](const std::vector<QPoint>& points, std::int32_t) {
-      polyline(points, color);
-    });
+    TraceLevel(FLevels[j], crossed[static_cast<std::size_t>(j)],
+               [&](const std::vector<QPoint>& points, std::int32_t) { polyline(points, color); });
   }
 }
 

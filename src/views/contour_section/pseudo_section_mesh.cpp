@@ -17,15 +17,6 @@ namespace halvex {
 
 namespace {
 
-// Pixel results outside this range are clamped: a drawing surface has no
-// use for them and the rounding to an integer must not overflow.
-constexpr double kPixelLimit = 1.0e8;
-
-int ClampedPixel(double p) {
-  if (std::isnan(p)) return 0;
-  return RoundHalfEvenInt(std::clamp(p, -kPixelLimit, kPixelLimit));
-}
-
 // Pixels per working unit; an extent of zero (or one that is not finite)
 // puts every node on pixel 0 instead of dividing by zero.
 // Stores are reused from one rebuild to the next; they grow with the grid
@@ -259,13 +250,38 @@ void PseudoSectionData::RoundLevels() {
   }
 }
 
+bool PseudoSectionData::LevelsAscending() const {
+  for (int j = 0; j < FLevels.Length(); ++j) {
+    if (std::isnan(FLevels[j]) || (j > 0 && FLevels[j] < FLevels[j - 1])) return false;
+  }
+  return true;
+}
+
 void PseudoSectionData::NudgeValuesOffLevels() {
   // No node may lie exactly on a level: the band fill and the tracing rely
   // on every level crossing an edge strictly between its ends or not at all.
+  // Each level in turn moves a value that equals it, so a value moved onto
+  // a later level moves again.
+  const auto nudge = [](double& value) { value = value + (1e-20 + value / 100000.0); };
+  const int n = FLevels.Length();
+  const double* levels = FLevels.data();
+  const bool ascending = LevelsAscending();
   for (int i = 1; i < FVertexCount; ++i) {
     double& value = FVertices[static_cast<std::size_t>(i)].Value;
-    for (const double level : FLevels) {
-      if (value == level) value = value + (1e-20 + value / 100000.0);
+    if (!ascending) {
+      for (int j = 0; j < n; ++j) {
+        if (value == levels[j]) nudge(value);
+      }
+      continue;
+    }
+    // Levels in order: the next level the value can equal is found by a
+    // search from the one after the last that moved it.
+    const double* from = levels;
+    for (;;) {
+      const double* at = std::lower_bound(from, levels + n, value);
+      if (at == levels + n || !(*at == value)) break;
+      nudge(value);
+      from = at + 1;
     }
   }
 }
@@ -316,16 +332,6 @@ void PseudoSectionData::UpdateScales(double& XMin, double& XMax, double& YMin, d
   FYExtent = FYMax - FYMin;
   FXScale = ScaleFor(FMetaWidth, FXExtent);
   FYScale = ScaleFor(FMetaHeight, FYExtent);
-}
-
-int PseudoSectionData::XToPixel(double X) const { return ClampedPixel((X - FXMin) * FXScale); }
-
-int PseudoSectionData::YToPixel(double Y) const { return ClampedPixel((Y - FYMin) * FYScale); }
-
-bool PseudoSectionData::PixelOf(double X, double Y, QPoint& pixel) const {
-  if (!std::isfinite(X) || !std::isfinite(Y)) return false;
-  pixel = QPoint(XToPixel(X), YToPixel(Y));
-  return true;
 }
 
 int LevelLabelDecimals(double level, double spacing) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <set>
 
 #include "chartext/ini_file.h"
@@ -79,6 +80,72 @@ TEST_F(ContourView, DrawsBandsIsolinesAndAColourBarRightOfThePlot) {
   }
   EXPECT_GT(white, total * 3 / 4);
   EXPECT_LT(white, total);
+}
+
+// A repaint copies the picture and the grid points from the images kept of
+// them; whatever changes the drawing must show at the next paint exactly
+// as a view that never painted before shows it.
+TEST(ContourViewRepaint, EveryChangeOfTheDrawingShowsAtTheNextPaint) {
+  const auto install = [](TPseudoSection2d& v) {
+    v.resize(640, 300);
+    v.FShowMessage = [](const std::string&) {};
+    InstallDemoGrid(v, 41, 16);
+  };
+  struct Change {
+    const char* what;
+    std::function<void(TPseudoSection2d&)> apply;
+  };
+  const Change changes[] = {
+      {"levels and colours", [](TPseudoSection2d& v) {
+         v.FLevelCount = 7;
+         v.FMinContourColor = 0x00FF00;
+         v.ComputeLevels();
+         v.Redraw();
+       }},
+      {"isolines off", [](TPseudoSection2d& v) {
+         v.FShowIsolines = false;
+         v.Redraw();
+       }},
+      {"new values", [](TPseudoSection2d& v) {
+         for (auto& column : v.FGridValues) {
+           for (double& value : column) value = -value;
+         }
+         v.PrepareMesh(false);
+         v.ComputeLevels();
+         v.Redraw();
+       }},
+      {"resized", [](TPseudoSection2d& v) { v.resize(500, 260); }},
+      {"zoomed", [](TPseudoSection2d& v) {
+         v.RenderImage(v.size());
+         const QRect plot = v.ChartRect();
+         v.ZoomRect(QRect(plot.center(), plot.bottomRight()));
+       }},
+      {"grid points hidden", [](TPseudoSection2d& v) {
+         v.PopupItemClick(TPseudoSection2d::kDisplayGridPoint);
+       }},
+      {"grid points restyled", [](TPseudoSection2d& v) {
+         v.FGridSeries->Pointer.Brush.Color = clRed;
+         v.FGridSeries->Pointer.HorizSize = 3;
+       }},
+      {"mesh of another grid", [](TPseudoSection2d& v) { InstallDemoGrid(v, 31, 12); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    TPseudoSection2d shown, fresh;
+    install(shown);
+    install(fresh);
+    const QImage before = shown.RenderImage(shown.size());
+    change.apply(shown);
+    change.apply(fresh);
+    const QImage after = shown.RenderImage(shown.size());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh.RenderImage(fresh.size()));
+    // The widget's own paint, twice (made, then copied), shows the same.
+    for (int paint = 0; paint < 2; ++paint) {
+      EXPECT_EQ(shown.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                after.convertToFormat(QImage::Format_RGB32));
+    }
+  }
 }
 
 TEST_F(ContourView, GridLargerThanTheOldTriangleStoreAndALogarithmicDepthAxisRender) {
@@ -181,12 +248,15 @@ TEST_F(ContourView, SaveXyzFileWritesTheNodesUnderTheDatExtensionAndReportsAFail
 
 TEST_F(ContourView, SavePictureWritesTheWholeChartAsSvgAndReportsAFailedWrite) {
   InstallDemoGrid(view, 5, 4);
+  Render();  // the window keeps images of the picture and the grid points
   answer = dir.filePath(QStringLiteral("section.emf"));
   view.PopupItemClick(TPseudoSection2d::kSavePicture);
   EXPECT_EQ(lastFilters, QStringList{QStringLiteral("SVG files (*.svg)")});
   QFile file(dir.filePath(QStringLiteral("section.svg")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(file.readAll().contains("<svg"));
+  const QByteArray svg = file.readAll();
+  EXPECT_TRUE(svg.contains("<svg"));
+  EXPECT_FALSE(svg.contains("<image")) << "the file gets the shapes, not the window's images";
   EXPECT_TRUE(errors.empty());
 
   answer = dir.filePath(QStringLiteral("missing/section.svg"));

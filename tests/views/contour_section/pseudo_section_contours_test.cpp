@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -185,6 +187,89 @@ TEST(ContourIsolines, SmoothingEndsOpenLinesOnTheirPointsAndJoinsClosedOnes) {
   const std::vector<TComplexD> closed = SmoothIsoline(loop, true);
   EXPECT_EQ(closed.front(), closed.back());
   EXPECT_EQ(closed.front(), (TComplexD{5, 0}));
+}
+
+// A fingerprint of everything a drawing pass hands to its sink: the order
+// of the shapes, their colours and every pixel of their points.
+struct Fingerprint {
+  std::size_t shapes = 0;
+  std::uint64_t hash = 1469598103934665603ull;
+  void Add(std::int64_t v) {
+    for (int b = 0; b < 8; ++b) {
+      hash ^= static_cast<std::uint64_t>(v >> (8 * b)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  }
+  void Shape(const std::vector<QPoint>& points, std::int32_t color) {
+    ++shapes;
+    Add(color);
+    Add(static_cast<std::int64_t>(points.size()));
+    for (const QPoint& p : points) Add((static_cast<std::int64_t>(p.x()) << 32) ^ p.y());
+  }
+};
+
+// The drawings of a few grids must stay exactly what the plain band fill
+// and tracing made of them when these figures were taken: bands meeting
+// isolines pixel for pixel is what the view is judged by, and a faster
+// pass must not move a single point.
+TEST(ContourDrawing, BandsAndIsolinesOfKnownGridsAreUnchanged) {
+  struct Case {
+    const char* name;
+    int nx, nz, levels;
+    bool logLevels, logDepth;
+    std::function<double(int, int)> value;
+    std::size_t bandShapes;
+    std::uint64_t bandHash;
+    std::size_t lineShapes;
+    std::uint64_t lineHash;
+  };
+  const auto bumps = [](int ix, int iz) { return TwoBumps(ix / 32.0, iz / 18.0); };
+  const Case cases[] = {
+      {"two bumps", 33, 19, 12, false, false, bumps,  //
+       1813, 0xfd66d4ddc52edab8ull, 13, 0x6bc02a372ec55de7ull},
+      {"logarithmic levels", 25, 14, 9, true, false,
+       [](int ix, int iz) { return std::exp(TwoBumps(ix / 24.0, iz / 13.0) / 8.0); },  //
+       996, 0x2a7aed654c8e13f3ull, 10, 0x115fcb6f4046fcecull},
+      // Whole numbers on a range of 0..16: plateaus of equal values and
+      // nodes lying on levels, which the levels move off.
+      {"plateaus on levels", 21, 11, 15, false, false,
+       [](int ix, int iz) {
+         return std::clamp(std::round(TwoBumps(ix / 20.0, iz / 10.0) / 2.5), 0.0, 16.0);
+       },
+       959, 0x393d579fee8c0290ull, 18, 0x471b88ed86f586b6ull},
+      {"logarithmic depth axis", 29, 15, 10, false, true, bumps,  //
+       1301, 0xab62274ac47b5509ull, 12, 0x27d21eacb43a8cd4ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoSectionData s;
+    WriteGrid(s, c.nx, c.nz, c.value);
+    s.FReliefShift = arofdoubleM(static_cast<std::size_t>(c.nx));
+    for (int ix = 0; ix < c.nx; ++ix) s.FReliefShift[ix] = 6.0 + 6.0 * std::sin(ix / 5.0);
+    s.FReliefStretch = 0.7;
+    s.FMetaWidth = 6400;
+    s.FMetaHeight = 3600;
+    s.FLevelCount = c.levels;
+    s.FLogScale = c.logLevels;
+    s.PrepareMesh(true);
+    s.ComputeLevels();
+    if (c.logDepth) {
+      // As a logarithmic depth axis makes them; the top row has no logarithm.
+      for (int i = 1; i < s.FVertexCount; ++i) {
+        dVertex3d& v = s.FVertices[static_cast<std::size_t>(i)];
+        v.Y = std::log10(v.DispY);
+      }
+    }
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    s.UpdateScales(x0, x1, y0, y1);
+    Fingerprint bands, lines;
+    s.FillTriangles([&](const std::vector<QPoint>& p, std::int32_t k) { bands.Shape(p, k); });
+    s.DrawIsolines([&](const std::vector<QPoint>& p, std::int32_t k) { lines.Shape(p, k); });
+    EXPECT_EQ(bands.shapes, c.bandShapes);
+    EXPECT_EQ(bands.hash, c.bandHash);
+    EXPECT_EQ(lines.shapes, c.lineShapes);
+    EXPECT_EQ(lines.hash, c.lineHash);
+  }
 }
 
 TEST(ContourXyz, NodesAreWrittenColumnByColumnInFixedWidthScientificNotation) {
