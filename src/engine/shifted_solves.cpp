@@ -25,7 +25,7 @@ constexpr int kStall = 8;
 // A system needs far fewer; more means the preconditioner does not fit.
 constexpr int kMaxIterations = 200;
 // Multiply-adds that reading one double from memory costs against the
-// factorisation's cache-blocked products: the iterations stream B and the
+// factorisation's cache-blocked products: the iterations stream the
 // factor, the factorisation computes from the caches. Plans made with 12,
 // 24 and 40 here ran within a tenth of each other at orders 3000 and 6000.
 constexpr double kReadWork = 12.0;
@@ -50,9 +50,9 @@ double Ratio(double a, double b) { return a > b ? a / b : b / a; }
 
 double FactorWork(double m) { return m * m * m / 3.0; }
 
-// One iteration for all columns of a run: B and the factor read once,
-// products and triangular solves for every column.
-double IterationWork(double m, double columns) { return 2.0 * m * m * kReadWork + 2.0 * m * m * columns; }
+// One iteration for all columns of a run: the factor read twice (its
+// lower half), and two triangular solves for every column.
+double IterationWork(double m, double columns) { return m * m * kReadWork + m * m * columns; }
 
 }  // namespace
 
@@ -217,7 +217,7 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   }
   const std::size_t n = lambda.size();
   const int columns = static_cast<int>(n);
-  std::vector<double> x(m * n, 0.0), r(m * n), z(m * n), p(m * n), q(m * n);
+  std::vector<double> x(m * n, 0.0), r(m * n), z(m * n), p(m * n), mp(m * n);
   std::vector<double> rz(n), bb(n), best(n, std::numeric_limits<double>::infinity()), last(n, 0.0);
   std::vector<int> bestAt(n, 0);
   std::vector<char> running(n, 1);
@@ -230,38 +230,29 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
   z = r;
   ApplyFactor(z.data(), columns, pool);
   p = z;
+  mp = r;  // M p, as M z = r
   for (std::size_t c = 0; c < n; ++c) rz[c] = std::inner_product(r.data() + c * m, r.data() + (c + 1) * m, z.data() + c * m, 0.0);
   UseBlasThreads(1);
   for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
     if (std::none_of(running.begin(), running.end(), [](char c) { return c != 0; })) break;
     if (!GoOn(keepAlive)) return false;
-    // q = B p + lambda p, in blocks of rows.
-    const auto tasks = (m + kRowsPerTask - 1) / kRowsPerTask;
-    pool.ForChunks(tasks, 1, [&](std::size_t t0, std::size_t t1) {
-      for (std::size_t t = t0; t < t1; ++t) {
-        const int row = static_cast<int>(t) * kRowsPerTask;
-        const int rows = std::min(kRowsPerTask, m_ - row);
-        cblas_dgemm(CblasColMajor, CblasNoTrans, CblasNoTrans, rows, columns, m_, 1.0, b_ + row, m_, p.data(), m_, 0.0,
-                    q.data() + row, m_);
-      }
-    });
+    // (B + lambda I) p = M p + (lambda - lambda0) p, with M p carried
+    // along (below), so no iteration reads B.
     pool.ForChunks(n, 1, [&](std::size_t c0, std::size_t c1) {
       for (std::size_t c = c0; c < c1; ++c) {
         if (!running[c]) continue;
-        double* pc = p.data() + c * m;
-        double* qc = q.data() + c * m;
+        const double* pc = p.data() + c * m;
+        const double* mpc = mp.data() + c * m;
         double* xc = x.data() + c * m;
         double* rc = r.data() + c * m;
+        const double shift = lambda[c] - factorLambda_;
         double pq = 0.0;
-        for (std::size_t i = 0; i < m; ++i) {
-          qc[i] += lambda[c] * pc[i];
-          pq += pc[i] * qc[i];
-        }
+        for (std::size_t i = 0; i < m; ++i) pq += pc[i] * (mpc[i] + shift * pc[i]);
         const double alpha = rz[c] / pq;
         double rr = 0.0;
         for (std::size_t i = 0; i < m; ++i) {
           xc[i] += alpha * pc[i];
-          rc[i] -= alpha * qc[i];
+          rc[i] -= alpha * (mpc[i] + shift * pc[i]);
           rr += rc[i] * rc[i];
         }
         last[c] = rr;
@@ -285,10 +276,15 @@ bool ShiftedSolves::Iterate(const std::vector<System*>& systems, WorkerPool& poo
         const double* rc = r.data() + c * m;
         const double* zc = z.data() + c * m;
         double* pc = p.data() + c * m;
+        double* mpc = mp.data() + c * m;
         const double next = std::inner_product(rc, rc + m, zc, 0.0);
         const double beta = next / rz[c];
         rz[c] = next;
-        for (std::size_t i = 0; i < m; ++i) pc[i] = zc[i] + beta * pc[i];
+        // p = z + beta p, and so M p = r + beta M p.
+        for (std::size_t i = 0; i < m; ++i) {
+          pc[i] = zc[i] + beta * pc[i];
+          mpc[i] = rc[i] + beta * mpc[i];
+        }
       }
     });
   }

@@ -11,9 +11,12 @@
 // preconditioned with the nearest factor: B + lambda I and B + lambda0 I
 // share their eigenvectors, so the preconditioned matrix has its
 // eigenvalues between 1 and lambda / lambda0 and the iterations needed
-// follow from that ratio alone. Which lambdas to factor is chosen by cost
-// (factorisations against iterations, each reading B and the factor once),
-// the lambdas split into runs of neighbours by dynamic programming.
+// follow from that ratio alone. With the preconditioner M = B + lambda0 I
+// the product (B + lambda I) p is M p + (lambda - lambda0) p, and M p
+// follows from the recurrences (M z = r), so an iteration reads only the
+// factor. Which lambdas to factor is chosen by cost (factorisations against
+// iterations), the lambdas split into runs of neighbours by dynamic
+// programming.
 //
 // Only one factor is held at a time (one m x m work matrix besides B); the
 // last one is kept for the next call, whose lambdas may lie near it.
