@@ -142,8 +142,6 @@ std::vector<Pin> GroupPins(const RegularisationRows& S, int P) {
   return pins;
 }
 
-// Whether the work in the data space stays below the budget: the band
-// solves and the Gram matrix, then ten samples' shifted solves and products.
 // fn(begin, end) over [0, count) by the pool in kPasses passes, with the
 // window's turn between them. False when keepAlive abandoned the work.
 template <class Fn>
@@ -158,6 +156,8 @@ bool InPasses(WorkerPool& pool, std::size_t count, const KeepAlive& keepAlive, F
   return true;
 }
 
+// Whether the work in the data space stays below the budget: the band
+// solves and the Gram matrix, then ten samples' shifted solves and products.
 bool Suits(int P, int N, int groups, int band, double budget) {
   if (N == 0 || P == 0 || groups > kMaxGroups) return false;
   const double p = P, n = N, b = band, g = groups;
@@ -334,20 +334,7 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
     std::copy(rows.data() + (total - keep) * N, rows.data() + total * N, rows.data());
     if (!GoOn(keepAlive)) return false;
   }
-  // Both triangles, for the row-block products of the iterations: the
-  // upper from the lower in square tiles, which stay in the caches where a
-  // strided copy of whole columns would not.
-  constexpr std::size_t kTile = 64;
-  return InPasses(pool, (N + kTile - 1) / kTile, keepAlive, [&](std::size_t t0, std::size_t t1) {
-    for (std::size_t c0 = t0 * kTile; c0 < std::min(N, t1 * kTile); c0 += kTile) {
-      const std::size_t c1 = std::min(N, c0 + kTile);
-      for (std::size_t r0 = 0; r0 < c1; r0 += kTile) {
-        for (std::size_t c = c0; c < c1; ++c) {
-          for (std::size_t r = r0; r < std::min(c, r0 + kTile); ++r) w[r + c * N] = w[c + r * N];
-        }
-      }
-    }
-  });
+  return true;
 }
 
 // W += X X^T for the columns of tile t (its diagonal block and the rows
@@ -529,8 +516,6 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
     systems[i].Columns = samples[i].columns.data();
     systems[i].Count = 1 + groups_;
   }
-  // After each run of shifted solves: assemble, check, and once refine
-  // with the factor still at hand.
   // The window gets its turn between the products of each sample; a stop
   // leaves the rest unsolved.
   bool stopped = false;
@@ -538,6 +523,8 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
     stopped = stopped || !GoOn(keepAlive);
     return !stopped;
   };
+  // After each run of shifted solves: assemble, check, and once refine
+  // with the factor still at hand.
   const auto afterRun = [&](std::vector<ShiftedSolves::System*>& run) {
     for (ShiftedSolves::System* system : run) {
       const auto i = static_cast<std::size_t>(system - systems.data());

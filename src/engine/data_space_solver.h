@@ -93,7 +93,7 @@ class DataSpaceSolver {
   void GTimes(const double* v, double* out) const;
   // Removes the pinned groups' part of z: z := z - F F^T z, f := F^T z.
   void Project(double* z, double* f) const;
-  // H^T H into w_ (both triangles) and Hf, streaming rows of H.
+  // H^T H into gram_ (its lower triangle) and Hf, streaming rows of H.
   bool BuildGram(const KeepAlive& keepAlive);
   void AddGramTile(const double* block, int count, int t);
   // The first column of the sample's system: H^T c.

@@ -29,8 +29,8 @@ constexpr int kMaxIterations = 200;
 // factor, the factorisation computes from the caches. Plans made with 12,
 // 24 and 40 here ran within a tenth of each other at orders 3000 and 6000.
 constexpr double kReadWork = 12.0;
-// Rows per task of a product with B or the factor: fixed, so that the
-// results do not depend on the thread count.
+// Rows per task of a product with the factor: fixed, so that the results
+// do not depend on the thread count.
 constexpr int kRowsPerTask = 256;
 // Rows of the factor per step of its substitutions.
 constexpr int kSolveBlock = 256;

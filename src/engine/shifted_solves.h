@@ -43,8 +43,8 @@ class ShiftedSolves {
     bool Again = false;  // set by AfterRun: solve the new right-hand sides
   };
 
-  // B: m x m, column-major, both triangles; it must stay unchanged while
-  // this object uses it. Drops a factor of another matrix.
+  // B: m x m, column-major; only its lower triangle is read. It must stay
+  // unchanged while this object uses it. Drops a factor of another matrix.
   void SetMatrix(const double* b, int m);
   int Order() const { return m_; }
 
