@@ -41,12 +41,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/batched_row_dots.h"
-#include "engine/dense_blas.h"
-#include "engine/engine_host.h"
-#include "engine/field_geometry.h"
-#include "engine/mesh_inversion.h"
-#include "engine/parallel_ranges.h"
+#include "engine/vectors/batched_row_dots.h"
+#include "engine/solvers/dense_blas.h"
+#include "engine/parallel/engine_host.h"
+#include "engine/forward/field_geometry.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/parallel_ranges.h"
 #include "peak_memory.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // "Objects" route), under the normal field the written projects declare:
 // 50000 nT at an inclination of 60 degrees. For the project writers.
 
-#include "engine/forward.h"
+#include "engine/forward/forward.h"
 
 namespace halvex {
 

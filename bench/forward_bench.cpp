@@ -14,8 +14,8 @@
 
 #include <cmath>
 
-#include "engine/forward.h"
-#include "engine/kernel_builder.h"
+#include "engine/forward/forward.h"
+#include "engine/forward/kernel_builder.h"
 
 namespace halvex {
 namespace {

@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/mesh_inversion.h"
-#include "engine/parallel_ranges.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/parallel_ranges.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "deterministic_noise.h"
 #include "field_of_bodies.h"
 #include "app/files/project_file.h"
-#include "engine/forward.h"
+#include "engine/forward/forward.h"
 
 namespace {
 

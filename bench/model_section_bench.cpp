@@ -8,7 +8,7 @@
 #include "offscreen_application.h"
 #include "peak_memory.h"
 #include "views/model_section/model_section_2d.h"
-#include "views/model_section/model_section_data.h"
+#include "views/section_data/model_section_data.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/line_parsers.h"
-#include "engine/number_text.h"
+#include "engine/text/line_parsers.h"
+#include "engine/text/number_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/mesh_inversion.h"
+#include "engine/inversion/mesh_inversion.h"
 
 namespace {
 

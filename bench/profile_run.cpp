@@ -32,9 +32,9 @@
 #include "app/project/objects_section_view.h"
 #include "app/project/project.h"
 #include "app/files/project_file.h"
-#include "engine/mesh_inversion.h"
-#include "engine/number_text.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/text/number_text.h"
+#include "views/section_data/model_section_data.h"
 
 namespace {
 

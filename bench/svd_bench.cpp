@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/svd.h"
+#include "engine/numerics/svd.h"
 
 namespace {
 

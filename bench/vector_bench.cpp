@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "engine/sse_vector.h"
-#include "engine/x87_vector.h"
+#include "engine/vectors/sse_vector.h"
+#include "engine/vectors/x87_vector.h"
 
 namespace {
 

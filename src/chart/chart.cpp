@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/html_text.h"
-#include "engine/errors.h"
+#include "chart/look/html_text.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 

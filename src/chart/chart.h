@@ -19,7 +19,7 @@
 
 #include "chart/chart_axis.h"
 #include "chart/chart_parts.h"
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 #include "chart/chart_tool.h"
 
 namespace halvex {

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "chart/chart.h"
-#include "chart/format_float.h"
-#include "chart/html_text.h"
+#include "chart/scale/format_float.h"
+#include "chart/look/html_text.h"
 
 namespace halvex {
 

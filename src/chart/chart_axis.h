@@ -10,12 +10,12 @@
 #include <functional>
 #include <vector>
 
-#include "chart/axis_labels.h"
-#include "chart/axis_limits.h"
-#include "chart/axis_scale.h"
+#include "chart/scale/axis_labels.h"
+#include "chart/scale/axis_limits.h"
+#include "chart/scale/axis_scale.h"
 #include "chart/chart_enums.h"
-#include "chart/chart_font.h"
-#include "chart/chart_pen.h"
+#include "chart/look/chart_font.h"
+#include "chart/look/chart_pen.h"
 
 namespace halvex {
 

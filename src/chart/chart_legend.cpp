@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "chart/chart.h"
-#include "chart/html_text.h"
+#include "chart/look/html_text.h"
 
 namespace halvex {
 

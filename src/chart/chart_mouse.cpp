@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/axis_pan.h"
+#include "chart/scale/axis_pan.h"
 #include "chart/chart.h"
 
 namespace halvex {

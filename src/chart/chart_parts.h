@@ -4,12 +4,12 @@
 #include <QRect>
 #include <QStringList>
 
-#include "chart/chart_brush.h"
+#include "chart/look/chart_brush.h"
 #include "chart/chart_enums.h"
-#include "chart/chart_font.h"
-#include "chart/chart_gradient.h"
-#include "chart/chart_pen.h"
-#include "chart/chart_shadow.h"
+#include "chart/look/chart_font.h"
+#include "chart/look/chart_gradient.h"
+#include "chart/look/chart_pen.h"
+#include "chart/look/chart_shadow.h"
 
 namespace halvex {
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 
 class QMouseEvent;
 

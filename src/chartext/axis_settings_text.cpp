@@ -2,12 +2,12 @@
 
 #include <QStringList>
 
-#include "chart/text_to_float_dot.h"
+#include "chart/scale/text_to_float_dot.h"
 #include "chartext/element_text.h"
 #include "chartext/ordinal_field.h"
 #include "chartext/settings_numbers.h"
 #include "chartext/settings_tokens.h"
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

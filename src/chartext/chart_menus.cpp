@@ -13,9 +13,9 @@
 
 #include <exception>
 
-#include "chart/axis_editor.h"
-#include "chart/legend_editor.h"
-#include "chart/series_editor.h"
+#include "chart/editors/axis_editor.h"
+#include "chart/editors/legend_editor.h"
+#include "chart/editors/series_editor.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/series_settings_text.h"
 #include "chartext/series_points_file.h"

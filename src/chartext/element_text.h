@@ -8,11 +8,11 @@
 
 #include <QString>
 
-#include "chart/chart_brush.h"
-#include "chart/chart_font.h"
-#include "chart/chart_gradient.h"
-#include "chart/chart_pen.h"
-#include "chart/chart_shadow.h"
+#include "chart/look/chart_brush.h"
+#include "chart/look/chart_font.h"
+#include "chart/look/chart_gradient.h"
+#include "chart/look/chart_pen.h"
+#include "chart/look/chart_shadow.h"
 
 namespace halvex {
 

@@ -16,7 +16,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 #include "chartext/ini_file.h"
 
 namespace halvex {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chart/chart_axis.h"
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 
 namespace halvex {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/element_text.h"
 #include "chartext/ordinal_field.h"
 #include "chartext/settings_numbers.h"

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 
 namespace halvex {
 

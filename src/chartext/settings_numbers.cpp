@@ -6,9 +6,9 @@
 #include <string>
 
 #include "chartext/settings_text_error.h"
-#include "engine/errors.h"
-#include "engine/number_text.h"
-#include "engine/round_half_even.h"
+#include "engine/base/errors.h"
+#include "engine/text/number_text.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "chartext/settings_numbers.h"
-#include "engine/number_text.h"
-#include "engine/round_half_even.h"
+#include "engine/text/number_text.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

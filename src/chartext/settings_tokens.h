@@ -7,7 +7,7 @@
 #include <QChar>
 #include <QString>
 
-#include "engine/dyn_array.h"
+#include "engine/base/dyn_array.h"
 
 namespace halvex {
 

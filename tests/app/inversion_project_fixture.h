@@ -5,8 +5,8 @@
 // zeros in the section.
 
 #include "app/project/project.h"
-#include "engine/forward.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/forward/forward.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex::test {
 

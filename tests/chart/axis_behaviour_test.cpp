@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "chart/axis_pan.h"
+#include "chart/scale/axis_pan.h"
 #include "chart/chart.h"
-#include "chart/custom_series.h"
-#include "chart/linlog.h"
+#include "chart/series/custom_series.h"
+#include "chart/scale/linlog.h"
 
 namespace halvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/axis_editor.h"
+#include "chart/editors/axis_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QSpinBox>
 
 #include "chart/chart.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "sample_charts.h"
 
 #include <QTabWidget>

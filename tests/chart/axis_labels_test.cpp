@@ -1,10 +1,10 @@
-#include "chart/axis_labels.h"
+#include "chart/scale/axis_labels.h"
 
 #include <gtest/gtest.h>
 
-#include "chart/axis_limits.h"
-#include "chart/format_float.h"
-#include "chart/linlog.h"
+#include "chart/scale/axis_limits.h"
+#include "chart/scale/format_float.h"
+#include "chart/scale/linlog.h"
 
 namespace halvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/axis_limits.h"
+#include "chart/scale/axis_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "chart/axis_scale.h"
+#include "chart/scale/axis_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "chart/linlog.h"
+#include "chart/scale/linlog.h"
 
 namespace halvex {
 namespace {

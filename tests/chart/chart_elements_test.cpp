@@ -4,14 +4,14 @@
 #include <QFile>
 #include <set>
 
-#include "chart/brush_patterns.h"
+#include "chart/look/brush_patterns.h"
 #include "chart/chart.h"
-#include "chart/chart_font.h"
-#include "chart/chart_pen.h"
-#include "chart/custom_series.h"
-#include "chart/text_to_float_dot.h"
-#include "engine/errors.h"
-#include "engine/no_value.h"
+#include "chart/look/chart_font.h"
+#include "chart/look/chart_pen.h"
+#include "chart/series/custom_series.h"
+#include "chart/scale/text_to_float_dot.h"
+#include "engine/base/errors.h"
+#include "engine/base/no_value.h"
 #include "sample_charts.h"
 
 namespace halvex {

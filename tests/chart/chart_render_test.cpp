@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "chart/custom_series.h"
-#include "chart/linlog.h"
+#include "chart/series/custom_series.h"
+#include "chart/scale/linlog.h"
 #include "sample_charts.h"
 
 namespace halvex {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 
 namespace halvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/html_text.h"
+#include "chart/look/html_text.h"
 
 #include <gtest/gtest.h>
 

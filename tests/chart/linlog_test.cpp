@@ -1,8 +1,8 @@
-#include "chart/linlog.h"
+#include "chart/scale/linlog.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "chart/custom_series.h"
-#include "chart/map_series.h"
+#include "chart/series/custom_series.h"
+#include "chart/series/map_series.h"
 
 namespace halvex::testing {
 

@@ -13,7 +13,7 @@
 #include "chartext/axis_settings_text.h"
 #include "chartext/element_text.h"
 #include "chartext/settings_text_error.h"
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 
 namespace halvex {
 namespace {

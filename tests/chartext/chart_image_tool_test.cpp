@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "chart/chart.h"
-#include "chart/custom_series.h"
-#include "chart/linlog.h"
+#include "chart/series/custom_series.h"
+#include "chart/scale/linlog.h"
 #include "chartext/tool_picture.h"
 #include "chartext/vector_drawing.h"
 

@@ -13,10 +13,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "chart/axis_editor.h"
+#include "chart/editors/axis_editor.h"
 #include "chart/chart.h"
-#include "chart/custom_series.h"
-#include "chart/series_editor.h"
+#include "chart/series/custom_series.h"
+#include "chart/editors/series_editor.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/chart_menus.h"
 #include "chartext/qstring_printer.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "chart/chart.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/qstring_printer.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/look_store.h"

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "chart/chart.h"
-#include "chart/custom_series.h"
-#include "chart/map_series.h"
+#include "chart/series/custom_series.h"
+#include "chart/series/map_series.h"
 #include "chartext/qstring_printer.h"
 #include "chartext/series_settings_text.h"
 #include "chartext/settings_text_error.h"

@@ -11,7 +11,7 @@
 #include "chartext/settings_numbers.h"
 #include "chartext/settings_text_error.h"
 #include "chartext/settings_tokens.h"
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "chart/chart.h"
 #include "chart/chart_preview.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/two_chart_preview.h"
 
 namespace halvex {

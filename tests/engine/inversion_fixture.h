@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/field_geometry.h"
-#include "engine/mesh_inversion.h"
+#include "engine/forward/field_geometry.h"
+#include "engine/inversion/mesh_inversion.h"
 
 namespace halvex::testing {
 

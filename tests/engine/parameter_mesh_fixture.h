@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/parameter_mesh.h"
+#include "engine/inversion/parameter_mesh.h"
 
 namespace halvex::testing {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine_host.h"
+#include "engine/parallel/engine_host.h"
 
 namespace halvex::testing {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "views/model_section/model_section_data.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex::test {
 

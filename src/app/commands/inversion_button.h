@@ -4,7 +4,7 @@
 // the button's idle and running pictures.
 
 #include "app/window/data_chart.h"
-#include "app/commands/inversion_command.h"
+#include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
 

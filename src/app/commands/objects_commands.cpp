@@ -4,8 +4,8 @@
 #include "app/commands/command_groups.h"
 #include "app/window/main_form.h"
 #include "app/project/objects_to_bodies.h"
-#include "chart/map_series.h"
-#include "engine/forward.h"
+#include "chart/series/map_series.h"
+#include "engine/forward/forward.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/dialogs/objects_editor.h"
 

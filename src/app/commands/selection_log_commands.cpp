@@ -11,8 +11,8 @@
 #include "app/files/one_d_log.h"
 #include "app/files/selection_file.h"
 #include "app/files/text_file.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "app/commands/command_groups.h"
-#include "app/commands/file_menu_opens.h"
+#include "app/window/file_menu_opens.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/setup_form.h"
 #include "views/model_section/model_section_2d.h"

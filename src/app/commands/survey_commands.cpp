@@ -18,7 +18,7 @@
 #include "app/files/import_model_file.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/ini_file.h"
 #include "chartext/look_store.h"
 #include "views/model_section/model_section_2d.h"

@@ -4,7 +4,7 @@
 
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
-#include "app/commands/inversion_command.h"
+#include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
 #include "chartext/two_chart_preview.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/project/project.h"
-#include "engine/parameter_mesh.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/inversion/parameter_mesh.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

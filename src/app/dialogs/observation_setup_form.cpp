@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "chart/limit_held_spin_box.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "chart/editors/limit_held_spin_box.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 

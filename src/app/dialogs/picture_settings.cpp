@@ -21,10 +21,10 @@
 #include "app/files/text_file.h"
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
-#include "chart/chart_series.h"
-#include "chart/limit_held_spin_box.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "chart/series/chart_series.h"
+#include "chart/editors/limit_held_spin_box.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 namespace {

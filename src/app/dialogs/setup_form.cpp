@@ -19,10 +19,10 @@
 #include <array>
 
 #include "app/project/row_groups.h"
-#include "chart/limit_held_spin_box.h"
-#include "engine/checked_int.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "chart/editors/limit_held_spin_box.h"
+#include "engine/base/checked_int.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

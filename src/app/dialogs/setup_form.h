@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "app/project/project.h"
-#include "views/dialogs/input_query.h"
+#include "views/controls/input_query.h"
 
 class QCheckBox;
 class QComboBox;

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "app/files/text_file.h"
-#include "engine/array_utils.h"
-#include "engine/line_parsers.h"
-#include "engine/no_value.h"
-#include "engine/round_half_even.h"
+#include "engine/base/array_utils.h"
+#include "engine/text/line_parsers.h"
+#include "engine/base/no_value.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

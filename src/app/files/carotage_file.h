@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

@@ -6,9 +6,9 @@
 
 #include "app/project/node_grid.h"
 #include "app/files/text_file.h"
-#include "engine/number_text.h"
-#include "engine/real_text.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/text/number_text.h"
+#include "engine/text/real_text.h"
+#include "views/section_data/model_section_data.h"
 #include "views/contour_section/pseudo_section_data.h"
 
 namespace halvex {

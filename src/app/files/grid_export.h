@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

@@ -7,7 +7,7 @@
 
 #include "app/files/project_file.h"
 #include "app/files/text_file.h"
-#include "engine/line_parsers.h"
+#include "engine/text/line_parsers.h"
 
 namespace halvex {
 

@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

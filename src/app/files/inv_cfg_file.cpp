@@ -9,9 +9,9 @@
 
 #include "app/files/text_file.h"
 #include "app/project/row_groups.h"
-#include "engine/errors.h"
-#include "engine/line_parsers.h"
-#include "engine/real_text.h"
+#include "engine/base/errors.h"
+#include "engine/text/line_parsers.h"
+#include "engine/text/real_text.h"
 
 namespace halvex {
 

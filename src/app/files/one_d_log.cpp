@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/line_parsers.h"
-#include "engine/no_value.h"
-#include "engine/real_text.h"
+#include "engine/text/line_parsers.h"
+#include "engine/base/no_value.h"
+#include "engine/text/real_text.h"
 
 namespace halvex {
 namespace {

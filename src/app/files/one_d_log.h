@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/files/text_file.h"
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

@@ -9,13 +9,13 @@
 #include <QFileInfo>
 
 #include "app/files/text_file.h"
-#include "engine/interpolation.h"
-#include "engine/line_parsers.h"
-#include "engine/memory_budget.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
-#include "engine/real_text.h"
-#include "engine/round_half_even.h"
+#include "engine/numerics/interpolation.h"
+#include "engine/text/line_parsers.h"
+#include "engine/parallel/memory_budget.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
+#include "engine/text/real_text.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

@@ -15,10 +15,10 @@
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
 #include "app/files/text_file.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
-#include "engine/line_parsers.h"
-#include "engine/real_text.h"
+#include "engine/text/line_parsers.h"
+#include "engine/text/real_text.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/line_parsers.h"
-#include "engine/real_text.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/text/line_parsers.h"
+#include "engine/text/real_text.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

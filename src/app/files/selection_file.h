@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/files/text_file.h"
-#include "engine/arrays.h"
-#include "views/model_section/section_types.h"
+#include "engine/base/arrays.h"
+#include "views/section_data/section_types.h"
 
 namespace halvex {
 

@@ -9,8 +9,8 @@
 #include <limits>
 #include <optional>
 
-#include "engine/errors.h"
-#include "engine/number_text.h"
+#include "engine/base/errors.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/arrays.h"
-#include "engine/line_parsers.h"
+#include "engine/base/arrays.h"
+#include "engine/text/line_parsers.h"
 
 namespace halvex {
 

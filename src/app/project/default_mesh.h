@@ -4,7 +4,7 @@
 // pair of neighbouring stations. The same mesh the mesh constructor offers
 // at load, so a runner without a window builds it too.
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

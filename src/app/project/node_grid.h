@@ -3,7 +3,7 @@
 // cells that touch it (four inside the section, two on an edge, one at a
 // corner). The contour views and the grid export draw from it.
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

@@ -3,8 +3,8 @@
 // section before a run: the bounds of the body parameters follow the part
 // of the section on screen, and the bodies are kept below its ground.
 
-#include "engine/objects_section.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/inversion/objects_section.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

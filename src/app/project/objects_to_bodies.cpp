@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "views/dialogs/objects_editor.h"
 
 namespace halvex {

@@ -3,8 +3,8 @@
 // bodies of the forward problem. The forward and the inversion command both
 // hand their objects to the engine this way.
 
-#include "chart/map_series.h"
-#include "engine/body.h"
+#include "chart/series/map_series.h"
+#include "engine/forward/body.h"
 
 namespace halvex {
 

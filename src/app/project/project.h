@@ -13,9 +13,9 @@
 #include <QStringList>
 
 #include "app/project/station.h"
-#include "engine/arrays.h"
-#include "engine/field_geometry.h"
-#include "engine/int_pair.h"
+#include "engine/base/arrays.h"
+#include "engine/forward/field_geometry.h"
+#include "engine/base/int_pair.h"
 
 namespace halvex {
 

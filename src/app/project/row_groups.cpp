@@ -1,6 +1,6 @@
 #include "app/project/row_groups.h"
 
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

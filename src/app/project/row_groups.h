@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "engine/int_pair.h"
+#include "engine/base/int_pair.h"
 
 namespace halvex {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One observation station of a profile and the observation set of a field.
 
-#include "engine/dyn_array.h"
+#include "engine/base/dyn_array.h"
 
 namespace halvex {
 

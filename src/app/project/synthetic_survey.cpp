@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 
 namespace halvex {
 

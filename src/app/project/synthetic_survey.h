@@ -4,7 +4,7 @@
 // with which the mesh constructor starts from the mesh a project has.
 
 #include "app/project/station.h"
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

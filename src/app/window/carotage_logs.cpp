@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/brush_patterns.h"
+#include "chart/look/brush_patterns.h"
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
-#include "chart/custom_series.h"
-#include "chart/tcolor.h"
+#include "chart/series/custom_series.h"
+#include "chart/look/tcolor.h"
 #include "chartext/chart_image_tool.h"
-#include "engine/interpolation.h"
-#include "engine/no_value.h"
-#include "engine/round_half_even.h"
+#include "engine/numerics/interpolation.h"
+#include "engine/base/no_value.h"
+#include "engine/base/round_half_even.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

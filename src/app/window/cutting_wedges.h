@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 class QPainter;
 

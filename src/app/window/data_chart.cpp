@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "app/window/observed_series.h"
-#include "engine/errors.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "engine/base/errors.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 

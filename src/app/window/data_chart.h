@@ -12,8 +12,8 @@
 
 #include "app/project/project.h"
 #include "chart/chart.h"
-#include "chart/custom_series.h"
-#include "views/model_section/section_types.h"
+#include "chart/series/custom_series.h"
+#include "views/section_data/section_types.h"
 
 namespace halvex {
 

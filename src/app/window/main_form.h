@@ -18,8 +18,8 @@
 #include "app/project/project.h"
 #include "app/files/settings_location.h"
 #include "app/files/stored_settings.h"
-#include "engine/mesh_inversion.h"
-#include "views/dialogs/input_query.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "views/controls/input_query.h"
 
 class QAction;
 class QDialog;

@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "app/commands/grid_export_command.h"
+#include "app/window/grid_export_command.h"
 #include "app/window/main_form.h"
 #include "app/files/section_file.h"
 #include "app/files/project_file.h"

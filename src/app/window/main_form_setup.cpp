@@ -5,7 +5,7 @@
 
 #include "app/dialogs/block_preview.h"
 #include "app/window/main_form.h"
-#include "engine/parameter_mesh.h"
+#include "engine/inversion/parameter_mesh.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

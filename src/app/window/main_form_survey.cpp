@@ -7,7 +7,7 @@
 #include <QSplitter>
 
 #include "app/window/data_chart.h"
-#include "chart/map_series.h"
+#include "chart/series/map_series.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
 #include "app/project/synthetic_survey.h"

@@ -10,17 +10,17 @@
 #include <memory>
 
 #include "app/window/cutting_wedges.h"
-#include "app/commands/inversion_command.h"
+#include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
 #include "app/window/view_transfer.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
-#include "views/dialogs/pseudo_setup.h"
+#include "views/contour_section/pseudo_setup.h"
 
 namespace halvex {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/project/node_grid.h"
 #include "chartext/axis_settings_text.h"
-#include "engine/field_geometry.h"
+#include "engine/forward/field_geometry.h"
 #include "views/contour_section/pseudo_section_2d.h"
 
 namespace halvex {

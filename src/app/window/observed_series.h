@@ -3,7 +3,7 @@
 // carry a label (a data weight worth showing) get a mark: a mark per point
 // would bury the curve under its own values.
 
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 
 namespace halvex {
 

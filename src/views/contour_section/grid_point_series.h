@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/raster_layer.h"
 
 namespace halvex {

@@ -9,12 +9,12 @@
 
 #include <cmath>
 
-#include "chart/html_text.h"
-#include "chart/linlog.h"
+#include "chart/look/html_text.h"
+#include "chart/scale/linlog.h"
 #include "chartext/ini_file.h"
 #include "chartext/look_store.h"
 #include "chartext/settings_text_error.h"
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 #include "views/contour_section/grid_point_series.h"
 
 namespace halvex {

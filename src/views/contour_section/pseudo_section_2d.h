@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "chart/chart.h"
-#include "chart/chart_font.h"
-#include "chart/custom_series.h"
+#include "chart/look/chart_font.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
 #include "chartext/vector_drawing.h"
 #include "views/contour_section/pseudo_section_data.h"

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/html_text.h"
-#include "engine/round_half_even.h"
+#include "chart/look/html_text.h"
+#include "engine/base/round_half_even.h"
 #include "views/contour_section/pseudo_section_2d.h"
 
 namespace halvex {

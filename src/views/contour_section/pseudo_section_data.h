@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/arrays.h"
-#include "engine/no_value.h"
+#include "engine/base/arrays.h"
+#include "engine/base/no_value.h"
 
 namespace halvex {
 

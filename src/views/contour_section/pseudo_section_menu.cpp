@@ -10,10 +10,10 @@
 
 #include <algorithm>
 
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/contour_section/pseudo_section_xyz.h"
-#include "views/dialogs/pseudo_setup.h"
+#include "views/contour_section/pseudo_setup.h"
 
 namespace halvex {
 

@@ -6,11 +6,11 @@
 #include <charconv>
 #include <string>
 
-#include "engine/array_utils.h"
-#include "engine/color_ramp.h"
-#include "engine/mesh_drape.h"
-#include "engine/number_text.h"
-#include "engine/round_half_even.h"
+#include "engine/base/array_utils.h"
+#include "views/rendering/color_ramp.h"
+#include "engine/forward/mesh_drape.h"
+#include "engine/text/number_text.h"
+#include "engine/base/round_half_even.h"
 #include "views/contour_section/pseudo_section_data.h"
 
 namespace halvex {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/round_half_even.h"
-#include "engine/sym_log.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/round_half_even.h"
+#include "engine/numerics/sym_log.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 namespace {

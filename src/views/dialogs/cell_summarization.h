@@ -5,7 +5,7 @@
 // smoothing pass (each cell averaged with its edge neighbours). Both read
 // layer 0 of a section and write a separate array of the same size.
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

@@ -9,14 +9,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "chart/limit_held_spin_box.h"
-#include "engine/array_utils.h"
-#include "engine/color_ramp.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "chart/editors/limit_held_spin_box.h"
+#include "engine/base/array_utils.h"
+#include "views/rendering/color_ramp.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 #include "views/dialogs/cell_summarization.h"
 #include "views/model_section/model_section_2d.h"
-#include "views/model_section/section_types.h"
+#include "views/section_data/section_types.h"
 
 namespace halvex {
 namespace {

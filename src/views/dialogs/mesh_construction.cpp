@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/checked_int.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "engine/base/checked_int.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 

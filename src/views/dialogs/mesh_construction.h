@@ -5,7 +5,7 @@
 // functions, shared by the mesh constructor dialog and by whatever builds a
 // default mesh without one.
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 namespace halvex {
 

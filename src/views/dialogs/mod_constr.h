@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/arrays.h"
+#include "engine/base/arrays.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/chart_series.h"
-#include "engine/ground_shift.h"
-#include "engine/number_text.h"
+#include "chart/series/chart_series.h"
+#include "engine/forward/ground_shift.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

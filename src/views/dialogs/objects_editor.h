@@ -17,7 +17,7 @@
 
 #include <QObject>
 
-#include "chart/map_series.h"
+#include "chart/series/map_series.h"
 
 namespace halvex {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/interpolation.h"
+#include "engine/numerics/interpolation.h"
 
 namespace halvex {
 

@@ -3,8 +3,8 @@
 // events the pointer may cross several cells; painting must set them all,
 // not only the cell under each event.
 
-#include "engine/dyn_array.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/dyn_array.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

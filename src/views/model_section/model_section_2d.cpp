@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 
 namespace halvex {
 

@@ -15,12 +15,12 @@
 #include <optional>
 
 #include "chart/chart.h"
-#include "chart/chart_font.h"
-#include "chart/custom_series.h"
+#include "chart/look/chart_font.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
-#include "views/dialogs/input_query.h"
+#include "views/controls/input_query.h"
 #include "views/rendering/model_bitmap_painter.h"
-#include "views/model_section/model_section_data.h"
+#include "views/section_data/model_section_data.h"
 #include "views/rendering/smooth_renderer.h"
 
 class QAction;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/number_text.h"
-#include "engine/round_half_even.h"
-#include "engine/sym_log.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/text/number_text.h"
+#include "engine/base/round_half_even.h"
+#include "engine/numerics/sym_log.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

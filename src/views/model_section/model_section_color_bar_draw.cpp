@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "chart/html_text.h"
-#include "engine/round_half_even.h"
+#include "chart/look/html_text.h"
+#include "engine/base/round_half_even.h"
 #include "views/rendering/section_color.h"
 
 #include "views/model_section/model_section_2d.h"

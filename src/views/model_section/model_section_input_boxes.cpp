@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/number_text.h"
-#include "engine/no_value.h"
+#include "engine/text/number_text.h"
+#include "engine/base/no_value.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

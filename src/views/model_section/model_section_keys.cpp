@@ -1,7 +1,7 @@
 // The keyboard commands of the section widget, the pointer shape, the three
 // status texts, and the cell edits the keys share with the mouse tools.
 
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 
 #include "chartext/two_chart_preview.h"
-#include "views/dialogs/block_section_setup_dialog.h"
-#include "views/dialogs/cell_setup_dialog.h"
+#include "views/model_section/block_section_setup_dialog.h"
+#include "views/model_section/cell_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/array_utils.h"
-#include "engine/interpolation.h"
-#include "engine/mesh_drape.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/array_utils.h"
+#include "engine/numerics/interpolation.h"
+#include "engine/forward/mesh_drape.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

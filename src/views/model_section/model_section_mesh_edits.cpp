@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "engine/array_utils.h"
-#include "engine/interpolation.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/array_utils.h"
+#include "engine/numerics/interpolation.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/line_parsers.h"
-#include "engine/number_text.h"
-#include "engine/round_half_even.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/text/line_parsers.h"
+#include "engine/text/number_text.h"
+#include "engine/base/round_half_even.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

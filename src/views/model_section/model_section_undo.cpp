@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/checked_int.h"
-#include "engine/errors.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/checked_int.h"
+#include "engine/base/errors.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

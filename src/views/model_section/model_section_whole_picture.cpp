@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/round_half_even.h"
+#include "engine/base/round_half_even.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/dyn_array.h"
-#include "views/model_section/section_types.h"
+#include "engine/base/dyn_array.h"
+#include "views/section_data/section_types.h"
 
 namespace halvex {
 

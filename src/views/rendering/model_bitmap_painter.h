@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "views/model_section/model_section_data.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

@@ -5,8 +5,8 @@
 
 #include <QColor>
 
-#include "chart/tcolor.h"
-#include "views/model_section/model_section_data.h"
+#include "chart/look/tcolor.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/round_half_even.h"
-#include "engine/sym_log.h"
+#include "engine/base/round_half_even.h"
+#include "engine/numerics/sym_log.h"
 #include "views/rendering/section_color.h"
 
 namespace halvex {

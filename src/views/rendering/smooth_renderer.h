@@ -29,8 +29,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/arrays.h"
-#include "views/model_section/model_section_data.h"
+#include "engine/base/arrays.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 

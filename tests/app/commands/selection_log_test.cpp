@@ -13,7 +13,7 @@
 #include "app/files/one_d_log.h"
 #include "app/files/selection_file.h"
 #include "app/commands/selection_log_commands.h"
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

@@ -13,8 +13,8 @@
 
 #include "app/files/carotage_file.h"
 #include "app/window/carotage_logs.h"
-#include "chart/chart_series.h"
-#include "chart/custom_series.h"
+#include "chart/series/chart_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
 #include "chartext/qstring_printer.h"
 #include "views/model_section/model_section_2d.h"

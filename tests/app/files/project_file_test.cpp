@@ -1,6 +1,6 @@
 #include "app/files/project_file.h"
 
-#include "engine/memory_budget.h"
+#include "engine/parallel/memory_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/no_value.h"
+#include "engine/base/errors.h"
+#include "engine/base/no_value.h"
 
 namespace halvex {
 namespace {

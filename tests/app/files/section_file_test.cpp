@@ -20,14 +20,14 @@
 #include "app/dialogs/picture_settings.h"
 #include "app/files/section_file.h"
 #include "app/files/text_file.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
 #include "app/commands/command_groups.h"
-#include "app/commands/grid_export_command.h"
+#include "app/window/grid_export_command.h"
 
 namespace halvex {
 namespace {

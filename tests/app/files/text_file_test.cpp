@@ -15,7 +15,7 @@
 #include <sys/resource.h>
 
 #include "app/files/text_file.h"
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 namespace {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 #include "app/program/halvex_application.h"
-#include "engine/checked_int.h"
-#include "engine/dyn_array.h"
-#include "engine/errors.h"
+#include "engine/base/checked_int.h"
+#include "engine/base/dyn_array.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 namespace {

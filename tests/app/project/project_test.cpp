@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 
 namespace halvex {
 namespace {

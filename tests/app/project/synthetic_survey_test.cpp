@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/project/synthetic_survey.h"
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 
 namespace halvex {
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "app/project/default_mesh.h"
-#include "app/commands/forward_command.h"
+#include "app/runs/forward_command.h"
 #include "app/files/project_file.h"
-#include "engine/no_value.h"
-#include "engine/number_text.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 
 namespace halvex {
 namespace {

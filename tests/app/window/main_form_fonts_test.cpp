@@ -12,7 +12,7 @@
 
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
-#include "views/dialogs/block_section_setup_dialog.h"
+#include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

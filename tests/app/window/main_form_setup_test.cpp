@@ -18,13 +18,13 @@
 #include <functional>
 
 #include "app/commands/command_groups.h"
-#include "app/commands/file_menu_opens.h"
+#include "app/window/file_menu_opens.h"
 #include "app/dialogs/imp_form.h"
-#include "chart/chart_series.h"
+#include "chart/series/chart_series.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
 #include "app/dialogs/setup_form.h"
-#include "engine/no_value.h"
+#include "engine/base/no_value.h"
 #include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
 

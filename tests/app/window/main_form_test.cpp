@@ -15,8 +15,8 @@
 
 #include "app/window/data_chart.h"
 #include "chartext/series_settings_text.h"
-#include "engine/dyn_array.h"
-#include "engine/errors.h"
+#include "engine/base/dyn_array.h"
+#include "engine/base/errors.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

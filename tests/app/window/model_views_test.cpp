@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 
 #include "app/window/main_form.h"
-#include "chart/custom_series.h"
+#include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
-#include "views/dialogs/pseudo_setup.h"
+#include "views/contour_section/pseudo_setup.h"
 
 namespace halvex {
 namespace {

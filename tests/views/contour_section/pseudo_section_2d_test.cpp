@@ -19,7 +19,7 @@
 
 #include "chartext/ini_file.h"
 #include "chartext/look_store.h"
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
 
 namespace halvex::test {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/color_ramp.h"
-#include "engine/mesh_drape.h"
+#include "views/rendering/color_ramp.h"
+#include "engine/forward/mesh_drape.h"
 #include "views/contour_section/pseudo_section_fixtures.h"
 
 namespace halvex::test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/errors.h"
+#include "engine/base/errors.h"
 #include "views/section_fixtures.h"
 
 namespace halvex {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/number_text.h"
+#include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {

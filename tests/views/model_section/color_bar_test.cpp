@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "views/section_fixtures.h"
-#include "views/model_section/color_bar_ticks.h"
+#include "views/section_data/color_bar_ticks.h"
 
 namespace halvex::test {
 namespace {

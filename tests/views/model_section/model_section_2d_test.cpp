@@ -10,7 +10,7 @@
 
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
-#include "views/model_section/color_bar_ticks.h"
+#include "views/section_data/color_bar_ticks.h"
 #include "views/rendering/section_color.h"
 
 namespace halvex::test {

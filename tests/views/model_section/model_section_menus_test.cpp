@@ -14,8 +14,8 @@
 
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
-#include "views/dialogs/block_section_setup_dialog.h"
-#include "views/dialogs/color_button.h"
+#include "views/model_section/block_section_setup_dialog.h"
+#include "views/controls/color_button.h"
 #include "views/rendering/section_color.h"
 
 namespace halvex::test {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "engine/interpolation.h"
+#include "engine/numerics/interpolation.h"
 #include "views/section_fixtures.h"
 #include "views/rendering/section_color.h"
 #include "views/rendering/smooth_renderer.h"

@@ -1,0 +1,188 @@
+#include "app/runs/inversion_command.h"
+
+#include <QCoreApplication>
+
+#include "app/runs/forward_command.h"
+#include "app/runs/inversion_inputs.h"
+#include "app/project/objects_section_view.h"
+#include "engine/base/errors.h"
+#include "engine/forward/field_geometry.h"
+#include "engine/parallel/keep_alive.h"
+#include "engine/inversion/objects_parameters.h"
+
+namespace halvex {
+
+namespace {
+
+void RequireSameShape(const ararofdoubleM& model, const ararofdoubleM& layer) {
+  if (model.Length() != layer.Length()) throw IndexError(model.Length() - 1, layer.Length());
+  for (int c = 0; c < model.Length(); ++c) {
+    if (model[c].Length() != layer[c].Length()) {
+      throw IndexError(model[c].Length() - 1, layer[c].Length());
+    }
+  }
+}
+
+void Call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+}  // namespace
+
+InversionCommand::InversionCommand(Project& project, ModelSectionData& section,
+                                   MeshInversion& engine, Window window)
+    : project_(project),
+      section_(section),
+      engine_(engine),
+      window_(std::move(window)),
+      previousHost_(&engine.Host()) {
+  engine_.SetHost(*this);
+}
+
+InversionCommand::~InversionCommand() {
+  if (&engine_.Host() == this) engine_.SetHost(*previousHost_);
+}
+
+void InversionCommand::abcToolbarButton1Click() {
+  if (window_.showRunImage) window_.showRunImage(true);
+  ProcessMessages();  // lets the button repaint with its new picture
+  try {
+    // A press during the wind-down of a stopped run only resets the picture
+    // and pushes a snapshot.
+    const bool windingDown = engine_.InversionRunning && engine_.StopRequested;
+    if (!windingDown) {
+      engine_.ReliefStretch = project_.ReliefStretch;
+      if (engine_.InversionRunning) {
+        engine_.StopRequested = true;  // seen at the run's next stop check
+      } else {
+        RunInversion();
+      }
+    }
+  } catch (...) {
+    try {
+      FinishPress();
+    } catch (...) {
+      // The run's own error is the one the user should see.
+    }
+    throw;
+  }
+  FinishPress();
+}
+
+void InversionCommand::FinishPress() {
+  if (window_.showRunImage) window_.showRunImage(false);
+  section_.PushUndo(section_.FUndo);
+}
+
+// The engine needs at least one observed value of the active field mode.
+QString InversionCommand::MissingObservations() const {
+  if (!project_.HasObserved) {
+    return QStringLiteral("The inversion needs observed values, and a synthetic survey has none.\n"
+                          "Open a project with observed data to invert it.");
+  }
+  if (project_.ModeData(project_.FieldMode).empty()) {
+    return QStringLiteral("The inversion needs observed values of the active field mode.");
+  }
+  return {};
+}
+
+void InversionCommand::RunInversion() {
+  const QString missing = MissingObservations();
+  if (!missing.isEmpty()) {
+    if (window_.showMessage) window_.showMessage(missing);
+    return;
+  }
+  const bool objectsStyle = project_.InversionStyle == kObjectsStyle;
+  if (objectsStyle) {
+    const QString refusal = ObjectsRefusal();
+    if (!refusal.isEmpty()) {
+      if (window_.showMessage) window_.showMessage(refusal);
+      return;
+    }
+  }
+  // The "Objects" style fits a few body parameters, not the cells.
+  if (!objectsStyle) RequireInversionWithinBound(project_, section_);
+  RunForwardCommand(project_, section_, window_.objects, engine_, window_.refreshDataChart);
+  FillInversionInputs(project_, section_, window_.objects, engine_);
+  if (objectsStyle) {
+    engine_.ObjectsSection = ObjectsSection();
+    engine_.RunObjectsInversion();
+  } else {
+    RunEngine();
+  }
+  Call(window_.refreshDataChart);
+  project_.GeometryChanged = false;
+  project_.ProjectReady = true;
+}
+
+ObjectsSectionInputs InversionCommand::ObjectsSection() const {
+  return window_.objectsSection ? window_.objectsSection() : ObjectsSectionOf(section_);
+}
+
+// A run without objects ends at once and needs no bounds.
+QString InversionCommand::ObjectsRefusal() const {
+  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) return {};
+  const int mode = project_.FieldMode;
+  arofdoubleM stationX;
+  for (const tstation& station : project_.ModeData(mode)) stationX.push_back(station.X);
+  const double lower = mode == kGravityMode ? project_.EMinRes : project_.MinRes;
+  const double upper = mode == kGravityMode ? project_.EMaxRes : project_.MaxRes;
+  return QString::fromStdString(ObjectsRunRefusal(stationX, ObjectsSection(), lower, upper));
+}
+
+void InversionCommand::RunEngine() {
+  // The kernel is rebuilt for the stations and mesh just handed over, as
+  // part of the run, so the window stays alive and a stop press is seen
+  // while it is built.
+  engine_.RebuildKernelAndRunMeshInversion();
+}
+
+void InversionCommand::SetStatusText(std::string_view text) {
+  phase_ = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  shownPercent_ = -1;
+  ResetSliceProgress();
+  if (window_.setStatusText) window_.setStatusText(phase_);
+}
+
+// The phases that pass once over their work say how far they have come;
+// the searches of an iteration run many passes, whose percentages would
+// start again and again.
+void InversionCommand::ShowPhaseProgress() {
+  const bool singlePass = phase_ == QLatin1String(kKernelPhase) || phase_ == QLatin1String(kSensitivityPhase);
+  if (!singlePass || SliceProgress() <= 0.0 || !window_.setStatusText) return;
+  const int percent = static_cast<int>(SliceProgress() * 100.0);
+  if (percent == shownPercent_) return;
+  shownPercent_ = percent;
+  window_.setStatusText(QStringLiteral("%1 %2%").arg(phase_).arg(percent));
+}
+
+void InversionCommand::ProcessMessages() {
+  ShowPhaseProgress();
+  if (window_.processMessages) {
+    window_.processMessages();
+  } else {
+    QCoreApplication::processEvents();
+  }
+}
+
+void InversionCommand::ShowInversionResult(const ararofdoubleM& model,
+                                           const arofdoubleM& calculated, int fieldMode) {
+  // Commands run between the engine's steps: one of them may have changed
+  // the mesh or opened other data since the run began.
+  if (section_.FLayers.empty()) throw IndexError(0, 0);
+  RequireSameShape(model, section_.FLayers[0]);
+  tdata& records = project_.ModeData(fieldMode);
+  if (records.Length() != calculated.Length()) {
+    throw IndexError(calculated.Length() - 1, records.Length());
+  }
+  section_.FLayers[0] = model;
+  for (int j = 0; j < records.Length(); ++j) records[j].Calculated = calculated[j];
+  // The bodies as this iteration left them replace the drawn objects.
+  if (engine_.InversionStyle == kObjectsStyle && engine_.InversionRunning && window_.showBodies) {
+    window_.showBodies(engine_.Bodies);
+  }
+  Call(window_.refreshModelView);
+  Call(window_.refreshDataChart);
+}
+
+}  // namespace halvex

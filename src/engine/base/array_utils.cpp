@@ -1,0 +1,181 @@
+#include "engine/base/array_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/base/no_value.h"
+
+namespace halvex {
+namespace {
+
+constexpr double kNoMaximum = -1e20;
+constexpr double kNoMinimum = 1e20;
+
+template <class Array>
+Array DeleteAt(const Array& src, int index) {
+  if (src.empty() || index < 0) throw IndexError(index, static_cast<long long>(src.size()));
+  const std::size_t removed = std::min(static_cast<std::size_t>(index), src.size() - 1);
+  Array result;
+  result.reserve(src.size() - 1);
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    if (i != removed) result.push_back(src.data()[i]);
+  }
+  return result;
+}
+
+// The extreme of one array: element 0 is taken as it stands, later ones
+// only when Better than the running value.
+template <class Better>
+double Extreme(const arofdoubleM& values, double none, Better better) {
+  double result = none;
+  if (values.empty()) return result;
+  const double* v = values.data();
+  if (!IsNoValue(v[0])) result = v[0];
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (better(v[i], result) && !IsNoValue(v[i])) result = v[i];
+  }
+  return result;
+}
+
+template <class Better>
+double Extreme2D(const ararofdoubleM& values, double none, Better better) {
+  double result = none;
+  if (values.empty()) return result;
+  result = Extreme(values.data()[0], none, better);
+  for (std::size_t c = 1; c < values.size(); ++c) {
+    const double column = Extreme(values.data()[c], none, better);
+    if (better(column, result)) result = column;
+  }
+  return result;
+}
+
+bool Greater(double a, double b) { return a > b; }
+bool Less(double a, double b) { return a < b; }
+
+struct PassMean {
+  double mean = 0.0;
+  int count = 0;
+};
+
+PassMean MeanInUse(const arofdoubleM& values, const std::vector<bool>& inUse) {
+  PassMean pass;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (inUse[i] && !IsNoValue(values.data()[i])) {
+      sum += values.data()[i];
+      ++pass.count;
+    }
+  }
+  if (pass.count > 0) pass.mean = sum / pass.count;
+  return pass;
+}
+
+// The first value in use farthest from Mean; none when all lie at distance 0.
+std::optional<std::size_t> FarthestInUse(const arofdoubleM& values,
+                                         const std::vector<bool>& inUse, double mean) {
+  std::optional<std::size_t> farthest;
+  double distance = 0.0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double v = values.data()[i];
+    if (inUse[i] && !IsNoValue(v) && std::fabs(v - mean) > distance) {
+      distance = std::fabs(v - mean);
+      farthest = i;
+    }
+  }
+  return farthest;
+}
+
+}  // namespace
+
+arofcomplexM FlatToPoints(const arofdoubleM& flat) {
+  arofcomplexM points(flat.size() / 2);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    points.data()[i] = TComplexD{flat.data()[2 * i], flat.data()[2 * i + 1]};
+  }
+  return points;
+}
+
+arofdoubleM PointsToFlat(const arofcomplexM& points) {
+  arofdoubleM flat(points.size() * 2);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    flat.data()[2 * i] = points.data()[i].re;
+    flat.data()[2 * i + 1] = points.data()[i].im;
+  }
+  return flat;
+}
+
+void FillDouble(arofdoubleM& a, double v) { std::fill(a.begin(), a.end(), v); }
+
+void FillDouble2D(ararofdoubleM& a, double v) {
+  for (arofdoubleM& column : a) FillDouble(column, v);
+}
+
+void FillBool(arofboolM& a, BoolByte v) { std::fill(a.begin(), a.end(), v); }
+
+void FillComplex(arofcomplexM& a, TComplexD v) { std::fill(a.begin(), a.end(), v); }
+
+// The arrays own their elements, so a value copy is already independent.
+arofdoubleM CopyDoubles(const arofdoubleM& src) { return src; }
+arofintM CopyInts(const arofintM& src) { return src; }
+arofboolM CopyBools(const arofboolM& src) { return src; }
+arofcomplexM CopyComplex(const arofcomplexM& src) { return src; }
+ararofdoubleM CopyDoubles2D(const ararofdoubleM& src) { return src; }
+ararofboolM CopyBools2D(const ararofboolM& src) { return src; }
+ararofcomplexM CopyComplex2D(const ararofcomplexM& src) { return src; }
+
+arofdoubleM DeleteDoubleAt(const arofdoubleM& src, int index) { return DeleteAt(src, index); }
+arofboolM DeleteBoolAt(const arofboolM& src, int index) { return DeleteAt(src, index); }
+
+int CountValues(const arofdoubleM& values) {
+  int count = 0;
+  for (double v : values) {
+    if (!IsNoValue(v)) ++count;
+  }
+  return count;
+}
+
+double MaxOfArray(const arofdoubleM& values, int /*mode*/) {
+  return Extreme(values, kNoMaximum, Greater);
+}
+
+double MinOfArray(const arofdoubleM& values, int /*mode*/) {
+  return Extreme(values, kNoMinimum, Less);
+}
+
+double MaxOfArray2D(const ararofdoubleM& values, int /*mode*/) {
+  return Extreme2D(values, kNoMaximum, Greater);
+}
+
+double MinOfArray2D(const ararofdoubleM& values, int /*mode*/) {
+  return Extreme2D(values, kNoMinimum, Less);
+}
+
+double RobustCentre(const arofdoubleM& values) {
+  const int count = CountValues(values);
+  if (count == 0) return NoValue;
+  std::vector<bool> inUse(values.size(), true);
+  int dropsLeft = (count - 1) / 2;
+  while (true) {
+    const PassMean pass = MeanInUse(values, inUse);
+    if (pass.count < 2 || dropsLeft == 0) return pass.mean;
+    const std::optional<std::size_t> farthest = FarthestInUse(values, inUse, pass.mean);
+    if (!farthest) return pass.mean;
+    inUse[*farthest] = false;
+    --dropsLeft;
+  }
+}
+
+void SwapDouble(double& a, double& b) { std::swap(a, b); }
+void SwapInt(int& a, int& b) { std::swap(a, b); }
+void SwapComplex(TComplexD& a, TComplexD& b) { std::swap(a, b); }
+
+arofdoubleM ExpArray(const arofdoubleM& src) {
+  arofdoubleM result(src.size());
+  for (std::size_t i = 0; i < src.size(); ++i) result.data()[i] = std::exp(src.data()[i]);
+  return result;
+}
+
+}  // namespace halvex

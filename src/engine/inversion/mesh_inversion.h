@@ -1,0 +1,349 @@
+#pragma once
+// Regularised least-squares inversion of a cell model: the five mesh styles
+// 0 "Smoothness constrained", 1 "Occam", 2 "Marquardt", 3 "Blocks" and
+// 4 "Focused". Cells are grouped into parameters (ParameterMesh), the
+// smoothing styles link neighbouring parameters (FlatnessFilter), and every
+// iteration solves the normal equations of a step, shifted by a
+// regularisation lambda that a search over ten samples chooses, then
+// searches the step length and keeps the values within their bounds.
+//
+// The forward problem is linear in the cell values, so the sensitivity
+// matrix (taken from the forward kernel) is built once per run. With far
+// fewer data than parameters, the usual case, each sample of the search is
+// solved exactly in the space of the data (DataSpaceSolver). Otherwise the
+// unregularised normal matrix is built once per run and the regularisation
+// added inside the conjugate gradients' matrix-vector product, so the ten
+// samples share one pass over the matrix per iteration. At the smallest
+// lambdas the shifted matrix can be too ill-conditioned for single-precision
+// conjugate gradients: a sample whose residual stalls or grows is solved
+// again directly (double precision, Cholesky), so every sample tried is a
+// solution of its system.
+//
+// The long phases (kernel, sensitivities, normal matrix, direct solves) run
+// in slices and let the host process messages between them, so the window
+// stays alive and a stop press ends the run within a fraction of a second.
+//
+// The object is the forward problem too: the caller sets the inputs (those
+// of Forward and those below), runs CalcForward(true, ...) so that the
+// bodies and CalcData fit the model, then calls RunMeshInversion. The run
+// reports to an EngineHost; StopRequested, set while the host processes
+// messages, ends it at the next stop check.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/arrays.h"
+#include "engine/solvers/data_space_solver.h"
+#include "engine/parallel/engine_host.h"
+#include "engine/inversion/flatness_filter.h"
+#include "engine/parallel/large_page_array.h"
+#include "engine/forward/forward.h"
+#include "engine/base/int_pair.h"
+#include "engine/inversion/objects_section.h"
+#include "engine/inversion/parameter_mesh.h"
+#include "engine/solvers/regularisation_rows.h"
+#include "engine/vectors/sse_vector.h"
+#include "engine/parallel/worker_pool.h"
+
+namespace halvex {
+
+// Why a conjugate-gradient solve ended.
+enum class CGEnd {
+  ZeroRightHandSide,   // B = 0: X left as it was
+  NotANumberStart,     // the first residual was not a number: X = 0
+  NotANumberResidual,  // a residual became not a number: X holds that step
+  Converged,           // residual ratio at or below the tolerance
+  IterationLimit,
+  Stopped,             // a stop request ended a batched solve: X holds the last iterate
+  Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
+  OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
+  NotNeeded,           // the system was solved directly before any iteration (data-space solve)
+  Skipped,             // not tried: the conjugate gradients of an earlier search of the run gave up
+};
+
+struct CGSummary {
+  CGEnd End = CGEnd::ZeroRightHandSide;
+  int Iterations = 0;
+  double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
+  // The conjugate gradients did not converge (End above says how they
+  // ended) and the system was solved by a direct factorisation instead.
+  bool SolvedDirectly = false;
+};
+
+// One solve of the regularisation search, for profiling.
+struct SearchSample {
+  double Lambda = 0.0;
+  CGSummary Solve;
+};
+
+class MeshInversion : public Forward {
+ public:
+  static constexpr int kSmoothnessStyle = 0;
+  static constexpr int kOccamStyle = 1;
+  static constexpr int kMarquardtStyle = 2;
+  static constexpr int kBlocksStyle = 3;
+  static constexpr int kFocusedStyle = 4;
+
+  static constexpr double kSolveTolerance = 1e-13;
+
+  // Reports to a host that shows nothing; SetHost points it elsewhere.
+  MeshInversion();
+  explicit MeshInversion(EngineHost& host);
+  void SetHost(EngineHost& host) { host_ = &host; }
+  EngineHost& Host() const { return *host_; }
+
+  // Inputs (besides those of Forward: InversionStyle, FieldMode, Model,
+  // mesh, relief, field direction and stations).
+  ararofboolM FixedCells;              // [column][row] cells kept out of the inversion
+  ararofcomplexM CellLimits;           // [column][row] (min, max); in force when both non-zero
+  ararofdoubleM OtherModel;            // [column][row] values of the other field mode
+  arofdoubleM ObsData;                 // observed value per station
+  arofdoubleM DataWeights;             // weight per datum (1.0 by default)
+  Points RowGroups;                    // per row: merge width, group id
+  double FlatnessRatio = 1.0;
+  std::array<double, 2> FocusThreshold{0.0, 0.0};  // per field mode
+  int FilterKind = 0;                  // 0 "Own", 1 "Other"
+  double Sharpness = 0.0;              // 0 to 1
+  double SmoothingFactor = 0.0;        // weight of the model term in the objective
+  std::array<double, 2> LowerBound{0.0, 0.0};     // global value bounds per field mode
+  std::array<double, 2> UpperBound{0.0, 0.0};
+  double MinRMS = 0.0;                 // misfit target
+  bool UseRMS = false;
+  int MaxIterations = 0;               // read once at the start of a run
+  bool UseIterations = false;
+  bool UseReference = false;           // averaged start model as the reference
+  // The regularisation search solves its ten samples one after another on
+  // the normal matrix shifted in place, instead of all together with the
+  // shift inside the product: the reference that the batched search must
+  // match within rounding (tests, benchmarks). Off by default.
+  bool SolveSamplesSeparately = false;
+  // With far fewer data than parameters, the search samples are solved
+  // exactly in the space of the data (DataSpaceSolver) before any conjugate
+  // gradients; a sample that solve refuses goes to the conjugate gradients.
+  // Off: every sample starts with the conjugate gradients (tests,
+  // benchmarks).
+  bool SolveInDataSpace = true;
+  // Iterations of a search sample's conjugate gradients without the
+  // residual ratio halving, after which the sample is solved directly;
+  // 0 chooses StallWindowFor(P).
+  int SearchStallWindow = 0;
+
+  // Run state.
+  bool InversionRunning = false;
+  bool StopRequested = false;
+  int Iteration = 0;
+  bool UseModelTerm = false;
+  int DataCount = 0;
+  double CurrentRMS = 0.0;
+
+  // Parameters and their links, kept until the next run.
+  ParameterMesh Parameters;
+  FlatnessFilter Flatness;
+
+  // Numerics; indexed by the parameters' active index.
+  ararofdoubleM Jacobian;              // [parameter][datum], scaled after ScaleSensitivities
+  arofdoubleM ParamScale;              // s_p = (sum_j J[p][j]^2)^(-1/4)
+  DynArray<TSSEVector> NormalRows;     // A, P rows of P Singles
+  TSSEVector NormalRHS;
+  arofdoubleM Gradient;                // J W^2 (d - c), scaled J
+  arofdoubleM ModelTermGradient;       // L x
+
+  int ParamCount() const { return Parameters.ParamCount; }
+
+  // Wall time of the last run's matrix phases, for profiling.
+  struct PhaseTimes {
+    double SensitivitySeconds = 0.0;
+    double NormalMatrixSeconds = 0.0;  // scaling, plus the normal matrix when one was built
+    int DataSpaceBuilds = 0;           // data-space matrices built in the run
+  };
+  PhaseTimes Timings;
+
+  // The whole run; see the class comment for what the caller does first.
+  void RunMeshInversion();
+  // The caller's kernel rebuild (CalcForward(true, ...)) and the run as one:
+  // the window stays alive and a stop press is seen while the kernel is
+  // built, as in the run's other phases.
+  void RebuildKernelAndRunMeshInversion();
+  // The current Model and CalcData to the host (model view, observation
+  // records, refreshes).
+  void ShowInversionResult();
+
+  // Building blocks of an iteration.
+  void CalcSensitivityMatrix();
+  // ParamScale, and the Jacobian scaled by it; the normal matrix is then
+  // out of date until built again.
+  void ScaleSensitivities();
+  // ScaleSensitivities, then NormalRows from the scaled Jacobian. A run
+  // builds NormalRows only when its conjugate gradients first need them.
+  void BuildNormalMatrix();
+  // Entry (p, p) of J W^2 J^T of the scaled Jacobian, in double precision.
+  double NormalDiagonal(int p) const;
+  void CalcGradient();
+  void CalcModelTermGradient();
+  // Mean squared weighted residual, plus SmoothingFactor times the mean
+  // squared model term when WithModelTerm.
+  double CalcObjective(bool WithModelTerm);
+  // Conjugate gradients for A X = B over rows 0..LastRow of A (the rest of
+  // the product is taken as 0), in single precision with Double scalars.
+  // X receives P Doubles, except when B = 0, which leaves X untouched.
+  // Lets the host process messages at the end, so a stop press is seen.
+  CGSummary SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B, double Tolerance,
+                    int MaxIterations, arofdoubleM& X);
+  // The regularisation of the current style: the identity without a model
+  // term, else L with the focusing weights of the current ParamValues.
+  RegularisationRows BuildRegularisationRows() const;
+  // Conjugate gradients for (A + Lambdas[k] S) X[k] = B[k], all k at once:
+  // each CG iteration reads the P rows of A (unshifted) once for every
+  // system still running and adds lambda_k S in the product. Each system
+  // keeps the scalars, stopping rule and not-a-number exits of SolveCG, so
+  // X[k] and the k-th summary do not depend on the other systems nor on the
+  // thread count; a system whose B[k] is 0 leaves X[k] untouched. Lets the
+  // host process messages every so often and at the end; a stop request
+  // seen there ends every system (CGEnd::Stopped) without the final pump.
+  // With a StallWindow above 0, a system whose residual ratio has not
+  // halved in that many iterations ends as CGEnd::Stalled; with a Budget
+  // above 0, one still running after that many iterations as
+  // CGEnd::OverBudget.
+  std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
+                                      const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
+                                      double Tolerance, int MaxIterations, ararofdoubleM& X,
+                                      int StallWindow = 0, int Budget = 0);
+  // Solves (J W^2 J^T + Lambda S) X = B directly in double precision (the
+  // unscaled-by-lambda matrix taken afresh from the scaled Jacobian, a
+  // Cholesky factorisation): for the systems on which single-precision
+  // conjugate gradients stall or diverge. False, with X unchanged, when the
+  // matrix is not positive definite in double precision or a stop request
+  // ended the factorisation. Needs BuildNormalMatrix first.
+  bool SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X);
+  // Iterations without the residual ratio halving after which a search
+  // sample counts as stalled.
+  static int StallWindowFor(int P) { return P / 50 > 50 ? P / 50 : 50; }
+  // Iterations after which an unconverged search sample is solved directly:
+  // about what one direct solve costs in batched iterations, so a slow
+  // solve never costs more than twice the direct one.
+  static int SearchBudgetFor(int P) { return P / 20 > 200 ? P / 20 : 200; }
+  // Whether a solve that ended so is no solution of its system.
+  static bool NeedsDirectSolve(const CGSummary& s) {
+    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::OverBudget ||
+           s.End == CGEnd::NotANumberResidual || s.End == CGEnd::Skipped;
+  }
+
+  // The solves of the last regularisation search, in order (the ten
+  // samples, then the best lambda when it was solved again).
+  std::vector<SearchSample> SearchSamples;
+
+  // Steps of the searches; called only inside a run.
+  double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn);
+  double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha);
+  double SolveForLambda(double LnLambda);
+  void ResetLambda();
+  double TryStep(double Alpha);
+
+  // The "Objects" style (objects_inversion.h): what it reads of the model
+  // section, and its run, called instead of RunMeshInversion in style 5.
+  // The drawn bodies are the input Bodies; the fitted ones stay there.
+  ObjectsSectionInputs ObjectsSection;
+  void RunObjectsInversion();
+
+  // The focusing weight of a difference (or, for the own weight, a value)
+  // against threshold e: e / (v^2 + e).
+  static double FocusWeight(double v, double e) { return e / (v * v + e); }
+
+ private:
+  class RunGuard;
+
+  void BuildParameters();
+  // The run after its start (InversionRunning set, StopRequested cleared).
+  void RunStarted();
+  void RunIterations(int iterationLimit);
+  // A phase's status text, shown at once (the host repaints).
+  void ShowPhase(const std::string& text);
+  // Between slices of the long phases inside a run: lets the host process
+  // messages every kSliceSeconds; false once a stop is requested. Empty
+  // outside a run, so the building blocks called alone run straight through.
+  KeepAlive PhaseKeepAlive();
+  // One iteration; false when a stop check ended the run.
+  bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
+  void SetStatus(const std::string& text) { host_->SetStatusText(text); }
+  std::string IterText(const char* phase, double rms) const;
+
+  void GatherParameters();
+  void SyncParameterInputs();
+  void ShiftNormalMatrix(double dLambda);
+  // Moves the normal matrix from the lambda it holds to this one.
+  void ShiftNormalMatrixTo(double lambda);
+  double OptimizeOneSampleAtATime(double LnLo, double LnHi, double& BestLn);
+  void FocusSource(const arofdoubleM*& values, double& threshold) const;
+  // (L x)_p for every p into out.
+  void ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const;
+  arofdoubleM ScaledModel() const;
+  void EnsureDataWeights();
+  // FieldMode as an index of the per-mode inputs; IndexError outside 0..1.
+  int ModeIndex() const;
+  WorkerPool& Pool();
+  CGSummary RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr, double Tolerance,
+                  int MaxIterations);
+  void PrepareLambda(double lambda);
+  // The regularised systems of these lambdas solved together; steps[k]
+  // receives each solution (left as it was for a zero right-hand side).
+  std::vector<CGSummary> SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps);
+  // The trial of a search sample whose solve is done: the state of its own
+  // SolveForLambda, its solution as the step, then TryStep(1).
+  double TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve);
+
+  EngineHost* host_;
+  std::unique_ptr<WorkerPool> pool_;
+
+  // Copies that one iteration's searches share.
+  ararofdoubleM savedModel_;
+  arofdoubleM savedParams_;
+  arofdoubleM savedGradient_;
+  arofdoubleM step_;
+  double currentLambda_ = 0.0;  // the lambda held in NormalRows (separate solves only)
+  arofdoubleM forwardField_;
+
+  // J W^2 J^T in double precision, column-major, built at the first direct
+  // solve of a run, and the work matrix of the factorisation; both released
+  // at the end of the run.
+  // Allocated without clearing: the threads that fill them touch their
+  // pages first; only their lower triangles are written and read.
+  LargePageArray normalDouble_;
+  LargePageArray directWork_;
+  std::size_t directSize_ = 0;  // elements of each; 0 when none
+  void BuildDoubleNormalMatrix();
+  // Frees the matrices of the direct solves and of the data-space solver,
+  // made from the Jacobian of this run.
+  void ReleaseSolverMemory();
+  // Solves again, directly, the samples whose conjugate gradients did not
+  // converge.
+  void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
+                    ararofdoubleM& steps);
+
+  // Whether NormalRows hold the normal matrix of the scaled Jacobian.
+  bool normalMatrixCurrent_ = false;
+  // NormalRows from the scaled Jacobian; false when a stop ended the work.
+  bool AccumulateNormalRows();
+  // NormalRows as the conjugate gradients of a run need them, built at the
+  // first need (its time added to Timings); false when a stop ended it.
+  bool EnsureNormalMatrix();
+
+  // The data-space solver of the current iteration's regularisation, built
+  // at its first search solve; dataSpaceIteration_ says for which
+  // iteration (-1: none, or the problem does not suit).
+  DataSpaceSolver dataSpace_;
+  int dataSpaceIteration_ = -1;
+  // Whether conjugate gradients of this run gave up on a search sample:
+  // the later searches then solve their samples directly.
+  bool cgGaveUp_ = false;
+  // Solves in the data space the samples whose right-hand side is not zero;
+  // solved[k] tells which it did.
+  void SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs, const RegularisationRows& S,
+                               std::vector<CGSummary>& solves, ararofdoubleM& steps, std::vector<char>& solved);
+
+  // Work vectors of the solve, kept between solves.
+  TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;
+};
+
+}  // namespace halvex

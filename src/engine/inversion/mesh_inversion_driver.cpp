@@ -1,0 +1,466 @@
+// The iterations of the mesh inversion: regularisation search, step-length
+// search, bounds, stop rules and the texts of the status panel.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/solvers/dense_blas.h"
+#include "engine/inversion/initial_lambda_range.h"
+#include "engine/base/checked_int.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
+#include "engine/numerics/smoothed_spline_scan.h"
+#include "engine/inversion/value_bounds.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kLambdaSamples = 10;
+constexpr int kStepSamples = 4;
+constexpr int kScanSteps = 25;
+constexpr double kShortestStep = 0.5;
+constexpr double kLongestStep = 1.25;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// Marks the run as going for its whole life: however it ends (stop rule,
+// stop request or an error on its way to the caller), the run button works
+// again and the status panel is empty.
+class MeshInversion::RunGuard {
+ public:
+  explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
+  ~RunGuard() {
+    engine_.InversionRunning = false;
+    engine_.ReleaseSolverMemory();
+    try {
+      engine_.SetStatus("");
+    } catch (...) {
+      // Already leaving; the first error is the one the caller should see.
+    }
+  }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  MeshInversion& engine_;
+};
+
+void MeshInversion::ShowInversionResult() { host_->ShowInversionResult(Model, CalcData, FieldMode); }
+
+void MeshInversion::RunMeshInversion() {
+  RunGuard guard(*this);
+  StopRequested = false;
+  RunStarted();
+}
+
+void MeshInversion::RebuildKernelAndRunMeshInversion() {
+  RunGuard guard(*this);
+  StopRequested = false;
+  KernelKeepAlive = PhaseKeepAlive();
+  struct ClearKeepAlive {
+    Forward& forward;
+    ~ClearKeepAlive() { forward.KernelKeepAlive = nullptr; }
+  } clear{*this};
+  ShowPhase("Kernel calculation");
+  arofdoubleM field;
+  CalcForward(true, field);
+  KernelKeepAlive = nullptr;
+  if (StopRequested) return;
+  RunStarted();
+}
+
+void MeshInversion::ShowPhase(const std::string& text) {
+  SetStatus(text);
+  host_->ProcessMessages();
+}
+
+KeepAlive MeshInversion::PhaseKeepAlive() {
+  if (!InversionRunning) return {};
+  using Clock = std::chrono::steady_clock;
+  return [this, last = Clock::now()]() mutable {
+    if (std::chrono::duration<double>(Clock::now() - last).count() >= kSliceSeconds) {
+      host_->ProcessMessages();
+      last = Clock::now();
+    }
+    return !StopRequested;
+  };
+}
+
+void MeshInversion::RunStarted() {
+  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  DataCount = ObsData.Length();
+  const int iterationLimit = MaxIterations;
+  EnsureDataWeights();
+  BuildParameters();
+  if (UseModelTerm) {
+    Flatness.FlatnessRatio = FlatnessRatio;
+    Flatness.BuildFlatnessFilter(Parameters, [this](std::string_view text) { ShowPhase(std::string(text)); });
+    if (StopRequested) return;
+  }
+  Iteration = 0;
+  currentLambda_ = 0.0;
+  cgGaveUp_ = false;
+  Parameters.GatherAuxParameters();
+  Timings.DataSpaceBuilds = 0;
+  ShowPhase("Sensitivity matrix calculation");
+  if (StopRequested) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  CalcSensitivityMatrix();
+  if (StopRequested) return;
+  const Clock::time_point sensitivitiesDone = Clock::now();
+  // The normal matrix itself waits for the first conjugate-gradient solve:
+  // the data-space solves do without it.
+  ScaleSensitivities();
+  if (StopRequested) return;
+  Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
+  Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
+  RunIterations(iterationLimit);
+}
+
+void MeshInversion::SyncParameterInputs() {
+  const int rows = Model.empty() ? 0 : Model[0].Length();
+  if (RowGroups.Length() != rows) {
+    RowGroups = Points(static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) RowGroups[r] = TIntPair{1, r};
+  }
+  Parameters.Model = Model;
+  Parameters.FixedCells = FixedCells;
+  Parameters.XNodes = XNodes;
+  Parameters.ZNodes = ZNodes;
+  Parameters.RowGroups = RowGroups;
+  Parameters.InversionStyle = InversionStyle;
+  Parameters.UseReference = UseReference;
+  Parameters.FilterKind = FilterKind;
+  Parameters.OtherModel = OtherModel;
+}
+
+void MeshInversion::BuildParameters() {
+  SyncParameterInputs();
+  Parameters.BuildParameterMesh();
+  Parameters.AverageParameterCells();
+  Model = Parameters.Model;
+  ShowInversionResult();
+  GatherParameters();
+}
+
+void MeshInversion::GatherParameters() {
+  Parameters.Model = Model;
+  Parameters.GatherParameters();
+}
+
+void MeshInversion::RunIterations(int iterationLimit) {
+  double prevRMS = NoValue;
+  double lambdaLo = 0.0;
+  double lambdaHi = 0.0;
+  while (RunIteration(prevRMS, lambdaLo, lambdaHi)) {
+    if (UseRMS && !(CurrentRMS >= MinRMS)) return;  // a misfit that is not a number counts as below
+    if (UseIterations && Iteration >= iterationLimit) return;
+  }
+}
+
+bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi) {
+  const int P = ParamCount();
+  Iteration = CheckedAdd(Iteration, 1);
+  SetStatus("Iteration " + std::to_string(Iteration));
+  if (StopRequested) return false;
+  CalcGradient();
+  GatherParameters();
+  savedGradient_ = Gradient;
+  if (StopRequested) return false;
+  if (UseModelTerm && !UseReference) Parameters.RefParamValues = arofdoubleM(static_cast<std::size_t>(P), 0.0);
+  if (UseModelTerm) CalcModelTermGradient();
+  if (Iteration == 1) {
+    const LambdaRange range =
+        InitialLambdaRange(P, [this](int p) { return NormalDiagonal(p); }, 3.0);
+    lambdaLo = range.Lo;
+    lambdaHi = range.Hi;
+  }
+  savedModel_ = Model;
+  savedGradient_ = Gradient;
+  step_ = arofdoubleM(static_cast<std::size_t>(P), 0.0);
+  SetStatus(IterText("Smoothing factor optimize Iter ", prevRMS));
+  savedParams_ = Parameters.ParamValues;
+  double bestLn = 0.0;
+  OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
+  if (StopRequested) return false;
+  const double bestLambda = std::exp(bestLn);
+  lambdaLo = 0.1 * bestLambda;
+  lambdaHi = 4.0 * bestLambda;
+  if (StopRequested) return false;
+  SetStatus(IterText("Length-step calculation Iter ", prevRMS));
+  double bestAlpha = 0.0;
+  const double rms = LineSearch(kShortestStep, kLongestStep, bestAlpha);
+  if (StopRequested) return false;
+  prevRMS = rms;
+  CurrentRMS = rms;
+  ShowInversionResult();
+  SetStatus(IterText("Done... Iter ", CurrentRMS));
+  return true;
+}
+
+std::string MeshInversion::IterText(const char* phase, double rms) const {
+  return phase + std::to_string(Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
+}
+
+// The ten samples' systems differ only in lambda and right-hand side, so
+// they are solved together, then tried in order as if each had been solved
+// alone.
+double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
+  SearchSamples.clear();
+  if (SolveSamplesSeparately) return OptimizeOneSampleAtATime(LnLo, LnHi, BestLn);
+  BestLn = LnLo;
+  arofdoubleM x(kLambdaSamples);
+  arofdoubleM y(kLambdaSamples);
+  arofdoubleM lambdas(kLambdaSamples);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
+    lambdas[i] = std::exp(x[i]);
+  }
+  if (StopRequested) return kNaN;
+  ararofdoubleM steps(kLambdaSamples);
+  const std::vector<CGSummary> solves = SolveRegularised(lambdas, steps);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (StopRequested) return kNaN;
+    y[i] = std::log(TrySolvedSample(lambdas[i], steps[i], solves[static_cast<std::size_t>(i)]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
+  double result = kNaN;
+  // When the scan picks a sample (its ends are the outer samples), that
+  // system is solved already: solving it again alone gives the same bits.
+  int solved = -1;
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (BestLn == x[i]) solved = i;
+  }
+  if (solved >= 0) {
+    const CGSummary& solve = solves[static_cast<std::size_t>(solved)];
+    if (solve.End != CGEnd::ZeroRightHandSide) host_->ProcessMessages();  // as after a solve of its own
+    if (!StopRequested) result = TrySolvedSample(lambdas[solved], steps[solved], solve);
+  } else {
+    result = SolveForLambda(BestLn);
+  }
+  // Back to the plain right-hand side; the step vector keeps the best solve.
+  ResetLambda();
+  return result;
+}
+
+double MeshInversion::OptimizeOneSampleAtATime(double LnLo, double LnHi, double& BestLn) {
+  BestLn = LnLo;
+  arofdoubleM x(kLambdaSamples);
+  arofdoubleM y(kLambdaSamples);
+  for (int i = 0; i < kLambdaSamples; ++i) x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
+  for (int i = 0; i < kLambdaSamples; ++i) {
+    if (StopRequested) return kNaN;
+    y[i] = std::log(SolveForLambda(x[i]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
+  const double result = SolveForLambda(BestLn);
+  // Back to the plain normal matrix; the step vector keeps the best solve.
+  ResetLambda();
+  return result;
+}
+
+double MeshInversion::LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) {
+  BestAlpha = AlphaLo;
+  arofdoubleM a(kStepSamples);
+  arofdoubleM y(kStepSamples);
+  for (int i = 0; i < kStepSamples; ++i) a[i] = AlphaLo + i * (AlphaHi - AlphaLo) / (kStepSamples - 1);
+  for (int i = 0; i < kStepSamples; ++i) {
+    y[i] = std::log(TryStep(a[i]));
+    if (StopRequested) return kNaN;
+    host_->ProcessMessages();
+  }
+  const arofdoubleM smoothed = SmoothSamples(y);
+  for (int i = 0; i < kStepSamples; ++i) host_->ProcessMessages();
+  BestAlpha = SplineScanMinimum(a, smoothed, AlphaLo, AlphaHi, kScanSteps);
+  return TryStep(BestAlpha);
+}
+
+double MeshInversion::SolveForLambda(double LnLambda) {
+  const double lambda = std::exp(LnLambda);
+  if (SolveSamplesSeparately) {
+    const int P = ParamCount();
+    if (!EnsureNormalMatrix()) return kNaN;
+    PrepareLambda(lambda);
+    ShiftNormalMatrixTo(lambda);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    if (NeedsDirectSolve(solve) && !StopRequested) {
+      solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
+    }
+    SearchSamples.push_back(SearchSample{lambda, solve});
+  } else {
+    ararofdoubleM solution(1);
+    solution[0] = std::move(step_);
+    SolveRegularised(arofdoubleM{lambda}, solution);
+    step_ = std::move(solution[0]);
+  }
+  if (StopRequested) return kNaN;
+  return TryStep(1.0);
+}
+
+void MeshInversion::ResetLambda() {
+  PrepareLambda(0.0);
+  ShiftNormalMatrixTo(0.0);
+}
+
+void MeshInversion::ShiftNormalMatrixTo(double lambda) {
+  if (lambda == currentLambda_) return;
+  ShiftNormalMatrix(lambda - currentLambda_);
+  currentLambda_ = lambda;
+}
+
+// The state in which a solve for lambda starts: the saved parameters and
+// the right-hand side for lambda. The batched solve adds lambda times the
+// regularisation in its product, so the normal matrix stays J W^2 J^T.
+void MeshInversion::PrepareLambda(double lambda) {
+  const int P = ParamCount();
+  Parameters.ParamValues = savedParams_;
+  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+    for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
+  }
+  for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
+}
+
+std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambdas, ararofdoubleM& steps) {
+  const int K = lambdas.Length();
+  ararofdoubleM rhs(static_cast<std::size_t>(K));
+  for (int k = 0; k < K; ++k) {
+    PrepareLambda(lambdas[k]);
+    rhs[k] = Gradient;
+  }
+  if (steps.Length() < K) steps.resize(static_cast<std::size_t>(K));
+  // The focusing weights come from the saved parameters, restored above.
+  const RegularisationRows S = BuildRegularisationRows();
+  std::vector<CGSummary> solves(static_cast<std::size_t>(K));
+  std::vector<char> solved(static_cast<std::size_t>(K), 0);
+  if (SolveInDataSpace) SolveSamplesInDataSpace(lambdas, rhs, S, solves, steps, solved);
+  // The others by conjugate gradients, together; those still unsolved
+  // after them directly.
+  std::vector<int> rest;
+  for (int k = 0; k < K; ++k) {
+    if (!solved[static_cast<std::size_t>(k)]) rest.push_back(k);
+  }
+  if (!rest.empty() && !EnsureNormalMatrix()) {
+    for (const int k : rest) solves[static_cast<std::size_t>(k)].End = CGEnd::Stopped;
+    rest.clear();
+  }
+  if (!rest.empty()) {
+    const auto count = rest.size();
+    const int P = ParamCount();
+    arofdoubleM restLambdas(count);
+    DynArray<TSSEVector> restRhs(count);
+    ararofdoubleM restSteps(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto at = static_cast<std::ptrdiff_t>(i);
+      restLambdas[at] = lambdas[rest[i]];
+      // In Singles, as PrepareLambda leaves it in NormalRHS.
+      restRhs[at].SetLength(P);
+      for (int p = 0; p < P; ++p) restRhs[at].SetItem(p, static_cast<float>(rhs[rest[i]][p]));
+      restSteps[at] = std::move(steps[rest[i]]);
+    }
+    std::vector<CGSummary> restSolves(count);
+    if (cgGaveUp_) {
+      // The conjugate gradients of an earlier search of this run gave up:
+      // on the same matrix they would again spend their budget first.
+      for (CGSummary& solve : restSolves) solve.End = CGEnd::Skipped;
+    } else {
+      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
+                                SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+      cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
+    }
+    MendUnsolved(restLambdas, S, restSolves, restSteps);
+    for (std::size_t i = 0; i < count; ++i) {
+      solves[static_cast<std::size_t>(rest[i])] = restSolves[i];
+      steps[rest[i]] = std::move(restSteps[static_cast<std::ptrdiff_t>(i)]);
+    }
+  }
+  for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
+  return solves;
+}
+
+void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs,
+                                            const RegularisationRows& S, std::vector<CGSummary>& solves,
+                                            ararofdoubleM& steps, std::vector<char>& solved) {
+  if (dataSpaceIteration_ != Iteration) {
+    // Tried once per iteration: the regularisation changes only between
+    // iterations (the focusing weights). The sensitivities stay for the
+    // whole run (replacing them releases the solver), so matrices built for
+    // the same regularisation are kept, with the factor they hold.
+    dataSpaceIteration_ = Iteration;
+    if (!dataSpace_.PreparedFor(DataWeights, S)) {
+      dataSpace_.Prepare(Jacobian, DataWeights, S, Pool(), PhaseKeepAlive());
+      if (dataSpace_.Prepared()) Timings.DataSpaceBuilds = CheckedAdd(Timings.DataSpaceBuilds, 1);
+    }
+  }
+  if (!dataSpace_.Prepared() || StopRequested) return;
+  const int K = lambdas.Length();
+  arofdoubleM lambdasLeft;
+  ararofdoubleM rhsLeft;
+  std::vector<int> index;
+  for (int k = 0; k < K; ++k) {
+    const arofdoubleM& b = rhs[k];
+    if (std::all_of(b.begin(), b.end(), [](double v) { return v == 0.0; })) {
+      solves[static_cast<std::size_t>(k)].End = CGEnd::ZeroRightHandSide;  // the step is left as it was, as the CG leaves it
+      solved[static_cast<std::size_t>(k)] = 1;
+      continue;
+    }
+    lambdasLeft.push_back(lambdas[k]);
+    rhsLeft.push_back(b);
+    index.push_back(k);
+  }
+  ararofdoubleM x;
+  std::vector<char> done;
+  if (!dataSpace_.SolveAll(lambdasLeft, rhsLeft, kSolveTolerance, x, done, PhaseKeepAlive())) return;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    if (!done[i]) continue;
+    const auto k = static_cast<std::size_t>(index[i]);
+    steps[index[i]] = std::move(x[static_cast<std::ptrdiff_t>(i)]);
+    solves[k].End = CGEnd::NotNeeded;
+    solves[k].SolvedDirectly = true;
+    solved[k] = 1;
+  }
+  host_->ProcessMessages();
+}
+
+double MeshInversion::TrySolvedSample(double lambda, const arofdoubleM& solution, const CGSummary& solve) {
+  PrepareLambda(lambda);
+  // A zero right-hand side leaves the step of the solve before, as it
+  // leaves the solution vector of a solve of its own.
+  if (solve.End != CGEnd::ZeroRightHandSide) step_ = solution;
+  return TryStep(1.0);
+}
+
+double MeshInversion::TryStep(double Alpha) {
+  if (StopRequested) return kNaN;
+  Model = savedModel_;
+  const int P = ParamCount();
+  const double lo = LowerBound[static_cast<std::size_t>(ModeIndex())];
+  const double hi = UpperBound[static_cast<std::size_t>(ModeIndex())];
+  for (int k = 0; k < P; ++k) {
+    const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[k]];
+    const TIntPair first = cells[0];
+    const TComplexD limits = CellLimits.empty() ? TComplexD{} : CellLimits[first.A][first.B];
+    const double v = ClampToBounds(savedModel_[first.A][first.B] + step_[k] * Alpha * ParamScale[k], lo, hi, limits);
+    for (const TIntPair& cell : cells) Model[cell.A][cell.B] = v;
+  }
+  CalcForward(false, forwardField_);
+  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+    GatherParameters();
+    return CalcObjective(true);
+  }
+  return CalcObjective(false);
+}
+
+}  // namespace halvex

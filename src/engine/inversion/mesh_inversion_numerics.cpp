@@ -1,0 +1,388 @@
+// The numerical building blocks of the mesh inversion: sensitivities, the
+// scaled single-precision normal matrix, gradient, model term, objective
+// and the conjugate-gradient solve.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/base/checked_int.h"
+#include "engine/forward/edge_terms.h"
+#include "engine/base/errors.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/base/no_value.h"
+#include "engine/solvers/normal_matrix.h"
+
+namespace halvex {
+namespace {
+
+// Below this many matrix elements per thread a row product costs less than
+// waking a thread for it.
+constexpr std::size_t kMinElementsPerThread = 1 << 16;
+
+void RequireLength(const arofdoubleM& values, int length) {
+  if (values.Length() < length) throw IndexError(length - 1, values.Length());
+}
+
+NullEngineHost& SilentHost() {
+  static NullEngineHost host;
+  return host;
+}
+
+}  // namespace
+
+MeshInversion::MeshInversion() : host_(&SilentHost()) {}
+
+MeshInversion::MeshInversion(EngineHost& host) : host_(&host) {}
+
+int MeshInversion::ModeIndex() const {
+  if (FieldMode != 0 && FieldMode != 1) throw IndexError(FieldMode, 2);
+  return FieldMode;
+}
+
+WorkerPool& MeshInversion::Pool() {
+  const int threads = std::max(ThreadCount, 1);
+  if (!pool_ || pool_->ThreadCount() != threads) pool_ = std::make_unique<WorkerPool>(threads);
+  return *pool_;
+}
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+struct Box {
+  double minX, maxX, minZ, maxZ;
+  bool Meets(const Box& o) const { return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ; }
+  bool Holds(double x, double z) const { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; }
+};
+
+Box BoxOf(const arofcomplexM& vertices) {
+  Box b{kInfinity, -kInfinity, kInfinity, -kInfinity};
+  for (const TComplexD& v : vertices) {
+    b = Box{std::min(b.minX, v.re), std::max(b.maxX, v.re), std::min(b.minZ, v.im), std::max(b.maxZ, v.im)};
+  }
+  return b;
+}
+
+Box BoxOf(const arofdoubleM& x, const arofdoubleM& depth) {
+  Box b{kInfinity, -kInfinity, kInfinity, -kInfinity};
+  for (int s = 0; s < x.Length(); ++s) {
+    b = Box{std::min(b.minX, x[s]), std::max(b.maxX, x[s]), std::min(b.minZ, depth[s]), std::max(b.maxZ, depth[s])};
+  }
+  return b;
+}
+
+}  // namespace
+
+// The sensitivity of a parameter at a station is the field of its cells
+// with value 1. The kernel of the forward run that precedes an inversion
+// holds exactly that; only a station on a cell's outline must see the limit
+// from outside the cell, where the kernel has the one from inside, so the
+// cells whose box holds a station have those stations' fields computed
+// afresh. Without a fitting kernel every field is computed afresh.
+void MeshInversion::CalcSensitivityMatrix() {
+  const int P = ParamCount();
+  const int stations = StationX.Length();
+  const int rows = Parameters.RowCount();
+  if (StationDepth.Length() != stations) throw IndexError(stations - 1, StationDepth.Length());
+  const bool fromKernel = !KernelsDirty && KernelFits(StationX, StationDepth);
+  const Box stationBox = BoxOf(StationX, StationDepth);
+  const MagneticDirection direction = MakeMagneticDirection(FieldGeometry);
+  ReleaseSolverMemory();  // made from the Jacobian this call replaces
+  Jacobian = ararofdoubleM(static_cast<std::size_t>(P));
+  const auto threads = static_cast<std::size_t>(Pool().ThreadCount());
+  InSlices(static_cast<std::size_t>(P), 4 * threads, PhaseKeepAlive(), [&](std::size_t first, std::size_t last) {
+    // Messages run between slices: a command may have replaced the stations.
+    if (StationX.Length() != stations) throw IndexError(stations - 1, StationX.Length());
+    if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+    Pool().ForChunks(last - first, 4, [&](std::size_t begin, std::size_t end) {
+      arofdoubleM field;
+      for (std::size_t k = first + begin; k < first + end; ++k) {
+        // Allocated by the thread that fills it, which touches its pages first.
+        arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
+        row = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
+        const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
+        for (const TIntPair& cell : cells) {
+          const int body = CheckedAdd(CheckedMul(cell.A, rows), cell.B);
+          if (!fromKernel) {
+            CalcBodyField(StationX, StationDepth, body, field);
+            if (field.Length() != stations) throw IndexError(stations - 1, field.Length());
+            for (int s = 0; s < stations; ++s) row.data()[s] += field.data()[s];
+            continue;
+          }
+          const KernelRow kernel = Kernel[body];
+          if (kernel.Length() != stations) throw IndexError(stations - 1, kernel.Length());
+          const arofcomplexM& outline = Bodies[body].Vertices;
+          const Box box = BoxOf(outline);
+          if (!box.Meets(stationBox)) {
+            for (int s = 0; s < stations; ++s) row.data()[s] += kernel.data()[s];
+            continue;
+          }
+          for (int s = 0; s < stations; ++s) {
+            const double x = StationX.data()[s], z = StationDepth.data()[s];
+            row.data()[s] += box.Holds(x, z) ? PolygonTerm(FieldMode, outline, TComplexD{x, z}, direction,
+                                                           EdgeSignRule::ZeroNegative)
+                                             : kernel.data()[s];
+          }
+        }
+      }
+    });
+  });
+}
+
+// Scaling each column by (sum J^2)^(-1/4) balances the diagonal of the
+// normal matrix, so one lambda range suits deep and shallow parameters.
+void MeshInversion::ScaleSensitivities() {
+  const int P = ParamCount();
+  RequireLength(DataWeights, Jacobian.empty() ? 0 : Jacobian[0].Length());
+  if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+  ReleaseSolverMemory();  // made from the Jacobian this call replaces
+  normalMatrixCurrent_ = false;
+  ParamScale = arofdoubleM(static_cast<std::size_t>(P));
+  Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) {
+      arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(p)];
+      double sum = 0.0;
+      for (double v : row) sum += v * v;
+      const double scale = std::sqrt(1.0 / std::sqrt(sum));
+      ParamScale.data()[p] = scale;
+      for (double& v : row) v *= scale;
+    }
+  });
+  NormalRHS.SetLength(P);
+  NormalRHS.Clear();
+}
+
+double MeshInversion::NormalDiagonal(int p) const {
+  const arofdoubleM& row = Jacobian[p];
+  RequireLength(DataWeights, row.Length());
+  double sum = 0.0;
+  for (int j = 0; j < row.Length(); ++j) {
+    const double v = row.data()[j] * DataWeights.data()[j];
+    sum += v * v;
+  }
+  return sum;
+}
+
+void MeshInversion::BuildNormalMatrix() {
+  ScaleSensitivities();
+  AccumulateNormalRows();
+}
+
+bool MeshInversion::AccumulateNormalRows() {
+  const int P = ParamCount();
+  if (NormalRows.Length() != P) NormalRows = DynArray<TSSEVector>(static_cast<std::size_t>(P));
+  // Rows are allocated (and cleared) by the threads, spreading the first
+  // touch of hundreds of megabytes over them.
+  Pool().ForChunks(static_cast<std::size_t>(P), 64, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) NormalRows[static_cast<std::ptrdiff_t>(i)].SetLength(P);
+  });
+  normalMatrixCurrent_ = AccumulateNormalMatrix(Jacobian, DataWeights, NormalRows, Pool(), PhaseKeepAlive());
+  return normalMatrixCurrent_;
+}
+
+bool MeshInversion::EnsureNormalMatrix() {
+  if (normalMatrixCurrent_) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const bool built = AccumulateNormalRows();
+  Timings.NormalMatrixSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  return built && !StopRequested;
+}
+
+void MeshInversion::EnsureDataWeights() {
+  const auto n = ObsData.size();
+  if (DataWeights.size() != n) {
+    const std::size_t kept = std::min(DataWeights.size(), n);
+    // A datum without a weight counts fully, as a new observation record does.
+    DataWeights.resize(n);
+    std::fill(DataWeights.begin() + static_cast<std::ptrdiff_t>(kept), DataWeights.end(), 1.0);
+  }
+  // A station without an observed value must not be fitted: the marker
+  // would otherwise pull the model towards 123456789.
+  for (std::size_t j = 0; j < n; ++j) {
+    if (IsNoValue(ObsData.data()[j])) DataWeights.data()[j] = 0.0;
+  }
+}
+
+void MeshInversion::CalcGradient() {
+  const int P = ParamCount();
+  const int N = ObsData.Length();
+  if (Iteration == 1) EnsureDataWeights();
+  RequireLength(CalcData, N);
+  RequireLength(DataWeights, N);
+  Gradient = arofdoubleM(static_cast<std::size_t>(P), 0.0);
+  arofdoubleM residual(static_cast<std::size_t>(N));
+  for (int j = 0; j < N; ++j) {
+    residual[j] = IsNoValue(ObsData[j]) ? 0.0 : (ObsData[j] - CalcData[j]) * DataWeights[j] * DataWeights[j];
+  }
+  for (int p = 0; p < P; ++p) {
+    const arofdoubleM& row = Jacobian[p];
+    RequireLength(row, N);
+    double g = 0.0;
+    for (int j = 0; j < N; ++j) g += residual.data()[j] * row.data()[j];
+    Gradient[p] = g;
+  }
+}
+
+void MeshInversion::FocusSource(const arofdoubleM*& values, double& threshold) const {
+  const int mode = ModeIndex();
+  if (FilterKind == 0) {
+    values = &Parameters.ParamValues;
+    threshold = FocusThreshold[static_cast<std::size_t>(mode)];
+  } else {
+    values = &Parameters.OtherParamValues;
+    threshold = FocusThreshold[static_cast<std::size_t>(1 - mode)];
+  }
+}
+
+// The operator is never stored: each row is the parameter's links plus its
+// own focusing term, a handful of entries.
+void MeshInversion::ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const {
+  const int P = ParamCount();
+  const bool focused = InversionStyle == kFocusedStyle;
+  const arofdoubleM* F = nullptr;
+  double e = 0.0;
+  if (focused) FocusSource(F, e);
+  out = arofdoubleM(static_cast<std::size_t>(P));
+  for (int p = 0; p < P; ++p) {
+    double diagonal = focused ? (1.0 - Sharpness) * FocusWeight((*F)[p], e) : 0.0;
+    double offDiagonal = 0.0;
+    for (const TFlatLink& link : Flatness.FlatnessLinks[p]) {
+      const double f = focused ? FocusWeight((*F)[link.Q] - (*F)[p], e) : 1.0;
+      diagonal += link.W * f;
+      offDiagonal += link.W * f * x[link.Q];
+    }
+    out[p] = diagonal * x[p] - offDiagonal;
+  }
+}
+
+arofdoubleM MeshInversion::ScaledModel() const {
+  const int P = ParamCount();
+  arofdoubleM x(static_cast<std::size_t>(P));
+  for (int p = 0; p < P; ++p) x[p] = (Parameters.ParamValues[p] - Parameters.RefParamValues[p]) / ParamScale[p];
+  return x;
+}
+
+void MeshInversion::CalcModelTermGradient() { ApplyModelTerm(ScaledModel(), ModelTermGradient); }
+
+double MeshInversion::CalcObjective(bool WithModelTerm) {
+  const int N = ObsData.Length();
+  RequireLength(CalcData, N);
+  RequireLength(DataWeights, N);
+  // The mean runs over the stations that have an observed value.
+  double sum = 0.0;
+  int observed = 0;
+  for (int j = 0; j < N; ++j) {
+    if (IsNoValue(ObsData[j])) continue;
+    const double r = (ObsData[j] - CalcData[j]) * DataWeights[j];
+    sum += r * r;
+    ++observed;
+  }
+  const double dataMisfit = (1.0 / observed) * sum;
+  if (!WithModelTerm) return dataMisfit;
+  const int P = ParamCount();
+  if (P == 0) return std::numeric_limits<double>::quiet_NaN();  // 0 / 0: no model term exists
+  arofdoubleM lx;
+  ApplyModelTerm(ScaledModel(), lx);
+  double squares = 0.0;
+  for (double v : lx) squares += v * v;
+  return dataMisfit + SmoothingFactor * (std::fabs(squares) / P);
+}
+
+void MeshInversion::ShiftNormalMatrix(double dLambda) {
+  const int P = ParamCount();
+  auto add = [](TSSEVector& row, int k, double amount) {
+    float& a = row.Data()[k];
+    a = static_cast<float>(static_cast<double>(a) + amount);
+  };
+  for (int p = 0; p < P; ++p) {
+    if (NormalRows[p].Count() < P) throw IndexError(P - 1, NormalRows[p].Count());
+  }
+  if (!UseModelTerm) {
+    for (int p = 0; p < P; ++p) add(NormalRows[p], p, dLambda);
+    return;
+  }
+  const bool focused = InversionStyle == kFocusedStyle;
+  const arofdoubleM* F = nullptr;
+  double e = 0.0;
+  if (focused) FocusSource(F, e);
+  for (int p = 0; p < P; ++p) {
+    double diagonal = focused ? (1.0 - Sharpness) * FocusWeight((*F)[p], e) : 0.0;
+    for (const TFlatLink& link : Flatness.FlatnessLinks[p]) {
+      const double f = focused ? FocusWeight((*F)[link.Q] - (*F)[p], e) : 1.0;
+      if (link.Q < 0 || link.Q >= P) throw IndexError(link.Q, P);
+      add(NormalRows[p], link.Q, -dLambda * link.W * f);
+      diagonal += link.W * f;
+    }
+    add(NormalRows[p], p, dLambda * diagonal);
+  }
+}
+
+CGSummary MeshInversion::SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B,
+                                 double Tolerance, int MaxIterations, arofdoubleM& X) {
+  const int P = B.Count();
+  const int rows = LastRow + 1;
+  if (rows > Rows.Length()) throw IndexError(LastRow, Rows.Length());
+  for (int i = 0; i < rows; ++i) {
+    if (Rows[i].Capacity() < B.Capacity()) throw IndexError(B.Capacity() - 1, Rows[i].Capacity());
+  }
+  CGSummary summary;
+  const double rr0 = B.Dot(B);
+  if (rr0 == 0.0) return summary;
+
+  cgX_.SetLength(P);
+  cgX_.Clear();
+  cgR_.Assign(B);
+  cgP_.Assign(B);
+  cgAp_.SetLength(P);
+  cgAp_.Clear();
+  cgPn_.SetLength(P);
+  double rr = cgR_.Dot(cgR_);
+  if (std::isnan(rr)) {
+    summary.End = CGEnd::NotANumberStart;
+  } else {
+    summary = RunCG(Rows, rows, rr0, rr, Tolerance, MaxIterations);
+  }
+  X = arofdoubleM(static_cast<std::size_t>(P));
+  for (int i = 0; i < P; ++i) X[i] = cgX_.Data()[i];
+  host_->ProcessMessages();
+  return summary;
+}
+
+CGSummary MeshInversion::RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr,
+                               double Tolerance, int MaxIterations) {
+  CGSummary summary;
+  summary.End = CGEnd::IterationLimit;
+  double ratio = 1e30;
+  const std::size_t minRows = kMinElementsPerThread / std::max<std::size_t>(1, static_cast<std::size_t>(cgP_.Capacity())) + 1;
+  float* ap = cgAp_.Data();
+  while (summary.Iterations < MaxIterations && ratio > Tolerance) {
+    ++summary.Iterations;
+    Pool().ForRanges(static_cast<std::size_t>(rows), minRows, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ap[i] = Rows.data()[i].Dot(cgP_);
+    });
+    const double pAp = cgAp_.Dot(cgP_);
+    const double alpha = rr / pAp;
+    cgX_.AddScaled(cgP_, static_cast<float>(alpha));
+    cgR_.AddScaled(cgAp_, static_cast<float>(-alpha));
+    const double rrn = cgR_.Dot(cgR_);
+    if (std::isnan(rrn)) {
+      summary.End = CGEnd::NotANumberResidual;
+      return summary;
+    }
+    const double beta = rrn / rr;
+    cgPn_.Assign(cgR_);
+    cgPn_.AddScaled(cgP_, static_cast<float>(beta));
+    std::swap(cgPn_, cgP_);
+    ratio = rrn / rr0;
+    rr = rrn;
+    summary.ResidualRatio = ratio;
+  }
+  if (ratio <= Tolerance) summary.End = CGEnd::Converged;
+  return summary;
+}
+
+}  // namespace halvex

@@ -1,0 +1,121 @@
+#pragma once
+// Exact solves of the regularised normal equations
+//
+//     (G G^T + lambda S) x = b
+//
+// for many lambdas, where G (P parameters by N data, the weighted
+// sensitivities) has fewer data than parameters, or about as many, and S,
+// the regularisation, is the identity or sparse with a narrow band
+// (neighbour links of a mesh).
+//
+// The model term of the smoothing styles is a graph Laplacian: singular,
+// its null space the constants of each connected group of parameters. One
+// parameter of every such group is pinned, S~ = S + E E^T = L L^T (band
+// Cholesky, positive definite). In the whitened unknowns y = L^T x, with
+// H = L^-1 G and F = L^-1 E,
+//
+//     (H H^T + lambda (I - F F^T)) y = c,   c = L^-1 b,
+//
+// and F has orthonormal columns (S~^-1 E holds the group constants). With
+// v = H^T y and a = F^T y this becomes a system of order N, bordered by
+// one row per pinned group:
+//
+//     (H^T H + lambda I) v - Hf^T (lambda a) = H^T c,   Hf v = F^T c,
+//     y = (I - F F^T)(c - H v) / lambda + F a,           Hf = F^T H.
+//
+// H^T H is built once per regularisation (a product of the order of
+// N^2 P, streamed through the band solve without holding H) and every
+// lambda only shifts its diagonal: ShiftedSolves factors a few lambdas and
+// reaches the others by preconditioned conjugate gradients. Products with
+// G use the caller's sensitivities, so the memory is that of two N x N
+// matrices. Every solution is checked against its own system, refined once
+// when it misses the tolerance, and refused when it still does; the caller
+// then solves that system otherwise.
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "engine/base/arrays.h"
+#include "engine/parallel/keep_alive.h"
+#include "engine/parallel/large_page_array.h"
+#include "engine/solvers/regularisation_rows.h"
+#include "engine/solvers/shifted_solves.h"
+#include "engine/parallel/worker_pool.h"
+
+namespace halvex {
+
+class DataSpaceSolver {
+ public:
+  // Whether the problem suits (its estimated work below budget, in
+  // multiply-adds; by default that of solving ten samples in the space of
+  // the parameters), and if so H^T H and the factors shared by every
+  // lambda. jacobian holds P rows of N values, weights N values; the
+  // solver keeps a reference to jacobian, which must stay unchanged while
+  // it is used. False, leaving the solver unprepared, when the problem does
+  // not suit, a factorisation fails or keepAlive abandoned the work.
+  bool Prepare(const ararofdoubleM& jacobian, const arofdoubleM& weights, const RegularisationRows& S,
+               WorkerPool& pool, const KeepAlive& keepAlive = {},
+               double budget = std::numeric_limits<double>::quiet_NaN());
+  bool Prepared() const { return prepared_; }
+  // Whether it is prepared for these weights and this regularisation, with
+  // the sensitivities it was prepared with: Prepare would then build the
+  // same matrices again, and drop the factor it holds.
+  bool PreparedFor(const arofdoubleM& weights, const RegularisationRows& S) const;
+
+  // x[k] for every lambdas[k] > 0 and right-hand side rhs[k] (P values).
+  // solved[k] says which were solved: the others (residual |r|^2 / |b|^2
+  // above tolerance, or a singular system) keep x[k] unchanged. False when
+  // keepAlive abandoned the work.
+  bool SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& rhs, double tolerance, ararofdoubleM& x,
+                std::vector<char>& solved, const KeepAlive& keepAlive = {});
+  // One lambda: false, with x unchanged, when it was not solved.
+  bool Solve(double lambda, const arofdoubleM& b, double tolerance, arofdoubleM& x);
+
+  // Half-bandwidth of the regularisation (0 for the identity) and the
+  // number of pinned groups: for profiling.
+  int Bandwidth() const { return band_; }
+  int Groups() const { return groups_; }
+
+  // Multiply-adds of ten lambda samples solved in the space of the
+  // parameters: the double normal matrix and a factorisation per sample.
+  static double ParameterSpaceWork(int P, int N);
+
+ private:
+  struct Sample;
+  // Whitened vectors are in the band's order; these work on one vector.
+  void ForwardBand(double* z) const;   // z := L^-1 z
+  void BackBand(double* z) const;      // z := L^-T z
+  void ToBandOrder(const double* natural, double* ordered) const;
+  void FromBandOrder(const double* ordered, double* natural) const;
+  // out (N) := G^T x, x natural; out (P, natural) := G v.
+  void GTranspose(const double* x, double* out) const;
+  void GTimes(const double* v, double* out) const;
+  // Removes the pinned groups' part of z: z := z - F F^T z, f := F^T z.
+  void Project(double* z, double* f) const;
+  // H^T H into gram_ (its lower triangle) and Hf, streaming rows of H.
+  bool BuildGram(const KeepAlive& keepAlive);
+  void AddGramTile(const double* block, int count, int t);
+  // The first column of the sample's system: H^T c.
+  void StartSample(Sample& s, const double* b) const;
+  // x from the solved columns; false when the bordered system is singular.
+  bool FinishSample(Sample& s, std::vector<double>& x) const;
+  // r := b - (G G^T + lambda S) x, all natural; returns |r|^2.
+  double Residual(double lambda, const double* b, const double* x, double* r) const;
+
+  bool prepared_ = false;
+  int P_ = 0, N_ = 0;
+  int band_ = 0, groups_ = 0;
+  WorkerPool* pool_ = nullptr;
+  const ararofdoubleM* jacobian_ = nullptr;
+  arofdoubleM weights_;
+  RegularisationRows S_;
+  std::vector<int> order_;          // the parameter at each position of the band
+  std::vector<double> bandFactor_;  // LAPACK lower band storage of L, in that order
+  std::vector<double> F_;           // P x groups, column-major, band order
+  std::vector<double> HfT_;         // N x groups, column-major: Hf^T
+  LargePageArray gram_;             // H^T H, N x N, column-major
+  ShiftedSolves shifted_;
+};
+
+}  // namespace halvex

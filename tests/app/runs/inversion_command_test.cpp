@@ -1,0 +1,454 @@
+#include "app/runs/inversion_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <QAction>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window/data_chart.h"
+#include "app/project/default_mesh.h"
+#include "app/runs/forward_command.h"
+#include "app/commands/inversion_button.h"
+#include "app/inversion_project_fixture.h"
+#include "app/window/main_form.h"
+#include "app/files/project_file.h"
+#include "chart/series/map_series.h"
+#include "views/dialogs/objects_editor.h"
+#include "engine/parallel/keep_alive.h"
+#include "engine/base/no_value.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// The main window with its model view, data chart and engine, and a
+// command tied to its "Start inversion" button, on the synthetic survey.
+// Status texts of panel 5 and error-box texts are recorded; a test may act
+// from the message pump the engine calls between its steps.
+class InversionCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.registerFileType = false;
+    form_ = std::make_unique<TMainForm>(std::move(environment));
+    form_->setErrorSink([this](const QString& text) { errors_ << text; });
+    form_->setMessageSink([this](const QString& text) { messages_ << text; });
+    // An opened project gets its mesh as the constructor offers it, and the
+    // window keeps its own inversion settings.
+    form_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+    form_->setConfirmation([](QWidget*, const QString&) { return false; });
+    view_ = form_->TModelSection2d1;
+    chart_ = form_->Chart1;
+    test::SetUpInversionProject(form_->project);
+    test::InstallZeroModel(*view_);
+
+    InversionCommand::Window window = MainFormWindow(*form_, *view_, *chart_);
+    auto showStatus = window.setStatusText;
+    window.setStatusText = [this, showStatus](const QString& text) {
+      texts_.push_back(text.toStdString());
+      showStatus(text);
+    };
+    window.processMessages = [this] {
+      ++pumps_;
+      if (onPump_) onPump_();
+    };
+    auto showBodies = window.showBodies;
+    window.showBodies = [this, showBodies](const tbodies& bodies) {
+      ++bodiesShown_;
+      showBodies(bodies);
+    };
+    window.showMessage = [this](const QString& text) { messages_ << text; };
+    // The window's own command gives way to one that records.
+    form_->Inversion.reset();
+    form_->Inversion =
+        std::make_unique<InversionCommand>(form_->project, *view_, engine(), std::move(window));
+    command_ = form_->Inversion.get();
+  }
+
+  void Press() { form_->abcToolbarButton1->trigger(); }
+  Project& project() { return form_->project; }
+  MeshInversion& engine() { return form_->ForwardEngine; }
+  QString Panel5() const { return form_->StatusText(5); }
+  bool Saw(const std::string& prefix) const {
+    for (const std::string& t : texts_) {
+      if (t.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<TMainForm> form_;
+  TTModelSection2d* view_ = nullptr;
+  DataChart* chart_ = nullptr;
+  InversionCommand* command_ = nullptr;
+  std::vector<std::string> texts_;
+  QStringList errors_;
+  QStringList messages_;
+  int pumps_ = 0;
+  std::function<void()> onPump_;
+  int bodiesShown_ = 0;
+};
+
+TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecords) {
+  // An edit with its own snapshot before the run, so undoing the run can
+  // be told from undoing further.
+  view_->FLayers[0][0][4] = 0.001;
+  view_->PushUndo(view_->FUndo);
+  const ararofdoubleM start = view_->FLayers[0];
+  // The misfit of a zero model is the observed curve's mean square.
+  tdata zeroFit = project().MagData;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+  const double startMisfit = test::Misfit(zeroFit);
+
+  Press();
+
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_EQ(engine().Iteration, 3);
+  EXPECT_TRUE(Saw("Kernel calculation"));
+  EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
+  EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
+  EXPECT_GT(pumps_, 0);
+  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(project().ProjectReady);
+  EXPECT_FALSE(project().GeometryChanged);
+
+  // The section shows the engine's last model, the records its field, and
+  // the fit is much better than the start.
+  EXPECT_EQ(view_->FLayers[0], engine().Model);
+  EXPECT_NE(view_->FLayers[0], start);
+  EXPECT_GT(view_->FLayers[0][4][1], 0.0);  // the block's place gained susceptibility
+  const tdata& records = project().MagData;
+  for (int j = 0; j < records.Length(); ++j) EXPECT_EQ(records[j].Calculated, engine().CalcData[j]) << j;
+  EXPECT_LT(test::Misfit(records), 0.1 * startMisfit);
+  EXPECT_NEAR(test::Misfit(records), engine().CurrentRMS, 1e-9 * startMisfit);
+  // The data chart's calculated curve follows the records.
+  ASSERT_EQ(chart_->CalcSeries()->Count(), records.Length());
+
+  // The inverted model is one undo step.
+  view_->Undo(view_->FUndo);
+  EXPECT_EQ(view_->FLayers[0], start);
+}
+
+TEST_F(InversionCommandTest, StationWithoutAnObservedValueDoesNotPullTheModel) {
+  project().MagData[7].Observed = NoValue;
+  Press();
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  tdata others = project().MagData;
+  others.vector().erase(others.begin() + 7);
+  tdata zeroFit = others;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+  EXPECT_LT(test::Misfit(others), 0.1 * test::Misfit(zeroFit));
+}
+
+TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
+  project().UseIterNumb = false;  // without a stop press the run would not end
+  project().UseRMS = false;
+  int stopPresses = 0;
+  int runPumps = 0;
+  onPump_ = [&] {
+    // Two presses while the first iteration searches its smoothing
+    // factor: the first sets the stop flag, the second finds the run
+    // winding down and changes nothing. Pumps of the earlier phases come
+    // with the time they take, so they are not counted.
+    if (!engine().InversionRunning || !Saw("Smoothing factor optimize Iter")) return;
+    ++runPumps;
+    if (runPumps > 5000) {
+      ADD_FAILURE() << "the stop press was not seen";
+      engine().StopRequested = true;
+    }
+    if (runPumps == 3 || runPumps == 4) {
+      ++stopPresses;
+      Press();
+    }
+  };
+  Press();
+
+  EXPECT_EQ(stopPresses, 2);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_EQ(engine().Iteration, 1);
+  EXPECT_FALSE(Saw("Done... Iter"));
+  EXPECT_TRUE(Panel5().isEmpty());
+
+  // The window is usable: the next press runs to its iteration limit.
+  onPump_ = nullptr;
+  project().UseIterNumb = true;
+  project().IterNumb = 1;
+  Press();
+  EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_TRUE(Panel5().isEmpty());
+}
+
+TEST_F(InversionCommandTest, CloseDuringTheRunStopsItAndClosesAfterwards) {
+  project().UseRMS = false;
+  project().IterNumb = 50;
+  QStringList questions;
+  form_->setQuestion([&](QWidget*, const QString& text) {
+    questions << text;
+    return QMessageBox::No;
+  });
+  form_->show();
+  bool closeAsked = false;
+  onPump_ = [&] {
+    if (!closeAsked && command_->InversionRunning()) {
+      closeAsked = true;
+      form_->close();
+      EXPECT_TRUE(form_->isVisible());  // not while the engine still runs
+    }
+  };
+  Press();
+  onPump_ = nullptr;
+  EXPECT_TRUE(closeAsked);
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_LT(engine().Iteration, 50);
+  EXPECT_TRUE(Panel5().isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to project?")});
+}
+
+TEST_F(InversionCommandTest, ErrorDuringTheRunGoesToTheErrorBoxAndTheNextPressWorks) {
+  // A command run between two steps installs a model on another mesh, so
+  // the result no longer fits the section.
+  onPump_ = [&] {
+    if (engine().InversionRunning && view_->FLayers[0].Length() == test::kInvColumns) {
+      view_->InitModel(arofdoubleM{0, 250, 500, 750, 1000}, test::InversionZNodes(), 0.0, arofcomplexM{});
+    }
+  };
+  Press();
+
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_EQ(view_->FLayers[0].Length(), 4);  // the foreign model is not written
+
+  onPump_ = nullptr;
+  project().IterNumb = 1;
+  Press();
+  EXPECT_EQ(errors_.size(), 1) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
+  EXPECT_EQ(engine().Model.Length(), 4);
+  EXPECT_TRUE(project().ProjectReady);
+}
+
+TEST_F(InversionCommandTest, PressWithoutObservationsSaysWhyAndChangesNoData) {
+  struct Case {
+    const char* name;
+    bool hasObserved;
+    int fieldMode;  // gravity has no records in this survey
+    const char* says;
+  };
+  for (const Case& c : {Case{"modelling mode", false, kMagneticMode, "a synthetic survey has none"},
+                        Case{"active mode without records", true, kGravityMode, "of the active field mode"}}) {
+    SCOPED_TRACE(c.name);
+    project().HasObserved = c.hasObserved;
+    project().FieldMode = c.fieldMode;
+    const ararofdoubleM layer = view_->FLayers[0];
+    const tdata records = project().MagData;
+    messages_.clear();
+    Press();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The inversion needs observed values")));
+    EXPECT_TRUE(messages_[0].contains(QLatin1String(c.says))) << messages_[0].toStdString();
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_TRUE(texts_.empty());
+    EXPECT_EQ(view_->FLayers[0], layer);
+    for (int j = 0; j < records.Length(); ++j) EXPECT_EQ(project().MagData[j].Calculated, records[j].Calculated);
+    EXPECT_FALSE(project().ProjectReady);
+    EXPECT_FALSE(command_->InversionRunning());
+  }
+}
+
+// The engine's slice loops call the message pump; a phase that passes
+// once over its work shows its percentage there, the searches of an
+// iteration (many passes) do not.
+TEST_F(InversionCommandTest, LongSinglePassPhasesSayHowFarTheyHaveCome) {
+  const KeepAlive pump = [this] {
+    command_->ProcessMessages();
+    return true;
+  };
+  const auto work = [](std::size_t, std::size_t) {};
+  struct Case { const char* phase; const char* shown; };
+  for (const Case& c : {Case{"Kernel calculation", "Kernel calculation 25%"},
+                        Case{"Sensitivity matrix calculation", "Sensitivity matrix calculation 25%"},
+                        Case{"Smoothing factor optimize Iter 1 RMS *", "Smoothing factor optimize Iter 1 RMS *"}}) {
+    SCOPED_TRACE(c.phase);
+    command_->SetStatusText(c.phase);
+    EXPECT_EQ(Panel5(), QLatin1String(c.phase));  // no stale percentage of the phase before
+    InSlices(4, 1, pump, work);                    // a slice of one, then the rest
+    EXPECT_EQ(Panel5(), QLatin1String(c.shown));
+  }
+}
+
+TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
+  TMainForm::Environment environment;
+  environment.settings = SettingsLocation::InFolder(dir_.path());
+  environment.registerFileType = false;
+  TMainForm window(std::move(environment));
+  QStringList errors;
+  window.setErrorSink([&](const QString& text) { errors << text; });
+  test::SetUpInversionProject(window.project);
+  test::InstallZeroModel(*window.TModelSection2d1);
+  window.project.IterNumb = 1;
+  ASSERT_TRUE(window.abcToolbarButton1->isEnabled());
+  window.abcToolbarButton1->trigger();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(window.ForwardEngine.Iteration, 1);
+  EXPECT_TRUE(window.StatusText(5).isEmpty());
+  EXPECT_EQ(window.TModelSection2d1->FLayers[0], window.ForwardEngine.Model);
+}
+
+// In the "Objects" style a body drawn beside the block is fitted to its
+// anomaly and redrawn after each iteration; the cells stay as they were.
+TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIteration) {
+  project().InversionStyle = kObjectsStyle;
+  form_->SetSectionMouseHandlers();
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
+  TMapSeries& objects = *form_->ObjectsSeries;
+  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  const ararofdoubleM cells = view_->FLayers[0];
+  tdata zeroFit = project().MagData;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+
+  Press();
+
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
+  EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
+  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(project().ProjectReady);
+  // The drawn body at the start, then each iteration's.
+  EXPECT_EQ(bodiesShown_, 1 + 3);
+  // The series shows the fitted body, which lies over the block (400..600
+  // at depths 40..150) and explains most of its anomaly.
+  ASSERT_EQ(objects.ShapeCount(), 1);
+  const tbody& fitted = engine().Bodies[0];
+  for (int v = 0; v < 4; ++v) {
+    EXPECT_EQ(objects.Shape(0).Points[static_cast<std::size_t>(v)], QPointF(fitted.Vertices[v].re, fitted.Vertices[v].im));
+  }
+  EXPECT_EQ(objects.Shape(0).Value, fitted.Value);
+  const double centre = (fitted.Vertices[0].re + fitted.Vertices[1].re) / 2;
+  EXPECT_NEAR(centre, 500.0, 50.0);
+  EXPECT_LT(test::Misfit(project().MagData), 0.2 * test::Misfit(zeroFit));
+  EXPECT_EQ(view_->FLayers[0], cells);
+
+  // Leaving the style drops the bodies and gives the mouse back to the cells.
+  project().InversionStyle = 0;
+  form_->SetSectionMouseHandlers();
+  EXPECT_EQ(objects.ShapeCount(), 0);
+  EXPECT_FALSE(form_->ObjectsEditor1->IsActive());
+}
+
+TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
+  project().InversionStyle = kObjectsStyle;
+  form_->SetSectionMouseHandlers();
+  form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  form_->setMessageSink([this](const QString& text) { messages_ << text; });
+  form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
+  ASSERT_TRUE(project().HasObserved) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(form_->ObjectsSeries->ShapeCount(), 0);
+  EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
+}
+
+TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
+  project().InversionStyle = kObjectsStyle;
+  project().MagData.resize(1);
+  TMapSeries& objects = *form_->ObjectsSeries;
+  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  Press();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("two stations"))) << messages_[0].toStdString();
+  EXPECT_TRUE(texts_.empty());
+  EXPECT_FALSE(project().ProjectReady);
+  EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
+  // Without objects there is nothing to refuse: the run ends at once.
+  objects.ClearShapes();
+  Press();
+  EXPECT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(errors_.isEmpty());
+  EXPECT_TRUE(project().ProjectReady);
+}
+
+TEST_F(InversionCommandTest, SecondPressStopsAnObjectsRun) {
+  project().InversionStyle = kObjectsStyle;
+  project().IterNumb = 5;
+  form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  bool pressed = false;
+  onPump_ = [&] {
+    if (engine().Iteration != 2 || pressed) return;
+    pressed = true;
+    Press();
+  };
+  Press();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_EQ(engine().Iteration, 2);
+  EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
+  EXPECT_FALSE(Saw("Done... Iter 2 RMS "));
+  EXPECT_EQ(bodiesShown_, 1 + 1);
+}
+
+// The example project inverted from a uniform start model, drawn as the
+// window shows it (set HALVEX_RENDER_DIR to keep the picture).
+TEST_F(InversionCommandTest, ExampleProjectFitsAndTheWindowShowsTheResult) {
+  form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
+  ASSERT_TRUE(project().HasObserved);
+  const MeshNodes mesh = BuildDefaultMesh(project().XPositions);
+  view_->InitModel(mesh.XNodes, mesh.ZNodes, 0.01, project().ReliefPoints);
+  view_->SetScale(1, -5.0, 25.0, 0.0);
+  // The window's own settings: bounds wide enough for the example's
+  // bodies, the misfit target on.
+  const Project defaults;
+  project().MinRes = defaults.MinRes;
+  project().MaxRes = defaults.MaxRes;
+  project().UseRMS = defaults.UseRMS;
+  project().MinRMS = defaults.MinRMS;
+  project().IterNumb = defaults.IterNumb;
+  project().DampingFac = defaults.DampingFac;
+  form_->resize(1300, 900);
+  form_->show();
+
+  Press();
+
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  const tdata& records = project().MagData;
+  tdata uniform = records;
+  arofdoubleM uniformField;
+  {
+    // The start model's curve, for comparison.
+    Forward start;
+    FillForwardInputs(project(), *view_, start);
+    start.Model = ararofdoubleM(view_->FLayers[0].size(), arofdoubleM(view_->FLayers[0][0].size(), 0.01));
+    start.CalcForward(true, uniformField);
+  }
+  for (int j = 0; j < uniform.Length(); ++j) uniform[j].Calculated = uniformField[j];
+  EXPECT_LT(test::Misfit(records), 0.05 * test::Misfit(uniform));
+  EXPECT_LT(engine().CurrentRMS, defaults.MinRMS);  // ended on the misfit target
+  EXPECT_LT(engine().Iteration, defaults.IterNumb);
+  EXPECT_TRUE(project().ProjectReady);
+
+  const QImage picture = form_->grab().toImage();
+  if (const char* dir = std::getenv("HALVEX_RENDER_DIR")) {
+    picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/inversion_demo.png"));
+  }
+  EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace
+}  // namespace halvex
