@@ -20,6 +20,7 @@
 #include "app/files/carotage_file.h"
 #include "app/files/settings_location.h"
 #include "app/window/carotage_logs.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_image_tool.h"
 #include "views/model_section/model_section_2d.h"
@@ -593,7 +594,7 @@ struct CfgWindow {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(folder.path());
     environment.registerFileType = false;
-    window = std::make_unique<TMainForm>(environment);
+    window = CreateMainForm(environment);
     window->setErrorSink([this](const QString& text) { errors << text; });
     window->setMessageSink([](const QString&) {});
     window->setConfirmation([](QWidget*, const QString&) { return true; });

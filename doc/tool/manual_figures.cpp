@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "app/files/settings_location.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TMainForm> MakeWindow(const QString& settingsFolder, QStringList
   TMainForm::Environment environment;
   environment.settings = SettingsLocation::InFolder(settingsFolder);
   environment.registerFileType = false;
-  auto window = std::make_unique<TMainForm>(std::move(environment));
+  auto window = CreateMainForm(std::move(environment));
   window->setErrorSink([&problems](const QString& text) { problems << text; });
   window->setMessageSink([&problems](const QString& text) { problems << text; });
   // The mesh constructor offers the default mesh: taken as offered.

@@ -1,7 +1,6 @@
 #include "app/dialogs/picture_settings.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
@@ -17,7 +16,7 @@
 #include <limits>
 #include <vector>
 
-#include "app/window/main_form.h"
+#include "app/files/bitmap_file.h"
 #include "app/files/text_file.h"
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
@@ -67,17 +66,7 @@ double AxisPixelLength(const TChartAxis& axis) {
 
 }  // namespace
 
-QString SaveBitmapFile(const QImage& Image, const QString& FileName) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (Image.isNull() || !buffer.open(QIODevice::WriteOnly) || !Image.save(&buffer, "BMP")) {
-    return QStringLiteral("Cannot make the picture for %1").arg(FileName);
-  }
-  const QString failure = WriteTextFile(FileName, bytes.toStdString());
-  return failure.isEmpty() ? failure : QStringLiteral("Cannot write %1\n%2").arg(FileName, failure);
-}
-
-Tprntset& PictureSettings(TMainForm& form) {
+Tprntset& PictureSettings(QWidget& form) {
   if (auto* dialog = form.findChild<Tprntset*>(QStringLiteral("prntset"), Qt::FindDirectChildrenOnly)) {
     return *dialog;
   }

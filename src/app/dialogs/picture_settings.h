@@ -17,7 +17,6 @@ namespace halvex {
 
 class TChart;
 class TChartFont;
-class TMainForm;
 
 // The numbers of the dialog as read at the moment a picture is made.
 struct PictureScales {
@@ -66,10 +65,7 @@ class Tprntset : public QDialog {
   static bool SetBitmapResolution(const QString& FileName, double Resolution);
 };
 
-// The window's one dialog, made on first use.
-Tprntset& PictureSettings(TMainForm& form);
-
-// Image as a bitmap file; empty on success, else the reason.
-QString SaveBitmapFile(const QImage& Image, const QString& FileName);
+// The window's one dialog, made on first use as a child of Form.
+Tprntset& PictureSettings(QWidget& form);
 
 }  // namespace halvex

@@ -4,6 +4,7 @@
 // can be laid under a section later. The model view's picture is a bitmap
 // (".bmp"), the contour view's drawing a vector picture (".svg").
 
+#include <QPicture>
 #include <QString>
 
 #include <optional>
@@ -11,7 +12,6 @@
 
 namespace halvex {
 
-class TMainForm;
 class TTModelSection2d;
 
 struct SectionCorners {
@@ -30,19 +30,10 @@ struct SectionFileContent {
 // second line does not hold exactly four numbers.
 std::optional<SectionFileContent> ReadSectionFile(const QString& FileName);
 
-// Writes FileName's ".sec" and its picture: the whole model as the model
-// view renders it (bounded in size) when that view is shown, else the
-// contour view's drawing. Failures are reported through the window's
-// messages; true when both files were written.
-bool SaveSectionFile(TMainForm& form, const QString& FileName);
+// A recorded drawing as an SVG file, its frame the drawing's bounding box;
+// empty on success, else the reason.
+QString SaveSvgPicture(const QPicture& drawing, const QString& fileName);
 // Stretches the picture between the corners as the model view's background.
 bool LoadSectionPicture(TTModelSection2d& view, const SectionFileContent& content);
-// "Section file": asks for a section file and loads its picture.
-void Sectionfile1Click(TMainForm& form);
-
-// "WorkSheet" (ModelOnly false: the data chart above the shown view) or
-// "Model" (the shown view through the picture settings), as FileName's
-// ".bmp"; failures are reported, true when written.
-bool SaveBitmap(TMainForm& form, const QString& FileName, bool ModelOnly);
 
 }  // namespace halvex

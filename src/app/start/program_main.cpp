@@ -8,7 +8,7 @@
 #include "app/program/halvex_application.h"
 #include "app/program/program_version.h"
 #include "app/commands/help_commands.h"
-#include "app/window/main_form.h"
+#include "app/start/main_form_factory.h"
 
 namespace halvex {
 
@@ -25,7 +25,7 @@ int ProgramMain(int argc, char** argv) {
   // would catch an error: one that escapes it is shown instead of ending
   // the program without a word.
   std::unique_ptr<TMainForm> MainForm;
-  if (!RunGuarded([&] { MainForm = std::make_unique<TMainForm>(std::move(environment)); },
+  if (!RunGuarded([&] { MainForm = CreateMainForm(std::move(environment)); },
                   [](const QString& text) {
                     ShowErrorBox(nullptr, QStringLiteral("Halvex2D could not start:\n") + text);
                   })) {

@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "app/commands/command_groups.h"
 #include "app/program/command_line.h"
 #include "app/window/busy_read.h"
 #include "app/window/data_chart.h"
@@ -22,7 +21,7 @@
 #include "app/files/project_file.h"
 #include "app/files/project_settings.h"
 #include "app/runs/forward_command.h"
-#include "app/commands/inversion_button.h"
+#include "app/window/inversion_window.h"
 #include "app/window/tool_icons.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -137,12 +136,10 @@ void TMainForm::FormCreate() {
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  MainFormWindow(*this, *TModelSection2d1, *Chart1));
-  ConnectInversionButton(*this);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }, errorSink_); });
-  SetupCommandGroups(*this);
   Timer1->start();
 }
 

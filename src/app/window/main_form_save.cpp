@@ -9,6 +9,7 @@
 #include "app/window/grid_export_command.h"
 #include "app/window/main_form.h"
 #include "app/files/section_file.h"
+#include "app/window/section_saves.h"
 #include "app/files/project_file.h"
 #include "app/files/text_file.h"
 #include "views/model_section/model_section_2d.h"

@@ -14,6 +14,7 @@
 #include "app/window/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_image_tool.h"
 #include "chartext/chart_menus.h"
@@ -30,7 +31,7 @@ class ChartCommandsTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
     environment.registerFileType = false;
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/commands/help_commands.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/files/settings_location.h"
 #include "app/commands/update_check.h"
@@ -84,7 +85,7 @@ class HelpCommandsTest : public ::testing::Test {
     environment.registerFileType = false;
     environment.programPath = dir_.filePath(QStringLiteral("bin/halvex2d"));
     QDir(dir_.path()).mkdir(QStringLiteral("bin"));
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setConfirmation([this](QWidget*, const QString& text) {
       questions_ << text;
@@ -220,7 +221,8 @@ TEST(BuiltManualTest, IsAPdfWithFiguresBesideTheProgramAndContextOpensIt) {
   environment.settings = SettingsLocation::InFolder(settings.path());
   environment.registerFileType = false;
   environment.programPath = manual.absoluteDir().filePath(QStringLiteral("halvex2d"));
-  TMainForm window(environment);
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(environment);
+  TMainForm& window = *madeWindow;
   QStringList messages;
   window.setMessageSink([&messages](const QString& text) { messages << text; });
   HelpCommands* commands = FindHelpCommands(window);

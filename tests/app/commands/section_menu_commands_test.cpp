@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
@@ -20,7 +21,8 @@ TEST(SectionMenuCommands, DialogsAndBoxesOfTheSectionUseTheWindowsSeams) {
   TMainForm::Environment environment;
   environment.settings = SettingsLocation::InFolder(dir.path());
   environment.registerFileType = false;
-  TMainForm window(environment);
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(environment);
+  TMainForm& window = *madeWindow;
   TTModelSection2d& section = *window.TModelSection2d1;
   section.InitModel(arofdoubleM{0, 100, 200}, arofdoubleM{0, 50, 100}, 1.0, arofcomplexM{});
 

@@ -9,6 +9,7 @@
 
 #include <deque>
 
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/files/one_d_log.h"
 #include "app/files/selection_file.h"
@@ -162,7 +163,7 @@ class SelectionLogCommandTest : public ::testing::Test {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setErrorSink([this](const QString& text) { messages_ << text; });
     window_->setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {

@@ -16,9 +16,11 @@
 #include <cmath>
 
 #include "app/window/data_chart.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
 #include "app/files/section_file.h"
+#include "app/window/section_saves.h"
 #include "app/files/text_file.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
@@ -132,7 +134,7 @@ class SaveDataTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
     environment.registerFileType = false;
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setErrorSink([this](const QString& text) { messages_ << text; });
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

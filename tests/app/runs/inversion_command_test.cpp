@@ -18,8 +18,9 @@
 #include "app/window/data_chart.h"
 #include "app/project/default_mesh.h"
 #include "app/runs/forward_command.h"
-#include "app/commands/inversion_button.h"
+#include "app/window/inversion_window.h"
 #include "app/inversion_project_fixture.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/files/project_file.h"
 #include "chart/series/map_series.h"
@@ -41,7 +42,7 @@ class InversionCommandTest : public ::testing::Test {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
-    form_ = std::make_unique<TMainForm>(std::move(environment));
+    form_ = CreateMainForm(std::move(environment));
     form_->setErrorSink([this](const QString& text) { errors_ << text; });
     form_->setMessageSink([this](const QString& text) { messages_ << text; });
     // An opened project gets its mesh as the constructor offers it, and the
@@ -297,7 +298,8 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
   TMainForm::Environment environment;
   environment.settings = SettingsLocation::InFolder(dir_.path());
   environment.registerFileType = false;
-  TMainForm window(std::move(environment));
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(std::move(environment));
+  TMainForm& window = *madeWindow;
   QStringList errors;
   window.setErrorSink([&](const QString& text) { errors << text; });
   test::SetUpInversionProject(window.project);

@@ -12,6 +12,7 @@
 
 #include "app/files/grid_export.h"
 #include "app/window/grid_export_command.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
@@ -162,7 +163,7 @@ class GridExportCommandTest : public ::testing::Test {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     TTModelSection2d& view = *window_->TModelSection2d1;
     view.InitModel(arofdoubleM{0, 50, 100}, arofdoubleM{0, 10}, 0.0,

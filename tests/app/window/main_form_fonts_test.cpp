@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/window/data_chart.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
@@ -28,7 +29,8 @@ TEST(MainFormFonts, LargeColorBarFontKeepsTheCurvesAboveTheCells) {
   environment.settings = SettingsLocation::InFolder(dir.path());
   environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
   environment.registerFileType = false;
-  TMainForm window(environment);
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(environment);
+  TMainForm& window = *madeWindow;
   QStringList errors;
   window.setErrorSink([&](const QString& text) { errors << text; });
   window.setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/window/data_chart.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -20,7 +21,7 @@ class MainFormForwardTest : public ::testing::Test {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
-    window = std::make_unique<TMainForm>(environment);
+    window = CreateMainForm(environment);
     window->project.HasObserved = true;
     window->project.MagData = tdata{tstation{50, 1, 0, 0, 0, 1}, tstation{150, 2, 0, 0, 0, 1}};
   }

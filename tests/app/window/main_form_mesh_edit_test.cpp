@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -19,7 +20,7 @@ class MainFormMeshEditTest : public ::testing::Test {
     TMainForm::Environment environment;
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
-    auto window = std::make_unique<TMainForm>(environment);
+    auto window = CreateMainForm(environment);
     window->setErrorSink([this](const QString& text) { errors += text; });
     window->project.HasObserved = true;
     tdata stations;

@@ -20,6 +20,7 @@
 #include "app/window/data_chart.h"
 #include "app/project/default_mesh.h"
 #include "app/files/inv_cfg_file.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
@@ -59,7 +60,7 @@ class MainFormProjectTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.arguments = QStringList{file};
     environment.registerFileType = false;
-    auto window = std::make_unique<TMainForm>(environment);
+    auto window = CreateMainForm(environment);
     window->setErrorSink([this](const QString& text) { errors_ << text; });
     window->setMessageSink([this](const QString& text) { messages_ << text; });
     window->setModalRunner([this](QDialog& dialog) {

@@ -12,6 +12,7 @@
 
 #include "app/window/data_chart.h"
 #include "chart/chart.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
@@ -31,7 +32,7 @@ class MainFormRobustTest : public ::testing::Test {
   }
   // A window whose dialogs close at once and whose messages are recorded.
   std::unique_ptr<TMainForm> Window() {
-    auto window = std::make_unique<TMainForm>(Environment());
+    auto window = CreateMainForm(Environment());
     window->setErrorSink([this](const QString& text) { errors_ << text; });
     window->setMessageSink([this](const QString& text) { messages_ << text; });
     window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -21,6 +21,7 @@
 #include "app/window/file_menu_opens.h"
 #include "app/dialogs/imp_form.h"
 #include "chart/series/chart_series.h"
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
 #include "app/dialogs/setup_form.h"
@@ -61,7 +62,7 @@ class MainFormSetupTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     if (!file.isEmpty()) environment.arguments = QStringList{file};
     environment.registerFileType = false;
-    auto window = std::make_unique<TMainForm>(environment);
+    auto window = CreateMainForm(environment);
     window->setErrorSink([this](const QString& text) { errors_ << text; });
     window->setMessageSink([this](const QString& text) { errors_ << text; });
     window->setModalRunner([this](QDialog& dialog) {

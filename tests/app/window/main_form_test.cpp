@@ -1,3 +1,4 @@
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 
 #include "app/commands/command_groups.h"
@@ -48,7 +49,7 @@ class MainFormTest : public ::testing::Test {
   }
   // A window whose close question is answered with Answer and counted.
   std::unique_ptr<TMainForm> Window(QMessageBox::StandardButton answer) {
-    auto window = std::make_unique<TMainForm>(Environment());
+    auto window = CreateMainForm(Environment());
     Quiet(*window);
     window->setQuestion([this, answer](QWidget*, const QString& text) {
       questions_ << text;
@@ -63,7 +64,8 @@ class MainFormTest : public ::testing::Test {
 };
 
 TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
-  TMainForm window(Environment());
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
   const Project& s = window.project;
   EXPECT_EQ(s.MinRMS, 0.1);
   EXPECT_EQ(s.Ex[0], 0.1);
@@ -111,7 +113,7 @@ TEST_F(MainFormTest, StartRegistersTheProjectFileTypeForTheUser) {
   TMainForm::Environment environment = Environment();
   environment.registerFileType = true;
   environment.programPath = QStringLiteral("/opt/Halvex 2d/halvex2d");
-  { TMainForm window(environment); }
+  { const std::unique_ptr<TMainForm> window = CreateMainForm(environment); }
   qputenv("XDG_DATA_HOME", saved);
   if (saved.isEmpty()) qunsetenv("XDG_DATA_HOME");
 
@@ -130,7 +132,8 @@ TEST_F(MainFormTest, StoredValuesAreTakenAtStart) {
     store.setValue(QStringLiteral("ex1"), 0.7);
     store.setValue(QStringLiteral("LastPath"), QStringLiteral("/data/line 7.igm"));
   }
-  TMainForm window(Environment());
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
   EXPECT_EQ(window.project.MinRMS, 0.02);
   EXPECT_EQ(window.project.InversionStyle, 4);
   EXPECT_EQ(window.project.Ex[0], 0.1);
@@ -143,7 +146,8 @@ TEST_F(MainFormTest, ArgumentWithAnotherExtensionOpensNothing) {
   ASSERT_TRUE(other.open(QIODevice::WriteOnly));
   other.write("dist mag_nT\n0 1\n10 2\n");
   other.close();
-  TMainForm window(Environment({other.fileName()}));
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment({other.fileName()}));
+  TMainForm& window = *madeWindow;
   QStringList errors;
   window.setErrorSink([&](const QString& text) { errors << text; });
   ASSERT_TRUE(window.Timer1->isActive());
@@ -167,7 +171,8 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const char* tex
 
 TEST_F(MainFormTest, ProjectNamedOnTheCommandLineIsOpenedOnce) {
   const QString path = WriteFile(dir_, QStringLiteral("Line 4.IGM"), kBothFields);
-  TMainForm window(Environment(path.split(QLatin1Char(' '))));
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment(path.split(QLatin1Char(' '))));
+  TMainForm& window = *madeWindow;
   Quiet(window);
   window.Timer1Timer();
   EXPECT_FALSE(window.Timer1->isActive());
@@ -184,7 +189,8 @@ TEST_F(MainFormTest, ProjectNamedOnTheCommandLineIsOpenedOnce) {
 TEST_F(MainFormTest, OpenDataWithoutObservationsKeepsTheOpenProject) {
   const QString good = WriteFile(dir_, QStringLiteral("good.igm"), kBothFields);
   const QString bad = WriteFile(dir_, QStringLiteral("bad.igm"), "start_topo\n0 1\nend_topo\n");
-  TMainForm window(Environment());
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
   Quiet(window);
   QStringList messages;
   window.setMessageSink([&](const QString& text) { messages << text; });
@@ -264,7 +270,8 @@ TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
 }
 
 TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
-  TMainForm window(Environment());
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
   QStringList errors;
   window.setErrorSink([&](const QString& text) { errors << text; });
   QAction failing;
@@ -288,7 +295,8 @@ namespace halvex {
 namespace {
 
 TEST_F(MainFormTest, InputBoxesOfWindowAndSectionGoThroughOneSeam) {
-  TMainForm window(Environment());
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
   QStringList prompts;
   window.setInputQuery([&](QWidget*, const QString&, const QString& prompt, QString& value) {
     prompts << prompt;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
@@ -39,7 +40,7 @@ class ModelViewsTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     if (!file.isEmpty()) environment.arguments = QStringList{file};
     environment.registerFileType = false;
-    window_ = std::make_unique<TMainForm>(environment);
+    window_ = CreateMainForm(environment);
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([](const QString&) {});
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -1,0 +1,37 @@
+#include "app/window/inversion_window.h"
+
+#include "app/project/objects_section_view.h"
+#include "app/window/data_chart.h"
+#include "app/window/main_form.h"
+#include "app/window/model_view_refresh.h"
+#include "app/window/tool_icons.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+// The status panel the engine writes its progress into.
+constexpr int kProgressPanel = 5;
+
+}  // namespace
+
+InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart) {
+  InversionCommand::Window window;
+  window.setStatusText = [&form](const QString& text) { form.SetStatusText(kProgressPanel, text); };
+  window.refreshModelView = [&form] { form.RefreshModelView(); };
+  window.refreshDataChart = [&form, &view, &chart] { chart.RefreshDataChart(form.project, view.FXNodes); };
+  window.objects = form.ObjectsSeries;
+  window.objectsSection = [&view] { return ObjectsSectionOf(view); };
+  window.showBodies = [&form](const tbodies& bodies) { form.ShowObjectsOfRun(bodies); };
+  window.showMessage = [&form](const QString& text) {
+    if (form.messageSink()) form.messageSink()(text);
+  };
+  window.showRunImage = [&form](bool running) {
+    form.abcToolbarButton1->setIcon(
+        DrawnIcon(running ? ToolIcon::InversionRunning : ToolIcon::InversionIdle));
+  };
+  return window;
+}
+
+}  // namespace halvex
