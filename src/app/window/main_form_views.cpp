@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/window/cutting_wedges.h"
+#include "app/overlays/cutting_wedges.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
