@@ -98,6 +98,7 @@ void MeshInversion::RunStarted() {
   UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
   DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
+  LeaveOutStationsWithoutField();
   EnsureDataWeights();
   BuildParameters();
   if (UseModelTerm) {
@@ -116,6 +117,7 @@ void MeshInversion::RunStarted() {
   const Clock::time_point start = Clock::now();
   CalcSensitivityMatrix();
   if (StopRequested) return;
+  ZeroLeftOutSensitivities();
   const Clock::time_point sensitivitiesDone = Clock::now();
   // The normal matrix itself waits for the first conjugate-gradient solve:
   // the data-space solves do without it.
@@ -200,6 +202,7 @@ bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lamb
   double bestAlpha = 0.0;
   const double rms = LineSearch(kShortestStep, kLongestStep, bestAlpha);
   if (StopRequested) return false;
+  StopIfNotANumber(rms);
   prevRMS = rms;
   CurrentRMS = rms;
   ShowInversionResult();
