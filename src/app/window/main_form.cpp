@@ -23,6 +23,7 @@
 #include "app/runs/forward_command.h"
 #include "app/window/inversion_window.h"
 #include "app/window/tool_icons.h"
+#include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -225,7 +226,21 @@ void TMainForm::SpeedButton6Click() {
     }
     return;
   }
-  RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
+  if (RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); })) {
+    SayCornerStationsOnce();
+  }
+}
+
+// Forward runs follow every open, mode switch and mesh edit: the note
+// comes again only when the stations on corners change in number.
+void TMainForm::SayCornerStationsOnce() {
+  // The drawn objects of the "Objects" style move; their corners are not the mesh's.
+  const bool meshStyle = project.InversionStyle != kObjectsStyle;
+  const QString note = meshStyle ? QString::fromStdString(CornerStationsNote(
+                                       static_cast<int>(ForwardEngine.StationsWithoutField().size())))
+                                 : QString();
+  if (!note.isEmpty() && note != cornerNoteSaid_ && messageSink_) messageSink_(note);
+  cornerNoteSaid_ = note;
 }
 
 void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }

@@ -97,6 +97,8 @@ class TMainForm : public QMainWindow {
 
   // "Forward problem": the anomaly of the current model at the stations of
   // the active field mode; does nothing until the section holds a model.
+  // Magnetic stations on cell corners, whose field is undefined, are named
+  // in a message the first time the run finds them.
   void SpeedButton6Click();
   // Redraws the data chart from the active field mode's records.
   void RefreshDataChart();
@@ -392,6 +394,10 @@ class TMainForm : public QMainWindow {
  private:
   std::array<QLabel*, kStatusPanelCount> statusPanels_{};
   QAction* modeSeparator_ = nullptr;
+  // The note on stations on cell corners last said, so forward runs of the
+  // same stations and mesh say it once; empty when there was none.
+  QString cornerNoteSaid_;
+  void SayCornerStationsOnce();
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
 };

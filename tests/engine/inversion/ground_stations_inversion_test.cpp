@@ -96,7 +96,7 @@ TEST(GroundStationsInversion, EveryStationOnACornerDoesNotStart) {
 
 TEST(GroundStationsInversion, CornerNoteCountsTheStations) {
   EXPECT_EQ(CornerStationsNote(0), "");
-  EXPECT_EQ(CornerStationsNote(1).rfind("1 station lies on cell corners at the ground surface.", 0), 0u);
+  EXPECT_EQ(CornerStationsNote(1).rfind("1 station lies on cell corners at the ground surface.\n", 0), 0u);
   EXPECT_EQ(CornerStationsNote(3).rfind("3 stations lie on cell corners", 0), 0u);
 }
 
