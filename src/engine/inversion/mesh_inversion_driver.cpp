@@ -95,7 +95,7 @@ KeepAlive MeshInversion::PhaseKeepAlive() {
 }
 
 void MeshInversion::RunStarted() {
-  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  UseModelTerm = UsesModelTerm(InversionStyle);
   DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
   LeaveOutStationsWithoutField();
@@ -298,7 +298,7 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     if (!EnsureNormalMatrix()) return kNaN;
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
-    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, SolveOptions(CheckedMul(2, P)), cgWork_, Pool(), step_);
     if (NeedsDirectSolve(solve) && !StopRequested) {
       solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
     }
@@ -330,7 +330,7 @@ void MeshInversion::ShiftNormalMatrixTo(double lambda) {
 void MeshInversion::PrepareLambda(double lambda) {
   const int P = ParamCount();
   Parameters.ParamValues = savedParams_;
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
   }
   for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
@@ -379,8 +379,10 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       // on the same matrix they would again spend their budget first.
       for (CGSummary& solve : restSolves) solve.End = CGEnd::Skipped;
     } else {
-      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
-                                SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+      CGOptions options = SolveOptions(CheckedMul(2, P));
+      options.StallWindow = SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P);
+      options.Budget = SearchBudgetFor(P);
+      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, options, batchWork_, Pool(), restSteps);
       cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
     }
     MendUnsolved(restLambdas, S, restSolves, restSteps);
@@ -459,7 +461,7 @@ double MeshInversion::TryStep(double Alpha) {
     for (const TIntPair& cell : cells) Model[cell.A][cell.B] = v;
   }
   CalcForward(false, forwardField_);
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     GatherParameters();
     return CalcObjective(true);
   }
