@@ -313,7 +313,7 @@ int Run(const Options& options) {
   PrintPhase("kernel", Seconds(kernelStart));
   // As the window says it before a run; a run with nothing left to fit
   // then stops with its reason, and the runner fails with it.
-  if (style != kObjectsStyle) {
+  if (!FitsObjects(style)) {
     const std::string note = CornerStationsNote(static_cast<int>(engine.StationsWithoutField().size()));
     if (!note.empty()) std::printf("%s\n", note.c_str());
   }

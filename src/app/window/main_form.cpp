@@ -143,9 +143,21 @@ void TMainForm::FormCreate() {
   ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
-  ConnectCommand(SpeedButton6, [this] { SpeedButton6Click(); });
+  // The note on stations without a field comes with the forward runs the
+  // user asks for, not with those that follow every open or mode switch.
+  ConnectCommand(SpeedButton6, [this] {
+    SpeedButton6Click();
+    SayCornerStationsOnce();
+  });
   connect(Chart1, &DataChart::forwardRequested, this,
-          [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
+          [this] {
+            RunGuarded(
+                [this] {
+                  SpeedButton6Click();
+                  SayCornerStationsOnce();
+                },
+                errorSink_);
+          });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  MainFormWindow(*this, *TModelSection2d1, *Chart1));
@@ -254,16 +266,14 @@ void TMainForm::SpeedButton6Click() {
     }
     return;
   }
-  if (RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); })) {
-    SayCornerStationsOnce();
-  }
+  RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
 }
 
-// Forward runs follow every open, mode switch and mesh edit: the note
-// comes again only when the stations on corners change in number.
+// Pressed again and again, the button says the note again only when the
+// stations on corners change in number.
 void TMainForm::SayCornerStationsOnce() {
   // The drawn objects of the "Objects" style move; their corners are not the mesh's.
-  const bool meshStyle = project.InversionStyle != kObjectsStyle;
+  const bool meshStyle = !FitsObjects(project.InversionStyle);
   const QString note = meshStyle ? QString::fromStdString(CornerStationsNote(
                                        static_cast<int>(ForwardEngine.StationsWithoutField().size())))
                                  : QString();

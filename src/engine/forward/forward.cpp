@@ -81,7 +81,7 @@ tbodies Forward::MeshBodies() const {
 
 std::vector<int> Forward::StationsWithoutField() const {
   if (FieldMode == kGravityMode) return {};
-  return StationsOnCorners(InversionStyle == kObjectsStyle ? Bodies : MeshBodies(), StationX, StationDepth);
+  return StationsOnCorners(FitsObjects(InversionStyle) ? Bodies : MeshBodies(), StationX, StationDepth);
 }
 
 // Widening the outer cells by half the model's size each way makes the mesh

@@ -194,19 +194,22 @@ TEST_F(InversionCommandTest, EveryStationOnACornerSaysSoAndDoesNotStart) {
   EXPECT_EQ(view_->FLayers[0], start);
 }
 
-// Forward runs follow every open and mode switch: the note comes once.
+// The forward command names the stations on corners once; the forward
+// runs that follow an open or a mode switch say nothing.
 TEST_F(InversionCommandTest, ForwardRunsNameStationsOnCornersOnce) {
   project().MagData[3].X = 200.0;
   project().MagData[3].Depth = 0.0;
   project().MagData[5].X = 300.0;
   project().MagData[5].Depth = 0.0;
   form_->SpeedButton6Click();
-  form_->SpeedButton6Click();
+  EXPECT_TRUE(messages_.isEmpty());
+  form_->SpeedButton6->trigger();
+  form_->SpeedButton6->trigger();
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("2 stations lie on cell corners"))) << messages_[0].toStdString();
   project().MagData[5].Depth = -2.0;  // a sensor two metres up
   project().GeometryChanged = true;
-  form_->SpeedButton6Click();
+  form_->SpeedButton6->trigger();
   EXPECT_EQ(messages_.size(), 2);
   EXPECT_TRUE(messages_[1].startsWith(QStringLiteral("1 station lies"))) << messages_[1].toStdString();
   if (const char* dir = std::getenv("GROUND_PICS")) {

@@ -33,7 +33,7 @@ double MisfitWithout(const MeshInversion& engine, int leftOut) {
 
 TEST(GroundStationsInversion, OneStationOnACornerIsLeftOutAndTheOthersAreFitted) {
   for (const Relief relief : {Relief::Flat, Relief::Sloping}) {
-    for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle}) {
+    for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Occam}) {
       RecordingHost host;
       MeshInversion engine(host);
       testing::SetUp(engine, Problem{kMagneticMode, relief, style});
