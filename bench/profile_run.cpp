@@ -33,6 +33,7 @@
 #include "app/project/project.h"
 #include "app/files/project_file.h"
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/inversion/station_notes.h"
 #include "engine/text/number_text.h"
 #include "views/section_data/model_section_data.h"
 
@@ -310,6 +311,12 @@ int Run(const Options& options) {
   arofdoubleM field;
   engine.CalcForward(true, field);
   PrintPhase("kernel", Seconds(kernelStart));
+  // As the window says it before a run; a run with nothing left to fit
+  // then stops with its reason, and the runner fails with it.
+  if (!FitsObjects(style)) {
+    const std::string note = CornerStationsNote(static_cast<int>(engine.StationsWithoutField().size()));
+    if (!note.empty()) std::printf("%s\n", note.c_str());
+  }
   const Clock::time_point runStart = Clock::now();
   if (FitsObjects(style)) {
     engine.RunObjectsInversion();

@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/runs/forward_command.h"
 #include "app/runs/inversion_inputs.h"
 #include "app/project/objects_section_view.h"
 #include "engine/base/errors.h"
 #include "engine/forward/field_geometry.h"
 #include "engine/parallel/keep_alive.h"
+#include "engine/base/no_value.h"
 #include "engine/inversion/objects_parameters.h"
+#include "engine/inversion/station_notes.h"
 
 namespace halvex {
 
@@ -104,6 +110,7 @@ void InversionCommand::RunInversion() {
   if (!objectsStyle) RequireInversionWithinBound(project_, section_);
   RunForwardCommand(project_, section_, window_.objects, engine_, window_.refreshDataChart);
   FillInversionInputs(project_, section_, window_.objects, engine_);
+  if (!objectsStyle && !SayStationsLeftOut()) return;
   if (objectsStyle) {
     engine_.ObjectsSection = ObjectsSection();
     engine_.RunObjectsInversion();
@@ -113,6 +120,21 @@ void InversionCommand::RunInversion() {
   Call(window_.refreshDataChart);
   project_.GeometryChanged = false;
   project_.ProjectReady = true;
+}
+
+// Said once per run, before it starts; the run then fits the other
+// stations, or does not start when none is left.
+bool InversionCommand::SayStationsLeftOut() const {
+  const std::vector<int> corners = engine_.StationsWithoutField();
+  if (corners.empty()) return true;
+  std::string text = CornerStationsNote(static_cast<int>(corners.size()));
+  int fitted = 0;
+  for (int j = 0; j < engine_.ObsData.Length(); ++j) {
+    if (!IsNoValue(engine_.ObsData[j]) && !std::binary_search(corners.begin(), corners.end(), j)) ++fitted;
+  }
+  if (fitted == 0) text += std::string("\n\n") + kNothingLeftToFit;
+  if (window_.showMessage) window_.showMessage(QString::fromStdString(text));
+  return fitted > 0;
 }
 
 ObjectsSectionInputs InversionCommand::ObjectsSection() const {

@@ -68,7 +68,9 @@ class InversionCommand final : public EngineHost {
   // One complete run: without observations of the active field mode only
   // a message saying so; else the forward command, the engine's inputs, the inversion,
   // and at the end the data chart is redrawn, the geometry marked as
-  // current and the project as computed. In the "Objects" style, drawn
+  // current and the project as computed. Magnetic stations on cell
+  // corners are named in a message first and left out of the fit; when no
+  // station is left, the run does not start. In the "Objects" style, drawn
   // objects that cannot be fitted (a single station, a section showing no
   // range, equal value bounds) are refused with a message before anything
   // changes.
@@ -94,6 +96,9 @@ class InversionCommand final : public EngineHost {
   ObjectsSectionInputs ObjectsSection() const;
   // The reason the drawn objects cannot be inverted; empty when they can.
   QString ObjectsRefusal() const;
+  // In the magnetic mode: says how many stations lie on cell corners and
+  // are left out. False, having said so, when no station is left to fit.
+  bool SayStationsLeftOut() const;
   void RunEngine();
   void FinishPress();
   // The status text of a long single-pass phase with its percentage.

@@ -24,6 +24,7 @@
 #include "app/runs/forward_command.h"
 #include "app/window/inversion_window.h"
 #include "app/window/tool_icons.h"
+#include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -142,9 +143,21 @@ void TMainForm::FormCreate() {
   ConnectModelSection();
   ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
-  ConnectCommand(SpeedButton6, [this] { SpeedButton6Click(); });
+  // The note on stations without a field comes with the forward runs the
+  // user asks for, not with those that follow every open or mode switch.
+  ConnectCommand(SpeedButton6, [this] {
+    SpeedButton6Click();
+    SayCornerStationsOnce();
+  });
   connect(Chart1, &DataChart::forwardRequested, this,
-          [this] { RunGuarded([this] { SpeedButton6Click(); }, errorSink_); });
+          [this] {
+            RunGuarded(
+                [this] {
+                  SpeedButton6Click();
+                  SayCornerStationsOnce();
+                },
+                errorSink_);
+          });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  MainFormWindow(*this, *TModelSection2d1, *Chart1));
@@ -254,6 +267,18 @@ void TMainForm::SpeedButton6Click() {
     return;
   }
   RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });
+}
+
+// Pressed again and again, the button says the note again only when the
+// stations on corners change in number.
+void TMainForm::SayCornerStationsOnce() {
+  // The drawn objects of the "Objects" style move; their corners are not the mesh's.
+  const bool meshStyle = !FitsObjects(project.InversionStyle);
+  const QString note = meshStyle ? QString::fromStdString(CornerStationsNote(
+                                       static_cast<int>(ForwardEngine.StationsWithoutField().size())))
+                                 : QString();
+  if (!note.isEmpty() && note != cornerNoteSaid_ && messageSink_) messageSink_(note);
+  cornerNoteSaid_ = note;
 }
 
 void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }

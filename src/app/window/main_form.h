@@ -97,6 +97,8 @@ class TMainForm : public QMainWindow {
 
   // "Forward problem": the anomaly of the current model at the stations of
   // the active field mode; does nothing until the section holds a model.
+  // The button and the chart's double click then name magnetic stations on
+  // cell corners, whose field is undefined, in a message, once.
   void SpeedButton6Click();
   // Redraws the data chart from the active field mode's records.
   void RefreshDataChart();
@@ -400,6 +402,10 @@ class TMainForm : public QMainWindow {
   std::array<QLabel*, kStatusPanelCount> statusPanels_{};
   QString usedFolder_;
   QAction* modeSeparator_ = nullptr;
+  // The note on stations on cell corners last said, so forward commands on
+  // the same stations and mesh say it once; empty when there was none.
+  QString cornerNoteSaid_;
+  void SayCornerStationsOnce();
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
 };

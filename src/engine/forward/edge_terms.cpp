@@ -5,13 +5,9 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/forward/sign_of.h"
+#include "engine/forward/edge_side.h"
 
 namespace halvex {
-
-int SignUnder(EdgeSignRule rule, double x) {
-  return rule == EdgeSignRule::ZeroPositive ? SignOf(x) : StrictSignOf(x);
-}
 
 MagneticDirection MakeMagneticDirection(const TFieldGeometry& geometry) {
   constexpr double kDegree = std::numbers::pi / 180.0;
@@ -27,8 +23,7 @@ MagneticDirection MakeMagneticDirection(const TFieldGeometry& geometry) {
   return m;
 }
 
-EdgeParts MakeEdgeParts(TComplexD from, TComplexD to, TComplexD station,
-                        EdgeSignRule rule) {
+EdgeParts MakeEdgeParts(TComplexD from, TComplexD to, TComplexD station) {
   const double x1 = from.re - station.re;
   const double z1 = from.im - station.im;
   const double x2 = to.re - station.re;
@@ -50,25 +45,25 @@ EdgeParts MakeEdgeParts(TComplexD from, TComplexD to, TComplexD station,
     const double u = (x1 / r1) * (x2 / r2) + (z1 / r1) * (z2 / r2);
     theta = std::acos(std::clamp(u, -1.0, 1.0));
   }
-  e.Th = -2.0 * SignUnder(rule, e.p) * theta;
+  const EdgeView view = ViewOfEdge(e.p, e.nx, e.nz, theta, EdgeReach(x1, z1, x2, z2));
+  e.Th = -2.0 * view.side * view.theta;
   e.Lg = 2.0 * std::log(r2 / r1);
+  e.atEnd = r1 == 0.0 || r2 == 0.0;
   return e;
 }
 
 double EdgeTerm(int fieldMode, TComplexD from, TComplexD to, TComplexD station,
-                const MagneticDirection& direction, EdgeSignRule rule) {
-  const EdgeParts e = MakeEdgeParts(from, to, station, rule);
+                const MagneticDirection& direction) {
+  const EdgeParts e = MakeEdgeParts(from, to, station);
   return fieldMode == kGravityMode ? GravityTermOf(e) : MagneticTermOf(e, direction);
 }
 
 double PolygonTerm(int fieldMode, const arofcomplexM& vertices,
-                   TComplexD station, const MagneticDirection& direction,
-                   EdgeSignRule rule) {
+                   TComplexD station, const MagneticDirection& direction) {
   const int n = vertices.Length();
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
-    sum += EdgeTerm(fieldMode, vertices[i], vertices[(i + 1) % n], station,
-                    direction, rule);
+    sum += EdgeTerm(fieldMode, vertices[i], vertices[(i + 1) % n], station, direction);
   }
   return sum;
 }

@@ -17,12 +17,6 @@ inline constexpr double kGravityConstant = 0.0066732;
 // Turns the normal field in nT into the magnetisation of a unit cell value.
 inline constexpr double kMagnetisationScale = 1e-4;
 
-// Which side a station lying exactly on an edge (p = 0) takes: ZeroPositive
-// gives the limit from inside the body, ZeroNegative from outside.
-enum class EdgeSignRule { ZeroPositive, ZeroNegative };
-
-int SignUnder(EdgeSignRule rule, double x);
-
 // The field direction reduced to what the magnetic term needs; computed once
 // per field geometry, not per edge.
 struct MagneticDirection {
@@ -36,20 +30,24 @@ MagneticDirection MakeMagneticDirection(const TFieldGeometry& geometry);
 
 // The orientation-dependent quantities of an edge seen from a station:
 // the unit normal (nx, nz), the signed distance p of the station from the
-// edge's line, the angle term Th = -2 sign(p) theta and the log term
-// Lg = 2 ln(r2 / r1).
+// edge's line, the angle term Th = -2 side theta (ViewOfEdge, edge_side.h) and the log
+// term Lg = 2 ln(r2 / r1). atEnd: the station is one of the edge's ends.
 struct EdgeParts {
   double nx = 0.0;
   double nz = 0.0;
   double p = 0.0;
   double Th = 0.0;
   double Lg = 0.0;
+  bool atEnd = false;
 };
 
-EdgeParts MakeEdgeParts(TComplexD from, TComplexD to, TComplexD station,
-                        EdgeSignRule rule);
+EdgeParts MakeEdgeParts(TComplexD from, TComplexD to, TComplexD station);
 
+// At an end of the edge, theta has no value and Lg is infinite, but the
+// gravity term tends to 0 there: |p| <= r1 and r1 ln r1 -> 0, and theta is
+// bounded. So the field of a body is finite and continuous at its corners.
 inline double GravityTermOf(const EdgeParts& e) {
+  if (e.atEnd) return 0.0;
   return -kGravityConstant * e.p * (e.nx * e.Th - e.nz * e.Lg);
 }
 
@@ -60,13 +58,15 @@ inline double MagneticTermOf(const EdgeParts& e, const MagneticDirection& m) {
 }
 
 // The term of the edge from `from` to `to` at `station` (x in re, depth in
-// im); fieldMode 1 is gravity, any other value magnetic.
+// im); fieldMode 1 is gravity, any other value magnetic. A station on the
+// edge sees it from the air side (edge_side.h); on a corner the gravity
+// term is its limit and the magnetic one not a number, since the magnetic
+// field grows without bound (as ln r) towards a corner of a magnetised body.
 double EdgeTerm(int fieldMode, TComplexD from, TComplexD to, TComplexD station,
-                const MagneticDirection& direction, EdgeSignRule rule);
+                const MagneticDirection& direction);
 
 // The anomaly of a closed polygon with value 1 at one station.
 double PolygonTerm(int fieldMode, const arofcomplexM& vertices,
-                   TComplexD station, const MagneticDirection& direction,
-                   EdgeSignRule rule);
+                   TComplexD station, const MagneticDirection& direction);
 
 }  // namespace halvex

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/checked_int.h"
+#include "engine/forward/corner_stations.h"
 #include "engine/forward/edge_terms.h"
 #include "engine/base/errors.h"
 #include "engine/forward/kernel_builder.h"
@@ -51,32 +52,45 @@ void Forward::CalcForward(bool Rebuild, arofdoubleM& Field) {
 void Forward::BuildBodiesFromMesh() {
   MaxReliefShift = LargestOf(ReliefShift);
   KernelsDirty = true;
+  Bodies = MeshBodies();
+  UpdateBodyValues();
+}
+
+tbodies Forward::MeshBodies() const {
+  const double maxReliefShift = LargestOf(ReliefShift);
+  const auto nodeDepth = [&](int I, int J) {
+    return DrapedNodeDepth(ReliefShift[I], ZNodes[J], ZNodes.back(), maxReliefShift, ReliefStretch);
+  };
   const int columns = std::max(XNodes.Length() - 1, 0);
   const int rows = std::max(ZNodes.Length() - 1, 0);
   tbodies bodies(static_cast<std::size_t>(CheckedMul(columns, rows)));
   for (int c = 0; c < columns; ++c) {
     for (int r = 0; r < rows; ++r) {
       tbody& body = bodies[c * rows + r];
-      body.Vertices = arofcomplexM{{XNodes[c], MeshNodeDepth(c, r)},
-                                   {XNodes[c + 1], MeshNodeDepth(c + 1, r)},
-                                   {XNodes[c + 1], MeshNodeDepth(c + 1, r + 1)},
-                                   {XNodes[c], MeshNodeDepth(c, r + 1)}};
+      body.Vertices = arofcomplexM{{XNodes[c], nodeDepth(c, r)},
+                                   {XNodes[c + 1], nodeDepth(c + 1, r)},
+                                   {XNodes[c + 1], nodeDepth(c + 1, r + 1)},
+                                   {XNodes[c], nodeDepth(c, r + 1)}};
       body.Col = c;
       body.Row = r;
     }
   }
-  Bodies = std::move(bodies);
-  if (ExtEdge && columns > 0 && rows > 0) ExtendOuterCells(columns, rows);
-  UpdateBodyValues();
+  if (ExtEdge && columns > 0 && rows > 0) ExtendOuterCells(columns, rows, bodies);
+  return bodies;
+}
+
+std::vector<int> Forward::StationsWithoutField() const {
+  if (FieldMode == kGravityMode) return {};
+  return StationsOnCorners(FitsObjects(InversionStyle) ? Bodies : MeshBodies(), StationX, StationDepth);
 }
 
 // Widening the outer cells by half the model's size each way makes the mesh
 // behave as if it went on beyond its edges. The moved corners keep the
 // depths of their nodes; the relief is not draped anew under them.
-void Forward::ExtendOuterCells(int columns, int rows) {
+void Forward::ExtendOuterCells(int columns, int rows, tbodies& bodies) const {
   const double halfWidth = (XNodes[columns] - XNodes[0]) / 2.0;
   const double halfHeight = (ZNodes[rows] - ZNodes[0]) / 2.0;
-  for (tbody& body : Bodies) {
+  for (tbody& body : bodies) {
     arofcomplexM& v = body.Vertices;
     if (body.Col == 0) {
       v[0].re -= halfWidth;
@@ -188,8 +202,7 @@ void Forward::CalcBodyField(const arofdoubleM& X, const arofdoubleM& Depth, int 
   Result.resize(X.size());
   for (std::size_t s = 0; s < X.size(); ++s) {
     const TComplexD station{X.data()[s], Depth.data()[s]};
-    Result.data()[s] = PolygonTerm(FieldMode, body.Vertices, station, direction,
-                                   EdgeSignRule::ZeroNegative);
+    Result.data()[s] = PolygonTerm(FieldMode, body.Vertices, station, direction);
   }
 }
 

@@ -10,6 +10,8 @@
 // The caller sets the inputs before every call; everything keeps its value
 // between calls. Several objects can be used at once.
 
+#include <vector>
+
 #include "engine/base/arrays.h"
 #include "engine/forward/body.h"
 #include "engine/forward/field_geometry.h"
@@ -57,15 +59,24 @@ class Forward {
   void CalcForward(bool Rebuild, arofdoubleM& Field);
   // One body per cell, draped under the relief; marks the kernel dirty.
   void BuildBodiesFromMesh();
+  // The bodies BuildBodiesFromMesh would build from the current inputs
+  // (values left 0), without touching the engine's state.
+  tbodies MeshBodies() const;
+  // The stations whose field has no value: in the magnetic mode those on
+  // a corner of a body (of the mesh as the inputs give it, or of Bodies in
+  // style 5), where the field of a magnetised body grows without bound.
+  // None in the gravity mode, which is finite everywhere.
+  std::vector<int> StationsWithoutField() const;
   // Copies the cell values into the bodies of the current geometry.
   void UpdateBodyValues();
   // Depth of mesh node (x node I, z node J) under the relief.
   double MeshNodeDepth(int I, int J) const;
   // Anomaly of all bodies at the stations (X[s], Depth[s]), by way of the
-  // kernel; a station on an edge sees the limit from inside the body.
+  // kernel; a station on an edge sees the limit from the air side.
   void CalcField(const arofdoubleM& X, const arofdoubleM& Depth, arofdoubleM& Result);
   // Anomaly of the one body with value 1, computed afresh without touching
-  // the kernel; a station on an edge sees the limit from outside the body.
+  // the kernel; the same limits as CalcField, so the field of the model is
+  // the sum of its bodies' fields at every station.
   void CalcBodyField(const arofdoubleM& X, const arofdoubleM& Depth, int BodyIndex,
                      arofdoubleM& Result) const;
 
@@ -78,7 +89,7 @@ class Forward {
   // False when the keep-alive stopped the build.
   bool RebuildKernel(const arofdoubleM& X, const arofdoubleM& Depth);
   void SumField(arofdoubleM& Result) const;
-  void ExtendOuterCells(int columns, int rows);
+  void ExtendOuterCells(int columns, int rows, tbodies& bodies) const;
 
   // The stations, field mode and field direction the kernel was built for.
   arofdoubleM kernelX_;

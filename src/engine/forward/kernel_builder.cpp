@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/forward/edge_side.h"
 #include "engine/forward/edge_terms.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/parallel_ranges.h"
@@ -139,8 +140,6 @@ inline double AngleBetween(double phiFrom, double phiTo) {
 // the inner loops over the block have a fixed length the compiler can unroll.
 constexpr std::size_t kBlock = 8;
 
-inline double SignAsReal(double x) { return x >= 0.0 ? 1.0 : -1.0; }  // SignOf
-
 // Per-thread work space for one block of stations at a time; every array is
 // laid out [node or edge][station of the block].
 template <bool Gravity>
@@ -151,6 +150,7 @@ class StationBlockPass {
         direction_(direction),
         relX_(graph.nodeX.size() * kBlock),
         relZ_(graph.nodeX.size() * kBlock),
+        atStation_(graph.nodeX.size() * kBlock),
         phi_(graph.nodeX.size() * kBlock),
         logR_(graph.nodeX.size() * kBlock),
         terms_(graph.edges.size() * 2 * kBlock),
@@ -196,6 +196,7 @@ class StationBlockPass {
         // A station on a corner has no direction to it: not-a-number, as
         // the cosine form 0/0 would give.
         phi_[i * kBlock + k] = rr == 0.0 ? kNaN : PolarAngle(relZ[k], relX[k]);
+        atStation_[i * kBlock + k] = rr == 0.0;
         logR_[i * kBlock + k] = 0.5 * std::log(rr);
       }
     }
@@ -209,6 +210,11 @@ class StationBlockPass {
   // term is computed in full wherever the signs do not oppose. The gravity
   // term carries p itself, rounded differently per orientation, so it is
   // always computed in full.
+  //
+  // A station on the edge sees it from the air side (ViewOfEdge), in both
+  // orientations, so the two terms stay each other's negatives there. At
+  // a station on one of its ends the gravity term is its limit, 0
+  // (edge_terms.h); the magnetic one stays not a number.
   void EdgePass() {
     const std::size_t count = graph_.edges.size();
     for (std::size_t e = 0; e < count; ++e) {
@@ -222,13 +228,22 @@ class StationBlockPass {
         const double lg = 2.0 * (logR_[b + k] - logR_[a + k]);
         const double pThere = edge.nz * relX_[a + k] + edge.nx * relZ_[a + k];
         const double pBack = (-edge.nz) * relX_[b + k] + (-edge.nx) * relZ_[b + k];
-        const double thThere = -2.0 * SignAsReal(pThere) * theta;
-        const double thBack = -2.0 * SignAsReal(pBack) * theta;
-        there[k] = Term({edge.nx, edge.nz, pThere, thThere, lg});
+        const double reach = std::fabs(relX_[a + k]) + std::fabs(relZ_[a + k]) + std::fabs(relX_[b + k]) +
+                             std::fabs(relZ_[b + k]);
+        const EdgeView viewThere = ViewOfEdge(pThere, edge.nx, edge.nz, theta, reach);
+        const EdgeView viewBack = ViewOfEdge(pBack, -edge.nx, -edge.nz, theta, reach);
+        const double thThere = -2.0 * viewThere.side * viewThere.theta;
+        const double thBack = -2.0 * viewBack.side * viewBack.theta;
+        if (Gravity && (atStation_[a + k] || atStation_[b + k])) {
+          there[k] = 0.0;
+          back[k] = 0.0;
+          continue;
+        }
+        there[k] = Term({edge.nx, edge.nz, pThere, thThere, lg, false});
         if (!Gravity && thBack == -thThere) {
           back[k] = -there[k];
         } else {
-          back[k] = Term({-edge.nx, -edge.nz, pBack, thBack, -lg});
+          back[k] = Term({-edge.nx, -edge.nz, pBack, thBack, -lg, false});
         }
       }
     }
@@ -257,7 +272,9 @@ class StationBlockPass {
 
   const OutlineGraph& graph_;
   MagneticDirection direction_;
-  std::vector<double> relX_, relZ_, phi_, logR_;
+  std::vector<double> relX_, relZ_;
+  std::vector<char> atStation_;  // the node is the station itself
+  std::vector<double> phi_, logR_;
   std::vector<double> terms_;
   std::vector<std::size_t> termIndex_;
 };

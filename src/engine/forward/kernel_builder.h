@@ -31,8 +31,9 @@ struct KernelRequest {
 
 // Sizes kernel to one row per body and one column per station (a kernel of
 // that shape is reused) and fills it.
-// Stations on an edge take the limit from inside the body (SignOf with +1
-// for 0); a station on a corner gives not-a-number.
+// Stations on an edge take the limit from the air side (edge_side.h); at a
+// station on a corner the gravity terms take their limit and the magnetic
+// ones are not a number.
 // False when the keep-alive stopped the build: the kernel is then unfinished.
 // Between slices the caller's host may run other commands; a kernel that
 // they resized meanwhile raises an IndexError instead of being written.

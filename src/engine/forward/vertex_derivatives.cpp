@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/base/errors.h"
-#include "engine/forward/sign_of.h"
+#include "engine/forward/edge_side.h"
 
 namespace halvex {
 namespace {
@@ -39,11 +39,11 @@ double EdgeTermDerivative(int fieldMode, TComplexD from, TComplexD to, TComplexD
   const double nz = dz / L;
   const double nx = dx / L;
   const double p = nz * x1 + nx * z1;
-  const double sp = SignOf(p);
   const double r1 = std::sqrt(x1 * x1 + z1 * z1);
   const double r2 = std::sqrt(x2 * x2 + z2 * z2);
   const double cth = std::clamp((x1 * x2 + z1 * z2) / (r1 * r2), -1.0, 1.0);
   const double theta = std::acos(cth);
+  const double sp = ViewOfEdge(p, nx, nz, theta, EdgeReach(x1, z1, x2, z2)).side;
   const double Th = -2.0 * sp * theta;
   const double Lg = 2.0 * std::log(r2 / r1);
 

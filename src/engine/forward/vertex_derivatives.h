@@ -6,8 +6,9 @@
 // derivatives as exact as the field itself.
 //
 // The sign of the station's distance from an edge's line is held constant:
-// the derivative is that of the side the station sees, and is undefined for
-// a station on the line itself (there the angle's derivative is taken
+// the derivative is that of the side the station sees (for a station on an
+// edge, the air side, as in the field itself), and is undefined for a
+// station on the line itself (there the angle's derivative is taken
 // without its division by sin theta).
 
 #include "engine/base/arrays.h"

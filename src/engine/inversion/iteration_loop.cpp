@@ -53,6 +53,7 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
   double bestAlpha = 0.0;
   const double rms = steps.LineSearch(kShortestStep, kLongestStep, bestAlpha);
   if (run.StopRequested) return false;
+  run.StopIfNotANumber(rms);
   prevRMS = rms;
   run.CurrentRMS = rms;
   run.ShowInversionResult();

@@ -110,6 +110,12 @@ class MeshInversion : public Forward {
   bool UseModelTerm = false;
   int DataCount = 0;
   double CurrentRMS = 0.0;
+  // The stations a mesh run leaves out, ascending: in the magnetic mode
+  // those on a cell corner (StationsWithoutField), where no cell's
+  // sensitivity has a value. Like stations without an observed value they
+  // count neither in the misfit nor in the fit; their calculated values
+  // stay not a number ("*").
+  std::vector<int> LeftOutStations;
 
   // Parameters and their links, kept until the next run.
   ParameterMesh Parameters;
@@ -195,6 +201,13 @@ class MeshInversion : public Forward {
   ObjectsSectionInputs ObjectsSection;
   void RunObjectsInversion();
 
+  // Whether station j counts in the misfit and the fit: it has an observed
+  // value and is not left out.
+  bool Fitted(int j) const;
+  // Raises InversionStopped, naming the cause, when a misfit is not a
+  // number: a run never ends as if it had finished with a misfit of "*".
+  void StopIfNotANumber(double misfit) const;
+
   // The focusing weight of a difference (or, for the own weight, a value)
   // against threshold e: e / (v^2 + e).
   static double FocusWeight(double v, double e) { return e / (v * v + e); }
@@ -231,6 +244,13 @@ class MeshInversion : public Forward {
   void ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const;
   arofdoubleM ScaledModel() const;
   void EnsureDataWeights();
+  // LeftOutStations for this run; InversionStopped when no station is left
+  // to fit.
+  void LeaveOutStationsWithoutField();
+  // Their sensitivities (not numbers) become 0, so the matrices of the
+  // solves stay numbers.
+  void ZeroLeftOutSensitivities();
+  std::string NotANumberCause() const;
   // FieldMode as an index of the per-mode inputs; IndexError outside 0..1.
   int ModeIndex() const;
   WorkerPool& Pool();

@@ -118,6 +118,7 @@ void MeshInversion::RunStarted() {
   UseModelTerm = UsesModelTerm(InversionStyle);
   DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
+  LeaveOutStationsWithoutField();
   EnsureDataWeights();
   BuildParameters();
   if (UseModelTerm) {
@@ -136,6 +137,7 @@ void MeshInversion::RunStarted() {
   const Clock::time_point start = Clock::now();
   CalcSensitivityMatrix();
   if (StopRequested) return;
+  ZeroLeftOutSensitivities();
   const Clock::time_point sensitivitiesDone = Clock::now();
   // The normal matrix itself waits for the first conjugate-gradient solve:
   // the data-space solves do without it.

@@ -74,10 +74,11 @@ Box BoxOf(const arofdoubleM& x, const arofdoubleM& depth) {
 
 // The sensitivity of a parameter at a station is the field of its cells
 // with value 1. The kernel of the forward run that precedes an inversion
-// holds exactly that; only a station on a cell's outline must see the limit
-// from outside the cell, where the kernel has the one from inside, so the
-// cells whose box holds a station have those stations' fields computed
-// afresh. Without a fitting kernel every field is computed afresh.
+// holds that. Stations within a cell's box (on or under the ground) have
+// that cell's field computed afresh from the edge terms, as CalcBodyField
+// gives it; both take the same side of an edge the station lies on, so the
+// two differ only in rounding. Without a fitting kernel every field is
+// computed afresh.
 void MeshInversion::CalcSensitivityMatrix() {
   const int P = ParamCount();
   const int stations = StationX.Length();
@@ -118,8 +119,7 @@ void MeshInversion::CalcSensitivityMatrix() {
           }
           for (int s = 0; s < stations; ++s) {
             const double x = StationX.data()[s], z = StationDepth.data()[s];
-            row.data()[s] += box.Holds(x, z) ? PolygonTerm(FieldMode, outline, TComplexD{x, z}, direction,
-                                                           EdgeSignRule::ZeroNegative)
+            row.data()[s] += box.Holds(x, z) ? PolygonTerm(FieldMode, outline, TComplexD{x, z}, direction)
                                              : kernel.data()[s];
           }
         }
@@ -197,9 +197,9 @@ void MeshInversion::EnsureDataWeights() {
     std::fill(DataWeights.begin() + static_cast<std::ptrdiff_t>(kept), DataWeights.end(), 1.0);
   }
   // A station without an observed value must not be fitted: the marker
-  // would otherwise pull the model towards 123456789.
+  // would otherwise pull the model towards 123456789. Nor one left out.
   for (std::size_t j = 0; j < n; ++j) {
-    if (IsNoValue(ObsData.data()[j])) DataWeights.data()[j] = 0.0;
+    if (!Fitted(static_cast<int>(j))) DataWeights.data()[j] = 0.0;
   }
 }
 
@@ -212,7 +212,7 @@ void MeshInversion::CalcGradient() {
   Gradient = arofdoubleM(static_cast<std::size_t>(P), 0.0);
   arofdoubleM residual(static_cast<std::size_t>(N));
   for (int j = 0; j < N; ++j) {
-    residual[j] = IsNoValue(ObsData[j]) ? 0.0 : (ObsData[j] - CalcData[j]) * DataWeights[j] * DataWeights[j];
+    residual[j] = Fitted(j) ? (ObsData[j] - CalcData[j]) * DataWeights[j] * DataWeights[j] : 0.0;
   }
   for (int p = 0; p < P; ++p) {
     const arofdoubleM& row = Jacobian[p];
@@ -268,11 +268,12 @@ double MeshInversion::CalcObjective(bool WithModelTerm) {
   const int N = ObsData.Length();
   RequireLength(CalcData, N);
   RequireLength(DataWeights, N);
-  // The mean runs over the stations that have an observed value.
+  // The mean runs over the stations that have an observed value and are
+  // not left out.
   double sum = 0.0;
   int observed = 0;
   for (int j = 0; j < N; ++j) {
-    if (IsNoValue(ObsData[j])) continue;
+    if (!Fitted(j)) continue;
     const double r = (ObsData[j] - CalcData[j]) * DataWeights[j];
     sum += r * r;
     ++observed;

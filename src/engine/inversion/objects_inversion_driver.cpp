@@ -82,6 +82,9 @@ void ObjectsInversion::RunObjectsInversion() {
   ParamCount = CheckedMul(engine_.Bodies.Length(), kObjectParams);
   engine_.DataCount = engine_.ObsData.Length();
   ObjectsRunGuard guard(engine_);
+  // The bodies move: a station on one of their corners is not left out
+  // beforehand (a field that is not a number there stops the run).
+  engine_.LeftOutStations.clear();
   if (engine_.Bodies.empty()) return;
   const auto mode = static_cast<std::size_t>(engine_.FieldMode == kGravityMode ? kGravityMode : kMagneticMode);
   const std::string refusal = ObjectsRunRefusal(engine_.StationX, engine_.ObjectsSection, engine_.LowerBound[mode],

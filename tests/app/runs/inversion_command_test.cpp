@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdlib>
 
 #include <memory>
@@ -27,6 +28,7 @@
 #include "views/dialogs/objects_editor.h"
 #include "engine/parallel/keep_alive.h"
 #include "engine/base/no_value.h"
+#include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -151,6 +153,73 @@ TEST_F(InversionCommandTest, StationWithoutAnObservedValueDoesNotPullTheModel) {
   tdata zeroFit = others;
   for (tstation& s : zeroFit) s.Calculated = 0.0;
   EXPECT_LT(test::Misfit(others), 0.1 * test::Misfit(zeroFit));
+}
+
+// A magnetometer on the ground at a mesh node has no field: the run says
+// so once, leaves that station out ("*") and fits the others.
+TEST_F(InversionCommandTest, StationOnACornerIsNamedLeftOutAndTheOthersFitted) {
+  constexpr int kCorner = 8;
+  project().MagData[kCorner].X = 400.0;
+  project().MagData[kCorner].Depth = 0.0;
+  Press();
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("1 station lies on cell corners at the ground surface.\n")))
+      << messages_[0].toStdString();
+  EXPECT_EQ(engine().Iteration, 3);
+  EXPECT_TRUE(std::isfinite(engine().CurrentRMS));
+  EXPECT_TRUE(std::isnan(project().MagData[kCorner].Calculated));
+  tdata others = project().MagData;
+  others.vector().erase(others.begin() + kCorner);
+  tdata zeroFit = others;
+  for (tstation& s : zeroFit) s.Calculated = 0.0;
+  EXPECT_LT(test::Misfit(others), 0.1 * test::Misfit(zeroFit));
+}
+
+TEST_F(InversionCommandTest, EveryStationOnACornerSaysSoAndDoesNotStart) {
+  tdata& records = project().MagData;
+  for (int j = 0; j < records.Length(); ++j) {
+    records[j].X = 100.0 * (j % 11);
+    records[j].Depth = 0.0;
+  }
+  const ararofdoubleM start = view_->FLayers[0];
+  Press();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("20 stations lie on cell corners"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].endsWith(QString::fromLatin1(kNothingLeftToFit)));
+  EXPECT_EQ(engine().Iteration, 0);
+  EXPECT_FALSE(Saw("Done..."));
+  EXPECT_FALSE(command_->InversionRunning());
+  EXPECT_EQ(view_->FLayers[0], start);
+}
+
+// The forward command names the stations on corners once; the forward
+// runs that follow an open or a mode switch say nothing.
+TEST_F(InversionCommandTest, ForwardRunsNameStationsOnCornersOnce) {
+  project().MagData[3].X = 200.0;
+  project().MagData[3].Depth = 0.0;
+  project().MagData[5].X = 300.0;
+  project().MagData[5].Depth = 0.0;
+  form_->SpeedButton6Click();
+  EXPECT_TRUE(messages_.isEmpty());
+  form_->SpeedButton6->trigger();
+  form_->SpeedButton6->trigger();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("2 stations lie on cell corners"))) << messages_[0].toStdString();
+  project().MagData[5].Depth = -2.0;  // a sensor two metres up
+  project().GeometryChanged = true;
+  form_->SpeedButton6->trigger();
+  EXPECT_EQ(messages_.size(), 2);
+  EXPECT_TRUE(messages_[1].startsWith(QStringLiteral("1 station lies"))) << messages_[1].toStdString();
+  if (const char* dir = std::getenv("GROUND_PICS")) {
+    for (int k = 0; k < 2; ++k) {
+      QMessageBox box(QMessageBox::Information, QStringLiteral("Halvex2d"), messages_[k]);
+      box.show();
+      QCoreApplication::processEvents();
+      box.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/corner_note_%1.png").arg(k));
+    }
+  }
 }
 
 TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {

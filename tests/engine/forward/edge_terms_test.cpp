@@ -39,31 +39,50 @@ TEST(EdgeTerm, ReversingAnEdgeNegatesItsTermOffTheEdgeLine) {
   const TComplexD stations[] = {{0, 0}, {100, -5}, {-300, 2}, {17, 60}, {-10, 50}};
   for (int mode : {kMagneticMode, kGravityMode}) {
     for (const TComplexD& s : stations) {
-      const double there = EdgeTerm(mode, a, b, s, Inclined(), EdgeSignRule::ZeroPositive);
-      const double back = EdgeTerm(mode, b, a, s, Inclined(), EdgeSignRule::ZeroPositive);
+      const double there = EdgeTerm(mode, a, b, s, Inclined());
+      const double back = EdgeTerm(mode, b, a, s, Inclined());
       EXPECT_NE(there, 0.0);
       EXPECT_NEAR(back, -there, 1e-13 * std::fabs(there)) << mode << " " << s.re;
     }
   }
 }
 
-TEST(EdgeTerm, OnTheEdgeTheMagneticTermKeepsItsAngleSign) {
-  // Station inside the edge (theta = pi, p = 0): both orientations take the
-  // same sign of p, so the reversed term is not the negative.
-  const TComplexD a{-10, 10}, b{10, 10}, station{0, 10};
+// A station inside an edge (theta = pi, p = 0) sees it from the air side
+// in both orientations, so the reversed term stays the negative there too,
+// and equals the term of a station a hair above. Vertical edges are seen
+// from the left.
+TEST(EdgeTerm, OnTheEdgeBothOrientationsSeeItFromAbove) {
+  struct Case {
+    TComplexD a, b, station, nearby;
+  };
+  const Case cases[] = {
+      {{-10, 10}, {10, 10}, {0, 10}, {0, 10 - 1e-9}},                 // level top edge
+      {{-10, 4}, {10, 14}, {2, 10}, {2, 10 - 1e-9}},                  // sloping ground
+      {{5, 0}, {5, 30}, {5, 12}, {5 - 1e-9, 12}},                     // vertical edge
+  };
   const MagneticDirection vertical = MakeMagneticDirection({90, 0, 0, 50000});
-  const double there = EdgeTerm(kMagneticMode, a, b, station, vertical, EdgeSignRule::ZeroPositive);
-  const double back = EdgeTerm(kMagneticMode, b, a, station, vertical, EdgeSignRule::ZeroPositive);
-  EXPECT_GT(std::fabs(there + back), 1.0);
-  EXPECT_EQ(EdgeTerm(kGravityMode, a, b, station, vertical, EdgeSignRule::ZeroPositive), 0.0);
+  for (const Case& c : cases) {
+    for (const MagneticDirection& direction : {vertical, Inclined()}) {
+      const double there = EdgeTerm(kMagneticMode, c.a, c.b, c.station, direction);
+      const double back = EdgeTerm(kMagneticMode, c.b, c.a, c.station, direction);
+      EXPECT_NEAR(back, -there, 1e-12 * (std::fabs(there) + 1.0));
+      EXPECT_NEAR(there, EdgeTerm(kMagneticMode, c.a, c.b, c.nearby, direction), 1e-6 * std::fabs(there) + 1e-9);
+    }
+    EXPECT_NEAR(EdgeTerm(kGravityMode, c.a, c.b, c.station, vertical), 0.0, 1e-15);
+  }
 }
 
-TEST(EdgeTerm, ZeroLengthEdgeContributesNothingButACornerStationIsNotANumber) {
+// At a corner the gravity term takes its limit, 0 (p ln r -> 0); the
+// magnetic term has none.
+TEST(EdgeTerm, ZeroLengthEdgeContributesNothingAndACornerStationOnlyInGravity) {
   const TComplexD a{3, 7};
   for (int mode : {kMagneticMode, kGravityMode}) {
-    EXPECT_EQ(EdgeTerm(mode, a, a, {0, 0}, Inclined(), EdgeSignRule::ZeroPositive), 0.0);
-    EXPECT_TRUE(std::isnan(EdgeTerm(mode, a, {9, 9}, a, Inclined(), EdgeSignRule::ZeroPositive)));
+    EXPECT_EQ(EdgeTerm(mode, a, a, {0, 0}, Inclined()), 0.0);
   }
+  EXPECT_TRUE(std::isnan(EdgeTerm(kMagneticMode, a, {9, 9}, a, Inclined())));
+  EXPECT_EQ(EdgeTerm(kGravityMode, a, {9, 9}, a, Inclined()), 0.0);
+  EXPECT_EQ(EdgeTerm(kGravityMode, {9, 9}, a, a, Inclined()), 0.0);
+  EXPECT_TRUE(std::isnan(EdgeTerm(kGravityMode, a, {9, 9}, {kNaN, 0}, Inclined())));
 }
 
 }  // namespace

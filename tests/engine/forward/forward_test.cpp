@@ -61,19 +61,21 @@ TEST(ForwardObjects, KnownAnomaliesAtTheOrigin) {
   }
 }
 
-TEST(ForwardObjects, StationOnAnEdgeSeesInsideInTheFieldAndOutsideInTheBodyField) {
+// A sensor on the top edge measures the field of the air above it (+22.1
+// nT), not the -40.7 nT of the poles inside the rock; the field and the
+// body field agree.
+TEST(ForwardObjects, StationOnAnEdgeSeesTheAirSideInTheFieldAndTheBodyField) {
   for (int mode : {kMagneticMode, kGravityMode}) {
     Forward f = ObjectsForward(mode, {90, 0, 0, 50000}, tbodies{Rectangle(-10, 10, 10, 30)},
-                               {0.0}, {10.0});
+                               {0.0, 0.0}, {10.0, 10.0 - 1e-7});
     arofdoubleM field, bodyField;
     f.CalcForward(true, field);
     f.CalcBodyField(f.StationX, f.StationDepth, 0, bodyField);
     if (mode == kMagneticMode) {
-      EXPECT_NEAR(field[0], -40.7, 0.05);
-      EXPECT_NEAR(bodyField[0], 22.1, 0.05);
-    } else {
-      EXPECT_NEAR(field[0], bodyField[0], 1e-12);
+      EXPECT_NEAR(field[0], 22.1, 0.05);
     }
+    EXPECT_NEAR(field[0], bodyField[0], 1e-12 * std::fabs(field[0]));
+    EXPECT_NEAR(field[0], field[1], 1e-6 * std::fabs(field[0]));
   }
 }
 
@@ -86,13 +88,20 @@ TEST(ForwardObjects, ZeroValueBodyAddsNothingButItsKernelRowIsComputed) {
   EXPECT_NEAR(f.Kernel[0][0], 0.263, 5e-4);
 }
 
-TEST(ForwardObjects, StationOnACornerGivesNotANumber) {
-  Forward f = ObjectsForward(kGravityMode, {}, tbodies{Rectangle(-10, 10, 10, 30)},
-                             {-10.0, 0.0}, {10.0, 0.0});
-  arofdoubleM field;
-  f.CalcForward(true, field);
-  EXPECT_TRUE(std::isnan(field[0]));
-  EXPECT_FALSE(std::isnan(field[1]));
+// The magnetic field grows without bound towards a corner of a magnetised
+// body; gravity is continuous there.
+TEST(ForwardObjects, StationOnACornerGivesNotANumberOnlyInTheMagneticMode) {
+  for (int mode : {kMagneticMode, kGravityMode}) {
+    Forward f = ObjectsForward(mode, {60, 0, 0, 50000}, tbodies{Rectangle(-10, 10, 10, 30)},
+                               {-10.0, 0.0, -10.0}, {10.0, 0.0, 10.0 - 1e-7});
+    arofdoubleM field;
+    f.CalcForward(true, field);
+    EXPECT_EQ(std::isnan(field[0]), mode == kMagneticMode);
+    EXPECT_FALSE(std::isnan(field[1]));
+    if (mode == kGravityMode) {
+      EXPECT_NEAR(field[0], field[2], 1e-6 * field[0]);
+    }
+  }
 }
 
 // A small draped mesh: 3 columns, 2 rows, relief lowest at node 2.
@@ -232,8 +241,7 @@ TEST_F(ForwardMesh, KernelMatchesTheEdgeTermsOfEveryBody) {
     for (std::size_t b = 0; b < f.Bodies.size(); ++b) {
       for (std::size_t s = 0; s < f.StationX.size(); ++s) {
         const TComplexD station{f.StationX[s], f.StationDepth[s]};
-        const double reference = PolygonTerm(mode, f.Bodies[b].Vertices, station, direction,
-                                             EdgeSignRule::ZeroPositive);
+        const double reference = PolygonTerm(mode, f.Bodies[b].Vertices, station, direction);
         // The arccosine of the edge terms loses half the digits when a
         // station lines up with an edge (here station 0 with the top of
         // column 0), which the kernel's polar angles do not.

@@ -22,7 +22,7 @@ double MovedTerm(int mode, TComplexD from, TComplexD to, TComplexD station, doub
                  double h) {
   TComplexD& moved = c.end == EdgeEnd::First ? from : to;
   (c.alongX ? moved.re : moved.im) += h;
-  return value * EdgeTerm(mode, from, to, station, MakeMagneticDirection(kGeometry), EdgeSignRule::ZeroPositive);
+  return value * EdgeTerm(mode, from, to, station, MakeMagneticDirection(kGeometry));
 }
 
 double Kernel(int mode, TComplexD from, TComplexD to, TComplexD station, double value, Corner c) {

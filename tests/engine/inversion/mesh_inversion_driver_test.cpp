@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
@@ -182,7 +183,9 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
   }
 }
 
-TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
+// A misfit that is not a number never ends a run as if it had finished:
+// the run stops with the cause, and the model stays as it was.
+TEST(MeshInversionRun, EveryCellFixedStopsOnTheNotANumberMisfitNamingTheCause) {
   RecordingHost host;
   MeshInversion engine(host);
   testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Occam});
@@ -190,10 +193,16 @@ TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
   engine.UseRMS = true;
   engine.MinRMS = 0.1;
   engine.MaxIterations = 5;
-  engine.RunMeshInversion();
+  try {
+    engine.RunMeshInversion();
+    ADD_FAILURE() << "the run ended as if it had finished";
+  } catch (const InversionStopped& stop) {
+    EXPECT_NE(std::string(stop.what()).find("every cell is fixed"), std::string::npos) << stop.what();
+  }
   EXPECT_EQ(engine.ParamCount(), 0);
   EXPECT_EQ(engine.Iteration, 1);
-  EXPECT_EQ(host.texts.at(host.texts.size() - 2), "Done... Iter 1 RMS *");
+  EXPECT_FALSE(engine.InversionRunning);
+  for (const std::string& text : host.texts) EXPECT_EQ(text.find("Done..."), std::string::npos) << text;
   EXPECT_EQ(engine.Model, testing::Cells(0.0));
 }
 

@@ -400,9 +400,9 @@ TEST(MeshInversionSensitivities, MatchFiniteDifferencesOfTheForwardProblem) {
 }
 
 // The sensitivities come from the forward run's kernel where it holds them,
-// and afresh where a station lies on a cell's outline (the limit from
-// outside the cell, where the kernel has the one from inside): either way
-// they must be the fields computed afresh for every cell.
+// and afresh where a station lies within a cell's box: either way they
+// must be the fields computed afresh for every cell, with the same side of
+// an edge a station lies on.
 TEST(MeshInversionSensitivities, TakenFromTheKernelAsComputedAfresh) {
   for (const int mode : {kMagneticMode, kGravityMode}) {
     MeshInversion engine;
