@@ -56,10 +56,7 @@ long long CellsOf(const ModelSectionData& section) {
 void RequireWithinBudget(const char* work, long long stations, long long cells, double needed,
                          std::uint64_t physicalMemory) {
   if (needed <= static_cast<double>(MemoryBudgetBytes(physicalMemory))) return;
-  throw std::runtime_error(std::string(work) + " of " + std::to_string(stations) + " stations and " +
-                           std::to_string(cells) + " cells needs " + MegabytesText(needed) +
-                           " of memory; this machine has " + MegabytesText(static_cast<double>(physicalMemory)) +
-                           ", of which the program takes at most half: use fewer stations or a coarser mesh.");
+  throw std::runtime_error(MemoryRefusalText(work, stations, cells, needed, physicalMemory));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/solvers/dense_cholesky.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/large_page_array.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/inversion/mesh_inversion.h"
 
 namespace halvex {
@@ -50,6 +51,22 @@ void MeshInversion::ReleaseSolverMemory() {
   directSize_ = 0;
   dataSpace_ = DataSpaceSolver();
   dataSpaceIteration_ = -1;
+}
+
+void MeshInversion::ReleaseRunMemory() {
+  ReleaseSolverMemory();
+  NormalRows = DynArray<TSSEVector>();
+  normalMatrixCurrent_ = false;
+  currentLambda_ = 0.0;
+  Jacobian = ararofdoubleM();
+  cgX_ = TSSEVector();
+  cgR_ = TSSEVector();
+  cgP_ = TSSEVector();
+  cgAp_ = TSSEVector();
+  cgPn_ = TSSEVector();
+  const double kernelBytes = 8.0 * static_cast<double>(Kernel.size()) * static_cast<double>(Kernel.Stations());
+  if (kernelBytes > static_cast<double>(MachineMemory) / 16.0) Kernel.clear();
+  ReturnFreedMemory();
 }
 
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {

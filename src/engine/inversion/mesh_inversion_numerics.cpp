@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/checked_int.h"
@@ -33,9 +34,9 @@ NullEngineHost& SilentHost() {
 
 }  // namespace
 
-MeshInversion::MeshInversion() : host_(&SilentHost()) {}
+MeshInversion::MeshInversion() : MachineMemory(PhysicalMemoryBytes()), host_(&SilentHost()) {}
 
-MeshInversion::MeshInversion(EngineHost& host) : host_(&host) {}
+MeshInversion::MeshInversion(EngineHost& host) : MachineMemory(PhysicalMemoryBytes()), host_(&host) {}
 
 int MeshInversion::ModeIndex() const {
   if (FieldMode != 0 && FieldMode != 1) throw IndexError(FieldMode, 2);
@@ -183,8 +184,25 @@ bool MeshInversion::AccumulateNormalRows() {
   return normalMatrixCurrent_;
 }
 
+// The window checked the run's own path before it started; with fewer
+// data than parameters that path is the solves in the space of the data,
+// and the matrices of order P come only with a smoothing factor those
+// refuse. Of order P they may not fit where those of order N did (100 000
+// cells need tens of gigabytes), so they are checked here, with the direct
+// solves that may follow them.
+void MeshInversion::RequireParameterSpaceWithinBudget() const {
+  const auto stations = static_cast<double>(ObsData.Length());
+  const auto cells = static_cast<double>(std::max(Bodies.Length(), ParamCount()));
+  const double needed = InversionWithFallbackBytes(stations, cells, ThreadCount);
+  if (needed <= static_cast<double>(MemoryBudgetBytes(MachineMemory))) return;
+  throw std::runtime_error(MemoryRefusalText("The inversion", ObsData.Length(), static_cast<long long>(cells), needed,
+                                             MachineMemory,
+                                             "for the smoothing factors it cannot solve in the space of the data"));
+}
+
 bool MeshInversion::EnsureNormalMatrix() {
   if (normalMatrixCurrent_) return true;
+  RequireParameterSpaceWithinBudget();
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const bool built = AccumulateNormalRows();
