@@ -171,7 +171,6 @@ void BM_InversionMemory(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(2));
   const int style = static_cast<int>(state.range(3));
   const bool fallback = state.range(4) != 0;
-  const double cells = static_cast<double>(columns) * rows;
   double before = 0.0, peak = 0.0, after = 0.0, estimate = 0.0;
   PumpHost host;
   for (auto _ : state) {
@@ -193,8 +192,8 @@ void BM_InversionMemory(benchmark::State& state) {
     engine.RunMeshInversion();
     peak = halvex::PeakMemoryMB() - start;
     after = halvex::ResidentMemoryMB() - start;
-    estimate = (fallback ? halvex::InversionWithFallbackBytes(stations, cells, engine.ThreadCount)
-                         : halvex::InversionBytes(stations, cells, engine.ThreadCount)) / kMB;
+    estimate = (fallback ? halvex::InversionWithFallbackBytes(stations, columns, rows, engine.ThreadCount)
+                         : halvex::InversionBytes(stations, columns, rows, engine.ThreadCount)) / kMB;
   }
   state.counters["before_MB"] = before;
   state.counters["peak_MB"] = peak;
@@ -209,6 +208,7 @@ void BM_InversionMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_InversionMemory)
     ->Args({400, 60, 201, 0, 0})
+    ->Args({500, 200, 201, 0, 0})
     ->Args({400, 60, 201, 4, 0})
     ->Args({150, 40, 3000, 0, 0})
     ->Args({150, 40, 6000, 4, 0})

@@ -308,7 +308,8 @@ int Run(const Options& options) {
   const long long cells = static_cast<long long>(engine.XNodes.Length() - 1) * (engine.ZNodes.Length() - 1);
   const bool objects = style == kObjectsStyle;
   const auto n = static_cast<double>(stations), c = static_cast<double>(cells);
-  const double needed = objects ? ForwardBytes(n, c, engine.ThreadCount) : InversionBytes(n, c, engine.ThreadCount);
+  const double needed = objects ? ForwardBytes(n, c, engine.ThreadCount)
+                                : InversionBytes(n, engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.ThreadCount);
   if (needed > static_cast<double>(MemoryBudgetBytes(engine.MachineMemory))) {
     return Fail(MemoryRefusalText(objects ? "The forward problem" : "The inversion", stations, cells, needed,
                                   engine.MachineMemory));

@@ -42,7 +42,9 @@ void MeshInversion::BuildDoubleNormalMatrix() {
     });
     return;
   }
-  LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
+  // Left unbuilt (and built again at the next direct solve) when a stop
+  // request ended the product.
+  if (!LowerGram(jw.data(), N, P, normalDouble_.data(), Pool(), PhaseKeepAlive())) ReleaseSolverMemory();
 }
 
 void MeshInversion::ReleaseSolverMemory() {
@@ -74,6 +76,7 @@ bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, co
   if (B.Length() < P) throw IndexError(P - 1, B.Length());
   const auto p = static_cast<std::size_t>(P);
   if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || p == 0) BuildDoubleNormalMatrix();
+  if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P))) return false;  // stopped
   double* a = directWork_.data();
   // The lower triangle, column by column, over the threads.
   Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {

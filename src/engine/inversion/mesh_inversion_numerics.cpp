@@ -192,8 +192,10 @@ bool MeshInversion::AccumulateNormalRows() {
 // solves that may follow them.
 void MeshInversion::RequireParameterSpaceWithinBudget() const {
   const auto stations = static_cast<double>(ObsData.Length());
-  const auto cells = static_cast<double>(std::max(Bodies.Length(), ParamCount()));
-  const double needed = InversionWithFallbackBytes(stations, cells, ThreadCount);
+  const auto columns = static_cast<double>(std::max(XNodes.Length() - 1, 0));
+  const auto rows = static_cast<double>(std::max(ZNodes.Length() - 1, 0));
+  const double cells = columns * rows;
+  const double needed = InversionWithFallbackBytes(stations, columns, rows, ThreadCount);
   if (needed <= static_cast<double>(MemoryBudgetBytes(MachineMemory))) return;
   throw std::runtime_error(MemoryRefusalText("The inversion", ObsData.Length(), static_cast<long long>(cells), needed,
                                              MachineMemory,

@@ -34,6 +34,15 @@ constexpr double kCellBytesPerThread = 520.0;
 // Stations one thread of the kernel build takes at a time: fewer stations
 // than eight per thread leave threads without work and without work space.
 constexpr double kStationsPerThread = 8.0;
+// Bytes of one parameter beside its sensitivities: its cells, its links
+// to its neighbours, the model's copies of the run (saved, other mode,
+// limits, fixed flags) and the parameters' values, scales and gradients.
+constexpr double kParameterBytes = 1000.0;
+// What each thread of the system's BLAS keeps for its blocks while it
+// factors or multiplies matrices of order n: about 3 kB per row of the
+// matrix, up to its largest buffer.
+constexpr double kBlasBytesPerRow = 3072.0;
+constexpr double kLargestBlasBuffer = 32.0 * 1024.0 * 1024.0;
 // Vectors of P doubles a regularisation search holds at once: the ten
 // samples' right-hand sides and steps, the saved parameters and gradient,
 // and the work vectors of the solves.
@@ -140,7 +149,21 @@ double ParameterSpaceBytes(double stations, double parameters) {
 
 namespace {
 
-double SearchBytes(double parameters) { return kSearchVectors * 8.0 * parameters; }
+double SearchBytes(double parameters) { return kSearchVectors * 8.0 * parameters + kParameterBytes * parameters; }
+
+double BlasBytes(double order, int threads) {
+  return ThreadsOf(threads) * std::min(kLargestBlasBuffer, kBlasBytesPerRow * order);
+}
+
+// The band Cholesky factor of the regularisation in the space of the data:
+// a mesh's links reach a whole column (or row) ahead.
+double BandBytes(double columns, double rows) {
+  return 8.0 * columns * rows * (std::min(columns, rows) + 1.0);
+}
+
+double DataSpaceRunBytes(double stations, double columns, double rows, int threads) {
+  return DataSpaceBytes(stations) + BandBytes(columns, rows) + BlasBytes(stations, threads);
+}
 
 // The kernel and the bodies, as a run holds them after the kernel's build.
 double HeldForwardBytes(double stations, double cells) { return cells * (8.0 * stations + kHeldCellBytes); }
@@ -154,14 +177,18 @@ double RunBytes(double stations, double cells, int threads, double solves) {
 
 }  // namespace
 
-double InversionBytes(double stations, double cells, int threads) {
-  const double solves = stations < cells ? DataSpaceBytes(stations) : ParameterSpaceBytes(stations, cells);
+double InversionBytes(double stations, double columns, double rows, int threads) {
+  const double cells = columns * rows;
+  const double solves = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads)
+                                         : ParameterSpaceBytes(stations, cells) + BlasBytes(cells, threads);
   return RunBytes(stations, cells, threads, solves);
 }
 
-double InversionWithFallbackBytes(double stations, double cells, int threads) {
-  const double dataSpace = stations < cells ? DataSpaceBytes(stations) : 0.0;
-  return RunBytes(stations, cells, threads, dataSpace + ParameterSpaceBytes(stations, cells));
+double InversionWithFallbackBytes(double stations, double columns, double rows, int threads) {
+  const double cells = columns * rows;
+  const double dataSpace = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads) : 0.0;
+  return RunBytes(stations, cells, threads,
+                  dataSpace + ParameterSpaceBytes(stations, cells) + BlasBytes(cells, threads));
 }
 
 void ReturnFreedMemory() {

@@ -47,15 +47,18 @@ double SensitivityBytes(double stations, double parameters);
 // each is made from.
 double ParameterSpaceBytes(double stations, double parameters);
 
-// A mesh inversion of as many parameters as cells: the forward problem,
-// the sensitivities and the dense matrices of its solves: those in the
-// space of the data when there are fewer data than parameters, else those
-// in the space of the parameters.
-double InversionBytes(double stations, double cells, int threads = 0);
+// A mesh inversion of a mesh of columns x rows cells, as many parameters
+// as cells: the forward problem; then the kernel, the parameters and their
+// links, the sensitivities and the dense matrices of its solves: those in
+// the space of the data when there are fewer data than parameters (with the
+// band factor of the regularisation, as wide as the mesh's shorter side),
+// else those in the space of the parameters, with what the threads of the
+// system's BLAS keep beside them.
+double InversionBytes(double stations, double columns, double rows, int threads = 0);
 
 // The same inversion when some smoothing factors are solved in the space
 // of the parameters as well: the matrices of both kinds of solve.
-double InversionWithFallbackBytes(double stations, double cells, int threads = 0);
+double InversionWithFallbackBytes(double stations, double columns, double rows, int threads = 0);
 
 // The most stations of one set whose inversion's matrices in the space of
 // the data fit the budget of this much memory.

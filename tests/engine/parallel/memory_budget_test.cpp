@@ -61,8 +61,8 @@ TEST_F(ControlGroupTree, TheLowestLimitOfTheGroupAndItsParentsCounts) {
 TEST(MemoryBudget, TheFallbackComesOnTopAndTheForwardGrowsWithTheCells) {
   EXPECT_GT(PhysicalMemoryBytes(), 0u);
   // The fallback's matrices of order P come on top of the run's own path.
-  EXPECT_GT(InversionWithFallbackBytes(201, 100000), 100.0 * InversionBytes(201, 100000));
-  EXPECT_EQ(InversionWithFallbackBytes(8000, 6000), InversionBytes(8000, 6000));
+  EXPECT_GT(InversionWithFallbackBytes(201, 500, 200), 100.0 * InversionBytes(201, 500, 200));
+  EXPECT_EQ(InversionWithFallbackBytes(8000, 150, 40), InversionBytes(8000, 150, 40));
   // The forward problem grows in step with the cells (the window fits its
   // columns to the budget by it).
   EXPECT_DOUBLE_EQ(ForwardBytes(300, 2000, 4), 2.0 * ForwardBytes(300, 1000, 4));
