@@ -184,12 +184,12 @@ void BM_BatchedPassToStream(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode);
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, halvex::TInversionStyle style, int mode);
 
 // A mesh of columns x rows cells, one parameter each, 500 stations a metre
 // above flat ground, observing a block; one iteration of style 0.
 void SetUpRun(MeshInversion& engine, int columns, int rows) {
-  SetUpSweepRun(engine, columns, rows, kData, MeshInversion::kSmoothnessStyle, halvex::kGravityMode);
+  SetUpSweepRun(engine, columns, rows, kData, halvex::TInversionStyle::Smoothness, halvex::kGravityMode);
   engine.MaxIterations = 1;
 }
 
@@ -280,7 +280,7 @@ class TimingHost final : public halvex::EngineHost {
 
 // A mesh of columns x rows cells, stations a metre above flat ground over
 // the whole profile, observing a block with a little noise.
-void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode) {
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, halvex::TInversionStyle style, int mode) {
   engine.InversionStyle = style;
   engine.FieldMode = mode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
@@ -327,7 +327,7 @@ void BM_Sweep(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(1));
   const int P = columns * rows;
   const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
-  const int style = static_cast<int>(state.range(3));
+  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
   const int mode = static_cast<int>(state.range(4));
   const Reference reference = ReferenceFor(P, N, halvex::HardwareThreadCount());
   for (auto _ : state) {

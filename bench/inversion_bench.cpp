@@ -35,7 +35,7 @@ constexpr int kData = 500;
 void SetUpMesh(MeshInversion& engine, int parameters) {
   const int rows = parameters <= 500 ? 10 : (parameters <= 2000 ? 20 : 40);
   const int columns = parameters / rows;
-  engine.InversionStyle = MeshInversion::kMarquardtStyle;
+  engine.InversionStyle = halvex::TInversionStyle::Marquardt;
   engine.FieldMode = halvex::kMagneticMode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
   engine.XNodes.clear();

@@ -7,7 +7,7 @@
 
 #include "app/commands/carotage_command.h"
 #include "app/window/busy_read.h"
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"

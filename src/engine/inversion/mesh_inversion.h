@@ -82,12 +82,6 @@ struct SearchSample {
 
 class MeshInversion : public Forward {
  public:
-  static constexpr int kSmoothnessStyle = 0;
-  static constexpr int kOccamStyle = 1;
-  static constexpr int kMarquardtStyle = 2;
-  static constexpr int kBlocksStyle = 3;
-  static constexpr int kFocusedStyle = 4;
-
   static constexpr double kSolveTolerance = 1e-13;
 
   // Reports to a host that shows nothing; SetHost points it elsewhere.

@@ -177,7 +177,7 @@ RegularisationRows MeshInversion::BuildRegularisationRows() const {
   S.Identity = !UseModelTerm;
   if (S.Identity) return S;
   const int P = ParamCount();
-  const bool focused = InversionStyle == kFocusedStyle;
+  const bool focused = IsFocused(InversionStyle);
   const arofdoubleM* F = nullptr;
   double e = 0.0;
   if (focused) FocusSource(F, e);

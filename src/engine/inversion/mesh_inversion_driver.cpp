@@ -95,7 +95,7 @@ KeepAlive MeshInversion::PhaseKeepAlive() {
 }
 
 void MeshInversion::RunStarted() {
-  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  UseModelTerm = UsesModelTerm(InversionStyle);
   DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
   EnsureDataWeights();
@@ -327,7 +327,7 @@ void MeshInversion::ShiftNormalMatrixTo(double lambda) {
 void MeshInversion::PrepareLambda(double lambda) {
   const int P = ParamCount();
   Parameters.ParamValues = savedParams_;
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
   }
   for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
@@ -456,7 +456,7 @@ double MeshInversion::TryStep(double Alpha) {
     for (const TIntPair& cell : cells) Model[cell.A][cell.B] = v;
   }
   CalcForward(false, forwardField_);
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     GatherParameters();
     return CalcObjective(true);
   }

@@ -262,7 +262,7 @@ void MeshInversion::FocusSource(const arofdoubleM*& values, double& threshold) c
 // own focusing term, a handful of entries.
 void MeshInversion::ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const {
   const int P = ParamCount();
-  const bool focused = InversionStyle == kFocusedStyle;
+  const bool focused = IsFocused(InversionStyle);
   const arofdoubleM* F = nullptr;
   double e = 0.0;
   if (focused) FocusSource(F, e);
@@ -325,7 +325,7 @@ void MeshInversion::ShiftNormalMatrix(double dLambda) {
     for (int p = 0; p < P; ++p) add(NormalRows[p], p, dLambda);
     return;
   }
-  const bool focused = InversionStyle == kFocusedStyle;
+  const bool focused = IsFocused(InversionStyle);
   const arofdoubleM* F = nullptr;
   double e = 0.0;
   if (focused) FocusSource(F, e);

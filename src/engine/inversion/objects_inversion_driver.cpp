@@ -59,7 +59,7 @@ void MeshInversion::RunObjectsInversion() { ObjectsInversion(*this).RunObjectsIn
 void ObjectsInversion::RunObjectsInversion() {
   // The forward problem leaves the bodies alone, and rebuilds its kernel on
   // every call, only in this style.
-  if (engine_.InversionStyle != kObjectsStyle) {
+  if (!FitsObjects(engine_.InversionStyle)) {
     throw std::logic_error("The objects inversion runs in the \"Objects\" style only");
   }
   ParamCount = CheckedMul(engine_.Bodies.Length(), kObjectParams);

@@ -260,7 +260,7 @@ TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedVal
     setup->abcPicBtn2Click();
   };
   window->SpeedButton4->trigger();
-  EXPECT_EQ(window->project.InversionStyle, 5);
+  EXPECT_EQ(window->project.InversionStyle, TInversionStyle::Objects);
   EXPECT_EQ(routed, 1);
   EXPECT_DOUBLE_EQ(window->project.DampingFac, 0.1);
   EXPECT_TRUE(window->TModelSection2d1->FShowMesh);

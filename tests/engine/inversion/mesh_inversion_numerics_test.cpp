@@ -52,7 +52,7 @@ arofdoubleM ModelTermOfUnitStep(MeshInversion& engine, int q) {
 
 TEST(MeshInversionModelTerm, IsASymmetricLaplacianOfTheLinks) {
   MeshInversion engine;
-  engine.InversionStyle = MeshInversion::kOccamStyle;
+  engine.InversionStyle = TInversionStyle::Occam;
   // Merged top row and an uneven flatness ratio give links of several weights.
   BuildUnitParameters(engine, 4, 3, Points{{2, 0}, {1, 1}, {1, 2}}, 2.0);
   const int P = engine.ParamCount();
@@ -102,7 +102,7 @@ TEST(MeshInversionModelTerm, FocusingWeights) {
   };
   for (const Case& c : cases) {
     MeshInversion engine;
-    engine.InversionStyle = MeshInversion::kFocusedStyle;
+    engine.InversionStyle = TInversionStyle::Focused;
     BuildUnitParameters(engine, 3, 3);
     engine.FilterKind = c.filterKind;
     engine.FieldMode = c.fieldMode;
@@ -118,7 +118,7 @@ TEST(MeshInversionModelTerm, FocusingWeights) {
 
 TEST(MeshInversionObjective, MeanSquaredResidualPlusModelTerm) {
   MeshInversion engine;
-  engine.InversionStyle = MeshInversion::kOccamStyle;
+  engine.InversionStyle = TInversionStyle::Occam;
   BuildUnitParameters(engine, 3, 3);
   engine.ObsData = {1.0, 3.0};
   engine.CalcData = {0.0, 0.0};
@@ -420,9 +420,9 @@ struct BatchProblem {
   DynArray<TSSEVector> b;
 };
 
-BatchProblem SetUpBatch(MeshInversion& engine, int style, int columns = 30, int rows = 20) {
+BatchProblem SetUpBatch(MeshInversion& engine, TInversionStyle style, int columns = 30, int rows = 20) {
   engine.InversionStyle = style;
-  engine.UseModelTerm = style != MeshInversion::kMarquardtStyle;
+  engine.UseModelTerm = style != TInversionStyle::Marquardt;
   BuildUnitParameters(engine, columns, rows);
   SetSensitivities(engine, engine.ParamCount(), 30);
   engine.BuildNormalMatrix();
@@ -490,11 +490,11 @@ arofdoubleM SolveExactly(std::vector<std::vector<double>> m, const TSSEVector& b
 }
 
 TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
-  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kOccamStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Marquardt, TInversionStyle::Occam}) {
     MeshInversion engine;
     const BatchProblem problem = SetUpBatch(engine, style, 20, 15);
     const RegularisationRows S = engine.BuildRegularisationRows();
-    ASSERT_EQ(S.Identity, style == MeshInversion::kMarquardtStyle);
+    ASSERT_EQ(S.Identity, style == TInversionStyle::Marquardt);
     const int limit = 2 * engine.ParamCount();
     ararofdoubleM x;
     const std::vector<CGSummary> batch =
@@ -507,9 +507,9 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
       b[0] = problem.b[k];
       const CGSummary single = engine.SolveCGBatch(engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
                                                    MeshInversion::kSolveTolerance, limit, alone)[0];
-      EXPECT_EQ(alone[0], x[k]) << style << " " << k;
-      EXPECT_EQ(single.End, batch[k].End) << style << " " << k;
-      EXPECT_EQ(single.Iterations, batch[k].Iterations) << style << " " << k;
+      EXPECT_EQ(alone[0], x[k]) << StyleNumber(style) << " " << k;
+      EXPECT_EQ(single.End, batch[k].End) << StyleNumber(style) << " " << k;
+      EXPECT_EQ(single.Iterations, batch[k].Iterations) << StyleNumber(style) << " " << k;
       // Against the exact solution, the batch does as well as a solve of
       // its own on the shifted matrix rounded to single precision, within
       // the scatter of single-precision solves of a system this ill-posed.
@@ -518,7 +518,7 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
       arofdoubleM own;
       engine.SolveCG(rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
       const arofdoubleM exact = SolveExactly(shifted, problem.b[k]);
-      EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << style << " " << k;
+      EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << StyleNumber(style) << " " << k;
     }
   }
 }
@@ -546,7 +546,7 @@ double BackwardError(const std::vector<std::vector<double>>& m, const arofdouble
 // those systems up early, and the direct solve then returns a solution of
 // the double-precision system, which the stalled iterate is not.
 TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
-  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kSmoothnessStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Marquardt, TInversionStyle::Smoothness}) {
     MeshInversion engine;
     BatchProblem problem = SetUpBatch(engine, style, 20, 15);
     for (int k = 0; k < 10; ++k) problem.lambdas[k] = std::pow(10.0, -9.0 + 6.0 * k / 9.0);
@@ -571,21 +571,21 @@ TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
       arofdoubleM b(static_cast<std::size_t>(P));
       for (int i = 0; i < P; ++i) b[i] = problem.b[k].Data()[i];
       arofdoubleM direct;
-      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << style << " " << k;
-      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << style << " " << k;
+      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << StyleNumber(style) << " " << k;
+      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << StyleNumber(style) << " " << k;
       if (solves[k].End != CGEnd::Stalled) continue;
       ++stalled;
       EXPECT_TRUE(MeshInversion::NeedsDirectSolve(solves[k]));
       EXPECT_LT(solves[k].Iterations, 2 * P);
-      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << style << " " << k;
+      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << StyleNumber(style) << " " << k;
     }
-    EXPECT_GT(stalled, 0) << style;
+    EXPECT_GT(stalled, 0) << StyleNumber(style);
   }
 }
 
 TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
   MeshInversion engine;
-  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Occam);
   const RegularisationRows S = engine.BuildRegularisationRows();
   const int P = engine.ParamCount();
   ararofdoubleM free, budgeted;
@@ -611,7 +611,7 @@ TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
   for (const int i : {0, 1}) {
     MeshInversion engine;
     engine.ThreadCount = i == 0 ? 1 : 8;
-    const BatchProblem problem = SetUpBatch(engine, MeshInversion::kFocusedStyle);
+    const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Focused);
     engine.FocusThreshold = {0.1, 0.1};
     engine.Parameters.ParamValues[17] = 0.3;  // uneven focusing weights
     summaries[i] = engine.SolveCGBatch(engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
@@ -653,7 +653,7 @@ TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
 TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
   RecordingHost host;
   MeshInversion engine(host);
-  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Occam);
   const RegularisationRows S = engine.BuildRegularisationRows();
   ararofdoubleM x;
   const std::vector<CGSummary> whole =
