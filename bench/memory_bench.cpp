@@ -80,9 +80,10 @@ void SetUpProject(MeshInversion& engine, int columns, int rows, int stations, in
 }
 
 void SetUpRun(MeshInversion& engine, int style) {
+  // The benchmark's arguments number the styles as files do.
   const auto columns = static_cast<std::size_t>(engine.XNodes.Length() - 1);
   const auto rows = static_cast<std::size_t>(engine.ZNodes.Length() - 1);
-  engine.InversionStyle = style;
+  engine.InversionStyle = halvex::InversionStyleFromNumber(style).value();
   engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
   engine.FixedCells = halvex::ararofboolM(columns, halvex::arofboolM(rows, 0));
   engine.CellLimits = halvex::ararofcomplexM(columns, halvex::arofcomplexM(rows));

@@ -311,7 +311,7 @@ int Run(const Options& options) {
   // The window's own check, with its message, before anything is built.
   const long long stations = engine.StationX.Length();
   const long long cells = static_cast<long long>(engine.XNodes.Length() - 1) * (engine.ZNodes.Length() - 1);
-  const bool objects = style == kObjectsStyle;
+  const bool objects = FitsObjects(style);
   const auto n = static_cast<double>(stations), c = static_cast<double>(cells);
   const double needed = objects ? ForwardBytes(n, c, engine.ThreadCount)
                                 : InversionBytes(n, engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.ThreadCount);

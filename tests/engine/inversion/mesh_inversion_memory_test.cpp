@@ -13,7 +13,7 @@ using testing::Problem;
 
 // Every sample to the solves in the space of the parameters, as when the
 // data space refuses them.
-void SetUpParameterSpaceRun(MeshInversion& engine, int style) {
+void SetUpParameterSpaceRun(MeshInversion& engine, TInversionStyle style) {
   Problem problem;
   problem.style = style;
   testing::SetUp(engine, problem);
@@ -24,13 +24,13 @@ void SetUpParameterSpaceRun(MeshInversion& engine, int style) {
 // message the window shows, before any of them is allocated, and is over
 // (the button works again).
 TEST(MeshInversionMemory, ParameterSpaceSolvesThatWouldNotFitAreRefusedWithTheReason) {
-  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kFocusedStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Focused}) {
     MeshInversion engine;
     SetUpParameterSpaceRun(engine, style);
     engine.MachineMemory = 256 * 1024;
     try {
       engine.RunMeshInversion();
-      ADD_FAILURE() << "not refused, style " << style;
+      ADD_FAILURE() << "not refused, style " << StyleNumber(style);
     } catch (const std::runtime_error& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find("The inversion of 20 stations and 50 cells needs"), std::string::npos) << message;
@@ -47,7 +47,7 @@ TEST(MeshInversionMemory, ParameterSpaceSolvesThatWouldNotFitAreRefusedWithTheRe
 TEST(MeshInversionMemory, ARunGivesBackItsMatricesWhenItEnds) {
   for (const bool dataSpace : {true, false}) {
     MeshInversion engine;
-    SetUpParameterSpaceRun(engine, MeshInversion::kSmoothnessStyle);
+    SetUpParameterSpaceRun(engine, TInversionStyle::Smoothness);
     engine.SolveInDataSpace = dataSpace;
     engine.RunMeshInversion();
     EXPECT_TRUE(engine.Jacobian.empty()) << dataSpace;
@@ -68,7 +68,7 @@ TEST(MeshInversionMemory, ARunGivesBackItsMatricesWhenItEnds) {
 // run builds it again.
 TEST(MeshInversionMemory, AKernelLargeAgainstTheMemoryIsGivenBackAfterTheRun) {
   MeshInversion engine;
-  SetUpParameterSpaceRun(engine, MeshInversion::kSmoothnessStyle);
+  SetUpParameterSpaceRun(engine, TInversionStyle::Smoothness);
   engine.SolveInDataSpace = true;
   const arofdoubleM before = engine.CalcData;
   engine.MachineMemory = 16 * 8 * 20 * 50 - 1;  // a sixteenth just below the 20 x 50 kernel
