@@ -53,6 +53,8 @@
 #include "engine/parallel/engine_host.h"
 #include "engine/forward/field_geometry.h"
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/worker_pool.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/parallel/parallel_ranges.h"
 #include "peak_memory.h"
 
@@ -175,11 +177,16 @@ void BM_BatchedPassToStream(benchmark::State& state) {
   }
   const halvex::RegularisationRows identity;
   ararofdoubleM x;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGBatchWorkspace work;
+  halvex::CGOptions options;
+  options.Tolerance = MeshInversion::kSolveTolerance;
+  options.MaxIterations = 1;
   double passSeconds = 1e30, streamSeconds = 1e30;
   for (auto _ : state) {
     streamSeconds = std::min(streamSeconds, StreamSeconds(engine, P));
     const Clock::time_point start = Clock::now();
-    engine.SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, MeshInversion::kSolveTolerance, 1, x);
+    halvex::SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, options, work, pool, x);
     const double took = Seconds(start);
     passSeconds = std::min(passSeconds, took);
     state.SetIterationTime(took);

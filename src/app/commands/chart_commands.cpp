@@ -109,9 +109,11 @@ bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
 
 void Carotagedata1Click(TMainForm& form) {
   if (!form.project.ProjectReady) return;
-  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), QFileInfo(form.LastPath).path(),
+  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), form.DialogFolder(),
                                                         QStringLiteral("Carotage (*.crt)"));
-  if (!fileName.isEmpty()) LoadAndDrawCarotage(form, fileName);
+  if (fileName.isEmpty()) return;
+  form.NoteUsedFile(fileName);
+  LoadAndDrawCarotage(form, fileName);
 }
 
 void SetupChartCommands(TMainForm& form) {

@@ -295,7 +295,7 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     if (!EnsureNormalMatrix()) return kNaN;
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
-    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, SolveOptions(CheckedMul(2, P)), cgWork_, Pool(), step_);
     if (NeedsDirectSolve(solve) && !StopRequested) {
       solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
     }
@@ -376,8 +376,10 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       // on the same matrix they would again spend their budget first.
       for (CGSummary& solve : restSolves) solve.End = CGEnd::Skipped;
     } else {
-      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
-                                SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+      CGOptions options = SolveOptions(CheckedMul(2, P));
+      options.StallWindow = SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P);
+      options.Budget = SearchBudgetFor(P);
+      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, options, batchWork_, Pool(), restSteps);
       cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
     }
     MendUnsolved(restLambdas, S, restSolves, restSteps);

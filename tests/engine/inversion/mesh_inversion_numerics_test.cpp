@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/worker_pool.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/inversion_fixture.h"
 #include "engine/recording_host.h"
+#include "engine/single_rows.h"
 
 namespace halvex {
 namespace {
@@ -17,6 +20,8 @@ namespace {
 using testing::Problem;
 using testing::RecordingHost;
 using testing::Relief;
+using testing::MatrixRows;
+using testing::VectorOf;
 
 // Parameters and links of a mesh of unit cells, every value 0, scale 1.
 void BuildUnitParameters(MeshInversion& engine, int columns, int rows, Points rowGroups = {},
@@ -143,19 +148,34 @@ TEST(MeshInversionObjective, WithoutParametersTheModelTermIsNotANumber) {
   EXPECT_TRUE(std::isnan(engine.CalcObjective(true)));
 }
 
-DynArray<TSSEVector> MatrixRows(const std::vector<std::vector<float>>& a) {
-  DynArray<TSSEVector> rows(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    rows[static_cast<std::ptrdiff_t>(i)].SetLength(static_cast<int>(a[i].size()));
-    for (std::size_t k = 0; k < a[i].size(); ++k) rows[static_cast<std::ptrdiff_t>(i)].SetItem(static_cast<int>(k), a[i][k]);
-  }
-  return rows;
+// The conjugate gradients as a run of this engine calls them: with its
+// host's message pump, its stop flag and its thread count.
+CGOptions EngineOptions(MeshInversion& engine, double tolerance, int maxIterations) {
+  CGOptions options;
+  options.Tolerance = tolerance;
+  options.MaxIterations = maxIterations;
+  options.ProcessMessages = [&engine] { engine.Host().ProcessMessages(); };
+  options.StopRequested = [&engine] { return engine.StopRequested; };
+  return options;
 }
 
-TSSEVector VectorOf(const std::vector<float>& v) {
-  TSSEVector out(static_cast<int>(v.size()));
-  for (std::size_t i = 0; i < v.size(); ++i) out.SetItem(static_cast<int>(i), v[i]);
-  return out;
+CGSummary EngineSolveCG(MeshInversion& engine, const DynArray<TSSEVector>& rows, int lastRow, const TSSEVector& b,
+                        double tolerance, int maxIterations, arofdoubleM& x) {
+  WorkerPool pool(engine.ThreadCount);
+  CGWorkspace work;
+  return SolveCG(rows, lastRow, b, EngineOptions(engine, tolerance, maxIterations), work, pool, x);
+}
+
+std::vector<CGSummary> EngineSolveCGBatch(MeshInversion& engine, const DynArray<TSSEVector>& rows,
+                                          const RegularisationRows& S, const arofdoubleM& lambdas,
+                                          const DynArray<TSSEVector>& b, double tolerance, int maxIterations,
+                                          ararofdoubleM& x, int stallWindow = 0, int budget = 0) {
+  CGOptions options = EngineOptions(engine, tolerance, maxIterations);
+  options.StallWindow = stallWindow;
+  options.Budget = budget;
+  WorkerPool pool(engine.ThreadCount);
+  CGBatchWorkspace work;
+  return SolveCGBatch(rows, S, lambdas, b, options, work, pool, x);
 }
 
 std::vector<std::vector<float>> Identity(int n) {
@@ -170,7 +190,7 @@ TEST(MeshInversionSolveCG, IdentityConvergesInOneStepAndPumpsMessages) {
   DynArray<TSSEVector> rows = MatrixRows(Identity(5));
   arofdoubleM x;
   const CGSummary summary =
-      engine.SolveCG(rows, 4, VectorOf({1, -2, 3, 0.5f, 7}), MeshInversion::kSolveTolerance, 10, x);
+      EngineSolveCG(engine, rows, 4, VectorOf({1, -2, 3, 0.5f, 7}), MeshInversion::kSolveTolerance, 10, x);
   EXPECT_EQ(summary.End, CGEnd::Converged);
   EXPECT_EQ(summary.Iterations, 1);
   EXPECT_EQ(x, (arofdoubleM{1, -2, 3, 0.5, 7}));
@@ -182,7 +202,7 @@ TEST(MeshInversionSolveCG, ZeroRightHandSideLeavesXAndPumpsNothing) {
   MeshInversion engine(host);
   DynArray<TSSEVector> rows = MatrixRows(Identity(3));
   arofdoubleM x = {7, 7};
-  EXPECT_EQ(engine.SolveCG(rows, 2, VectorOf({0, 0, 0}), 1e-13, 6, x).End, CGEnd::ZeroRightHandSide);
+  EXPECT_EQ(EngineSolveCG(engine, rows, 2, VectorOf({0, 0, 0}), 1e-13, 6, x).End, CGEnd::ZeroRightHandSide);
   EXPECT_EQ(x, (arofdoubleM{7, 7}));
   EXPECT_EQ(host.messagePumps, 0);
 }
@@ -207,7 +227,7 @@ TEST(MeshInversionSolveCG, NotANumberEndsTheSolve) {
     MeshInversion engine(host);
     DynArray<TSSEVector> rows = MatrixRows(c.a);
     arofdoubleM x;
-    const CGSummary summary = engine.SolveCG(rows, 2, VectorOf(c.b), 1e-13, 6, x);
+    const CGSummary summary = EngineSolveCG(engine, rows, 2, VectorOf(c.b), 1e-13, 6, x);
     EXPECT_EQ(summary.End, c.end) << c.what;
     ASSERT_EQ(x.size(), 3u) << c.what;
     if (c.zeroX) {
@@ -239,7 +259,7 @@ TEST(MeshInversionSolveCG, SolvesASymmetricPositiveDefiniteSystem) {
   MeshInversion engine;
   DynArray<TSSEVector> rows = MatrixRows(a);
   arofdoubleM x;
-  engine.SolveCG(rows, n - 1, VectorOf(b), 1e-13, 2 * n, x);
+  EngineSolveCG(engine, rows, n - 1, VectorOf(b), 1e-13, 2 * n, x);
   double residual = 0.0, norm = 0.0;
   for (int i = 0; i < n; ++i) {
     double ax = 0.0;
@@ -328,7 +348,7 @@ TEST(MeshInversionNormalMatrix, OneThreadAndManyGiveTheSameBits) {
     for (int p = 0; p < P; ++p) engine->NormalRows[p].Data()[p] += 1.0f;  // well-posed
     TSSEVector b(P);
     for (int p = 0; p < P; ++p) b.SetItem(p, static_cast<float>(std::cos(p)));
-    engine->SolveCG(engine->NormalRows, P - 1, b, 1e-13, 50, engine == &one ? xOne : xMany);
+    EngineSolveCG(*engine, engine->NormalRows, P - 1, b, 1e-13, 50, engine == &one ? xOne : xMany);
   }
   for (int p = 0; p < P; ++p) ASSERT_TRUE(SameBits(one.NormalRows[p], many.NormalRows[p])) << p;
   EXPECT_EQ(xOne, xMany);
@@ -498,14 +518,14 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
     const int limit = 2 * engine.ParamCount();
     ararofdoubleM x;
     const std::vector<CGSummary> batch =
-        engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, limit, x);
+        EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, limit, x);
     ASSERT_EQ(batch.size(), 10u);
     for (int k = 0; k < 10; ++k) {
       // Alone in a batch of one: the same bits and the same end.
       ararofdoubleM alone;
       DynArray<TSSEVector> b(1);
       b[0] = problem.b[k];
-      const CGSummary single = engine.SolveCGBatch(engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
+      const CGSummary single = EngineSolveCGBatch(engine, engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
                                                    MeshInversion::kSolveTolerance, limit, alone)[0];
       EXPECT_EQ(alone[0], x[k]) << StyleNumber(style) << " " << k;
       EXPECT_EQ(single.End, batch[k].End) << StyleNumber(style) << " " << k;
@@ -516,7 +536,7 @@ TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
       const std::vector<std::vector<double>> shifted = ShiftedMatrix(engine.NormalRows, S, problem.lambdas[k]);
       DynArray<TSSEVector> rows = SingleRows(shifted);
       arofdoubleM own;
-      engine.SolveCG(rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
+      EngineSolveCG(engine, rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
       const arofdoubleM exact = SolveExactly(shifted, problem.b[k]);
       EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << StyleNumber(style) << " " << k;
     }
@@ -553,7 +573,7 @@ TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
     const int P = engine.ParamCount();
     const RegularisationRows S = engine.BuildRegularisationRows();
     ararofdoubleM x;
-    const std::vector<CGSummary> solves = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+    const std::vector<CGSummary> solves = EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b,
                                                               MeshInversion::kSolveTolerance, 2 * P, x, 50);
     const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
     int stalled = 0;
@@ -575,7 +595,7 @@ TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
       EXPECT_LT(BackwardError(system, direct, b), 1e-14) << StyleNumber(style) << " " << k;
       if (solves[k].End != CGEnd::Stalled) continue;
       ++stalled;
-      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(solves[k]));
+      EXPECT_TRUE(NeedsDirectSolve(solves[k]));
       EXPECT_LT(solves[k].Iterations, 2 * P);
       EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << StyleNumber(style) << " " << k;
     }
@@ -590,8 +610,8 @@ TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
   const int P = engine.ParamCount();
   ararofdoubleM free, budgeted;
   const std::vector<CGSummary> whole =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
-  const std::vector<CGSummary> cut = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
+  const std::vector<CGSummary> cut = EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b,
                                                          MeshInversion::kSolveTolerance, 2 * P, budgeted, 0, 20);
   for (int k = 0; k < 10; ++k) {
     if (whole[k].Iterations <= 20) {
@@ -600,7 +620,7 @@ TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
     } else {
       EXPECT_EQ(cut[k].End, CGEnd::OverBudget) << k;
       EXPECT_EQ(cut[k].Iterations, 20) << k;
-      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(cut[k])) << k;
+      EXPECT_TRUE(NeedsDirectSolve(cut[k])) << k;
     }
   }
 }
@@ -614,7 +634,7 @@ TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
     const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Focused);
     engine.FocusThreshold = {0.1, 0.1};
     engine.Parameters.ParamValues[17] = 0.3;  // uneven focusing weights
-    summaries[i] = engine.SolveCGBatch(engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
+    summaries[i] = EngineSolveCGBatch(engine, engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
                                        problem.b, MeshInversion::kSolveTolerance, 1200, x[i]);
   }
   for (int k = 0; k < 10; ++k) {
@@ -632,7 +652,7 @@ TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
   DynArray<TSSEVector> b;
   for (const std::vector<float>& v : {std::vector<float>{2, -4, 6}, {0, 0, 0}, {1, nan, 1}}) b.push_back(VectorOf(v));
   ararofdoubleM x = {{}, {7, 7}, {}};
-  const std::vector<CGSummary> s = engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{2, 1, 1}, b, 1e-13, 6, x);
+  const std::vector<CGSummary> s = EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{2, 1, 1}, b, 1e-13, 6, x);
   EXPECT_EQ(s[0].End, CGEnd::Converged);
   EXPECT_EQ(s[0].Iterations, 1);
   EXPECT_EQ(x[0], (arofdoubleM{1, -2, 3}));
@@ -643,10 +663,10 @@ TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
   EXPECT_EQ(host.messagePumps, 1);
 
   // Nothing to solve: no pump. A not-a-number entry ends the solve.
-  engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[1]}, 1e-13, 6, x);
+  EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[1]}, 1e-13, 6, x);
   EXPECT_EQ(host.messagePumps, 1);
   rows[1].SetItem(1, nan);
-  EXPECT_EQ(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[0]}, 1e-13, 6, x)[0].End,
+  EXPECT_EQ(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[0]}, 1e-13, 6, x)[0].End,
             CGEnd::NotANumberResidual);
 }
 
@@ -657,7 +677,7 @@ TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
   const RegularisationRows S = engine.BuildRegularisationRows();
   ararofdoubleM x;
   const std::vector<CGSummary> whole =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
   int longest = 0;
   for (const CGSummary& s : whole) longest = std::max(longest, s.Iterations);
   ASSERT_GT(host.messagePumps, 1);  // a long batch lets messages run before its end
@@ -665,7 +685,7 @@ TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
   host.messagePumps = 0;
   host.onProcessMessages = [&] { engine.StopRequested = true; };
   const std::vector<CGSummary> stopped =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
   EXPECT_EQ(host.messagePumps, 1);  // no pump after the stop
   for (const CGSummary& s : stopped) {
     EXPECT_LT(s.Iterations, longest);
@@ -687,10 +707,10 @@ TEST(MeshInversionSolveCGBatch, MismatchedOperandsRaiseAnIndexError) {
   outOfRange.Column = {3};
   outOfRange.Entry = {-1};
   const DynArray<TSSEVector> three{VectorOf({1, 2, 3})};
-  EXPECT_THROW(engine.SolveCGBatch(rows, outOfRange, arofdoubleM{1}, three, 1e-13, 6, x), IndexError);
-  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{VectorOf({1, 2})}, 1e-13, 6, x),
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, outOfRange, arofdoubleM{1}, three, 1e-13, 6, x), IndexError);
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{VectorOf({1, 2})}, 1e-13, 6, x),
                IndexError);
-  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1, 2}, three, 1e-13, 6, x), IndexError);
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1, 2}, three, 1e-13, 6, x), IndexError);
 }
 
 }  // namespace
