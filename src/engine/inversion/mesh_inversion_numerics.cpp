@@ -94,12 +94,16 @@ void MeshInversion::CalcSensitivityMatrix() {
     // Messages run between slices: a command may have replaced the stations.
     if (StationX.Length() != stations) throw IndexError(stations - 1, StationX.Length());
     if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+    // The rows come from this thread's heap, not the workers': the system
+    // gets back what a heap of this thread frees at the end of the run,
+    // while the workers' heaps would keep the pages of freed rows resident.
+    for (std::size_t k = first; k < last; ++k) {
+      Jacobian[static_cast<std::ptrdiff_t>(k)] = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
+    }
     Pool().ForChunks(last - first, 4, [&](std::size_t begin, std::size_t end) {
       arofdoubleM field;
       for (std::size_t k = first + begin; k < first + end; ++k) {
-        // Allocated by the thread that fills it, which touches its pages first.
         arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
-        row = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
         const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
         for (const TIntPair& cell : cells) {
           const int body = CheckedAdd(CheckedMul(cell.A, rows), cell.B);
