@@ -208,21 +208,24 @@ class MeshInversion : public Forward {
 
  private:
   class RunGuard;
+  class LoopSteps;
 
   void BuildParameters();
   // The run after its start (InversionRunning set, StopRequested cleared).
   void RunStarted();
-  void RunIterations(int iterationLimit);
   // A phase's status text, shown at once (the host repaints).
   void ShowPhase(const std::string& text);
   // Between slices of the long phases inside a run: lets the host process
   // messages every kSliceSeconds; false once a stop is requested. Empty
   // outside a run, so the building blocks called alone run straight through.
   KeepAlive PhaseKeepAlive();
-  // One iteration; false when a stop check ended the run.
-  bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
+  // Gradient and model term about the current model; false when a stop
+  // check ended the iteration.
+  bool Linearise();
+  // The model, parameters and gradient the searches of an iteration start
+  // from, and a zero step.
+  void SaveSearchStart();
   void SetStatus(const std::string& text) { host_->SetStatusText(text); }
-  std::string IterText(const char* phase, double rms) const;
 
   void GatherParameters();
   void SyncParameterInputs();
