@@ -24,7 +24,13 @@
 //   to the reference), "peak_MB" and "reference_peak_MB" (resident peak of
 //   the run and of the reference), and "longest_gap_ms", the longest time
 //   between two turns of the host's message pump (how long a window would
-//   wait to repaint or to see a stop press).
+//   wait to repaint or to see a stop press), and "load", the machine's
+//   load average over the last minute when the point ran.
+// - BM_HardSweep/COLUMNS/ROWS/PERCENT/STYLE/MODE/KIND: the same counters at
+//   0.5 to 1.0 data per parameter on harder projects (rows thickening with
+//   depth, stations just above the ground, an oblique field, noise; KIND 0
+//   a block buried mid-section, KIND 1 a shallow thin body beside a deep
+//   wide one in a deeper mesh).
 //
 // The machine is usually shared: run each several times and compare the
 // ratios rather than the times.
@@ -36,6 +42,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -329,13 +336,19 @@ void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, h
   engine.CalcForward(true, field);
 }
 
-void BM_Sweep(benchmark::State& state) {
-  const int columns = static_cast<int>(state.range(0));
-  const int rows = static_cast<int>(state.range(1));
-  const int P = columns * rows;
-  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
-  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
-  const int mode = static_cast<int>(state.range(4));
+// The machine's load over the last minute, printed beside each ratio: the
+// machine is often shared, and a ratio measured under load says less.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0.0;
+  in >> load;
+  return load;
+}
+
+// Runs one sweep point on the engine that setUp prepares with N data and
+// sets its counters.
+template <class SetUp>
+void RunSweepPoint(benchmark::State& state, int P, int N, SetUp&& setUp) {
   const Reference reference = ReferenceFor(P, N, halvex::HardwareThreadCount());
   for (auto _ : state) {
     double peak = 0.0;
@@ -344,7 +357,7 @@ void BM_Sweep(benchmark::State& state) {
       ResetPeakMemory();
       MeshInversion engine(host);
       host.engine = &engine;
-      SetUpSweepRun(engine, columns, rows, N, style, mode);
+      setUp(engine);
       const Clock::time_point start = Clock::now();
       host.Start();
       engine.RunMeshInversion();
@@ -362,7 +375,65 @@ void BM_Sweep(benchmark::State& state) {
     state.counters["reference_peak_MB"] = reference.peakMB;
     state.counters["longest_gap_ms"] = 1e3 * host.longestGap;
     state.counters["other_solves"] = host.otherSolves;
+    state.counters["load"] = LoadAverage();
   }
+}
+
+void BM_Sweep(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  const int P = columns * rows;
+  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
+  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
+  const int mode = static_cast<int>(state.range(4));
+  RunSweepPoint(state, P, N, [&](MeshInversion& engine) { SetUpSweepRun(engine, columns, rows, N, style, mode); });
+}
+
+// Harder projects than the sweep's: rows thickening with depth, stations
+// just above the ground, an inclined and oblique field, noise on the data,
+// and (KIND 0) a block buried in the middle of the section or (KIND 1) a
+// shallow thin body beside a deep wide one, in a deeper mesh.
+void SetUpHardRun(MeshInversion& engine, int columns, int rows, int stations, halvex::TInversionStyle style, int mode,
+                  int kind) {
+  SetUpSweepRun(engine, columns, rows, stations, style, mode);
+  engine.FieldGeometry = {55.0, 20.0, 0.0, 50000.0};
+  const double depth = kind == 0 ? 500.0 : 1200.0;
+  engine.ZNodes.clear();
+  for (int r = 0; r <= rows; ++r) engine.ZNodes.push_back(depth * std::pow(static_cast<double>(r) / rows, 1.5));
+  for (int s = 0; s < stations; ++s) engine.StationDepth[s] = -0.2;
+  const double value = mode == halvex::kMagneticMode ? 0.05 : 0.3;
+  const double noise = mode == halvex::kMagneticMode ? 0.5 : 0.005;
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  if (kind == 0) {
+    for (int c = columns * 2 / 5; c < columns * 3 / 5; ++c)
+      for (int r = rows * 2 / 5; r < rows * 3 / 5; ++r) engine.Model[c][r] = value;
+  } else {
+    for (int c = columns / 5; c < columns / 5 + std::max(1, columns / 30); ++c)
+      for (int r = 0; r < rows / 4; ++r) engine.Model[c][r] = value;
+    for (int c = columns / 2; c < columns * 17 / 20; ++c)
+      for (int r = rows * 3 / 5; r < rows * 9 / 10; ++r) engine.Model[c][r] = 0.5 * value;
+  }
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  engine.ObsData = field;
+  for (int s = 0; s < stations; ++s) engine.ObsData[s] += noise * std::sin(7.3 * s) * std::cos(0.37 * s);
+  engine.Model = ararofdoubleM(columns, arofdoubleM(rows, 0.0));
+  engine.OtherModel = engine.Model;
+  engine.CalcForward(true, field);
+}
+
+// BM_HardSweep/COLUMNS/ROWS/PERCENT/STYLE/MODE/KIND: as BM_Sweep, on the
+// harder projects.
+void BM_HardSweep(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  const int P = columns * rows;
+  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
+  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
+  const int mode = static_cast<int>(state.range(4));
+  const int kind = static_cast<int>(state.range(5));
+  RunSweepPoint(state, P, N,
+                [&](MeshInversion& engine) { SetUpHardRun(engine, columns, rows, N, style, mode, kind); });
 }
 
 void SweepArguments(benchmark::internal::Benchmark* b) {
@@ -375,5 +446,18 @@ void SweepArguments(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(BM_Sweep)->Apply(SweepArguments)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void HardSweepArguments(benchmark::internal::Benchmark* b) {
+  for (const auto& [columns, rows] : {std::pair{150, 40}, std::pair{300, 40}}) {
+    for (const int percent : {50, 75, 100}) {
+      for (const int style : {0, 2, 4}) {
+        for (const int mode : {0, 1}) {
+          for (const int kind : {0, 1}) b->Args({columns, rows, percent, style, mode, kind});
+        }
+      }
+    }
+  }
+}
+BENCHMARK(BM_HardSweep)->Apply(HardSweepArguments)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

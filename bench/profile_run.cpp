@@ -28,12 +28,14 @@
 
 #include <QString>
 
+#include "app/program/error_report.h"
 #include "app/project/default_mesh.h"
 #include "app/project/objects_section_view.h"
 #include "app/project/project.h"
 #include "app/files/project_file.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/inversion/station_notes.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/text/number_text.h"
 #include "views/section_data/model_section_data.h"
 
@@ -307,6 +309,17 @@ int Run(const Options& options) {
               project.FieldMode == kMagneticMode ? "magnetic" : "gravity", StyleNumber(engine.InversionStyle),
               engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.StationX.Length(), engine.ThreadCount);
 
+  // The window's own check, with its message, before anything is built.
+  const long long stations = engine.StationX.Length();
+  const long long cells = static_cast<long long>(engine.XNodes.Length() - 1) * (engine.ZNodes.Length() - 1);
+  const bool objects = FitsObjects(style);
+  const auto n = static_cast<double>(stations), c = static_cast<double>(cells);
+  const double needed = objects ? ForwardBytes(n, c, engine.ThreadCount)
+                                : InversionBytes(n, engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.ThreadCount);
+  if (needed > static_cast<double>(MemoryBudgetBytes(engine.MachineMemory))) {
+    return Fail(MemoryRefusalText(objects ? "The forward problem" : "The inversion", stations, cells, needed,
+                                  engine.MachineMemory));
+  }
   const Clock::time_point kernelStart = Clock::now();
   arofdoubleM field;
   engine.CalcForward(true, field);
@@ -342,7 +355,8 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv, options, error)) return Fail(error);
   try {
     return Run(options);
-  } catch (const std::exception& e) {
-    return Fail(e.what());
+  } catch (...) {
+    // As the window words it (running out of memory included).
+    return Fail(DescribeException(std::current_exception()).toStdString());
   }
 }

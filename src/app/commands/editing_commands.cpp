@@ -8,8 +8,12 @@ namespace halvex {
 void SetupEditingCommands(TMainForm& form) {
   // The engine keeps the bodies of the last mesh between forward runs; any
   // change of the mesh (a node tool, a thin, thick or redivide, a new
-  // model) makes the next run build them again.
-  form.TModelSection2d1->OnChangingGrid = [&form] { form.project.GeometryChanged = true; };
+  // model) makes the next run build them again, and gives back the kernel
+  // of the old mesh at once.
+  form.TModelSection2d1->OnChangingGrid = [&form] {
+    form.project.GeometryChanged = true;
+    form.ReleaseForwardKernel();
+  };
 }
 
 }  // namespace halvex

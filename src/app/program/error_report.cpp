@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <new>
+
 namespace halvex {
 
 QString DescribeException(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    // The library's own text ("std::bad_alloc") says nothing to a user.
+    return QStringLiteral("There is not enough memory for this step: use fewer stations or a coarser mesh.");
   } catch (const std::exception& e) {
     const QString text = QString::fromLocal8Bit(e.what());
     return text.isEmpty() ? QStringLiteral("Unknown error") : text;

@@ -48,18 +48,22 @@ void RequireMatchingMesh(const Forward& engine) {
 
 namespace {
 
+double ColumnsOf(const ModelSectionData& section) {
+  return static_cast<double>(std::max<std::size_t>(section.FXNodes.size(), 1) - 1);
+}
+
+double RowsOf(const ModelSectionData& section) {
+  return static_cast<double>(std::max<std::size_t>(section.FZNodes.size(), 1) - 1);
+}
+
 long long CellsOf(const ModelSectionData& section) {
-  return static_cast<long long>(std::max<std::size_t>(section.FXNodes.size(), 1) - 1) *
-         static_cast<long long>(std::max<std::size_t>(section.FZNodes.size(), 1) - 1);
+  return static_cast<long long>(ColumnsOf(section)) * static_cast<long long>(RowsOf(section));
 }
 
 void RequireWithinBudget(const char* work, long long stations, long long cells, double needed,
                          std::uint64_t physicalMemory) {
   if (needed <= static_cast<double>(MemoryBudgetBytes(physicalMemory))) return;
-  throw std::runtime_error(std::string(work) + " of " + std::to_string(stations) + " stations and " +
-                           std::to_string(cells) + " cells needs " + MegabytesText(needed) +
-                           " of memory; this machine has " + MegabytesText(static_cast<double>(physicalMemory)) +
-                           ", of which the program takes at most half: use fewer stations or a coarser mesh.");
+  throw std::runtime_error(MemoryRefusalText(work, stations, cells, needed, physicalMemory));
 }
 
 }  // namespace
@@ -77,7 +81,7 @@ void RequireInversionWithinBound(const Project& project, const ModelSectionData&
   const long long stations = project.ModeData(project.FieldMode).Length();
   const long long cells = CellsOf(section);
   RequireWithinBudget("The inversion", stations, cells,
-                      InversionBytes(static_cast<double>(stations), static_cast<double>(cells)), physicalMemory);
+                      InversionBytes(static_cast<double>(stations), ColumnsOf(section), RowsOf(section)), physicalMemory);
 }
 
 void FillForwardInputs(const Project& project, const ModelSectionData& section, Forward& engine) {

@@ -167,6 +167,11 @@ class TMainForm : public QMainWindow {
   // Stores the view's cells as the active mode's model and makes NewMode
   // the active field mode with its own cells, limits, colour scale and looks.
   void SwitchFieldMode(int NewMode);
+  // The mesh, the model's shape or the field mode changed: the engine's
+  // kernel of the old one (one double per station-cell pair, gigabytes for
+  // a large survey) is given back now instead of staying resident until
+  // the next run replaces it. Kept while a run uses it.
+  void ReleaseForwardKernel();
   // Redraws the visible presentation of the model from the view's data.
   void RefreshModelView();
   // "Block-section": the model drawn as coloured cells.

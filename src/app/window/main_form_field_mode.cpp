@@ -5,6 +5,7 @@
 
 #include "app/window/main_form.h"
 #include "chartext/series_settings_text.h"
+#include "engine/parallel/memory_budget.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -17,6 +18,12 @@ constexpr char kSigmaCaption[] = "<font name=symbol>s<font name=arial size=-3>m"
 QString Look(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
+
+void TMainForm::ReleaseForwardKernel() {
+  if (ForwardEngine.InversionRunning) return;
+  ForwardEngine.Kernel.clear();
+  ReturnFreedMemory();
+}
 
 void TMainForm::SwitchFieldMode(int NewMode) {
   TTModelSection2d& view = *TModelSection2d1;
@@ -37,6 +44,7 @@ void TMainForm::SwitchFieldMode(int NewMode) {
                             view.FReliefStretch);
     ExchangeModeCells(view.FLayers[0], view.FLimits, view.FOtherValues, view.FOtherLimits);
   }
+  if (NewMode != oldMode) ReleaseForwardKernel();
   project.FieldMode = NewMode;
   project.StoreModeModel(NewMode, view.FLayers[0], view.FLimits);
 

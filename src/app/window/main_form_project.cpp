@@ -134,9 +134,10 @@ void TMainForm::FitMeshToKernelBound(MeshNodes& mesh) {
   const long long stations = std::max(project.MagData.Length(), project.GravData.Length());
   const long long rows = std::max<long long>(mesh.ZNodes.Length() - 1, 1);
   const long long columns = mesh.XNodes.Length() - 1;
-  const long long pairs = static_cast<long long>(static_cast<double>(MemoryBudgetBytes(PhysicalMemoryBytes())) /
-                                                 ForwardBytes(1.0, 1.0));
-  const long long most = pairs / std::max(stations * rows, 1LL);
+  // The forward problem's memory grows in step with the cells.
+  const double perColumn = ForwardBytes(static_cast<double>(stations), static_cast<double>(rows));
+  const long long most =
+      static_cast<long long>(static_cast<double>(MemoryBudgetBytes(PhysicalMemoryBytes())) / perColumn);
   if (columns <= most || mesh.XNodes.size() < 2) return;
   const int nodes = static_cast<int>(std::max(most, 1LL)) + 1;
   mesh.XNodes = UniformXNodes(mesh.XNodes.front(), mesh.XNodes.back(), nodes);

@@ -139,8 +139,10 @@ void TMainForm::Newmodel2Click() {
   Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
                                        ? QStringLiteral("Calculated gravity field, mG")
                                        : QStringLiteral("Calculated magnetic field, nT")};
-  // The kernel of the old mesh does not fit the new one.
+  // The kernel of the old mesh does not fit the new one; it goes before the
+  // new one is built, so the two are never resident together.
   project.GeometryChanged = true;
+  ReleaseForwardKernel();
   SpeedButton6Click();
 }
 

@@ -30,6 +30,7 @@
 // messages, ends it at the next stop check.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@
 #include "engine/parallel/engine_host.h"
 #include "engine/inversion/flatness_filter.h"
 #include "engine/parallel/large_page_array.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/forward/forward.h"
 #include "engine/base/int_pair.h"
 #include "engine/inversion/objects_section.h"
@@ -98,6 +100,11 @@ class MeshInversion : public Forward {
   // Off: every sample starts with the conjugate gradients (tests,
   // benchmarks).
   bool SolveInDataSpace = true;
+  // The memory the run may count on (PhysicalMemoryBytes by default): a
+  // solve in the space of the parameters whose matrices would not fit the
+  // program's share of it is refused with a message before anything is
+  // allocated, rather than exhausting the memory.
+  std::uint64_t MachineMemory;
   // Iterations of a search sample's conjugate gradients without the
   // residual ratio halving, after which the sample is solved directly;
   // 0 chooses StallWindowFor(P).
@@ -285,6 +292,13 @@ class MeshInversion : public Forward {
   // Frees the matrices of the direct solves and of the data-space solver,
   // made from the Jacobian of this run.
   void ReleaseSolverMemory();
+  // At the end of a run: frees as well what only the run needed (the
+  // sensitivities, the normal matrix, the solves' work vectors) and hands
+  // the freed pages back to the system, so a window that stays open does
+  // not keep gigabytes resident until its next run. The forward kernel
+  // stays while it is small against the machine's memory (a sixteenth):
+  // the next forward run or inversion of the same mesh starts from it.
+  void ReleaseRunMemory();
   // Solves again, directly, the samples whose conjugate gradients did not
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
@@ -296,7 +310,10 @@ class MeshInversion : public Forward {
   bool AccumulateNormalRows();
   // NormalRows as the conjugate gradients of a run need them, built at the
   // first need (its time added to Timings); false when a stop ended it.
+  // Raises a runtime_error, allocating nothing, when the matrices of the
+  // solves in the space of the parameters would not fit MachineMemory.
   bool EnsureNormalMatrix();
+  void RequireParameterSpaceWithinBudget() const;
 
   // The data-space solver of the current iteration's regularisation, built
   // at its first search solve; dataSpaceIteration_ says for which

@@ -12,6 +12,7 @@
 #include "engine/solvers/direct_solve.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/large_page_array.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/inversion/mesh_inversion.h"
 
 namespace halvex {
@@ -41,7 +42,9 @@ void MeshInversion::BuildDoubleNormalMatrix() {
     });
     return;
   }
-  LowerGram(jw.data(), N, P, normalDouble_.data(), Pool());
+  // Left unbuilt (and built again at the next direct solve) when a stop
+  // request ended the product.
+  if (!LowerGram(jw.data(), N, P, normalDouble_.data(), Pool(), PhaseKeepAlive())) ReleaseSolverMemory();
 }
 
 void MeshInversion::ReleaseSolverMemory() {
@@ -53,10 +56,23 @@ void MeshInversion::ReleaseSolverMemory() {
   batchWork_ = CGBatchWorkspace();
 }
 
+void MeshInversion::ReleaseRunMemory() {
+  ReleaseSolverMemory();
+  NormalRows = DynArray<TSSEVector>();
+  normalMatrixCurrent_ = false;
+  currentLambda_ = 0.0;
+  Jacobian = ararofdoubleM();
+  cgWork_ = CGWorkspace();
+  const double kernelBytes = 8.0 * static_cast<double>(Kernel.size()) * static_cast<double>(Kernel.Stations());
+  if (kernelBytes > static_cast<double>(MachineMemory) / 16.0) Kernel.clear();
+  ReturnFreedMemory();
+}
+
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {
   const int P = ParamCount();
   if (B.Length() < P) throw IndexError(P - 1, B.Length());
   if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || P == 0) BuildDoubleNormalMatrix();
+  if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P))) return false;  // stopped
   return halvex::SolveDirectly(DirectSolveMatrices{normalDouble_.data(), directWork_.data(), P}, S, Lambda, B,
                                DirectSolveOptions{PhaseKeepAlive()}, Pool(), X);
 }

@@ -40,7 +40,7 @@ class MeshInversion::RunGuard {
   explicit RunGuard(MeshInversion& engine) : engine_(engine) { engine_.InversionRunning = true; }
   ~RunGuard() {
     engine_.InversionRunning = false;
-    engine_.ReleaseSolverMemory();
+    engine_.ReleaseRunMemory();
     try {
       engine_.SetStatus("");
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/checked_int.h"
@@ -29,9 +30,9 @@ NullEngineHost& SilentHost() {
 
 }  // namespace
 
-MeshInversion::MeshInversion() : host_(&SilentHost()) {}
+MeshInversion::MeshInversion() : MachineMemory(PhysicalMemoryBytes()), host_(&SilentHost()) {}
 
-MeshInversion::MeshInversion(EngineHost& host) : host_(&host) {}
+MeshInversion::MeshInversion(EngineHost& host) : MachineMemory(PhysicalMemoryBytes()), host_(&host) {}
 
 int MeshInversion::ModeIndex() const {
   if (FieldMode != 0 && FieldMode != 1) throw IndexError(FieldMode, 2);
@@ -94,12 +95,16 @@ void MeshInversion::CalcSensitivityMatrix() {
     // Messages run between slices: a command may have replaced the stations.
     if (StationX.Length() != stations) throw IndexError(stations - 1, StationX.Length());
     if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
+    // The rows come from this thread's heap, not the workers': the system
+    // gets back what a heap of this thread frees at the end of the run,
+    // while the workers' heaps would keep the pages of freed rows resident.
+    for (std::size_t k = first; k < last; ++k) {
+      Jacobian[static_cast<std::ptrdiff_t>(k)] = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
+    }
     Pool().ForChunks(last - first, 4, [&](std::size_t begin, std::size_t end) {
       arofdoubleM field;
       for (std::size_t k = first + begin; k < first + end; ++k) {
-        // Allocated by the thread that fills it, which touches its pages first.
         arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(k)];
-        row = arofdoubleM(static_cast<std::size_t>(stations), 0.0);
         const Points& cells = Parameters.ParamCells[Parameters.ActiveParams[static_cast<std::ptrdiff_t>(k)]];
         for (const TIntPair& cell : cells) {
           const int body = CheckedAdd(CheckedMul(cell.A, rows), cell.B);
@@ -179,8 +184,27 @@ bool MeshInversion::AccumulateNormalRows() {
   return normalMatrixCurrent_;
 }
 
+// The window checked the run's own path before it started; with fewer
+// data than parameters that path is the solves in the space of the data,
+// and the matrices of order P come only with a smoothing factor those
+// refuse. Of order P they may not fit where those of order N did (100 000
+// cells need tens of gigabytes), so they are checked here, with the direct
+// solves that may follow them.
+void MeshInversion::RequireParameterSpaceWithinBudget() const {
+  const auto stations = static_cast<double>(ObsData.Length());
+  const auto columns = static_cast<double>(std::max(XNodes.Length() - 1, 0));
+  const auto rows = static_cast<double>(std::max(ZNodes.Length() - 1, 0));
+  const double cells = columns * rows;
+  const double needed = InversionWithFallbackBytes(stations, columns, rows, ThreadCount);
+  if (needed <= static_cast<double>(MemoryBudgetBytes(MachineMemory))) return;
+  throw std::runtime_error(MemoryRefusalText("The inversion", ObsData.Length(), static_cast<long long>(cells), needed,
+                                             MachineMemory,
+                                             "for the smoothing factors it cannot solve in the space of the data"));
+}
+
 bool MeshInversion::EnsureNormalMatrix() {
   if (normalMatrixCurrent_) return true;
+  RequireParameterSpaceWithinBudget();
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const bool built = AccumulateNormalRows();

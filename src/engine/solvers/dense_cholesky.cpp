@@ -62,16 +62,21 @@ void SolveWithCholesky(const double* l, int n, double* b) {
   cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, n, l, n, b, 1);
 }
 
-void LowerGram(const double* x, int k, int n, double* c, WorkerPool& pool) {
+bool LowerGram(const double* x, int k, int n, double* c, WorkerPool& pool, const KeepAlive& keepAlive) {
   UseBlasThreads(1);
-  pool.ForChunks(Tasks(n, kTaskColumns), 1, [&](std::size_t t0, std::size_t t1) {
-    for (std::size_t t = t0; t < t1; ++t) {
-      const int c0 = static_cast<int>(t) * kTaskColumns;
-      const int cb = std::min(kTaskColumns, n - c0);
-      // Rows c0 .. n - 1 of columns c0 .. c0 + cb - 1.
-      cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n - c0, cb, k, 1.0, x + ColumnMajorAt(0, c0, k), k, x + ColumnMajorAt(0, c0, k), k,
-                  0.0, c + ColumnMajorAt(c0, c0, n), n);
-    }
+  const auto threads = static_cast<std::size_t>(pool.ThreadCount());
+  // A product of order P by thousands of data takes seconds: the window
+  // gets its turn between slices of tasks.
+  return InSlices(Tasks(n, kTaskColumns), threads, keepAlive, [&](std::size_t s0, std::size_t s1) {
+    pool.ForChunks(s1 - s0, 1, [&](std::size_t t0, std::size_t t1) {
+      for (std::size_t t = s0 + t0; t < s0 + t1; ++t) {
+        const int c0 = static_cast<int>(t) * kTaskColumns;
+        const int cb = std::min(kTaskColumns, n - c0);
+        // Rows c0 .. n - 1 of columns c0 .. c0 + cb - 1.
+        cblas_dgemm(CblasColMajor, CblasTrans, CblasNoTrans, n - c0, cb, k, 1.0, x + ColumnMajorAt(0, c0, k), k,
+                    x + ColumnMajorAt(0, c0, k), k, 0.0, c + ColumnMajorAt(c0, c0, n), n);
+      }
+    });
   });
 }
 

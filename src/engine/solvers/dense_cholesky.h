@@ -25,7 +25,9 @@ int FactorCholesky(double* a, int n, WorkerPool& pool, const KeepAlive& keepAliv
 void SolveWithCholesky(const double* l, int n, double* b);
 
 // The lower triangle of c = x^T x for the k x n column-major x (leading
-// dimension k) into the n x n column-major c (leading dimension n).
-void LowerGram(const double* x, int k, int n, double* c, WorkerPool& pool);
+// dimension k) into the n x n column-major c (leading dimension n), in
+// slices of columns with keepAlive between them (the same bits however it
+// is sliced); false, c unfinished, when keepAlive abandoned the work.
+bool LowerGram(const double* x, int k, int n, double* c, WorkerPool& pool, const KeepAlive& keepAlive = {});
 
 }  // namespace halvex

@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include <climits>
+#include <new>
 #include <stdexcept>
 
 #include "app/program/halvex_application.h"
@@ -71,6 +72,19 @@ TEST(NotifyGuarded, AnErrorInAnEventHandlerIsReportedAndTheEventEndsThere) {
                 [&](const QString& text) { reported << text; });
   EXPECT_EQ(receiver.others, 1);
   EXPECT_EQ(reported.size(), 1);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Running out of memory is said in words, not by the library's class name.
+TEST(DescribeException, RunningOutOfMemoryIsSaidInWords) {
+  const QString text = DescribeException(std::make_exception_ptr(std::bad_alloc()));
+  EXPECT_FALSE(text.contains(QStringLiteral("bad_alloc"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("not enough memory"))) << text.toStdString();
 }
 
 }  // namespace

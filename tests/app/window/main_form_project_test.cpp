@@ -525,5 +525,23 @@ TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {
   EXPECT_EQ(openings, 1);
 }
 
+// A change of the mesh gives the kernel of the old one back at once (it
+// may take gigabytes until the next run would replace it), but never
+// under a run that reads it.
+TEST_F(MainFormProjectTest, AMeshChangeGivesTheOldKernelBack) {
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  ASSERT_TRUE(window->project.ProjectReady);
+  ASSERT_FALSE(window->ForwardEngine.Kernel.empty());
+  window->ForwardEngine.InversionRunning = true;
+  window->TModelSection2d1->OnChangingGrid();
+  EXPECT_FALSE(window->ForwardEngine.Kernel.empty());
+  window->ForwardEngine.InversionRunning = false;
+  window->project.GeometryChanged = false;
+  window->TModelSection2d1->OnChangingGrid();
+  EXPECT_TRUE(window->ForwardEngine.Kernel.empty());
+  EXPECT_TRUE(window->project.GeometryChanged);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace halvex
