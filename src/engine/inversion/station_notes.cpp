@@ -4,13 +4,16 @@ namespace halvex {
 
 std::string CornerStationsNote(int count) {
   if (count <= 0) return {};
+  const bool one = count == 1;
   const std::string stations =
-      count == 1 ? "1 station lies" : std::to_string(count) + " stations lie";
+      one ? "1 station lies on a cell corner" : std::to_string(count) + " stations lie on cell corners";
   return stations +
-         " on cell corners at the ground surface.\n"
+         " at the ground surface.\n"
          "The magnetic field is undefined there: it grows without bound towards the corner of a magnetised "
-         "cell. Their calculated values stay \"*\" and an inversion leaves them out.\n"
-         "A height above the ground (the sensor's height) makes them usable.";
+         "cell. " +
+         (one ? "Its calculated value stays \"*\" and an inversion leaves it out.\n"
+              : "Their calculated values stay \"*\" and an inversion leaves them out.\n") +
+         "A height above the ground (the sensor's height) makes " + (one ? "it" : "them") + " usable.";
 }
 
 }  // namespace halvex

@@ -164,7 +164,7 @@ TEST_F(InversionCommandTest, StationOnACornerIsNamedLeftOutAndTheOthersFitted) {
   Press();
   ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("1 station lies on cell corners at the ground surface.\n")))
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("1 station lies on a cell corner at the ground surface.\n")))
       << messages_[0].toStdString();
   EXPECT_EQ(engine().Iteration, 3);
   EXPECT_TRUE(std::isfinite(engine().CurrentRMS));

@@ -96,7 +96,9 @@ TEST(GroundStationsInversion, EveryStationOnACornerDoesNotStart) {
 
 TEST(GroundStationsInversion, CornerNoteCountsTheStations) {
   EXPECT_EQ(CornerStationsNote(0), "");
-  EXPECT_EQ(CornerStationsNote(1).rfind("1 station lies on cell corners at the ground surface.\n", 0), 0u);
+  EXPECT_EQ(CornerStationsNote(1).rfind("1 station lies on a cell corner at the ground surface.\n", 0), 0u);
+  EXPECT_NE(CornerStationsNote(1).find("Its calculated value stays \"*\""), std::string::npos);
+  EXPECT_NE(CornerStationsNote(3).find("Their calculated values stay \"*\""), std::string::npos);
   EXPECT_EQ(CornerStationsNote(3).rfind("3 stations lie on cell corners", 0), 0u);
 }
 
