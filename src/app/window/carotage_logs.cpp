@@ -102,8 +102,11 @@ void CarotageLogs::CreateCarotageSeries() {
     series->SeriesColor = log.Color;
     series->ShowInLegend = false;
     // A track reaching past the profile's ends must not widen the section's
-    // axis away from the data chart's.
+    // axis away from the data chart's, nor a log deeper than the model (or
+    // in other units) stretch its depth axis: logs are drawn on the
+    // section's ranges and clipped to its plot.
     series->ExcludeAutoX = true;
+    series->ExcludeAutoY = true;
     series->NoSettingsMenu = true;
     series->Marks.Visible = log.Kind == 0;
     series->Marks.Style = TSeriesMarksStyle::Label;
