@@ -167,6 +167,7 @@ bool ReadCarotageSamples(carotagedata& log, QStringList& problems, const std::at
 void CentreCarotageGroups(std::vector<carotagedata>& logs) {
   for (carotagedata& log : logs) {
     arofdoubleM values;
+    values.reserve(log.Samples.size());
     for (const TComplexD& s : log.Samples) values.push_back(s.im);
     log.Centre = RobustCentre(values);
   }

@@ -33,6 +33,7 @@ struct Groups {
 
 Groups GroupedValues(const arofdoubleM& values) {
   Groups g;
+  g.entries.reserve(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
     const double v = values.data()[i];
     if (!IsNoValue(v)) g.entries.push_back({v, i});

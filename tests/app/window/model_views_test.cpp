@@ -11,6 +11,11 @@
 #include <QSpinBox>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
 
 #include "app/start/main_form_factory.h"
 #include "app/window/data_chart.h"
@@ -292,6 +297,44 @@ TEST_F(ModelViewsTest, TheDataChartsVerticalRangeFollowsTheModeShownWhileZoomed)
   expectShows(valueRange(0), "magnetic again");
   Model().UndoZoom();
   expectShows(valueRange(0), "zoom undone");
+}
+
+// The contour view's SVG keeps its isolines and shows no seams in another
+// renderer: rendered by rsvg-convert it looks as the view does.
+TEST_F(ModelViewsTest, TheContourSvgRendersInOtherViewersAsTheViewShowsIt) {
+  OpenDemo();
+  ararofdoubleM& cells = Model().FLayers[0];
+  for (int i = 0; i < cells.Length(); ++i) {
+    for (int j = 0; j < cells[i].Length(); ++j) cells[i][j] = 60 * std::sin(i / 5.0) * std::cos(j / 3.0);
+  }
+  Choose("Contoursection1");
+  Contour().resize(1000, 400);
+  const QImage view = Contour().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QString svg = dir_.filePath(QStringLiteral("contour.svg"));
+  ASSERT_TRUE(Contour().SaveSvg(svg, Contour().size()));
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_FALSE(text.contains("non-scaling-stroke"));
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  if (tool.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  const QString png = dir_.filePath(QStringLiteral("contour.png"));
+  ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, svg}), 0);
+  const QImage other = QImage(png).convertToFormat(QImage::Format_RGB32);
+  // Viewers may round the size up by a pixel.
+  ASSERT_LE(std::abs(other.width() - view.width()) + std::abs(other.height() - view.height()), 2);
+  // Inside the plot: the bands, the isolines and the grid points.
+  const QRect plot = Contour().ChartRect().adjusted(2, 2, -2, -2);
+  int differing = 0;
+  for (int y = plot.top(); y <= plot.bottom(); ++y) {
+    for (int x = plot.left(); x <= plot.right(); ++x) {
+      const QRgb a = view.pixel(x, y), b = other.pixel(x, y);
+      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      if (d > 96) ++differing;
+    }
+  }
+  const double share = static_cast<double>(differing) / (plot.width() * plot.height());
+  EXPECT_LT(share, 0.02) << "share of pixels that differ";
 }
 
 TEST_F(ModelViewsTest, ChoosingTheShownContourSectionAgainChangesNothing) {
