@@ -1,10 +1,21 @@
 # Two entry points for a fresh Debian 12 machine (root, or sudo available):
-#   make run   install what is missing, build, and open the example project
-#   make test  install what is missing, build, and run every test
-.PHONY: run test build deps bench sanitize fuzz clean
+#   make run      install what is missing, build the program and its manual,
+#                 and open the example project
+#   make test     install what is missing, build everything, run every test
+#   make install  the program, its manual, desktop entry and icon under
+#                 PREFIX (default /usr/local), below DESTDIR when given
+.PHONY: run test build program install deps bench sanitize fuzz clean
 
 BUILD ?= build
-JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# Parallel jobs of the build and the tests: make's own -j when one is given
+# with a number (make -j4 run), else one per processor. Read inside the
+# recipes, where make has put -j into MAKEFLAGS.
+make_jobs = $(patsubst -j%,%,$(filter -j%,$(MAKEFLAGS)))
+JOBS ?= $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),$(make_jobs),$(shell nproc))
+# The build's own make keeps its job count: it must not take this make's
+# job server, which the recipe does not hand on.
+BUILD_TOOL = MAKEFLAGS= cmake --build $(BUILD) -j $(JOBS)
 # Real packages only: dpkg never reports a virtual one as installed.
 PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev \
             libgl-dev libgtest-dev libbenchmark-dev xauth locales \
@@ -22,11 +33,21 @@ deps:
 $(BUILD)/Makefile: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Everything: program, manual, tests, benchmarks and the project runner.
 build: deps $(BUILD)/Makefile
-	cmake --build $(BUILD) -j $(JOBS) -- --no-print-directory -s
+	$(BUILD_TOOL) -- --no-print-directory -s
 
-run: build
+# What the window needs and nothing else: the program and its manual.
+program: deps $(BUILD)/Makefile
+	$(BUILD_TOOL) --target halvex2d manual -- --no-print-directory -s
+
+run: program
 	@if [ -f $(EXAMPLE) ]; then $(BUILD)/halvex2d $(EXAMPLE); else $(BUILD)/halvex2d; fi
+
+# The CMake install of the program, manual, desktop entry, file type and
+# icon; DESTDIR stages it (for a package) below another root.
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -34,7 +55,7 @@ test: build
 # Tests again with the address and undefined-behaviour sanitizers.
 sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_BUILD_BENCH=OFF >/dev/null
-	cmake --build build-asan -j $(JOBS) -- --no-print-directory -s
+	MAKEFLAGS= cmake --build build-asan -j $(JOBS) -- --no-print-directory -s
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build
@@ -58,7 +79,7 @@ fuzz: deps
 	@sh tools/install_packages.sh clang
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DHALVEX_FUZZ=ON -DHALVEX_BUILD_TESTS=OFF -DHALVEX_BUILD_BENCH=OFF >/dev/null
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory -s
+	MAKEFLAGS= cmake --build $(FUZZ_BUILD) -j $(JOBS) -- --no-print-directory -s
 	@mkdir -p $(FUZZ_BUILD)/findings
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \

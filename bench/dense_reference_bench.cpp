@@ -46,6 +46,8 @@
 #include "engine/parallel/engine_host.h"
 #include "engine/forward/field_geometry.h"
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/worker_pool.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/parallel/parallel_ranges.h"
 #include "peak_memory.h"
 
@@ -168,11 +170,16 @@ void BM_BatchedPassToStream(benchmark::State& state) {
   }
   const halvex::RegularisationRows identity;
   ararofdoubleM x;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGBatchWorkspace work;
+  halvex::CGOptions options;
+  options.Tolerance = MeshInversion::kSolveTolerance;
+  options.MaxIterations = 1;
   double passSeconds = 1e30, streamSeconds = 1e30;
   for (auto _ : state) {
     streamSeconds = std::min(streamSeconds, StreamSeconds(engine, P));
     const Clock::time_point start = Clock::now();
-    engine.SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, MeshInversion::kSolveTolerance, 1, x);
+    halvex::SolveCGBatch(engine.NormalRows, identity, lambdas, rhs, options, work, pool, x);
     const double took = Seconds(start);
     passSeconds = std::min(passSeconds, took);
     state.SetIterationTime(took);
@@ -184,12 +191,12 @@ void BM_BatchedPassToStream(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchedPassToStream)->Arg(2000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode);
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, halvex::TInversionStyle style, int mode);
 
 // A mesh of columns x rows cells, one parameter each, 500 stations a metre
 // above flat ground, observing a block; one iteration of style 0.
 void SetUpRun(MeshInversion& engine, int columns, int rows) {
-  SetUpSweepRun(engine, columns, rows, kData, MeshInversion::kSmoothnessStyle, halvex::kGravityMode);
+  SetUpSweepRun(engine, columns, rows, kData, halvex::TInversionStyle::Smoothness, halvex::kGravityMode);
   engine.MaxIterations = 1;
 }
 
@@ -280,7 +287,7 @@ class TimingHost final : public halvex::EngineHost {
 
 // A mesh of columns x rows cells, stations a metre above flat ground over
 // the whole profile, observing a block with a little noise.
-void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, int style, int mode) {
+void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, halvex::TInversionStyle style, int mode) {
   engine.InversionStyle = style;
   engine.FieldMode = mode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
@@ -327,7 +334,7 @@ void BM_Sweep(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(1));
   const int P = columns * rows;
   const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
-  const int style = static_cast<int>(state.range(3));
+  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
   const int mode = static_cast<int>(state.range(4));
   const Reference reference = ReferenceFor(P, N, halvex::HardwareThreadCount());
   for (auto _ : state) {

@@ -12,7 +12,7 @@ inline constexpr double kWrittenNormalFieldNt = 50000.0;
 
 inline arofdoubleM FieldOfBodies(int mode, const arofdoubleM& x, const arofdoubleM& depth, const tbodies& bodies) {
   Forward forward;
-  forward.InversionStyle = kObjectsStyle;
+  forward.InversionStyle = TInversionStyle::Objects;
   forward.FieldMode = mode;
   forward.FieldGeometry = TFieldGeometry{kWrittenInclinationDeg, 0.0, 0.0, kWrittenNormalFieldNt};
   forward.StationX = x;

@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/worker_pool.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/parallel/parallel_ranges.h"
 
 namespace {
@@ -35,7 +37,7 @@ constexpr int kData = 500;
 void SetUpMesh(MeshInversion& engine, int parameters) {
   const int rows = parameters <= 500 ? 10 : (parameters <= 2000 ? 20 : 40);
   const int columns = parameters / rows;
-  engine.InversionStyle = MeshInversion::kMarquardtStyle;
+  engine.InversionStyle = halvex::TInversionStyle::Marquardt;
   engine.FieldMode = halvex::kMagneticMode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
   engine.XNodes.clear();
@@ -111,15 +113,25 @@ void BM_NormalMatrix(benchmark::State& state) {
 }
 BENCHMARK(BM_NormalMatrix)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The conjugate gradients' options of a run, without a host to pump.
+halvex::CGOptions SolveOptions(int maxIterations, double tolerance = MeshInversion::kSolveTolerance) {
+  halvex::CGOptions options;
+  options.Tolerance = tolerance;
+  options.MaxIterations = maxIterations;
+  return options;
+}
+
 void BM_SolveCG(benchmark::State& state) {
   const int parameters = static_cast<int>(state.range(0));
   MeshInversion engine;
   SetRegularisedMatrix(engine, parameters);
   arofdoubleM x;
   halvex::CGSummary summary;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGWorkspace work;
   for (auto _ : state) {
-    summary = engine.SolveCG(engine.NormalRows, parameters - 1, engine.NormalRHS, MeshInversion::kSolveTolerance,
-                             2 * parameters, x);
+    summary = halvex::SolveCG(engine.NormalRows, parameters - 1, engine.NormalRHS, SolveOptions(2 * parameters), work,
+                              pool, x);
   }
   state.counters["cg_iterations"] = summary.Iterations;
   state.counters["threads"] = engine.ThreadCount;
@@ -149,8 +161,11 @@ void BM_CGIteration(benchmark::State& state) {
   SetRegularisedMatrix(engine, parameters);
   const double bandwidth = CopyBandwidth(engine.ThreadCount);
   arofdoubleM x;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGWorkspace work;
+  const halvex::CGOptions options = SolveOptions(1, 1e-13);
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) engine.SolveCG(engine.NormalRows, parameters - 1, engine.NormalRHS, 1e-13, 1, x);
+  for (auto _ : state) halvex::SolveCG(engine.NormalRows, parameters - 1, engine.NormalRHS, options, work, pool, x);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   const double perIteration = took.count() / static_cast<double>(state.iterations());
   const double streamTime = 4.0 * parameters * parameters / bandwidth;
@@ -200,9 +215,11 @@ void BM_SearchSolvesBatched(benchmark::State& state) {
   const halvex::RegularisationRows identity;
   halvex::ararofdoubleM x;
   std::vector<halvex::CGSummary> summaries;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGBatchWorkspace work;
   for (auto _ : state) {
-    summaries = engine.SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs,
-                                    MeshInversion::kSolveTolerance, 2 * parameters, x);
+    summaries = halvex::SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs,
+                                     SolveOptions(2 * parameters), work, pool, x);
   }
   int total = 0;
   int longest = 0;
@@ -223,6 +240,8 @@ void BM_SearchSolvesSeparately(benchmark::State& state) {
   MeshInversion engine;
   const SearchProblem search = SetUpSearch(engine, parameters, kSearchSamples);
   arofdoubleM x;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGWorkspace work;
   int total = 0;
   for (auto _ : state) {
     total = 0;
@@ -234,8 +253,8 @@ void BM_SearchSolvesSeparately(benchmark::State& state) {
         a = static_cast<float>(a + search.lambdas[k]);
       }
       state.ResumeTiming();
-      total += engine.SolveCG(engine.NormalRows, parameters - 1, search.rhs[k], MeshInversion::kSolveTolerance,
-                              2 * parameters, x).Iterations;
+      total += halvex::SolveCG(engine.NormalRows, parameters - 1, search.rhs[k], SolveOptions(2 * parameters), work,
+                               pool, x).Iterations;
       state.PauseTiming();
       engine.NormalRows = plain;
       state.ResumeTiming();
@@ -255,8 +274,10 @@ void BM_BatchedCGIteration(benchmark::State& state) {
   const SearchProblem search = SetUpSearch(engine, parameters, systems);
   const halvex::RegularisationRows identity;
   halvex::ararofdoubleM x;
+  halvex::WorkerPool pool(engine.ThreadCount);
+  halvex::CGBatchWorkspace work;
   for (auto _ : state) {
-    engine.SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs, MeshInversion::kSolveTolerance, 1, x);
+    halvex::SolveCGBatch(engine.NormalRows, identity, search.lambdas, search.rhs, SolveOptions(1), work, pool, x);
   }
   state.counters["threads"] = engine.ThreadCount;
 }

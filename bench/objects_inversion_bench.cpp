@@ -24,7 +24,7 @@ void BM_ObjectsIteration(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(1));
   NullEngineHost host;
   MeshInversion engine(host);
-  engine.InversionStyle = kObjectsStyle;
+  engine.InversionStyle = TInversionStyle::Objects;
   engine.FieldMode = kMagneticMode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
   for (int s = 0; s < stations; ++s) {

@@ -66,6 +66,12 @@ bool ParseObject(std::string_view text, tbody& body) {
   return true;
 }
 
+// The style given on the command line (checked by ParseArguments), else the
+// project's.
+TInversionStyle ChosenStyle(const Options& options, const Project& project) {
+  return options.style >= 0 ? InversionStyleFromNumber(options.style).value() : project.InversionStyle;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "profile_run: %s\n", message.c_str());
   return 1;
@@ -99,7 +105,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
     }
   }
   if (options.project.empty()) return error = "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm] [--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]", false;
-  if (options.style > kObjectsStyle) return error = "--style takes 0 to 5", false;
+  if (options.style >= 0 && !InversionStyleFromNumber(options.style)) return error = "--style takes 0 to 5", false;
   return true;
 }
 
@@ -114,7 +120,7 @@ class ConsoleHost : public EngineHost {
   explicit ConsoleHost(const MeshInversion& engine) : engine_(engine) {}
 
   void SetStatusText(std::string_view text) override {
-    if (text == "Iteration 1" && engine_.InversionStyle != kObjectsStyle) {
+    if (text == "Iteration 1" && !FitsObjects(engine_.InversionStyle)) {
       PrintPhase("sensitivity matrix", engine_.Timings.SensitivitySeconds);
       // Scaling only, when the normal matrix waits for a conjugate-gradient
       // solve; its build is then printed with the iteration that needed it.
@@ -235,7 +241,7 @@ void SetInputs(MeshInversion& engine, Project& project, const SectionArrays& s, 
   engine.UpperBound = {project.MaxRes, project.EMaxRes};
   engine.SmoothingFactor = project.DampingFac;
   engine.Sharpness = project.Alfa;
-  engine.InversionStyle = options.style >= 0 ? options.style : project.InversionStyle;
+  engine.InversionStyle = ChosenStyle(options, project);
   engine.CellLimits = s.limits;
   engine.OtherModel = s.otherValues;
   engine.FixedCells = s.fixed;
@@ -288,9 +294,8 @@ int Run(const Options& options) {
   }
   if (options.mode >= 0) project.FieldMode = options.mode;
   if (project.ModeData(project.FieldMode).empty()) return Fail("the project has no observations of that field");
-  const int style = options.style >= 0 ? options.style : project.InversionStyle;
-  if (style < 0 || style > kObjectsStyle) return Fail("style " + std::to_string(style) + " is not an inversion style");
-  if (style == kObjectsStyle && options.objects.empty()) return Fail("style 5 fits bodies: give them with --object");
+  const TInversionStyle style = ChosenStyle(options, project);
+  if (FitsObjects(style) && options.objects.empty()) return Fail("style 5 fits bodies: give them with --object");
 
   const SectionArrays section = BuildSection(project, project.FieldMode);
   MeshInversion engine;
@@ -298,7 +303,7 @@ int Run(const Options& options) {
   engine.SetHost(host);
   SetInputs(engine, project, section, options);
   std::printf("%s: %s mode, style %d, %d columns x %d rows, %d stations, %d threads\n", options.project.c_str(),
-              project.FieldMode == kMagneticMode ? "magnetic" : "gravity", engine.InversionStyle,
+              project.FieldMode == kMagneticMode ? "magnetic" : "gravity", StyleNumber(engine.InversionStyle),
               engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.StationX.Length(), engine.ThreadCount);
 
   const Clock::time_point kernelStart = Clock::now();
@@ -306,7 +311,7 @@ int Run(const Options& options) {
   engine.CalcForward(true, field);
   PrintPhase("kernel", Seconds(kernelStart));
   const Clock::time_point runStart = Clock::now();
-  if (style == kObjectsStyle) {
+  if (FitsObjects(style)) {
     engine.RunObjectsInversion();
   } else {
     engine.RunMeshInversion();
@@ -316,7 +321,7 @@ int Run(const Options& options) {
     std::printf("body %g,%g,%g,%g value %g\n", b.Vertices[0].re, b.Vertices[0].im, b.Vertices[2].re,
                 b.Vertices[2].im, b.Value);
   }
-  const int parameters = style == kObjectsStyle ? 5 * engine.Bodies.Length() : engine.ParamCount();
+  const int parameters = FitsObjects(style) ? 5 * engine.Bodies.Length() : engine.ParamCount();
   std::printf("parameters %d, final misfit %s (%.9g)\n", parameters,
               FloatToStrAuto(1, true, engine.CurrentRMS).c_str(), engine.CurrentRMS);
   return options.out.empty() ? 0 : WriteResult(project, engine, section, options.out);

@@ -19,7 +19,7 @@
 #include "app/dialogs/setup_form.h"
 #include "app/files/carotage_file.h"
 #include "app/files/settings_location.h"
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_image_tool.h"

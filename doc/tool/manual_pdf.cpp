@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -13,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -21,10 +24,16 @@
 namespace halvex {
 namespace {
 
-// The width of the text on an A4 page with 18 mm margins, in the
-// document's units (1/96 inch), which QTextDocument::print scales to the
-// writer's resolution.
-constexpr double kTextWidth = (210.0 - 2 * 18.0) / 25.4 * 96.0;
+// The text block of an A4 page with 18 mm margins, in the document's
+// units (1/96 inch); the page is drawn scaled to the writer's resolution.
+// The document is laid out on pages of exactly this size, so a figure at
+// the text width is the text's width on paper. The last lines of the
+// block carry the page number.
+constexpr double kMarginMm = 18.0;
+constexpr double kUnitsPerMm = 96.0 / 25.4;
+constexpr double kTextWidth = (210.0 - 2 * kMarginMm) * kUnitsPerMm;
+constexpr double kFooterHeight = 8.0 * kUnitsPerMm;
+constexpr double kPageHeight = (297.0 - 2 * kMarginMm) * kUnitsPerMm - kFooterHeight;
 
 // Images keep their aspect and fit the text width. They are named by
 // their files in Folder: printing lays out a copy of the document, which
@@ -44,7 +53,9 @@ void FitImages(QTextDocument& document, const QMap<QString, QImage>& figures, co
     const QImage image = figures.value(name);
     if (image.isNull()) continue;
     format.setName(QUrl::fromLocalFile(folder.filePath(name + QStringLiteral(".png"))).toString());
-    const double width = std::min<double>(image.width(), kTextWidth);
+    // Every figure takes the whole text width: a window picture smaller
+    // than that would print with small letters, one larger is scaled down.
+    const double width = kTextWidth;
     format.setWidth(width);
     format.setHeight(width * image.height() / image.width());
     QTextCursor cursor(&document);
@@ -64,6 +75,50 @@ void ShrinkCodeBlocks(QTextDocument& document) {
     QTextCharFormat small;
     small.setFontPointSize(7.0);
     cursor.mergeCharFormat(small);
+  }
+}
+
+// Tables: the header row repeats on every page the table continues on,
+// and the columns take the width their words need (Qt's variable
+// lengths), so a column of names is no wider than its longest name.
+void ShapeTables(QTextDocument& document) {
+  QList<QTextTable*> tables;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextTable* table = QTextCursor(block).currentTable();
+    if (table != nullptr && !tables.contains(table)) tables << table;
+  }
+  for (QTextTable* table : std::as_const(tables)) {
+    QTextTableFormat format = table->format();
+    format.setHeaderRowCount(1);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setColumnWidthConstraints(
+        QList<QTextLength>(table->columns(), QTextLength(QTextLength::VariableLength, 0)));
+    table->setFormat(format);
+  }
+}
+
+// The laid-out pages, one after the other, each scaled from the
+// document's units to the writer's page and numbered at its foot.
+void PrintPages(QTextDocument& document, QPdfWriter& writer) {
+  QPainter painter(&writer);
+  const double scale = writer.width() / kTextWidth;
+  const int pages = document.pageCount();
+  QFont footer = document.defaultFont();
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) writer.newPage();
+    painter.save();
+    painter.scale(scale, scale);
+    const QRectF clip(0, page * kPageHeight, kTextWidth, kPageHeight);
+    painter.translate(0, -clip.top());
+    painter.setClipRect(clip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+    // In the writer's own units, where a point size means points.
+    painter.setFont(footer);
+    painter.drawText(QRectF(0, kPageHeight * scale, writer.width(), kFooterHeight * scale),
+                     Qt::AlignRight | Qt::AlignBottom, QString::number(page + 1));
   }
 }
 
@@ -92,16 +147,20 @@ QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& fig
   font.setPointSizeF(10.0);
   document.setDefaultFont(font);
   document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // The page's margins are the writer's; the text starts at their edge.
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(kTextWidth, kPageHeight));
   FitImages(document, figures, QDir(folder.path()));
   ShrinkCodeBlocks(document);
+  ShapeTables(document);
 
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+  writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
   writer.setResolution(300);
   writer.setTitle(QStringLiteral("Halvex2D manual"));
   writer.setCreator(QStringLiteral("Halvex2D"));
-  document.print(&writer);
+  PrintPages(document, writer);
   QFile written(pdfPath);
   if (!written.open(QIODevice::ReadOnly) || !written.read(5).startsWith("%PDF-")) {
     return QStringLiteral("no PDF was written to ") + pdfPath;

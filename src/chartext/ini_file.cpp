@@ -150,11 +150,14 @@ void IniFile::DeleteKey(const QString& section, const QString& key) {
 QString IniPathFor(const QString& exePath, const QString& configFolder) {
   const QFileInfo exe(exePath);
   const QString fileName = exe.completeBaseName() + QStringLiteral(".in");
+  const QString own = QDir(configFolder).filePath(fileName);
+  if (QFileInfo::exists(own)) return own;
   const QString beside = exe.absolutePath() + u'/' + fileName;
-  const QFileInfo folder(exe.absolutePath());
-  const QFileInfo existing(beside);
-  const bool writable = folder.isWritable() && (!existing.exists() || existing.isWritable());
-  return writable ? beside : QDir(configFolder).filePath(fileName);
+  if (!QFileInfo::exists(beside)) return own;
+  if (!QDir().mkpath(configFolder) || !QFile::copy(beside, own)) return beside;
+  // The copy is the user's to change, whatever the shared file allowed.
+  QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  return own;
 }
 
 QString DefaultIniPath() {

@@ -45,10 +45,13 @@ class IniFile {
   QString path_;
 };
 
-// Where the initialisation file of the executable ExePath lives: beside it,
-// named as it with the extension ".in", when that folder can be written
-// (and the file, when it exists); otherwise the same file name in
-// ConfigFolder, as for an installed program.
+// Where the initialisation file of the executable ExePath lives: in
+// ConfigFolder, the user's own configuration folder, named as the program
+// with the extension ".in". Each user keeps a list of recent files of his
+// own, and an installed program never writes into its own folder. A file
+// beside the executable, where earlier versions kept it, is copied there
+// once, when the user has none yet; when that copy cannot be made, the file
+// beside the executable is read as before.
 QString IniPathFor(const QString& exePath, const QString& configFolder);
 
 // IniPathFor of the running executable and the user's configuration folder.

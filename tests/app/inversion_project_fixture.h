@@ -58,7 +58,7 @@ inline void SetUpInversionProject(Project& project) {
   project.HasMag = true;
   project.HasObserved = true;
   project.FieldMode = kMagneticMode;
-  project.InversionStyle = 0;
+  project.InversionStyle = TInversionStyle::Smoothness;
   project.MinRes = -1.0;
   project.MaxRes = 1.0;
   project.UseRMS = false;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "chartext/qstring_printer.h"
@@ -101,15 +102,39 @@ TEST_F(IniFileTest, AFailedWriteNamesTheFileAndLeavesNothingHalfWritten) {
   EXPECT_EQ(Contents(dir_.filePath(QStringLiteral("blocker"))), QStringLiteral("x"));
 }
 
-TEST(IniPathFor, BesideTheExecutableOrInTheConfigurationFolder) {
+TEST(IniPathFor, TheUsersConfigurationFolderWhateverTheProgramFolder) {
   QTemporaryDir dir;
   const QString config = dir.filePath(QStringLiteral("config"));
-  EXPECT_EQ(IniPathFor(dir.filePath(QStringLiteral("halvex2d")), config), dir.filePath(QStringLiteral("halvex2d.in")));
+  // A writable program folder no longer holds it.
+  EXPECT_EQ(IniPathFor(dir.filePath(QStringLiteral("halvex2d")), config),
+            QDir(config).filePath(QStringLiteral("halvex2d.in")));
   EXPECT_EQ(IniPathFor(dir.filePath(QStringLiteral("halvex2d.1.exe")), config),
-            dir.filePath(QStringLiteral("halvex2d.1.in")));
-  // An installed program: its folder cannot be written.
+            QDir(config).filePath(QStringLiteral("halvex2d.1.in")));
   EXPECT_EQ(IniPathFor(QStringLiteral("/nonexistent/bin/halvex2d"), config),
             QDir(config).filePath(QStringLiteral("halvex2d.in")));
+  EXPECT_FALSE(QFileInfo::exists(config)) << "nothing to carry over, nothing written";
+}
+
+TEST(IniPathFor, AFileBesideTheProgramIsCarriedOverOnceAndThenLeftAlone) {
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("config"));
+  const QString beside = dir.filePath(QStringLiteral("halvex2d.in"));
+  IniFile(beside).WriteString(QStringLiteral("FileOpen"), QStringLiteral("1"), QStringLiteral("/data/a.igm"));
+  // Shared and read-only, as in an installed program's folder.
+  QFile::setPermissions(beside, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+  const QString own = IniPathFor(dir.filePath(QStringLiteral("halvex2d")), config);
+  ASSERT_EQ(own, QDir(config).filePath(QStringLiteral("halvex2d.in")));
+  IniFile ini(own);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("FileOpen"), QStringLiteral("1")), QStringLiteral("/data/a.igm"));
+  ini.WriteString(QStringLiteral("FileOpen"), QStringLiteral("1"), QStringLiteral("/data/b.igm"));
+
+  // The user's own file wins from then on; the shared one is untouched.
+  EXPECT_EQ(IniFile(IniPathFor(dir.filePath(QStringLiteral("halvex2d")), config))
+                .ReadString(QStringLiteral("FileOpen"), QStringLiteral("1")),
+            QStringLiteral("/data/b.igm"));
+  EXPECT_EQ(IniFile(beside).ReadString(QStringLiteral("FileOpen"), QStringLiteral("1")),
+            QStringLiteral("/data/a.igm"));
 }
 
 TEST(IniPathFor, AWriteCreatesTheConfigurationFolder) {

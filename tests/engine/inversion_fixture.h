@@ -15,7 +15,7 @@ enum class Relief { Flat, Sloping };
 struct Problem {
   int fieldMode = kMagneticMode;
   Relief relief = Relief::Flat;
-  int style = MeshInversion::kSmoothnessStyle;
+  TInversionStyle style = TInversionStyle::Smoothness;
   int stationStep = 1;  // every stationStep-th of the twenty stations
 };
 

@@ -8,7 +8,7 @@
 
 #include "app/commands/carotage_command.h"
 #include "app/window/busy_read.h"
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
@@ -115,9 +115,11 @@ bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
 
 void Carotagedata1Click(TMainForm& form) {
   if (!form.project.ProjectReady) return;
-  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), QFileInfo(form.LastPath).path(),
+  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), form.DialogFolder(),
                                                         QStringLiteral("Carotage (*.crt)"));
-  if (!fileName.isEmpty()) LoadAndDrawCarotage(form, fileName);
+  if (fileName.isEmpty()) return;
+  form.NoteUsedFile(fileName);
+  LoadAndDrawCarotage(form, fileName);
 }
 
 void SetupChartCommands(TMainForm& form) {

@@ -45,7 +45,7 @@ void TMainForm::CreateObjectsSeries() {
 }
 
 void TMainForm::SetSectionMouseHandlers() {
-  const bool objectsStyle = project.InversionStyle == kObjectsStyle;
+  const bool objectsStyle = FitsObjects(project.InversionStyle);
   if (ObjectsEditor1 != nullptr) ObjectsEditor1->SetActive(objectsStyle);
   if (!objectsStyle && ObjectsSeries != nullptr && ObjectsSeries->ShapeCount() > 0) {
     ObjectsSeries->ClearShapes();

@@ -44,8 +44,9 @@ class ImportCommands : public QObject {
 
   void Importdata1Click() {
     if (!form_.project.HasObserved && !form_.project.ProjectReady) return;
-    const QString fileName = form_.ImportFileChooser(&form_, form_.LastPath);
+    const QString fileName = form_.ImportFileChooser(&form_, form_.DialogFolder());
     if (fileName.isEmpty()) return;
+    form_.NoteUsedFile(fileName);
     if (QFileInfo(fileName).suffix().toLower() != QLatin1String("dat")) {
       ImportModelFile(fileName);
     } else if (const auto curve = ReadWhileBusy(BusyStatus(), ReadingText(fileName),

@@ -22,6 +22,7 @@
 #include "chart/editors/limit_held_spin_box.h"
 #include "engine/base/checked_int.h"
 #include "engine/base/no_value.h"
+#include "engine/forward/inversion_style.h"
 #include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 
@@ -29,14 +30,12 @@ namespace halvex {
 
 namespace {
 
-constexpr int kStyleCount = 6;
-constexpr int kFocusedStyle = 4;
-constexpr int kOccamStyle = 1;
 constexpr int kLayerColumn = 0;
 constexpr int kWidthColumn = 1;
 constexpr int kIdColumn = 2;
 
-const std::array<const char*, kStyleCount> kStyleHints{
+// By the list's rows, which are the styles' numbers.
+const std::array<const char*, kInversionStyleCount> kStyleHints{
     "(J^J+@F)m = J^d", "(J^J+@F)m = J^d-@Fm", "(J^J+@I)m = J^d",
     "(J^J+@F)m = J^d", "(J^J+@FR)m = J^d-@FRm", nullptr};
 
@@ -292,11 +291,9 @@ void TSetupForm::ConnectHandlers() {
 void TSetupForm::LoadFromMain() {
   const Project& p = project_;
   ComboBox1->setEditText(Shown(p.DampingFac));
-  // A method or filter outside the lists (a hand-edited configuration
-  // file) selects nothing rather than a wrong entry.
-  ComboBox10->setCurrentIndex(p.InversionStyle >= 0 && p.InversionStyle < kStyleCount
-                                  ? p.InversionStyle
-                                  : -1);
+  ComboBox10->setCurrentIndex(StyleNumber(p.InversionStyle));
+  // A filter outside the list (a hand-edited configuration file) selects
+  // nothing rather than a wrong entry.
   CheckBox4->setChecked(p.UseReference);
   CheckBox3->setChecked(p.ExtEdge);
   Edit1->setText(Shown(p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]));
@@ -412,11 +409,12 @@ void TSetupForm::ComboBox4Change() {
 }
 
 void TSetupForm::ComboBox10Change() {
-  const int style = ComboBox10->currentIndex();
-  if (style < 0) return;
-  GroupBox1->setEnabled(style == kFocusedStyle);
-  ComboBox1->setEnabled(style == kOccamStyle || style == kFocusedStyle);
-  if (const char* hint = kStyleHints[static_cast<std::size_t>(style)]) {
+  const std::optional<TInversionStyle> chosen = InversionStyleFromNumber(ComboBox10->currentIndex());
+  if (!chosen) return;
+  const TInversionStyle style = *chosen;
+  GroupBox1->setEnabled(IsFocused(style));
+  ComboBox1->setEnabled(WeighsModelTerm(style));
+  if (const char* hint = kStyleHints[static_cast<std::size_t>(StyleNumber(style))]) {
     ComboBox10->setToolTip(QString::fromLatin1(hint));
   }
   if (style == project_.InversionStyle) return;

@@ -71,6 +71,17 @@ class CfgReader {
     if (!numbers.empty()) value = numbers[0];
   }
   void Boolean(bool& value) { value = LowerAscii(std::string(Next())) == "true"; }
+  // A number that names no style stops the reading: the dialog, the mouse
+  // of the section and the engine know only the six.
+  void Style(TInversionStyle& style) {
+    std::int32_t number = StyleNumber(style);
+    Integer(number);
+    const std::optional<TInversionStyle> named = InversionStyleFromNumber(number);
+    if (!named) {
+      Fail(QStringLiteral("inversion style %1 outside 0 .. %2").arg(number).arg(kInversionStyleCount - 1));
+    }
+    style = *named;
+  }
 
  private:
   const TextLines& lines_;
@@ -97,7 +108,7 @@ std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine)
   out.Real(project.EMinRes);
   out.Real(project.EMaxRes);
   out.Boolean(engine.UseReference);
-  out.Integer(project.InversionStyle);
+  out.Integer(StyleNumber(project.InversionStyle));
   out.Real(project.DampingFac);
   out.Real(project.Ex[0]);
   out.Real(project.Ex[1]);
@@ -125,7 +136,7 @@ void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) 
   in.Real(project.EMinRes);
   in.Real(project.EMaxRes);
   in.Boolean(engine.UseReference);
-  in.Integer(project.InversionStyle);
+  in.Style(project.InversionStyle);
   in.Real(project.DampingFac);
   in.Real(project.Ex[0]);
   in.Real(project.Ex[1]);

@@ -51,7 +51,10 @@ void ReadInversionGroup(const QSettings& store, StoredSettings& s) {
   ReadInto(ReadBoolean(store, QStringLiteral("robustweights")), s.RobustWeights);
   ReadInto(ReadReal(store, QStringLiteral("DampingFac")), s.DampingFac);
   ReadInto(ReadReal(store, QStringLiteral("alfa")), s.Alfa);
-  ReadInto(ReadInteger(store, QStringLiteral("inversionstyle")), s.InversionStyle);
+  // A number that names no style is refused like one that is no integer.
+  if (const std::optional<std::int32_t> style = ReadInteger(store, QStringLiteral("inversionstyle"))) {
+    ReadInto(InversionStyleFromNumber(*style), s.InversionStyle);
+  }
   ReadInto(ReadBoolean(store, QStringLiteral("extedge")), s.ExtEdge);
   ReadInto(ReadReal(store, QStringLiteral("FlatnessRatio")), s.FlatnessRatio);
   ReadInto(ReadReal(store, QStringLiteral("nfield")), s.NormalField);
@@ -148,7 +151,7 @@ void WriteStoredSettings(QSettings& store, const StoredSettings& s, double depth
   WriteReal(store, QStringLiteral("DepthResolution"), depthResolution);
   WriteReal(store, QStringLiteral("DampingFac"), s.DampingFac);
   WriteReal(store, QStringLiteral("alfa"), s.Alfa);
-  WriteInteger(store, QStringLiteral("inversionstyle"), s.InversionStyle);
+  WriteInteger(store, QStringLiteral("inversionstyle"), StyleNumber(s.InversionStyle));
   WriteBoolean(store, QStringLiteral("extedge"), s.ExtEdge);
   WriteReal(store, QStringLiteral("FlatnessRatio"), s.FlatnessRatio);
   WriteReal(store, QStringLiteral("nfield"), s.NormalField);

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include "engine/forward/inversion_style.h"
+
 class QSettings;
 
 namespace halvex {
@@ -35,7 +37,7 @@ struct StoredSettings {
   bool RobustWeights = true;
   double DampingFac = 0.1;
   double Alfa = 0.1;
-  std::int32_t InversionStyle = 0;
+  TInversionStyle InversionStyle = TInversionStyle::Smoothness;
   bool ExtEdge = false;
   double FlatnessRatio = 1.0;
   double NormalField = 50000.0;

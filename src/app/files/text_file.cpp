@@ -171,6 +171,23 @@ TextLines SplitTextLines(const QByteArray& bytes) {
 
 TextLines SplitTextLines(std::string_view bytes) { return TextLines(std::string(bytes)); }
 
+QString ReadOnlyRefusal(const QString& fileName) {
+  const QFileInfo file(fileName);
+  const QString elsewhere =
+      QStringLiteral("Save it under another name or in another folder (File > Save file).");
+  if (file.exists() && !file.isWritable()) {
+    return QStringLiteral("Cannot save %1: the file is read-only. %2").arg(fileName, elsewhere);
+  }
+  // The new file is written beside the old one and then takes its place,
+  // so the folder must be writable too.
+  const QFileInfo folder(file.absolutePath());
+  if (folder.isDir() && !folder.isWritable()) {
+    return QStringLiteral("Cannot save %1: the folder %2 is read-only. %3")
+        .arg(fileName, folder.filePath(), elsewhere);
+  }
+  return {};
+}
+
 QString WriteTextFile(const QString& fileName, const std::string& content) {
   QSaveFile file(fileName);
   // Unbuffered, every write reaches the system at once and its failure
@@ -178,6 +195,8 @@ QString WriteTextFile(const QString& fileName, const std::string& content) {
   // failure seen only when the buffer was flushed at the commit let the
   // commit replace the old file with a cut one.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const QString readOnly = ReadOnlyRefusal(fileName);
+    if (!readOnly.isEmpty()) return readOnly;
     return QStringLiteral("Cannot create %1: %2").arg(fileName, file.errorString());
   }
   // A write that fills the disk comes back short without a reason; the

@@ -100,6 +100,10 @@ bool LooksBinary(const TextLines& lines);
 // previous file intact. Returns an empty text on success, else the reason.
 QString WriteTextFile(const QString& fileName, const std::string& content);
 
+// Why FileName cannot be saved when the file or its folder is read-only,
+// and what the user can do instead; empty when neither is.
+QString ReadOnlyRefusal(const QString& fileName);
+
 // FileName with its extension (the part from the last point of the file
 // name) replaced by Extension, or Extension appended when there is none.
 QString ChangeFileExt(const QString& fileName, const QString& extension);

@@ -15,6 +15,7 @@
 #include "app/project/station.h"
 #include "engine/base/arrays.h"
 #include "engine/forward/field_geometry.h"
+#include "engine/forward/inversion_style.h"
 #include "engine/base/int_pair.h"
 
 namespace halvex {
@@ -99,7 +100,7 @@ class Project {
 
   std::array<double, 2> Ex{0.1, 0.1};
   bool ExtEdge = false;
-  std::int32_t InversionStyle = 0;
+  TInversionStyle InversionStyle = TInversionStyle::Smoothness;
   bool UseReference = false;
   double MinRMS = 0.1;
   bool UseRMS = true;

@@ -99,7 +99,7 @@ bool RunForwardCommand(Project& project, const ModelSectionData& section, const 
   if (project.MagData.empty() && project.GravData.empty()) return false;
   RequireKernelWithinBound(project, section);
   FillForwardInputs(project, section, engine);
-  const bool objectsStyle = project.InversionStyle == kObjectsStyle;
+  const bool objectsStyle = FitsObjects(project.InversionStyle);
   if (objectsStyle) {
     engine.Bodies = objects != nullptr ? ObjectsToBodies(*objects) : tbodies{};
     project.GeometryChanged = true;

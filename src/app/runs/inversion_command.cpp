@@ -92,7 +92,7 @@ void InversionCommand::RunInversion() {
     if (window_.showMessage) window_.showMessage(missing);
     return;
   }
-  const bool objectsStyle = project_.InversionStyle == kObjectsStyle;
+  const bool objectsStyle = FitsObjects(project_.InversionStyle);
   if (objectsStyle) {
     const QString refusal = ObjectsRefusal();
     if (!refusal.isEmpty()) {
@@ -178,7 +178,7 @@ void InversionCommand::ShowInversionResult(const ararofdoubleM& model,
   section_.FLayers[0] = model;
   for (int j = 0; j < records.Length(); ++j) records[j].Calculated = calculated[j];
   // The bodies as this iteration left them replace the drawn objects.
-  if (engine_.InversionStyle == kObjectsStyle && engine_.InversionRunning && window_.showBodies) {
+  if (FitsObjects(engine_.InversionStyle) && engine_.InversionRunning && window_.showBodies) {
     window_.showBodies(engine_.Bodies);
   }
   Call(window_.refreshModelView);

@@ -47,7 +47,7 @@ void FillInversionInputs(const Project& project, const ModelSectionData& section
   FillForwardInputs(project, section, engine);
   FillSectionCells(section, engine);
   FillObservations(project.ModeData(project.FieldMode), engine);
-  if (project.InversionStyle == kObjectsStyle) {
+  if (FitsObjects(project.InversionStyle)) {
     engine.Bodies = objects != nullptr ? ObjectsToBodies(*objects) : tbodies{};
   }
 }

@@ -1,6 +1,7 @@
 #include "app/window/file_menu_opens.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace halvex {
@@ -117,6 +118,12 @@ void TFileMenuOpens::RebuildMenu() {
     menus_->insertAction(position < present.size() ? present[position] : nullptr, item);
     items_.push_back(item);
   }
+}
+
+QString CanonicalFileName(const QString& fileName) {
+  const QFileInfo file(fileName);
+  const QString canonical = file.canonicalFilePath();
+  return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
 }
 
 }  // namespace halvex

@@ -61,4 +61,9 @@ class TFileMenuOpens : public QObject {
   QList<QPointer<QAction>> items_;
 };
 
+// The name under which an opened file is listed: absolute and canonical
+// (links and "." / ".." resolved), so that it opens from any working folder;
+// the absolute name when the file cannot be found.
+QString CanonicalFileName(const QString& fileName);
+
 }  // namespace halvex

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
@@ -34,10 +35,10 @@ QString ChooseDataFile(QWidget* parent, const QString& initialPath) {
 }
 
 QStringList ChooseFilesToOpen(QWidget* parent, const QString& caption, const QStringList& filters,
-                              bool several) {
+                              bool several, const QString& folder) {
   const QString filter = filters.join(QStringLiteral(";;"));
-  if (several) return QFileDialog::getOpenFileNames(parent, caption, QString(), filter);
-  const QString file = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  if (several) return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+  const QString file = QFileDialog::getOpenFileName(parent, caption, folder, filter);
   return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
@@ -70,9 +71,14 @@ bool ConfirmWithBox(QWidget* parent, const QString& text) {
 }
 
 QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex,
-                       const QString& offeredName) {
+                       const QString& offeredName, const QString& folder) {
   QFileDialog dialog(parent, QStringLiteral("Save data"));
-  if (!offeredName.isEmpty()) dialog.selectFile(offeredName);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  // The project's own name, in its own folder when the dialog starts there.
+  if (!offeredName.isEmpty()) {
+    const QFileInfo offered(offeredName);
+    dialog.selectFile(offered.absolutePath() == folder ? offered.fileName() : offeredName);
+  }
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // The window asks about replacing once it knows every file the chosen
   // entry writes.
@@ -98,10 +104,16 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
       saveChooser_([this](QWidget* parent, const QStringList& filters, int& filterIndex) {
-        return ChooseSaveFile(parent, filters, filterIndex, SaveDialogName());
+        const QString file = ChooseSaveFile(parent, filters, filterIndex, SaveDialogName(), DialogFolder());
+        if (!file.isEmpty()) NoteUsedFile(file);
+        return file;
       }),
       inputQuery_(AskWithInputBox),
-      openChooser_(ChooseFilesToOpen) {
+      openChooser_([this](QWidget* parent, const QString& caption, const QStringList& filters, bool several) {
+        const QStringList files = ChooseFilesToOpen(parent, caption, filters, several, DialogFolder());
+        if (!files.isEmpty()) NoteUsedFile(files.constFirst());
+        return files;
+      }) {
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
@@ -169,10 +181,23 @@ void TMainForm::Timer1Timer() {
   SpeedButton6Click();
 }
 
+QString TMainForm::DialogFolder() const {
+  if (!usedFolder_.isEmpty()) return usedFolder_;
+  return LastPath.isEmpty() ? QString() : QFileInfo(LastPath).absolutePath();
+}
+
+void TMainForm::NoteUsedFile(const QString& fileName) {
+  usedFolder_ = QFileInfo(fileName).absolutePath();
+}
+
 void TMainForm::SpeedButton2Click() {
-  const QString fileName = fileChooser_(this, LastPath);
+  // The file last chosen is offered again while it lies where the user
+  // works now; otherwise the dialog starts in that folder.
+  const bool lastIsHere = !LastPath.isEmpty() && QFileInfo(LastPath).absolutePath() == DialogFolder();
+  const QString fileName = fileChooser_(this, lastIsHere ? LastPath : DialogFolder());
   if (fileName.isEmpty()) return;
   LastPath = fileName;
+  NoteUsedFile(fileName);
   LoadProject(fileName);
   project.GeometryChanged = true;
   SpeedButton6Click();
@@ -204,7 +229,10 @@ void TMainForm::LoadProject(const QString& FileName) {
     }
     return;
   }
-  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(FileName);
+  // Listed by its absolute, canonical name, so the entry opens the same
+  // file from any working folder and one file is listed once.
+  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(CanonicalFileName(FileName));
+  NoteUsedFile(FileName);
   // An imported curve belongs to the project it was compared with.
   if (RemoveImportCurve) RemoveImportCurve();
   InstallLoadedProject();

@@ -106,6 +106,7 @@ class TMainForm : public QMainWindow {
   // The command-line opening, run once by Timer1 about a second after start.
   void Timer1Timer();
 
+  // Every panel shows its text whole: a longer text widens its panel.
   void SetStatusText(int panel, const QString& text);
   QString StatusText(int panel) const;
 
@@ -115,9 +116,14 @@ class TMainForm : public QMainWindow {
 
   // The project, owned for the whole run.
   Project project;
-  // The file last chosen in the open dialog; its folder is where the
-  // dialog starts.
+  // The file last chosen in the open dialog, kept between runs.
   QString LastPath;
+  // Where the file dialogs start: the folder of the file used last, be it
+  // the project opened or a file chosen in any of the window's dialogs;
+  // before either, the folder of LastPath (empty: the desktop's choice).
+  QString DialogFolder() const;
+  // Remembers the folder of FileName, chosen or opened, for DialogFolder.
+  void NoteUsedFile(const QString& fileName);
   // The "Save data" command, run when the close question is answered Yes;
   // true when the project was saved. Anything else keeps the window open
   // rather than lose the work.
@@ -278,6 +284,7 @@ class TMainForm : public QMainWindow {
 
   void setupToolBar();
   void setupStatusBar();
+  void GrowPanelFor(int panel, const QString& text);
   void setupSplitPane();
   void setupMenus();
   void setupFileMenu(QMenu* menu);
@@ -398,6 +405,7 @@ class TMainForm : public QMainWindow {
 
  private:
   std::array<QLabel*, kStatusPanelCount> statusPanels_{};
+  QString usedFolder_;
   QAction* modeSeparator_ = nullptr;
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;

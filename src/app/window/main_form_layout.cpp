@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -48,6 +49,11 @@ void TMainForm::setupToolBar() {
   abcToolbarButton1 = addToolButton(DrawnIcon(ToolIcon::InversionIdle),
                                     QStringLiteral("Start inversion"));
   SpeedButton8 = addToolButton(DrawnIcon(ToolIcon::Undo), QStringLiteral("UnDo"));
+  // The platform's own undo key (Ctrl+Z here). A text box with the focus
+  // keeps the key for its own undo, as the desktop's boxes do.
+  SpeedButton8->setShortcut(QKeySequence::Undo);
+  SpeedButton8->setToolTip(QStringLiteral("UnDo (%1)").arg(
+      SpeedButton8->shortcut().toString(QKeySequence::NativeText)));
   modeSeparator_ = dfsToolBar1->addSeparator();
   SpeedButton5 = addToolButton(DrawnIcon(ToolIcon::MagneticMode), QStringLiteral("Magnetic mode"));
   SpeedButton7 = addToolButton(DrawnIcon(ToolIcon::GravityMode), QStringLiteral("Gravity mode"));
@@ -68,6 +74,9 @@ namespace {
 const QString kLongestPositionText = QStringLiteral("X:-123456.7 Z:-12345.6 cellX:5000 cellZ:1000");
 const QString kLongestValueText =
     QStringLiteral("Value:-0.00123, selected, fixed (Min:-0.00123, Max:-0.00123)");
+// The longest text of a run: the regularisation search of a late
+// iteration with a large misfit.
+const QString kLongestRunText = QStringLiteral("Smoothing factor optimize Iter 150 RMS 12345.67");
 
 int PanelWidthFor(const QLabel& panel, const QString& text) {
   return panel.fontMetrics().horizontalAdvance(text) + 2 * panel.frameWidth() +
@@ -104,22 +113,29 @@ void TMainForm::setupStatusBar() {
   // so no text is cut in the middle.
   const std::pair<int, QString> longest[] = {{1, kLongestPositionText},
                                              {2, QStringLiteral("Cell parameters")},
-                                             {3, kLongestValueText}};
-  for (const auto& [index, text] : longest) {
-    QLabel* panel = statusPanels_[static_cast<std::size_t>(index)];
-    panel->setFixedWidth(std::max(panel->minimumWidth(), PanelWidthFor(*panel, text)));
-  }
+                                             {3, kLongestValueText},
+                                             {kStatusPanelCount - 1, kLongestRunText}};
+  for (const auto& [index, text] : longest) GrowPanelFor(index, text);
   SetStatusText(2, QStringLiteral("Cell parameters"));
 }
 
-void TMainForm::SetStatusText(int panel, const QString& text) {
+void TMainForm::GrowPanelFor(int panel, const QString& text) {
   QLabel* label = statusPanels_.at(static_cast<std::size_t>(panel));
-  label->setText(text);
-  // A fixed panel grows for a text longer than it was sized for (never
-  // shrinks, so the bar does not jump as the pointer moves).
-  if (panel == kStatusPanelCount - 1) return;
   const int needed = PanelWidthFor(*label, text);
-  if (needed > label->minimumWidth()) label->setFixedWidth(needed);
+  if (needed <= label->minimumWidth()) return;
+  // The run panel keeps the rest of the bar and only raises its least
+  // width; the others are fixed. Neither shrinks, so the bar does not jump
+  // as the pointer moves or a run goes on.
+  if (panel == kStatusPanelCount - 1) {
+    label->setMinimumWidth(needed);
+  } else {
+    label->setFixedWidth(needed);
+  }
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text) {
+  statusPanels_.at(static_cast<std::size_t>(panel))->setText(text);
+  GrowPanelFor(panel, text);
 }
 
 void TMainForm::setupSplitPane() {

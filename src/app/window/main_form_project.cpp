@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QSplitter>
 
@@ -157,7 +158,11 @@ void TMainForm::FillProfileSeries() {
 void TMainForm::OfferProjectConfiguration() {
   const QString configFile = ChangeFileExt(project.CurrentFile, QStringLiteral(".cfg"));
   if (!QFileInfo(configFile).isFile()) return;
-  if (!confirmation_(this, QStringLiteral("Load project configuration"))) return;
+  // Named, so the user knows which file would change the settings.
+  if (!confirmation_(this, QStringLiteral("Load project configuration\n%1")
+                               .arg(QDir::toNativeSeparators(configFile)))) {
+    return;
+  }
   // A broken configuration is reported and leaves the settings as they
   // were; the project it sits beside opens all the same.
   RunGuarded(

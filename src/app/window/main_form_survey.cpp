@@ -36,6 +36,9 @@ void TMainForm::Observationsetup1Click() {
 }
 
 void TMainForm::SpeedButton1Click() {
+  // A computed project is offered for saving first, as at close; Cancel
+  // keeps it and opens nothing.
+  if (!AskSaveChanges()) return;
   // The open project is the user's work: it is replaced only once both
   // dialogs are applied, and comes back whole on any other way out.
   Project kept = project;

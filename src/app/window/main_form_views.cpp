@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/window/cutting_wedges.h"
+#include "app/overlays/cutting_wedges.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
@@ -45,7 +45,7 @@ void TMainForm::RefreshModelView() {
   if (project.SectionView == 0) {
     halvex::RefreshModelView(*TModelSection2d1, project);
     const bool running = Inversion && Inversion->InversionRunning();
-    if (project.InversionStyle == kObjectsStyle && running && RefreshObjectsOverlay) {
+    if (FitsObjects(project.InversionStyle) && running && RefreshObjectsOverlay) {
       RefreshObjectsOverlay();
     }
   } else if (project.SectionView == 1) {
@@ -205,7 +205,7 @@ void TMainForm::Isolinesetup1Click() {
 }
 
 void TMainForm::SpeedButton8Click() {
-  if (!project.ProjectReady || project.InversionStyle == kObjectsStyle) return;
+  if (!project.ProjectReady || FitsObjects(project.InversionStyle)) return;
   if (project.SectionView == 0) {
     TModelSection2d1->Undo(TModelSection2d1->FUndo);
     TModelSection2d1->ClearAndRedraw();

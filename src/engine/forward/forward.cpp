@@ -37,7 +37,7 @@ void RequireDepthPerStation(const arofdoubleM& X, const arofdoubleM& Depth) {
 }  // namespace
 
 void Forward::CalcForward(bool Rebuild, arofdoubleM& Field) {
-  if (InversionStyle != kObjectsStyle) {
+  if (!FitsObjects(InversionStyle)) {
     if (Rebuild) {
       BuildBodiesFromMesh();
     } else {
@@ -113,7 +113,7 @@ void Forward::CalcField(const arofdoubleM& X, const arofdoubleM& Depth, arofdoub
   RequireDepthPerStation(X, Depth);
   if (Result.size() != X.size()) Result.resize(X.size());
   std::fill(Result.begin(), Result.end(), 0.0);
-  if (KernelsDirty || InversionStyle == kObjectsStyle || !KernelFits(X, Depth)) {
+  if (KernelsDirty || FitsObjects(InversionStyle) || !KernelFits(X, Depth)) {
     if (!RebuildKernel(X, Depth)) {
       KernelsDirty = true;
       kernelX_.clear();  // an unfinished kernel never fits

@@ -13,6 +13,7 @@
 #include "engine/base/arrays.h"
 #include "engine/forward/body.h"
 #include "engine/forward/field_geometry.h"
+#include "engine/forward/inversion_style.h"
 #include "engine/parallel/keep_alive.h"
 #include "engine/forward/kernel_matrix.h"
 #include "engine/base/mean_of.h"
@@ -21,12 +22,10 @@
 
 namespace halvex {
 
-inline constexpr int kObjectsStyle = 5;
-
 class Forward {
  public:
   // Inputs.
-  int InversionStyle = 0;          // only whether it is 5 ("Objects") matters here
+  TInversionStyle InversionStyle = TInversionStyle::Smoothness;  // only whether it fits objects matters here
   int FieldMode = kMagneticMode;   // 0 magnetic, 1 gravity
   TFieldGeometry FieldGeometry{};  // inclination, declination, azimuth (degrees), field (nT)
   double ReliefStretch = 1.0;      // drape factor of the mesh under the relief

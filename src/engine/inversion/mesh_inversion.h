@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "engine/base/arrays.h"
+#include "engine/solvers/cg_summary.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/solvers/data_space_solver.h"
 #include "engine/parallel/engine_host.h"
 #include "engine/inversion/flatness_filter.h"
@@ -49,29 +51,6 @@
 
 namespace halvex {
 
-// Why a conjugate-gradient solve ended.
-enum class CGEnd {
-  ZeroRightHandSide,   // B = 0: X left as it was
-  NotANumberStart,     // the first residual was not a number: X = 0
-  NotANumberResidual,  // a residual became not a number: X holds that step
-  Converged,           // residual ratio at or below the tolerance
-  IterationLimit,
-  Stopped,             // a stop request ended a batched solve: X holds the last iterate
-  Stalled,             // a batched solve made no headway for its stall window: X holds the last iterate
-  OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
-  NotNeeded,           // the system was solved directly before any iteration (data-space solve)
-  Skipped,             // not tried: the conjugate gradients of an earlier search of the run gave up
-};
-
-struct CGSummary {
-  CGEnd End = CGEnd::ZeroRightHandSide;
-  int Iterations = 0;
-  double ResidualRatio = 0.0;  // |r|^2 / |b|^2 after the last step
-  // The conjugate gradients did not converge (End above says how they
-  // ended) and the system was solved by a direct factorisation instead.
-  bool SolvedDirectly = false;
-};
-
 // One solve of the regularisation search, for profiling.
 struct SearchSample {
   double Lambda = 0.0;
@@ -80,12 +59,6 @@ struct SearchSample {
 
 class MeshInversion : public Forward {
  public:
-  static constexpr int kSmoothnessStyle = 0;
-  static constexpr int kOccamStyle = 1;
-  static constexpr int kMarquardtStyle = 2;
-  static constexpr int kBlocksStyle = 3;
-  static constexpr int kFocusedStyle = 4;
-
   static constexpr double kSolveTolerance = 1e-13;
 
   // Reports to a host that shows nothing; SetHost points it elsewhere.
@@ -185,37 +158,17 @@ class MeshInversion : public Forward {
   // Mean squared weighted residual, plus SmoothingFactor times the mean
   // squared model term when WithModelTerm.
   double CalcObjective(bool WithModelTerm);
-  // Conjugate gradients for A X = B over rows 0..LastRow of A (the rest of
-  // the product is taken as 0), in single precision with Double scalars.
-  // X receives P Doubles, except when B = 0, which leaves X untouched.
-  // Lets the host process messages at the end, so a stop press is seen.
-  CGSummary SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B, double Tolerance,
-                    int MaxIterations, arofdoubleM& X);
   // The regularisation of the current style: the identity without a model
   // term, else L with the focusing weights of the current ParamValues.
   RegularisationRows BuildRegularisationRows() const;
-  // Conjugate gradients for (A + Lambdas[k] S) X[k] = B[k], all k at once:
-  // each CG iteration reads the P rows of A (unshifted) once for every
-  // system still running and adds lambda_k S in the product. Each system
-  // keeps the scalars, stopping rule and not-a-number exits of SolveCG, so
-  // X[k] and the k-th summary do not depend on the other systems nor on the
-  // thread count; a system whose B[k] is 0 leaves X[k] untouched. Lets the
-  // host process messages every so often and at the end; a stop request
-  // seen there ends every system (CGEnd::Stopped) without the final pump.
-  // With a StallWindow above 0, a system whose residual ratio has not
-  // halved in that many iterations ends as CGEnd::Stalled; with a Budget
-  // above 0, one still running after that many iterations as
-  // CGEnd::OverBudget.
-  std::vector<CGSummary> SolveCGBatch(const DynArray<TSSEVector>& Rows, const RegularisationRows& S,
-                                      const arofdoubleM& Lambdas, const DynArray<TSSEVector>& B,
-                                      double Tolerance, int MaxIterations, ararofdoubleM& X,
-                                      int StallWindow = 0, int Budget = 0);
-  // Solves (J W^2 J^T + Lambda S) X = B directly in double precision (the
-  // unscaled-by-lambda matrix taken afresh from the scaled Jacobian, a
-  // Cholesky factorisation): for the systems on which single-precision
-  // conjugate gradients stall or diverge. False, with X unchanged, when the
-  // matrix is not positive definite in double precision or a stop request
-  // ended the factorisation. Needs BuildNormalMatrix first.
+  // Options of the conjugate gradients inside a run: the host's message
+  // pump and the stop flag, with this tolerance and iteration limit.
+  CGOptions SolveOptions(int MaxIterations);
+  // Solves (J W^2 J^T + Lambda S) X = B directly in double precision
+  // (solvers/direct_solve.h) with the matrix of the scaled Jacobian, built
+  // at the first call after the Jacobian changed. False, with X unchanged,
+  // when the matrix is not positive definite in double precision or a stop
+  // request ended the factorisation. Needs BuildNormalMatrix first.
   bool SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X);
   // Iterations without the residual ratio halving after which a search
   // sample counts as stalled.
@@ -224,11 +177,6 @@ class MeshInversion : public Forward {
   // about what one direct solve costs in batched iterations, so a slow
   // solve never costs more than twice the direct one.
   static int SearchBudgetFor(int P) { return P / 20 > 200 ? P / 20 : 200; }
-  // Whether a solve that ended so is no solution of its system.
-  static bool NeedsDirectSolve(const CGSummary& s) {
-    return s.End == CGEnd::IterationLimit || s.End == CGEnd::Stalled || s.End == CGEnd::OverBudget ||
-           s.End == CGEnd::NotANumberResidual || s.End == CGEnd::Skipped;
-  }
 
   // The solves of the last regularisation search, in order (the ten
   // samples, then the best lambda when it was solved again).
@@ -253,21 +201,24 @@ class MeshInversion : public Forward {
 
  private:
   class RunGuard;
+  class LoopSteps;
 
   void BuildParameters();
   // The run after its start (InversionRunning set, StopRequested cleared).
   void RunStarted();
-  void RunIterations(int iterationLimit);
   // A phase's status text, shown at once (the host repaints).
   void ShowPhase(const std::string& text);
   // Between slices of the long phases inside a run: lets the host process
   // messages every kSliceSeconds; false once a stop is requested. Empty
   // outside a run, so the building blocks called alone run straight through.
   KeepAlive PhaseKeepAlive();
-  // One iteration; false when a stop check ended the run.
-  bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
+  // Gradient and model term about the current model; false when a stop
+  // check ended the iteration.
+  bool Linearise();
+  // The model, parameters and gradient the searches of an iteration start
+  // from, and a zero step.
+  void SaveSearchStart();
   void SetStatus(const std::string& text) { host_->SetStatusText(text); }
-  std::string IterText(const char* phase, double rms) const;
 
   void GatherParameters();
   void SyncParameterInputs();
@@ -283,8 +234,6 @@ class MeshInversion : public Forward {
   // FieldMode as an index of the per-mode inputs; IndexError outside 0..1.
   int ModeIndex() const;
   WorkerPool& Pool();
-  CGSummary RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr, double Tolerance,
-                  int MaxIterations);
   void PrepareLambda(double lambda);
   // The regularised systems of these lambdas solved together; steps[k]
   // receives each solution (left as it was for a zero right-hand side).
@@ -342,8 +291,9 @@ class MeshInversion : public Forward {
   void SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs, const RegularisationRows& S,
                                std::vector<CGSummary>& solves, ararofdoubleM& steps, std::vector<char>& solved);
 
-  // Work vectors of the solve, kept between solves.
-  TSSEVector cgX_, cgR_, cgP_, cgAp_, cgPn_;
+  // Work vectors of the conjugate gradients, kept between solves of a run.
+  CGWorkspace cgWork_;
+  CGBatchWorkspace batchWork_;
 };
 
 }  // namespace halvex

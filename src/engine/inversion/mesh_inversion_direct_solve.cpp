@@ -1,8 +1,7 @@
-// Direct solves of the regularised normal equations in double precision,
-// for the search samples on which single-precision conjugate gradients do
-// not converge: at the smallest lambdas the shifted matrix is so
-// ill-conditioned that the single-precision residual stalls or grows, and
-// the iterate is no solution of its system.
+// The inversion's side of the direct solves (solvers/direct_solve.h): the
+// double-precision normal matrix they share, built at the first of a run,
+// and the search samples whose conjugate gradients did not converge solved
+// again with it.
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +9,7 @@
 
 #include "engine/base/checked_int.h"
 #include "engine/solvers/dense_cholesky.h"
+#include "engine/solvers/direct_solve.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/large_page_array.h"
 #include "engine/inversion/mesh_inversion.h"
@@ -50,40 +50,15 @@ void MeshInversion::ReleaseSolverMemory() {
   directSize_ = 0;
   dataSpace_ = DataSpaceSolver();
   dataSpaceIteration_ = -1;
+  batchWork_ = CGBatchWorkspace();
 }
 
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {
   const int P = ParamCount();
   if (B.Length() < P) throw IndexError(P - 1, B.Length());
-  const auto p = static_cast<std::size_t>(P);
-  if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || p == 0) BuildDoubleNormalMatrix();
-  double* a = directWork_.data();
-  // The lower triangle, column by column, over the threads.
-  Pool().ForChunks(p, 64, [&](std::size_t c0, std::size_t c1) {
-    for (std::size_t c = c0; c < c1; ++c) std::copy(normalDouble_.data() + c * p + c, normalDouble_.data() + (c + 1) * p, a + c * p + c);
-  });
-  if (S.Identity) {
-    for (std::size_t i = 0; i < p; ++i) a[i + i * p] += Lambda;
-  } else {
-    if (S.Diagonal.Length() < P) throw IndexError(P - 1, S.Diagonal.Length());
-    if (S.RowStart.Length() < P + 1) throw IndexError(P, S.RowStart.Length());
-    for (int i = 0; i < P; ++i) {
-      const auto row = static_cast<std::size_t>(i);
-      a[row + row * p] += Lambda * S.Diagonal[i];
-      for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) {
-        const int q = S.Column[e];
-        if (q < 0 || q >= P) throw IndexError(q, P);
-        // The links are mirrored: the lower triangle takes each pair once.
-        if (q < i) a[row + static_cast<std::size_t>(q) * p] += Lambda * S.Entry[e];
-      }
-    }
-  }
-  const int info = FactorCholesky(a, P, Pool(), PhaseKeepAlive());
-  if (info != 0) return false;
-  std::vector<double> x(B.begin(), B.begin() + P);
-  SolveWithCholesky(a, P, x.data());
-  X = arofdoubleM(std::move(x));
-  return true;
+  if (directSize_ != static_cast<std::size_t>(CheckedMul(P, P)) || P == 0) BuildDoubleNormalMatrix();
+  return halvex::SolveDirectly(DirectSolveMatrices{normalDouble_.data(), directWork_.data(), P}, S, Lambda, B,
+                               DirectSolveOptions{PhaseKeepAlive()}, Pool(), X);
 }
 
 void MeshInversion::MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S,

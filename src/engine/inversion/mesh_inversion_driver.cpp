@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "engine/solvers/dense_blas.h"
-#include "engine/inversion/initial_lambda_range.h"
+#include "engine/inversion/iteration_loop.h"
 #include "engine/base/checked_int.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/base/no_value.h"
-#include "engine/text/number_text.h"
 #include "engine/numerics/smoothed_spline_scan.h"
 #include "engine/inversion/value_bounds.h"
 
@@ -24,8 +23,10 @@ namespace {
 constexpr int kLambdaSamples = 10;
 constexpr int kStepSamples = 4;
 constexpr int kScanSteps = 25;
-constexpr double kShortestStep = 0.5;
-constexpr double kLongestStep = 1.25;
+// The searches of the mesh styles: the first lambda range up to three
+// times the largest diagonal entry, the later ones from a tenth to four
+// times the lambda chosen before.
+constexpr IterationFactors kMeshFactors{3.0, 0.1, 4.0};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -48,6 +49,25 @@ class MeshInversion::RunGuard {
   }
   RunGuard(const RunGuard&) = delete;
   RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  MeshInversion& engine_;
+};
+
+// The mesh styles in the shared iteration.
+class MeshInversion::LoopSteps final : public IterationSteps {
+ public:
+  explicit LoopSteps(MeshInversion& engine) : engine_(engine) {}
+  int Parameters() const override { return engine_.ParamCount(); }
+  bool Linearise() override { return engine_.Linearise(); }
+  double NormalDiagonal(int p) const override { return engine_.NormalDiagonal(p); }
+  void SaveSearchStart() override { engine_.SaveSearchStart(); }
+  double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) override {
+    return engine_.OptimizeSmoothingFactor(LnLo, LnHi, BestLn);
+  }
+  double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) override {
+    return engine_.LineSearch(AlphaLo, AlphaHi, BestAlpha);
+  }
 
  private:
   MeshInversion& engine_;
@@ -95,7 +115,7 @@ KeepAlive MeshInversion::PhaseKeepAlive() {
 }
 
 void MeshInversion::RunStarted() {
-  UseModelTerm = InversionStyle != kMarquardtStyle && InversionStyle != kBlocksStyle;
+  UseModelTerm = UsesModelTerm(InversionStyle);
   DataCount = ObsData.Length();
   const int iterationLimit = MaxIterations;
   EnsureDataWeights();
@@ -123,7 +143,8 @@ void MeshInversion::RunStarted() {
   if (StopRequested) return;
   Timings.SensitivitySeconds = std::chrono::duration<double>(sensitivitiesDone - start).count();
   Timings.NormalMatrixSeconds = std::chrono::duration<double>(Clock::now() - sensitivitiesDone).count();
-  RunIterations(iterationLimit);
+  LoopSteps steps(*this);
+  RunIterationLoop(*this, steps, kMeshFactors, iterationLimit);
 }
 
 void MeshInversion::SyncParameterInputs() {
@@ -157,58 +178,22 @@ void MeshInversion::GatherParameters() {
   Parameters.GatherParameters();
 }
 
-void MeshInversion::RunIterations(int iterationLimit) {
-  double prevRMS = NoValue;
-  double lambdaLo = 0.0;
-  double lambdaHi = 0.0;
-  while (RunIteration(prevRMS, lambdaLo, lambdaHi)) {
-    if (UseRMS && !(CurrentRMS >= MinRMS)) return;  // a misfit that is not a number counts as below
-    if (UseIterations && Iteration >= iterationLimit) return;
-  }
-}
-
-bool MeshInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi) {
+bool MeshInversion::Linearise() {
   const int P = ParamCount();
-  Iteration = CheckedAdd(Iteration, 1);
-  SetStatus("Iteration " + std::to_string(Iteration));
-  if (StopRequested) return false;
   CalcGradient();
   GatherParameters();
   savedGradient_ = Gradient;
   if (StopRequested) return false;
   if (UseModelTerm && !UseReference) Parameters.RefParamValues = arofdoubleM(static_cast<std::size_t>(P), 0.0);
   if (UseModelTerm) CalcModelTermGradient();
-  if (Iteration == 1) {
-    const LambdaRange range =
-        InitialLambdaRange(P, [this](int p) { return NormalDiagonal(p); }, 3.0);
-    lambdaLo = range.Lo;
-    lambdaHi = range.Hi;
-  }
-  savedModel_ = Model;
-  savedGradient_ = Gradient;
-  step_ = arofdoubleM(static_cast<std::size_t>(P), 0.0);
-  SetStatus(IterText("Smoothing factor optimize Iter ", prevRMS));
-  savedParams_ = Parameters.ParamValues;
-  double bestLn = 0.0;
-  OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
-  if (StopRequested) return false;
-  const double bestLambda = std::exp(bestLn);
-  lambdaLo = 0.1 * bestLambda;
-  lambdaHi = 4.0 * bestLambda;
-  if (StopRequested) return false;
-  SetStatus(IterText("Length-step calculation Iter ", prevRMS));
-  double bestAlpha = 0.0;
-  const double rms = LineSearch(kShortestStep, kLongestStep, bestAlpha);
-  if (StopRequested) return false;
-  prevRMS = rms;
-  CurrentRMS = rms;
-  ShowInversionResult();
-  SetStatus(IterText("Done... Iter ", CurrentRMS));
   return true;
 }
 
-std::string MeshInversion::IterText(const char* phase, double rms) const {
-  return phase + std::to_string(Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
+void MeshInversion::SaveSearchStart() {
+  savedModel_ = Model;
+  savedGradient_ = Gradient;
+  step_ = arofdoubleM(static_cast<std::size_t>(ParamCount()), 0.0);
+  savedParams_ = Parameters.ParamValues;
 }
 
 // The ten samples' systems differ only in lambda and right-hand side, so
@@ -255,37 +240,23 @@ double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& 
 }
 
 double MeshInversion::OptimizeOneSampleAtATime(double LnLo, double LnHi, double& BestLn) {
-  BestLn = LnLo;
-  arofdoubleM x(kLambdaSamples);
-  arofdoubleM y(kLambdaSamples);
-  for (int i = 0; i < kLambdaSamples; ++i) x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
-  for (int i = 0; i < kLambdaSamples; ++i) {
-    if (StopRequested) return kNaN;
-    y[i] = std::log(SolveForLambda(x[i]));
-    if (StopRequested) return kNaN;
-    host_->ProcessMessages();
-  }
-  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
-  const double result = SolveForLambda(BestLn);
+  int solves = 0;
+  const double result = SearchSmoothedMinimum(*this, SampledSearch{kLambdaSamples, 0}, LnLo, LnHi,
+                                              [this, &solves](double lnLambda) {
+                                                ++solves;
+                                                return SolveForLambda(lnLambda);
+                                              },
+                                              BestLn);
+  if (solves <= kLambdaSamples) return result;  // a stop ended the sampling: nothing to reset
   // Back to the plain normal matrix; the step vector keeps the best solve.
   ResetLambda();
   return result;
 }
 
+// Four step lengths, and the messages run four times more before the scan.
 double MeshInversion::LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) {
-  BestAlpha = AlphaLo;
-  arofdoubleM a(kStepSamples);
-  arofdoubleM y(kStepSamples);
-  for (int i = 0; i < kStepSamples; ++i) a[i] = AlphaLo + i * (AlphaHi - AlphaLo) / (kStepSamples - 1);
-  for (int i = 0; i < kStepSamples; ++i) {
-    y[i] = std::log(TryStep(a[i]));
-    if (StopRequested) return kNaN;
-    host_->ProcessMessages();
-  }
-  const arofdoubleM smoothed = SmoothSamples(y);
-  for (int i = 0; i < kStepSamples; ++i) host_->ProcessMessages();
-  BestAlpha = SplineScanMinimum(a, smoothed, AlphaLo, AlphaHi, kScanSteps);
-  return TryStep(BestAlpha);
+  return SearchSmoothedMinimum(*this, SampledSearch{kStepSamples, kStepSamples}, AlphaLo, AlphaHi,
+                               [this](double alpha) { return TryStep(alpha); }, BestAlpha);
 }
 
 double MeshInversion::SolveForLambda(double LnLambda) {
@@ -295,7 +266,7 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     if (!EnsureNormalMatrix()) return kNaN;
     PrepareLambda(lambda);
     ShiftNormalMatrixTo(lambda);
-    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, kSolveTolerance, CheckedMul(2, P), step_);
+    CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, SolveOptions(CheckedMul(2, P)), cgWork_, Pool(), step_);
     if (NeedsDirectSolve(solve) && !StopRequested) {
       solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
     }
@@ -327,7 +298,7 @@ void MeshInversion::ShiftNormalMatrixTo(double lambda) {
 void MeshInversion::PrepareLambda(double lambda) {
   const int P = ParamCount();
   Parameters.ParamValues = savedParams_;
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     for (int p = 0; p < P; ++p) Gradient[p] = savedGradient_[p] - lambda * ModelTermGradient[p];
   }
   for (int p = 0; p < P; ++p) NormalRHS.SetItem(p, static_cast<float>(Gradient[p]));
@@ -376,8 +347,10 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       // on the same matrix they would again spend their budget first.
       for (CGSummary& solve : restSolves) solve.End = CGEnd::Skipped;
     } else {
-      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, kSolveTolerance, CheckedMul(2, P), restSteps,
-                                SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P), SearchBudgetFor(P));
+      CGOptions options = SolveOptions(CheckedMul(2, P));
+      options.StallWindow = SearchStallWindow > 0 ? SearchStallWindow : StallWindowFor(P);
+      options.Budget = SearchBudgetFor(P);
+      restSolves = SolveCGBatch(NormalRows, S, restLambdas, restRhs, options, batchWork_, Pool(), restSteps);
       cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
     }
     MendUnsolved(restLambdas, S, restSolves, restSteps);
@@ -456,7 +429,7 @@ double MeshInversion::TryStep(double Alpha) {
     for (const TIntPair& cell : cells) Model[cell.A][cell.B] = v;
   }
   CalcForward(false, forwardField_);
-  if (InversionStyle == kOccamStyle || InversionStyle == kFocusedStyle) {
+  if (WeighsModelTerm(InversionStyle)) {
     GatherParameters();
     return CalcObjective(true);
   }

@@ -1,6 +1,6 @@
 // The numerical building blocks of the mesh inversion: sensitivities, the
-// scaled single-precision normal matrix, gradient, model term, objective
-// and the conjugate-gradient solve.
+// scaled single-precision normal matrix, gradient, model term and
+// objective.
 
 #include <algorithm>
 #include <chrono>
@@ -17,10 +17,6 @@
 
 namespace halvex {
 namespace {
-
-// Below this many matrix elements per thread a row product costs less than
-// waking a thread for it.
-constexpr std::size_t kMinElementsPerThread = 1 << 16;
 
 void RequireLength(const arofdoubleM& values, int length) {
   if (values.Length() < length) throw IndexError(length - 1, values.Length());
@@ -242,7 +238,7 @@ void MeshInversion::FocusSource(const arofdoubleM*& values, double& threshold) c
 // own focusing term, a handful of entries.
 void MeshInversion::ApplyModelTerm(const arofdoubleM& x, arofdoubleM& out) const {
   const int P = ParamCount();
-  const bool focused = InversionStyle == kFocusedStyle;
+  const bool focused = IsFocused(InversionStyle);
   const arofdoubleM* F = nullptr;
   double e = 0.0;
   if (focused) FocusSource(F, e);
@@ -305,7 +301,7 @@ void MeshInversion::ShiftNormalMatrix(double dLambda) {
     for (int p = 0; p < P; ++p) add(NormalRows[p], p, dLambda);
     return;
   }
-  const bool focused = InversionStyle == kFocusedStyle;
+  const bool focused = IsFocused(InversionStyle);
   const arofdoubleM* F = nullptr;
   double e = 0.0;
   if (focused) FocusSource(F, e);
@@ -321,68 +317,13 @@ void MeshInversion::ShiftNormalMatrix(double dLambda) {
   }
 }
 
-CGSummary MeshInversion::SolveCG(DynArray<TSSEVector>& Rows, int LastRow, const TSSEVector& B,
-                                 double Tolerance, int MaxIterations, arofdoubleM& X) {
-  const int P = B.Count();
-  const int rows = LastRow + 1;
-  if (rows > Rows.Length()) throw IndexError(LastRow, Rows.Length());
-  for (int i = 0; i < rows; ++i) {
-    if (Rows[i].Capacity() < B.Capacity()) throw IndexError(B.Capacity() - 1, Rows[i].Capacity());
-  }
-  CGSummary summary;
-  const double rr0 = B.Dot(B);
-  if (rr0 == 0.0) return summary;
-
-  cgX_.SetLength(P);
-  cgX_.Clear();
-  cgR_.Assign(B);
-  cgP_.Assign(B);
-  cgAp_.SetLength(P);
-  cgAp_.Clear();
-  cgPn_.SetLength(P);
-  double rr = cgR_.Dot(cgR_);
-  if (std::isnan(rr)) {
-    summary.End = CGEnd::NotANumberStart;
-  } else {
-    summary = RunCG(Rows, rows, rr0, rr, Tolerance, MaxIterations);
-  }
-  X = arofdoubleM(static_cast<std::size_t>(P));
-  for (int i = 0; i < P; ++i) X[i] = cgX_.Data()[i];
-  host_->ProcessMessages();
-  return summary;
-}
-
-CGSummary MeshInversion::RunCG(DynArray<TSSEVector>& Rows, int rows, double rr0, double rr,
-                               double Tolerance, int MaxIterations) {
-  CGSummary summary;
-  summary.End = CGEnd::IterationLimit;
-  double ratio = 1e30;
-  const std::size_t minRows = kMinElementsPerThread / std::max<std::size_t>(1, static_cast<std::size_t>(cgP_.Capacity())) + 1;
-  float* ap = cgAp_.Data();
-  while (summary.Iterations < MaxIterations && ratio > Tolerance) {
-    ++summary.Iterations;
-    Pool().ForRanges(static_cast<std::size_t>(rows), minRows, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) ap[i] = Rows.data()[i].Dot(cgP_);
-    });
-    const double pAp = cgAp_.Dot(cgP_);
-    const double alpha = rr / pAp;
-    cgX_.AddScaled(cgP_, static_cast<float>(alpha));
-    cgR_.AddScaled(cgAp_, static_cast<float>(-alpha));
-    const double rrn = cgR_.Dot(cgR_);
-    if (std::isnan(rrn)) {
-      summary.End = CGEnd::NotANumberResidual;
-      return summary;
-    }
-    const double beta = rrn / rr;
-    cgPn_.Assign(cgR_);
-    cgPn_.AddScaled(cgP_, static_cast<float>(beta));
-    std::swap(cgPn_, cgP_);
-    ratio = rrn / rr0;
-    rr = rrn;
-    summary.ResidualRatio = ratio;
-  }
-  if (ratio <= Tolerance) summary.End = CGEnd::Converged;
-  return summary;
+CGOptions MeshInversion::SolveOptions(int MaxIterations) {
+  CGOptions options;
+  options.Tolerance = kSolveTolerance;
+  options.MaxIterations = MaxIterations;
+  options.ProcessMessages = [this] { host_->ProcessMessages(); };
+  options.StopRequested = [this] { return StopRequested; };
+  return options;
 }
 
 }  // namespace halvex

@@ -58,12 +58,14 @@ class ObjectsInversion {
   double TryObjectStep(double Alpha);
 
  private:
-  void RunIterations(int iterationLimit);
-  bool RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi);
+  class LoopSteps;
+  // Jacobian, normal matrix, gradient and packed parameters about the
+  // current bodies; false when a stop check ended the iteration.
+  bool Linearise();
+  void SaveSearchStart();
   void EnsureDataWeights();
   void RunForward();
   void SetStatus(const std::string& text);
-  std::string IterText(const char* phase, double rms) const;
   bool Stopped() const { return engine_.StopRequested; }
 
   MeshInversion& engine_;

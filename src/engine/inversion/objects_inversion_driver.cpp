@@ -8,23 +8,21 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/inversion/initial_lambda_range.h"
+#include "engine/inversion/iteration_loop.h"
 #include "engine/base/checked_int.h"
 #include "engine/base/errors.h"
 #include "engine/base/mean_of.h"
 #include "engine/base/no_value.h"
-#include "engine/text/number_text.h"
 #include "engine/inversion/objects_inversion.h"
 #include "engine/inversion/objects_jacobian.h"
-#include "engine/numerics/smoothed_spline_scan.h"
 #include "engine/numerics/svd.h"
 
 namespace halvex {
 namespace {
 
-constexpr int kScanSteps = 25;
-constexpr double kShortestStep = 0.5;
-constexpr double kLongestStep = 1.25;
+// The first damping range up to six times the largest diagonal entry, the
+// later ones from a twentieth to ten times the damping chosen before.
+constexpr IterationFactors kObjectsFactors{6.0, 0.05, 10.0};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -54,12 +52,31 @@ void RequireLength(const arofdoubleM& a, int n) {
 
 }  // namespace
 
+// The "Objects" style in the shared iteration.
+class ObjectsInversion::LoopSteps final : public IterationSteps {
+ public:
+  explicit LoopSteps(ObjectsInversion& run) : run_(run) {}
+  int Parameters() const override { return run_.ParamCount; }
+  bool Linearise() override { return run_.Linearise(); }
+  double NormalDiagonal(int p) const override { return run_.ObjectsNormalMatrix[p][p]; }
+  void SaveSearchStart() override { run_.SaveSearchStart(); }
+  double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) override {
+    return run_.OptimizeObjectsSmoothingFactor(LnLo, LnHi, BestLn);
+  }
+  double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) override {
+    return run_.ObjectLineSearch(AlphaLo, AlphaHi, BestAlpha);
+  }
+
+ private:
+  ObjectsInversion& run_;
+};
+
 void MeshInversion::RunObjectsInversion() { ObjectsInversion(*this).RunObjectsInversion(); }
 
 void ObjectsInversion::RunObjectsInversion() {
   // The forward problem leaves the bodies alone, and rebuilds its kernel on
   // every call, only in this style.
-  if (engine_.InversionStyle != kObjectsStyle) {
+  if (!FitsObjects(engine_.InversionStyle)) {
     throw std::logic_error("The objects inversion runs in the \"Objects\" style only");
   }
   ParamCount = CheckedMul(engine_.Bodies.Length(), kObjectParams);
@@ -84,55 +101,23 @@ void ObjectsInversion::RunObjectsInversion() {
   engine_.Iteration = 0;
   SetStatus("Sensitivity matrix calculation");
   RunForward();
-  RunIterations(iterationLimit);
+  LoopSteps steps(*this);
+  RunIterationLoop(engine_, steps, kObjectsFactors, iterationLimit);
 }
 
-void ObjectsInversion::RunIterations(int iterationLimit) {
-  double prevRMS = NoValue;
-  double lambdaLo = 0.0;
-  double lambdaHi = 0.0;
-  while (RunIteration(prevRMS, lambdaLo, lambdaHi)) {
-    if (engine_.UseRMS && !(engine_.CurrentRMS >= engine_.MinRMS)) return;  // not a number counts as below
-    if (engine_.UseIterations && engine_.Iteration >= iterationLimit) return;
-  }
-}
-
-bool ObjectsInversion::RunIteration(double& prevRMS, double& lambdaLo, double& lambdaHi) {
-  engine_.Iteration = CheckedAdd(engine_.Iteration, 1);
-  SetStatus("Iteration " + std::to_string(engine_.Iteration));
-  if (Stopped()) return false;
+bool ObjectsInversion::Linearise() {
   CalcObjectsJacobian(engine_, Parameters, Jacobian);
   BuildObjectsNormalMatrix();
   if (Stopped()) return false;
   CalcGradient();
   PackObjectParams();
-  if (Stopped()) return false;
-  if (engine_.Iteration == 1) {
-    const LambdaRange range =
-        InitialLambdaRange(ParamCount, [this](int p) { return ObjectsNormalMatrix[p][p]; }, 6.0);
-    lambdaLo = range.Lo;
-    lambdaHi = range.Hi;
-  }
+  return true;
+}
+
+void ObjectsInversion::SaveSearchStart() {
   savedParams_ = ParamValues;
   savedGradient_ = Gradient;
   step_ = arofdoubleM(static_cast<std::size_t>(ParamCount), 0.0);
-  SetStatus(IterText("Smoothing factor optimize Iter ", prevRMS));
-  double bestLn = 0.0;
-  OptimizeObjectsSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
-  if (Stopped()) return false;
-  const double bestLambda = std::exp(bestLn);
-  lambdaLo = 0.05 * bestLambda;
-  lambdaHi = 10.0 * bestLambda;
-  if (Stopped()) return false;
-  SetStatus(IterText("Length-step calculation Iter ", prevRMS));
-  double bestAlpha = 0.0;
-  const double rms = ObjectLineSearch(kShortestStep, kLongestStep, bestAlpha);
-  if (Stopped()) return false;
-  prevRMS = rms;
-  engine_.CurrentRMS = rms;
-  engine_.ShowInversionResult();
-  SetStatus(IterText("Done... Iter ", engine_.CurrentRMS));
-  return true;
 }
 
 // Scaling each parameter by the fourth root of its squared sensitivities
@@ -192,21 +177,12 @@ void ObjectsInversion::CalcGradient() {
 
 void ObjectsInversion::PackObjectParams() { Parameters.PackObjectParams(engine_.Bodies, ParamValues); }
 
+// The bodies, the step and the calculated field end holding the trial of
+// the lambda chosen; the normal matrix was never shifted, so there is
+// nothing to reset.
 double ObjectsInversion::OptimizeObjectsSmoothingFactor(double LnLo, double LnHi, double& BestLn) {
-  BestLn = LnLo;
-  arofdoubleM x(kLambdaSamples);
-  arofdoubleM y(kLambdaSamples);
-  for (int i = 0; i < kLambdaSamples; ++i) x[i] = LnLo + i * (LnHi - LnLo) / (kLambdaSamples - 1);
-  for (int i = 0; i < kLambdaSamples; ++i) {
-    if (Stopped()) return kNaN;
-    y[i] = std::log(SolveObjectsForLambda(x[i]));
-    if (Stopped()) return kNaN;
-    engine_.Host().ProcessMessages();
-  }
-  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
-  // The bodies, the step and the calculated field now hold this trial; the
-  // normal matrix was never shifted, so there is nothing to reset.
-  return SolveObjectsForLambda(BestLn);
+  return SearchSmoothedMinimum(engine_, SampledSearch{kLambdaSamples, 0}, LnLo, LnHi,
+                               [this](double lnLambda) { return SolveObjectsForLambda(lnLambda); }, BestLn);
 }
 
 double ObjectsInversion::SolveObjectsForLambda(double LnLambda) {
@@ -220,20 +196,10 @@ double ObjectsInversion::SolveObjectsForLambda(double LnLambda) {
   return TryObjectStep(1.0);
 }
 
+// Five step lengths, and the messages run five times more before the scan.
 double ObjectsInversion::ObjectLineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) {
-  BestAlpha = AlphaLo;
-  arofdoubleM a(kStepSamples);
-  arofdoubleM y(kStepSamples);
-  for (int i = 0; i < kStepSamples; ++i) a[i] = AlphaLo + i * (AlphaHi - AlphaLo) / (kStepSamples - 1);
-  for (int i = 0; i < kStepSamples; ++i) {
-    y[i] = std::log(TryObjectStep(a[i]));
-    if (Stopped()) return kNaN;
-    engine_.Host().ProcessMessages();
-  }
-  const arofdoubleM smoothed = SmoothSamples(y);
-  for (int i = 0; i < kStepSamples; ++i) engine_.Host().ProcessMessages();
-  BestAlpha = SplineScanMinimum(a, smoothed, AlphaLo, AlphaHi, kScanSteps);
-  return TryObjectStep(BestAlpha);
+  return SearchSmoothedMinimum(engine_, SampledSearch{kStepSamples, kStepSamples}, AlphaLo, AlphaHi,
+                               [this](double alpha) { return TryObjectStep(alpha); }, BestAlpha);
 }
 
 double ObjectsInversion::TryObjectStep(double Alpha) {
@@ -270,9 +236,5 @@ void ObjectsInversion::EnsureDataWeights() {
 void ObjectsInversion::RunForward() { engine_.CalcForward(false, field_); }
 
 void ObjectsInversion::SetStatus(const std::string& text) { engine_.Host().SetStatusText(text); }
-
-std::string ObjectsInversion::IterText(const char* phase, double rms) const {
-  return phase + std::to_string(engine_.Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
-}
 
 }  // namespace halvex

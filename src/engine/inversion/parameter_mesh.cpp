@@ -31,7 +31,7 @@ void ParameterMesh::BuildParameterMesh() {
   const int rows = RowCount();
   CellParam = ararofintM(static_cast<std::size_t>(rows), arofintM(static_cast<std::size_t>(columns), -1));
   ParamCells.clear();
-  if (InversionStyle == kBlocksStyle) {
+  if (FitsBlocks(InversionStyle)) {
     LabelEqualValueBlocks();
   } else {
     LabelRowGroups();

@@ -13,21 +13,19 @@
 
 #include "engine/base/arrays.h"
 #include "engine/base/int_pair.h"
+#include "engine/forward/inversion_style.h"
 
 namespace halvex {
 
 class ParameterMesh {
  public:
-  // The style whose parameters are blocks of touching cells of equal value.
-  static constexpr int kBlocksStyle = 3;
-
   // Inputs.
   ararofdoubleM Model;       // [column][row] cell values; fixes NC and NR
   ararofboolM FixedCells;    // [column][row]; a set flag keeps the cell out
   arofdoubleM XNodes;        // NC + 1 column boundaries
   arofdoubleM ZNodes;        // NR + 1 row boundaries (depth)
   Points RowGroups;          // per row: A = merge width, B = group id
-  int InversionStyle = 0;    // 0..5; 3 is "Blocks"
+  TInversionStyle InversionStyle = TInversionStyle::Smoothness;
   bool UseReference = false; // the averaged start model becomes the reference
   int FilterKind = 0;        // 0 "Own", 1 "Other"
   ararofdoubleM OtherModel;  // [column][row] values of the other field mode

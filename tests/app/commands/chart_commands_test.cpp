@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "app/commands/carotage_command.h"
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
 #include "app/start/main_form_factory.h"

@@ -213,7 +213,8 @@ TEST(BuiltManualTest, IsAPdfWithFiguresBesideTheProgramAndContextOpensIt) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray content = file.readAll();
   EXPECT_TRUE(content.startsWith("%PDF-"));
-  EXPECT_GE(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 10);
+  // The whole text, laid out at the A4 text width: nine pages.
+  EXPECT_GE(content.count("/Type /Page\n") + content.count("/Type /Page\r") + content.count("/Type /Page "), 8);
   EXPECT_GE(content.count("/Subtype /Image"), 5);  // the figures
 
   QTemporaryDir settings;

@@ -25,7 +25,7 @@ class SetupFormTest : public ::testing::Test {
     SetupFormHost host;
     host.ShowInversionBlocks = [this] { ++previews_; };
     host.RefreshModelView = [this] { ++refreshes_; };
-    host.SetSectionMouseHandlers = [this] { routedStyles_.push_back(project_.InversionStyle); };
+    host.SetSectionMouseHandlers = [this] { routedStyles_.push_back(StyleNumber(project_.InversionStyle)); };
     host.InputBox = [this] {
       return InputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
         captions_ << caption;
@@ -91,19 +91,17 @@ TEST_F(SetupFormTest, CancelKeepsTypedValuesButMethodAndTopoActAtOnce) {
   EXPECT_EQ(refreshes_, 1);
 
   form_->abcPicBtn2Click();
-  EXPECT_EQ(project_.InversionStyle, 4);
+  EXPECT_EQ(project_.InversionStyle, TInversionStyle::Focused);
   EXPECT_DOUBLE_EQ(project_.DampingFac, 0.1);
   EXPECT_EQ(form_->result(), QDialog::Rejected);
 }
 
-TEST_F(SetupFormTest, StyleAndFilterFromAFileOutsideTheListsSelectNothing) {
-  project_.InversionStyle = 9;
+// A style outside the list never reaches the project: the readers refuse it.
+TEST_F(SetupFormTest, FilterFromAFileOutsideTheListSelectsNothing) {
   project_.FilterKind = -3;
   form_->LoadFromMain();
-  EXPECT_EQ(form_->ComboBox10->currentIndex(), -1);
   EXPECT_EQ(form_->ComboBox9->currentIndex(), -1);
   form_->abcPicBtn1Click();
-  EXPECT_EQ(project_.InversionStyle, 9);
   EXPECT_EQ(project_.FilterKind, -3);
 }
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/files/carotage_file.h"
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 #include "chart/series/chart_series.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"

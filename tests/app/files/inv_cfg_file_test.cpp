@@ -29,7 +29,7 @@ TEST_F(InvCfgFileTest, SavedSettingsReadBackExactly) {
   saved.MaxRes = 7.5e-3;
   saved.EMinRes = -0.3;
   saved.EMaxRes = 0.45;
-  saved.InversionStyle = 4;
+  saved.InversionStyle = TInversionStyle::Focused;
   saved.DampingFac = 0.005;
   saved.Ex = {2.5, 1e-10};
   saved.Alfa = 0.9;
@@ -50,7 +50,7 @@ TEST_F(InvCfgFileTest, SavedSettingsReadBackExactly) {
   EXPECT_EQ(read.MaxRes, 7.5e-3);
   EXPECT_EQ(read.EMinRes, -0.3);
   EXPECT_EQ(read.EMaxRes, 0.45);
-  EXPECT_EQ(read.InversionStyle, 4);
+  EXPECT_EQ(read.InversionStyle, TInversionStyle::Focused);
   EXPECT_EQ(read.DampingFac, 0.005);
   EXPECT_EQ(read.Ex, saved.Ex);
   EXPECT_EQ(read.Alfa, 0.9);
@@ -136,6 +136,37 @@ TEST_F(InvCfgFileTest, RowGroupsOutOfRangeAreRefusedNamingFileAndLine) {
   InvCfgEngineValues engine;
   ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
   EXPECT_EQ(project.RowGroups, (Points{{19, 0}, {1, 0}, {1, 1}}));
+}
+
+// The style's line names one of the six styles; any other number stops
+// the reading like a row group out of range.
+TEST_F(InvCfgFileTest, AStyleOutsideTheSixIsRefusedNamingFileAndLine) {
+  const auto file = [](const char* style) {
+    return QByteArray("halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n") + style +
+           "\n0.1\n0.1\n0.1\n0.1\n0\n1\n0\nFALSE\n0\n";
+  };
+  for (const char* style : {"6", "-1", "2147483647"}) {
+    Write(file(style));
+    Project project;
+    project.InversionStyle = TInversionStyle::Blocks;
+    project.MinRMS = 7;
+    InvCfgEngineValues engine;
+    try {
+      LoadInvCfgfile(project, Path(), engine);
+      ADD_FAILURE() << style << " was taken";
+    } catch (const InvCfgError& e) {
+      const QString text = QString::fromLocal8Bit(e.what());
+      EXPECT_TRUE(text.contains(QStringLiteral("p.cfg"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QLatin1String("line 11"))) << text.toStdString();
+    }
+    EXPECT_EQ(project.InversionStyle, TInversionStyle::Blocks) << style;
+    EXPECT_EQ(project.MinRMS, 7) << style;
+  }
+  Write(file("5"));
+  Project project;
+  InvCfgEngineValues engine;
+  ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
+  EXPECT_EQ(project.InversionStyle, TInversionStyle::Objects);
 }
 
 }  // namespace

@@ -49,9 +49,12 @@ TEST_F(StoredSettingsTest, ValueOfTheWrongTypeKeepsTheDefault) {
     store.setValue(QStringLiteral("decl"), 2.5);           // not an integer
     store.setValue(QStringLiteral("alfa"), QStringLiteral("0,3"));
     store.setValue(QStringLiteral("azim"), -45);
+    store.setValue(QStringLiteral("inversionstyle"), 6);  // names no style
   }
   StoredSettings s;
+  s.InversionStyle = TInversionStyle::Occam;
   ReadStoredSettings(Store(), s);
+  EXPECT_EQ(s.InversionStyle, TInversionStyle::Occam);
   EXPECT_EQ(s.IterNumb, 10);
   EXPECT_EQ(s.Inclination, 90);
   EXPECT_EQ(s.Declination, 0);
@@ -79,7 +82,7 @@ TEST_F(StoredSettingsTest, EveryValueSurvivesAWriteAndARead) {
   written.RobustWeights = false;
   written.DampingFac = 5e-4;
   written.Alfa = 2.0;
-  written.InversionStyle = 5;
+  written.InversionStyle = TInversionStyle::Objects;
   written.ExtEdge = true;
   written.FlatnessRatio = 10.0;
   written.NormalField = 48123.456;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/files/text_file.h"
 #include "engine/base/errors.h"
@@ -69,6 +70,26 @@ TEST(WriteTextFileTest, ARefusedWriteNamesTheSystemsReasonAndKeepsTheOldFile) {
     EXPECT_FALSE(failure.contains(QStringLiteral("Unknown error")));
     EXPECT_EQ(Content(path), QByteArray("the previous project\r\n"));
   }
+}
+
+// The system's administrator writes anywhere: the refusal is seen by an
+// ordinary user only.
+TEST(WriteTextFileTest, AReadOnlyFileOrFolderIsNamedAsSuchWithAWayOut) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as an ordinary user";
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("survey.igm"));
+  ASSERT_TRUE(WriteTextFile(file, "kept\r\n").isEmpty());
+  QFile::setPermissions(file, QFile::ReadOwner);
+  QString failure = WriteTextFile(file, "new\r\n");
+  EXPECT_EQ(failure, QStringLiteral("Cannot save %1: the file is read-only. Save it under another name or "
+                                    "in another folder (File > Save file).").arg(file));
+  EXPECT_EQ(Content(file), QByteArray("kept\r\n"));
+
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+  failure = WriteTextFile(dir.filePath(QStringLiteral("other.igm")), "new\r\n");
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_TRUE(failure.contains(QStringLiteral("the folder ") + dir.path() + QStringLiteral(" is read-only")))
+      << failure.toStdString();
 }
 
 std::vector<std::string> Strings(const TextLines& lines) {

@@ -114,7 +114,7 @@ TEST_F(ForwardCommandTest, RebuildsTheKernelOnlyWhenTheGeometryChanged) {
 }
 
 TEST_F(ForwardCommandTest, ObjectsStyleComputesTheDrawnBodiesAndKeepsRebuilding) {
-  project.InversionStyle = kObjectsStyle;
+  project.InversionStyle = TInversionStyle::Objects;
   project.FieldMode = kGravityMode;
   TMapSeries objects;
   // Drawn from the top right, against the clock.
@@ -125,7 +125,7 @@ TEST_F(ForwardCommandTest, ObjectsStyleComputesTheDrawnBodiesAndKeepsRebuilding)
   EXPECT_EQ(engine.Bodies[0].Vertices, (arofcomplexM{{60, 10}, {180, 10}, {180, 90}, {60, 90}}));
 
   Forward direct;
-  direct.InversionStyle = kObjectsStyle;
+  direct.InversionStyle = TInversionStyle::Objects;
   direct.FieldMode = kGravityMode;
   direct.Bodies = engine.Bodies;
   direct.StationX = arofdoubleM{120, 280};

@@ -316,7 +316,7 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
 // In the "Objects" style a body drawn beside the block is fitted to its
 // anomaly and redrawn after each iteration; the cells stay as they were.
 TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIteration) {
-  project().InversionStyle = kObjectsStyle;
+  project().InversionStyle = TInversionStyle::Objects;
   form_->SetSectionMouseHandlers();
   EXPECT_TRUE(form_->ObjectsEditor1->IsActive());
   TMapSeries& objects = *form_->ObjectsSeries;
@@ -350,14 +350,14 @@ TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIterati
   EXPECT_EQ(view_->FLayers[0], cells);
 
   // Leaving the style drops the bodies and gives the mouse back to the cells.
-  project().InversionStyle = 0;
+  project().InversionStyle = TInversionStyle::Smoothness;
   form_->SetSectionMouseHandlers();
   EXPECT_EQ(objects.ShapeCount(), 0);
   EXPECT_FALSE(form_->ObjectsEditor1->IsActive());
 }
 
 TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
-  project().InversionStyle = kObjectsStyle;
+  project().InversionStyle = TInversionStyle::Objects;
   form_->SetSectionMouseHandlers();
   form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
   form_->setMessageSink([this](const QString& text) { messages_ << text; });
@@ -368,7 +368,7 @@ TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
 }
 
 TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
-  project().InversionStyle = kObjectsStyle;
+  project().InversionStyle = TInversionStyle::Objects;
   project().MagData.resize(1);
   TMapSeries& objects = *form_->ObjectsSeries;
   objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
@@ -388,7 +388,7 @@ TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
 }
 
 TEST_F(InversionCommandTest, SecondPressStopsAnObjectsRun) {
-  project().InversionStyle = kObjectsStyle;
+  project().InversionStyle = TInversionStyle::Objects;
   project().IterNumb = 5;
   form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
   bool pressed = false;

@@ -29,7 +29,7 @@ class InversionInputsTest : public ::testing::Test {
     project.EMaxRes = 0.7;
     project.DampingFac = 0.08;
     project.Alfa = 0.9;
-    project.InversionStyle = 4;
+    project.InversionStyle = TInversionStyle::Focused;
     project.FilterKind = 1;
     project.ExtEdge = true;
     section.FFixed[3][2] = 1;
@@ -58,7 +58,7 @@ TEST_F(InversionInputsTest, HandsEverySettingAndArrayToTheEngine) {
   EXPECT_EQ(engine.UpperBound, (std::array<double, 2>{0.5, 0.7}));
   EXPECT_EQ(engine.SmoothingFactor, 0.08);
   EXPECT_EQ(engine.Sharpness, 0.9);
-  EXPECT_EQ(engine.InversionStyle, 4);
+  EXPECT_EQ(engine.InversionStyle, TInversionStyle::Focused);
   EXPECT_EQ(engine.FilterKind, 1);
   EXPECT_TRUE(engine.ExtEdge);
   EXPECT_EQ(engine.FieldMode, kMagneticMode);
@@ -96,7 +96,7 @@ TEST_F(InversionInputsTest, StationsOfTheActiveModeOnly) {
 }
 
 TEST_F(InversionInputsTest, ObjectsStyleWithoutObjectsHasNoBodies) {
-  project.InversionStyle = kObjectsStyle;
+  project.InversionStyle = TInversionStyle::Objects;
   engine.Bodies.push_back(tbody{});
   FillInversionInputs(project, section, nullptr, engine);
   EXPECT_TRUE(engine.Bodies.empty());

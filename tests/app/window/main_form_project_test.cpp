@@ -119,7 +119,9 @@ TEST_F(MainFormProjectTest, ExampleOpensWithTheDefaultMeshUnderItsStations) {
   EXPECT_EQ(view.FZNodes.vector(), mesh.ZNodes.vector());
   EXPECT_EQ(view.FLayers[0].Length(), mesh.XNodes.Length() - 1);
   EXPECT_TRUE(view.FHasOther);
-  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration")});
+  // The question names the file it would read.
+  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration\n") +
+                                        QDir::toNativeSeparators(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.cfg"))});
   EXPECT_EQ(view.Title.Text, QStringList{QStringLiteral("Susceptibility block-section")});
   EXPECT_TRUE(project.ProjectReady);  // the opening computed the forward problem
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
@@ -176,7 +178,7 @@ TEST_F(MainFormProjectTest, ConfigurationBesideTheProjectSetsTheEnginesReference
   settings.IterNumb = 7;
   ASSERT_TRUE(SaveInvCfgfile(settings, Path(QStringLiteral("ref.cfg")), InvCfgEngineValues{true, 0.0}).isEmpty());
   const auto window = Open(file);
-  EXPECT_TRUE(confirmations_.contains(QStringLiteral("Load project configuration")));
+  EXPECT_TRUE(confirmations_.contains(QStringLiteral("Load project configuration\n") + Path(QStringLiteral("ref.cfg"))));
   EXPECT_EQ(window->project.IterNumb, 7);
   EXPECT_TRUE(window->EngineConfig.UseReference);
   EXPECT_TRUE(window->ForwardEngine.UseReference);
@@ -239,7 +241,15 @@ TEST_F(MainFormProjectTest, UndoOfAMeshChangeKeepsBothFieldModesModels) {
 
   view.FDepthMenu->actions().at(5)->trigger();  // "Thin mesh"
   ASSERT_EQ(view.FRowHigh, 3);
-  window->SpeedButton8->trigger();  // "UnDo"
+  // The platform's undo key (Ctrl+Z) is the tool bar's "UnDo" and no
+  // other command.
+  QList<QAction*> undoKeys;
+  for (QAction* action : window->findChildren<QAction*>()) {
+    if (action->shortcut() == QKeySequence(QKeySequence::Undo)) undoKeys << action;
+  }
+  ASSERT_EQ(undoKeys, QList<QAction*>{window->SpeedButton8});
+  EXPECT_TRUE(window->SpeedButton8->toolTip().contains(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+  undoKeys.constFirst()->trigger();
   EXPECT_EQ(view.FRowHigh, 1);
   EXPECT_EQ(view.FOtherValues, gravity);
   EXPECT_EQ(view.FOtherLimits, gravityLimits);
@@ -322,7 +332,7 @@ TEST_F(MainFormProjectTest, SavedProjectReopensWithTheSameObservationsAndModel) 
   EXPECT_TRUE(offeredFilters_[0].startsWith(QStringLiteral("Project file [*.igm]")));
 
   const auto reopened = Open(Path(QStringLiteral("saved.igm")));
-  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration")});
+  EXPECT_EQ(confirmations_, QStringList{QStringLiteral("Load project configuration\n") + Path(QStringLiteral("saved.cfg"))});
   for (int mode : {kMagneticMode, kGravityMode}) {
     const tdata& before = window->project.ModeData(mode);
     const tdata& after = reopened->project.ModeData(mode);
@@ -481,6 +491,13 @@ TEST_F(MainFormProjectTest, StatusPanelsShowTheirLongestTextsWhole) {
   EXPECT_TRUE(window->StatusText(1).endsWith(QStringLiteral("cellZ:2")));
   EXPECT_TRUE(fits(1));
   EXPECT_TRUE(fits(3));
+  // The run texts at the window's own width, and one longer than any run
+  // writes: the run panel widens with them too.
+  for (const QString& run : {QStringLiteral("Smoothing factor optimize Iter 6 RMS 0.35"),
+                             QStringLiteral("Smoothing factor optimize Iter 1234 RMS 123456789.12")}) {
+    window->SetStatusText(TMainForm::kStatusPanelCount - 1, run);
+    EXPECT_TRUE(fits(TMainForm::kStatusPanelCount - 1)) << run.toStdString();
+  }
 }
 
 TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {

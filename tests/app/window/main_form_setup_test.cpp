@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -74,7 +75,10 @@ class MainFormSetupTest : public ::testing::Test {
       }
     });
     window->setConfirmation([](QWidget*, const QString&) { return false; });
-    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    window->setQuestion([this](QWidget*, const QString& text) {
+      questions_ << text;
+      return questionAnswer_;
+    });
     window->setSaveChooser([this](QWidget*, const QStringList&, int& index) {
       index = 1;
       return chosenFile_;
@@ -94,6 +98,8 @@ class MainFormSetupTest : public ::testing::Test {
   QStringList shown_;
   std::function<void(QDialog&)> answer_;
   QString chosenFile_;
+  QStringList questions_;
+  QMessageBox::StandardButton questionAnswer_ = QMessageBox::No;
 };
 
 TEST_F(MainFormSetupTest, SurveyGivesAHundredStationsPerFieldAtTheSensorHeights) {
@@ -161,6 +167,34 @@ TEST_F(MainFormSetupTest, CancelledSurveyLeavesTheOpenProjectWhole) {
   }
 }
 
+TEST_F(MainFormSetupTest, SurveyOverAComputedProjectAsksToSaveItFirst) {
+  const QString file = Write(QStringLiteral("both.igm"), kBothFields);
+  const auto window = Window(file);
+  ASSERT_TRUE(window->project.ProjectReady);
+  answer_ = ApplyBoth;
+  const QStringList survey{QStringLiteral("Observation settings"), QStringLiteral("Mesh constructor")};
+
+  questionAnswer_ = QMessageBox::Cancel;
+  window->SpeedButton1->trigger();
+  EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes to project?")});
+  EXPECT_TRUE(shown_.isEmpty()) << "cancelled before any dialog";
+  EXPECT_EQ(window->project.CurrentFile, file);
+
+  // Yes, and the save dialog cancelled: nothing saved, nothing replaced.
+  questionAnswer_ = QMessageBox::Yes;
+  window->SpeedButton1->trigger();
+  EXPECT_TRUE(shown_.isEmpty());
+  EXPECT_EQ(window->project.CurrentFile, file);
+
+  // Yes with a name: the project is saved, then the survey replaces it.
+  chosenFile_ = Path(QStringLiteral("kept.igm"));
+  window->SpeedButton1->trigger();
+  EXPECT_TRUE(QFileInfo::exists(chosenFile_));
+  EXPECT_EQ(shown_, survey);
+  EXPECT_EQ(window->project.MagData.size(), 100u);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainFormSetupTest, ModeButtonsAlwaysShowTheActiveMode) {
   const QString both = Write(QStringLiteral("both.igm"), kBothFields);
   const auto window = Window(both);
@@ -199,6 +233,55 @@ TEST_F(MainFormSetupTest, ProjectWithoutConfigurationAsksForTheObservationSettin
   // The load also put the file on top of the recent list.
   ASSERT_FALSE(window->Recent1->actions().isEmpty());
   EXPECT_EQ(window->Recent1->actions().constFirst()->text(), file);
+}
+
+TEST_F(MainFormSetupTest, RecentFilesHoldCanonicalNamesThatOpenFromAnyWorkingFolder) {
+  QDir().mkpath(Path(QStringLiteral("projects/sub")));
+  Write(QStringLiteral("projects/g.igm"), kGravityOneRow);
+  const QString canonical = QFileInfo(Path(QStringLiteral("projects/g.igm"))).canonicalFilePath();
+  const QString before = QDir::currentPath();
+  struct Restore {
+    QString folder;
+    ~Restore() { QDir::setCurrent(folder); }
+  } restore{before};
+  // Opened by a relative name with a detour, as a command line gives it.
+  ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("projects/sub"))));
+  const auto window = Window(QStringLiteral("../sub/../g.igm"));
+  ASSERT_FALSE(window->Recent1->actions().isEmpty());
+  QAction* entry = window->Recent1->actions().constFirst();
+  EXPECT_EQ(entry->text(), canonical);
+  // The same file by another name is not listed twice.
+  window->LoadProject(Path(QStringLiteral("projects/./g.igm")));
+  EXPECT_EQ(window->FileMenuOpens1->Slots().count(canonical), 1);
+
+  // From another folder the entry still opens the project.
+  ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+  window->project = Project();
+  window->Recent1->actions().constFirst()->trigger();
+  EXPECT_TRUE(window->project.HasGrav);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, FileDialogsStartWhereTheProjectLiesThenWhereTheUserLastWas) {
+  QDir().mkpath(Path(QStringLiteral("projects")));
+  QDir().mkpath(Path(QStringLiteral("curves")));
+  const QString file = Write(QStringLiteral("projects/g.igm"), kGravityOneRow);
+  const QString curve = Write(QStringLiteral("curves/c.dat"), "0 1\n100 2\n");
+  const auto window = Window(file);  // opened from the command line
+  QStringList offered;
+  window->setFileChooser([&offered](QWidget*, const QString& initial) {
+    offered << initial;
+    return QString();
+  });
+  window->ImportFileChooser = [&offered, &curve](QWidget*, const QString& initial) {
+    offered << initial;
+    return curve;
+  };
+  window->SpeedButton2->trigger();
+  FindAction(*window, QStringLiteral("Importdata1"))->trigger();
+  window->SpeedButton2->trigger();
+  EXPECT_EQ(offered, (QStringList{Path(QStringLiteral("projects")), Path(QStringLiteral("projects")),
+                                  Path(QStringLiteral("curves"))}));
 }
 
 TEST_F(MainFormSetupTest, MeshConstructorStartsFromTheMeshAndSetsTheGeometryChanged) {
@@ -260,7 +343,7 @@ TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedVal
     setup->abcPicBtn2Click();
   };
   window->SpeedButton4->trigger();
-  EXPECT_EQ(window->project.InversionStyle, 5);
+  EXPECT_EQ(window->project.InversionStyle, TInversionStyle::Objects);
   EXPECT_EQ(routed, 1);
   EXPECT_DOUBLE_EQ(window->project.DampingFac, 0.1);
   EXPECT_TRUE(window->TModelSection2d1->FShowMesh);

@@ -135,7 +135,7 @@ TEST_F(MainFormTest, StoredValuesAreTakenAtStart) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
   TMainForm& window = *madeWindow;
   EXPECT_EQ(window.project.MinRMS, 0.02);
-  EXPECT_EQ(window.project.InversionStyle, 4);
+  EXPECT_EQ(window.project.InversionStyle, TInversionStyle::Focused);
   EXPECT_EQ(window.project.Ex[0], 0.1);
   EXPECT_EQ(window.project.Ex[1], 0.7);
   EXPECT_EQ(window.LastPath, QStringLiteral("/data/line 7.igm"));

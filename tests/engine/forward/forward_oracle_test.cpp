@@ -170,7 +170,7 @@ TEST(ForwardOracle, FinePolygonIsTheHorizontalCylinder) {
   for (const Direction& d : kDirections) {
     for (int mode : {kMagneticMode, kGravityMode}) {
       Forward f;
-      f.InversionStyle = kObjectsStyle;
+      f.InversionStyle = TInversionStyle::Objects;
       f.FieldMode = mode;
       f.FieldGeometry = {d.inclination, d.declination, d.azimuth, 50000};
       f.Bodies = tbodies{cylinder};

@@ -23,7 +23,7 @@ tbody Rectangle(double left, double right, double top, double bottom, double val
 Forward ObjectsForward(int mode, const TFieldGeometry& geometry, tbodies bodies,
                        arofdoubleM x, arofdoubleM depth) {
   Forward f;
-  f.InversionStyle = kObjectsStyle;
+  f.InversionStyle = TInversionStyle::Objects;
   f.FieldMode = mode;
   f.FieldGeometry = geometry;
   f.Bodies = std::move(bodies);

@@ -58,7 +58,7 @@ TEST(VertexDerivKernels, AgreeWithCentralDifferencesOfTheEdgeTerm) {
 // A body under seven stations, one of them below its top.
 Forward Survey(int mode) {
   Forward f;
-  f.InversionStyle = kObjectsStyle;
+  f.InversionStyle = TInversionStyle::Objects;
   f.FieldMode = mode;
   f.FieldGeometry = kGeometry;
   for (double x = -150; x <= 150; x += 50) {

@@ -24,13 +24,14 @@ const char* const kStyleNames[] = {"Smoothness constrained", "Occam", "Marquardt
 double DataMisfit(MeshInversion& engine) { return engine.CalcObjective(false); }
 
 TEST(MeshInversionRun, EveryStyleLowersTheMisfit) {
-  for (int style = 0; style <= MeshInversion::kFocusedStyle; ++style) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Occam, TInversionStyle::Marquardt,
+                                      TInversionStyle::Blocks, TInversionStyle::Focused}) {
     for (const int mode : {kMagneticMode, kGravityMode}) {
       for (const Relief relief : {Relief::Flat, Relief::Sloping}) {
         RecordingHost host;
         MeshInversion engine(host);
         testing::SetUp(engine, Problem{mode, relief, style});
-        if (style == MeshInversion::kBlocksStyle) {
+        if (style == TInversionStyle::Blocks) {
           // Blocks are cells of equal value: give the start model some.
           for (int c = 0; c < testing::kColumns; ++c) engine.Model[c][2] = 0.001 * (c / 3 + 1);
           arofdoubleM field;
@@ -39,7 +40,7 @@ TEST(MeshInversionRun, EveryStyleLowersTheMisfit) {
         engine.MaxIterations = 2;
         const double before = DataMisfit(engine);
         engine.RunMeshInversion();
-        const std::string what = std::string(kStyleNames[style]) + (mode == 0 ? ", magnetic" : ", gravity") +
+        const std::string what = std::string(kStyleNames[StyleNumber(style)]) + (mode == 0 ? ", magnetic" : ", gravity") +
                                  (relief == Relief::Flat ? ", flat" : ", sloping");
         EXPECT_LT(DataMisfit(engine), 0.5 * before) << what;
         EXPECT_EQ(engine.Iteration, 2) << what;
@@ -56,13 +57,13 @@ TEST(MeshInversionRun, EveryStyleLowersTheMisfit) {
 }
 
 TEST(MeshInversionRun, StatusTextsOfOneIteration) {
-  for (const int style : {MeshInversion::kOccamStyle, MeshInversion::kMarquardtStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Occam, TInversionStyle::Marquardt}) {
     RecordingHost host;
     MeshInversion engine(host);
     testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, style});
     engine.RunMeshInversion();
     std::vector<std::string> expected;
-    if (style == MeshInversion::kOccamStyle) expected.push_back("Constructing flatness filter");
+    if (style == TInversionStyle::Occam) expected.push_back("Constructing flatness filter");
     const std::string rms = FloatToStrAuto(1, true, engine.CurrentRMS);
     for (const std::string text : {"Sensitivity matrix calculation", "Iteration 1", "Smoothing factor optimize Iter 1 RMS *",
                                    "Length-step calculation Iter 1 RMS *"}) {
@@ -70,14 +71,14 @@ TEST(MeshInversionRun, StatusTextsOfOneIteration) {
     }
     expected.push_back("Done... Iter 1 RMS " + rms);
     expected.push_back("");
-    EXPECT_EQ(host.texts, expected) << kStyleNames[style];
+    EXPECT_EQ(host.texts, expected) << kStyleNames[StyleNumber(style)];
   }
 }
 
 TEST(MeshInversionRun, LaterIterationsShowThePreviousMisfit) {
   RecordingHost host;
   MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kSmoothnessStyle});
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, TInversionStyle::Smoothness});
   std::vector<std::string> misfits;
   host.onShowResult = [&] { misfits.push_back(FloatToStrAuto(1, true, engine.CurrentRMS)); };
   engine.MaxIterations = 2;
@@ -94,7 +95,7 @@ std::vector<std::string> DoneTexts(const RecordingHost& host) { return host.Text
 TEST(MeshInversionRun, IterationRuleEndsAfterTheLimit) {
   RecordingHost host;
   MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Marquardt});
   engine.MaxIterations = 3;
   engine.UseRMS = true;
   engine.MinRMS = 1e-30;  // never reached
@@ -110,7 +111,7 @@ TEST(MeshInversionRun, MisfitRuleNeedsAMisfitBelowTheTarget) {
   double first = 0.0;
   {
     MeshInversion engine;
-    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kOccamStyle});
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Occam});
     engine.RunMeshInversion();
     first = engine.CurrentRMS;
   }
@@ -120,7 +121,7 @@ TEST(MeshInversionRun, MisfitRuleNeedsAMisfitBelowTheTarget) {
   };
   for (const Case c : {Case{std::nextafter(first, 1e300), 1}, Case{first, 2}}) {
     MeshInversion engine;
-    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kOccamStyle});
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Occam});
     engine.UseRMS = true;
     engine.MinRMS = c.target;
     engine.MaxIterations = 3;
@@ -132,7 +133,7 @@ TEST(MeshInversionRun, MisfitRuleNeedsAMisfitBelowTheTarget) {
 TEST(MeshInversionRun, WithBothRulesOffOnlyAStopRequestEndsTheRun) {
   RecordingHost host;
   MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kBlocksStyle});
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Blocks});
   engine.UseIterations = false;
   engine.UseRMS = false;
   host.onStatus = [&](std::string_view text) {
@@ -151,7 +152,7 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
     SCOPED_TRACE(stationStep);
     RecordingHost host;
     MeshInversion engine(host);
-    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle, stationStep});
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, TInversionStyle::Focused, stationStep});
     bool running = false;
     bool searching = false;
     host.onStatus = [&](std::string_view text) {
@@ -184,7 +185,7 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
 TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
   RecordingHost host;
   MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kOccamStyle});
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Occam});
   engine.FixedCells = ararofboolM(testing::kColumns, arofboolM(testing::kRows, 1));
   engine.UseRMS = true;
   engine.MinRMS = 0.1;
@@ -198,7 +199,7 @@ TEST(MeshInversionRun, EveryCellFixedEndsOnTheNotANumberMisfit) {
 
 TEST(MeshInversionRun, ResetsRowGroupsOfTheWrongLength) {
   MeshInversion engine;
-  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Marquardt});
   engine.RowGroups = Points{{3, 0}, {3, 0}};
   engine.RunMeshInversion();
   ASSERT_EQ(engine.RowGroups.Length(), testing::kRows);
@@ -209,7 +210,7 @@ TEST(MeshInversionRun, ResetsRowGroupsOfTheWrongLength) {
 TEST(MeshInversionRun, AnErrorFromTheHostEndsTheRunCleanly) {
   RecordingHost host;
   MeshInversion engine(host);
-  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+  testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Smoothness});
   engine.MaxIterations = 3;
   host.onShowResult = [&] {
     if (host.resultsShown == 2) throw std::runtime_error("window closed");
@@ -225,7 +226,7 @@ TEST(MeshInversionRun, AnErrorFromTheHostEndsTheRunCleanly) {
 
 TEST(MeshInversionRun, MismatchedArraysRaiseAnIndexErrorAndEndTheRun) {
   MeshInversion engine;
-  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kMarquardtStyle});
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Marquardt});
   engine.FixedCells.resize(3);
   EXPECT_THROW(engine.RunMeshInversion(), IndexError);
   EXPECT_FALSE(engine.InversionRunning);
@@ -248,7 +249,7 @@ TEST(MeshInversionBounds, GlobalBoundFirstThenTheCellLimitsInForce) {
 
 TEST(MeshInversionBounds, TheResultStaysWithinTheBounds) {
   MeshInversion engine;
-  testing::SetUp(engine, Problem{kGravityMode, Relief::Sloping, MeshInversion::kMarquardtStyle});
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Sloping, TInversionStyle::Marquardt});
   engine.UpperBound[kGravityMode] = 0.1;  // the true block is 0.3
   engine.LowerBound[kGravityMode] = -0.05;
   engine.CellLimits[0][4] = {0.02, 0.04};  // far from the block, where the fit wants about 0
@@ -269,7 +270,7 @@ TEST(MeshInversionBounds, TheResultStaysWithinTheBounds) {
 
 TEST(MeshInversionRun, SmoothnessAndOccamDifferFromOneStart) {
   ararofdoubleM models[2];
-  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Occam}) {
     MeshInversion engine;
     testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, style});
     engine.Model[0][0] = 0.02;  // a start model with roughness to regularise
@@ -277,7 +278,7 @@ TEST(MeshInversionRun, SmoothnessAndOccamDifferFromOneStart) {
     engine.CalcForward(true, field);
     engine.MaxIterations = 2;
     engine.RunMeshInversion();
-    models[style] = engine.Model;
+    models[StyleNumber(style)] = engine.Model;
   }
   EXPECT_NE(models[0], models[1]);
 }
@@ -288,7 +289,7 @@ TEST(MeshInversionRun, OneThreadAndManyGiveTheSameModel) {
   for (const int threads : {1, 8}) {
     MeshInversion engine;
     engine.ThreadCount = threads;
-    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, MeshInversion::kFocusedStyle});
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, TInversionStyle::Focused});
     engine.MaxIterations = 2;
     engine.RunMeshInversion();
     models[i++] = engine.Model;
@@ -300,7 +301,7 @@ TEST(MeshInversionRun, SearchingTogetherMatchesTenSeparateSolves) {
   // Each iteration's model and misfit with the samples solved together and
   // with each solved alone on the shifted matrix: a different lambda would
   // move the model by far more than rounding does.
-  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kMarquardtStyle, MeshInversion::kFocusedStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Marquardt, TInversionStyle::Focused}) {
     std::vector<ararofdoubleM> models[2];
     std::vector<double> misfits[2];
     for (const bool separately : {false, true}) {
@@ -315,10 +316,10 @@ TEST(MeshInversionRun, SearchingTogetherMatchesTenSeparateSolves) {
       };
       engine.RunMeshInversion();
     }
-    ASSERT_EQ(models[0].size(), 4u) << kStyleNames[style];
-    ASSERT_EQ(models[1].size(), 4u) << kStyleNames[style];
+    ASSERT_EQ(models[0].size(), 4u) << kStyleNames[StyleNumber(style)];
+    ASSERT_EQ(models[1].size(), 4u) << kStyleNames[StyleNumber(style)];
     for (std::size_t i = 1; i < 4; ++i) {
-      const std::string what = std::string(kStyleNames[style]) + ", iteration " + std::to_string(i);
+      const std::string what = std::string(kStyleNames[StyleNumber(style)]) + ", iteration " + std::to_string(i);
       EXPECT_NEAR(misfits[0][i], misfits[1][i], 1e-3 * misfits[1][i]) << what;
       for (int c = 0; c < testing::kColumns; ++c) {
         for (int r = 0; r < testing::kRows; ++r) {
@@ -336,7 +337,7 @@ TEST(MeshInversionRun, SearchingTogetherMatchesTenSeparateSolves) {
 // models within the solver's tolerance; the direct solves, like the rest,
 // do not depend on the thread count.
 TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
-  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kMarquardtStyle, MeshInversion::kFocusedStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Marquardt, TInversionStyle::Focused}) {
     struct Run {
       int window, threads;
       ararofdoubleM model;
@@ -353,10 +354,10 @@ TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
       engine.MaxIterations = 2;
       host.onShowResult = [&] {
         if (engine.Iteration == 0) return;
-        EXPECT_GE(engine.SearchSamples.size(), 10u) << kStyleNames[style];
+        EXPECT_GE(engine.SearchSamples.size(), 10u) << kStyleNames[StyleNumber(style)];
         for (const SearchSample& sample : engine.SearchSamples) {
           const CGSummary& s = sample.Solve;
-          EXPECT_TRUE(s.End == CGEnd::Converged || s.SolvedDirectly) << kStyleNames[style] << " " << sample.Lambda;
+          EXPECT_TRUE(s.End == CGEnd::Converged || s.SolvedDirectly) << kStyleNames[StyleNumber(style)] << " " << sample.Lambda;
           if (s.SolvedDirectly) ++run.direct;
         }
       };
@@ -364,13 +365,13 @@ TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
       run.model = engine.Model;
       run.misfit = engine.CurrentRMS;
     }
-    EXPECT_GT(runs[1].direct, 10) << kStyleNames[style];
-    EXPECT_EQ(runs[1].model, runs[2].model) << kStyleNames[style];
-    EXPECT_NEAR(runs[1].misfit, runs[0].misfit, 1e-3 * runs[0].misfit) << kStyleNames[style];
+    EXPECT_GT(runs[1].direct, 10) << kStyleNames[StyleNumber(style)];
+    EXPECT_EQ(runs[1].model, runs[2].model) << kStyleNames[StyleNumber(style)];
+    EXPECT_NEAR(runs[1].misfit, runs[0].misfit, 1e-3 * runs[0].misfit) << kStyleNames[StyleNumber(style)];
     for (int c = 0; c < testing::kColumns; ++c) {
       for (int r = 0; r < testing::kRows; ++r) {
         EXPECT_NEAR(runs[1].model[c][r], runs[0].model[c][r], 1e-3 * testing::BlockValue(kMagneticMode))
-            << kStyleNames[style] << " " << c << " " << r;
+            << kStyleNames[StyleNumber(style)] << " " << c << " " << r;
       }
     }
   }
@@ -383,8 +384,8 @@ TEST(MeshInversionRun, EverySearchSampleIsConvergedOrSolvedDirectly) {
 // run unless the regularisation changes between iterations (the focused
 // style's weights follow the model).
 TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
-  for (const int style : {MeshInversion::kSmoothnessStyle, MeshInversion::kOccamStyle, MeshInversion::kMarquardtStyle,
-                          MeshInversion::kFocusedStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Occam, TInversionStyle::Marquardt,
+                          TInversionStyle::Focused}) {
     struct Run {
       bool dataSpace;
       int threads;
@@ -409,9 +410,9 @@ TEST(MeshInversionRun, SamplesSolvedInTheDataSpaceMatchTheConjugateGradients) {
       run.misfit = engine.CurrentRMS;
       run.builds = engine.Timings.DataSpaceBuilds;
     }
-    const char* name = kStyleNames[style];
+    const char* name = kStyleNames[StyleNumber(style)];
     EXPECT_EQ(runs[0].builds, 0) << name;
-    EXPECT_EQ(runs[1].builds, style == MeshInversion::kFocusedStyle ? 2 : 1) << name;
+    EXPECT_EQ(runs[1].builds, style == TInversionStyle::Focused ? 2 : 1) << name;
     EXPECT_EQ(runs[0].inDataSpace, 0) << name;
     EXPECT_GE(runs[1].inDataSpace, 20) << name;
     EXPECT_EQ(runs[1].model, runs[2].model) << name;
@@ -433,7 +434,7 @@ TEST(MeshInversionRun, StationsWithoutAnObservedValueAreNotFitted) {
   const double missing[] = {0.0, NoValue, std::nan("")};
   for (int i = 0; i < 3; ++i) {
     MeshInversion engine;
-    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Smoothness});
     if (i > 0) engine.ObsData[3] = missing[i];
     engine.MaxIterations = 2;
     engine.RunMeshInversion();

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/worker_pool.h"
+#include "engine/solvers/conjugate_gradients.h"
 #include "engine/inversion_fixture.h"
 #include "engine/recording_host.h"
+#include "engine/single_rows.h"
 
 namespace halvex {
 namespace {
@@ -17,6 +20,8 @@ namespace {
 using testing::Problem;
 using testing::RecordingHost;
 using testing::Relief;
+using testing::MatrixRows;
+using testing::VectorOf;
 
 // Parameters and links of a mesh of unit cells, every value 0, scale 1.
 void BuildUnitParameters(MeshInversion& engine, int columns, int rows, Points rowGroups = {},
@@ -52,7 +57,7 @@ arofdoubleM ModelTermOfUnitStep(MeshInversion& engine, int q) {
 
 TEST(MeshInversionModelTerm, IsASymmetricLaplacianOfTheLinks) {
   MeshInversion engine;
-  engine.InversionStyle = MeshInversion::kOccamStyle;
+  engine.InversionStyle = TInversionStyle::Occam;
   // Merged top row and an uneven flatness ratio give links of several weights.
   BuildUnitParameters(engine, 4, 3, Points{{2, 0}, {1, 1}, {1, 2}}, 2.0);
   const int P = engine.ParamCount();
@@ -102,7 +107,7 @@ TEST(MeshInversionModelTerm, FocusingWeights) {
   };
   for (const Case& c : cases) {
     MeshInversion engine;
-    engine.InversionStyle = MeshInversion::kFocusedStyle;
+    engine.InversionStyle = TInversionStyle::Focused;
     BuildUnitParameters(engine, 3, 3);
     engine.FilterKind = c.filterKind;
     engine.FieldMode = c.fieldMode;
@@ -118,7 +123,7 @@ TEST(MeshInversionModelTerm, FocusingWeights) {
 
 TEST(MeshInversionObjective, MeanSquaredResidualPlusModelTerm) {
   MeshInversion engine;
-  engine.InversionStyle = MeshInversion::kOccamStyle;
+  engine.InversionStyle = TInversionStyle::Occam;
   BuildUnitParameters(engine, 3, 3);
   engine.ObsData = {1.0, 3.0};
   engine.CalcData = {0.0, 0.0};
@@ -143,19 +148,34 @@ TEST(MeshInversionObjective, WithoutParametersTheModelTermIsNotANumber) {
   EXPECT_TRUE(std::isnan(engine.CalcObjective(true)));
 }
 
-DynArray<TSSEVector> MatrixRows(const std::vector<std::vector<float>>& a) {
-  DynArray<TSSEVector> rows(a.size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    rows[static_cast<std::ptrdiff_t>(i)].SetLength(static_cast<int>(a[i].size()));
-    for (std::size_t k = 0; k < a[i].size(); ++k) rows[static_cast<std::ptrdiff_t>(i)].SetItem(static_cast<int>(k), a[i][k]);
-  }
-  return rows;
+// The conjugate gradients as a run of this engine calls them: with its
+// host's message pump, its stop flag and its thread count.
+CGOptions EngineOptions(MeshInversion& engine, double tolerance, int maxIterations) {
+  CGOptions options;
+  options.Tolerance = tolerance;
+  options.MaxIterations = maxIterations;
+  options.ProcessMessages = [&engine] { engine.Host().ProcessMessages(); };
+  options.StopRequested = [&engine] { return engine.StopRequested; };
+  return options;
 }
 
-TSSEVector VectorOf(const std::vector<float>& v) {
-  TSSEVector out(static_cast<int>(v.size()));
-  for (std::size_t i = 0; i < v.size(); ++i) out.SetItem(static_cast<int>(i), v[i]);
-  return out;
+CGSummary EngineSolveCG(MeshInversion& engine, const DynArray<TSSEVector>& rows, int lastRow, const TSSEVector& b,
+                        double tolerance, int maxIterations, arofdoubleM& x) {
+  WorkerPool pool(engine.ThreadCount);
+  CGWorkspace work;
+  return SolveCG(rows, lastRow, b, EngineOptions(engine, tolerance, maxIterations), work, pool, x);
+}
+
+std::vector<CGSummary> EngineSolveCGBatch(MeshInversion& engine, const DynArray<TSSEVector>& rows,
+                                          const RegularisationRows& S, const arofdoubleM& lambdas,
+                                          const DynArray<TSSEVector>& b, double tolerance, int maxIterations,
+                                          ararofdoubleM& x, int stallWindow = 0, int budget = 0) {
+  CGOptions options = EngineOptions(engine, tolerance, maxIterations);
+  options.StallWindow = stallWindow;
+  options.Budget = budget;
+  WorkerPool pool(engine.ThreadCount);
+  CGBatchWorkspace work;
+  return SolveCGBatch(rows, S, lambdas, b, options, work, pool, x);
 }
 
 std::vector<std::vector<float>> Identity(int n) {
@@ -170,7 +190,7 @@ TEST(MeshInversionSolveCG, IdentityConvergesInOneStepAndPumpsMessages) {
   DynArray<TSSEVector> rows = MatrixRows(Identity(5));
   arofdoubleM x;
   const CGSummary summary =
-      engine.SolveCG(rows, 4, VectorOf({1, -2, 3, 0.5f, 7}), MeshInversion::kSolveTolerance, 10, x);
+      EngineSolveCG(engine, rows, 4, VectorOf({1, -2, 3, 0.5f, 7}), MeshInversion::kSolveTolerance, 10, x);
   EXPECT_EQ(summary.End, CGEnd::Converged);
   EXPECT_EQ(summary.Iterations, 1);
   EXPECT_EQ(x, (arofdoubleM{1, -2, 3, 0.5, 7}));
@@ -182,7 +202,7 @@ TEST(MeshInversionSolveCG, ZeroRightHandSideLeavesXAndPumpsNothing) {
   MeshInversion engine(host);
   DynArray<TSSEVector> rows = MatrixRows(Identity(3));
   arofdoubleM x = {7, 7};
-  EXPECT_EQ(engine.SolveCG(rows, 2, VectorOf({0, 0, 0}), 1e-13, 6, x).End, CGEnd::ZeroRightHandSide);
+  EXPECT_EQ(EngineSolveCG(engine, rows, 2, VectorOf({0, 0, 0}), 1e-13, 6, x).End, CGEnd::ZeroRightHandSide);
   EXPECT_EQ(x, (arofdoubleM{7, 7}));
   EXPECT_EQ(host.messagePumps, 0);
 }
@@ -207,7 +227,7 @@ TEST(MeshInversionSolveCG, NotANumberEndsTheSolve) {
     MeshInversion engine(host);
     DynArray<TSSEVector> rows = MatrixRows(c.a);
     arofdoubleM x;
-    const CGSummary summary = engine.SolveCG(rows, 2, VectorOf(c.b), 1e-13, 6, x);
+    const CGSummary summary = EngineSolveCG(engine, rows, 2, VectorOf(c.b), 1e-13, 6, x);
     EXPECT_EQ(summary.End, c.end) << c.what;
     ASSERT_EQ(x.size(), 3u) << c.what;
     if (c.zeroX) {
@@ -239,7 +259,7 @@ TEST(MeshInversionSolveCG, SolvesASymmetricPositiveDefiniteSystem) {
   MeshInversion engine;
   DynArray<TSSEVector> rows = MatrixRows(a);
   arofdoubleM x;
-  engine.SolveCG(rows, n - 1, VectorOf(b), 1e-13, 2 * n, x);
+  EngineSolveCG(engine, rows, n - 1, VectorOf(b), 1e-13, 2 * n, x);
   double residual = 0.0, norm = 0.0;
   for (int i = 0; i < n; ++i) {
     double ax = 0.0;
@@ -328,7 +348,7 @@ TEST(MeshInversionNormalMatrix, OneThreadAndManyGiveTheSameBits) {
     for (int p = 0; p < P; ++p) engine->NormalRows[p].Data()[p] += 1.0f;  // well-posed
     TSSEVector b(P);
     for (int p = 0; p < P; ++p) b.SetItem(p, static_cast<float>(std::cos(p)));
-    engine->SolveCG(engine->NormalRows, P - 1, b, 1e-13, 50, engine == &one ? xOne : xMany);
+    EngineSolveCG(*engine, engine->NormalRows, P - 1, b, 1e-13, 50, engine == &one ? xOne : xMany);
   }
   for (int p = 0; p < P; ++p) ASSERT_TRUE(SameBits(one.NormalRows[p], many.NormalRows[p])) << p;
   EXPECT_EQ(xOne, xMany);
@@ -420,9 +440,9 @@ struct BatchProblem {
   DynArray<TSSEVector> b;
 };
 
-BatchProblem SetUpBatch(MeshInversion& engine, int style, int columns = 30, int rows = 20) {
+BatchProblem SetUpBatch(MeshInversion& engine, TInversionStyle style, int columns = 30, int rows = 20) {
   engine.InversionStyle = style;
-  engine.UseModelTerm = style != MeshInversion::kMarquardtStyle;
+  engine.UseModelTerm = style != TInversionStyle::Marquardt;
   BuildUnitParameters(engine, columns, rows);
   SetSensitivities(engine, engine.ParamCount(), 30);
   engine.BuildNormalMatrix();
@@ -490,35 +510,35 @@ arofdoubleM SolveExactly(std::vector<std::vector<double>> m, const TSSEVector& b
 }
 
 TEST(MeshInversionSolveCGBatch, EachSystemAsIfSolvedAloneOnTheShiftedMatrix) {
-  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kOccamStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Marquardt, TInversionStyle::Occam}) {
     MeshInversion engine;
     const BatchProblem problem = SetUpBatch(engine, style, 20, 15);
     const RegularisationRows S = engine.BuildRegularisationRows();
-    ASSERT_EQ(S.Identity, style == MeshInversion::kMarquardtStyle);
+    ASSERT_EQ(S.Identity, style == TInversionStyle::Marquardt);
     const int limit = 2 * engine.ParamCount();
     ararofdoubleM x;
     const std::vector<CGSummary> batch =
-        engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, limit, x);
+        EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, limit, x);
     ASSERT_EQ(batch.size(), 10u);
     for (int k = 0; k < 10; ++k) {
       // Alone in a batch of one: the same bits and the same end.
       ararofdoubleM alone;
       DynArray<TSSEVector> b(1);
       b[0] = problem.b[k];
-      const CGSummary single = engine.SolveCGBatch(engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
+      const CGSummary single = EngineSolveCGBatch(engine, engine.NormalRows, S, arofdoubleM{problem.lambdas[k]}, b,
                                                    MeshInversion::kSolveTolerance, limit, alone)[0];
-      EXPECT_EQ(alone[0], x[k]) << style << " " << k;
-      EXPECT_EQ(single.End, batch[k].End) << style << " " << k;
-      EXPECT_EQ(single.Iterations, batch[k].Iterations) << style << " " << k;
+      EXPECT_EQ(alone[0], x[k]) << StyleNumber(style) << " " << k;
+      EXPECT_EQ(single.End, batch[k].End) << StyleNumber(style) << " " << k;
+      EXPECT_EQ(single.Iterations, batch[k].Iterations) << StyleNumber(style) << " " << k;
       // Against the exact solution, the batch does as well as a solve of
       // its own on the shifted matrix rounded to single precision, within
       // the scatter of single-precision solves of a system this ill-posed.
       const std::vector<std::vector<double>> shifted = ShiftedMatrix(engine.NormalRows, S, problem.lambdas[k]);
       DynArray<TSSEVector> rows = SingleRows(shifted);
       arofdoubleM own;
-      engine.SolveCG(rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
+      EngineSolveCG(engine, rows, engine.ParamCount() - 1, problem.b[k], MeshInversion::kSolveTolerance, limit, own);
       const arofdoubleM exact = SolveExactly(shifted, problem.b[k]);
-      EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << style << " " << k;
+      EXPECT_LT(RelativeDistance(x[k], exact), std::max(1e-5, 3.0 * RelativeDistance(own, exact))) << StyleNumber(style) << " " << k;
     }
   }
 }
@@ -546,14 +566,14 @@ double BackwardError(const std::vector<std::vector<double>>& m, const arofdouble
 // those systems up early, and the direct solve then returns a solution of
 // the double-precision system, which the stalled iterate is not.
 TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
-  for (const int style : {MeshInversion::kMarquardtStyle, MeshInversion::kSmoothnessStyle}) {
+  for (const TInversionStyle style : {TInversionStyle::Marquardt, TInversionStyle::Smoothness}) {
     MeshInversion engine;
     BatchProblem problem = SetUpBatch(engine, style, 20, 15);
     for (int k = 0; k < 10; ++k) problem.lambdas[k] = std::pow(10.0, -9.0 + 6.0 * k / 9.0);
     const int P = engine.ParamCount();
     const RegularisationRows S = engine.BuildRegularisationRows();
     ararofdoubleM x;
-    const std::vector<CGSummary> solves = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+    const std::vector<CGSummary> solves = EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b,
                                                               MeshInversion::kSolveTolerance, 2 * P, x, 50);
     const ExactNormalMatrix exact = ExactSums(engine.Jacobian, engine.DataWeights);
     int stalled = 0;
@@ -571,27 +591,27 @@ TEST(MeshInversionSolveCGBatch, StalledSystemsAreSolvedDirectly) {
       arofdoubleM b(static_cast<std::size_t>(P));
       for (int i = 0; i < P; ++i) b[i] = problem.b[k].Data()[i];
       arofdoubleM direct;
-      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << style << " " << k;
-      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << style << " " << k;
+      ASSERT_TRUE(engine.SolveDirectly(S, lambda, b, direct)) << StyleNumber(style) << " " << k;
+      EXPECT_LT(BackwardError(system, direct, b), 1e-14) << StyleNumber(style) << " " << k;
       if (solves[k].End != CGEnd::Stalled) continue;
       ++stalled;
-      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(solves[k]));
+      EXPECT_TRUE(NeedsDirectSolve(solves[k]));
       EXPECT_LT(solves[k].Iterations, 2 * P);
-      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << style << " " << k;
+      EXPECT_GT(BackwardError(system, x[k], b), 1e-10) << StyleNumber(style) << " " << k;
     }
-    EXPECT_GT(stalled, 0) << style;
+    EXPECT_GT(stalled, 0) << StyleNumber(style);
   }
 }
 
 TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
   MeshInversion engine;
-  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Occam);
   const RegularisationRows S = engine.BuildRegularisationRows();
   const int P = engine.ParamCount();
   ararofdoubleM free, budgeted;
   const std::vector<CGSummary> whole =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
-  const std::vector<CGSummary> cut = engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b,
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 2 * P, free);
+  const std::vector<CGSummary> cut = EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b,
                                                          MeshInversion::kSolveTolerance, 2 * P, budgeted, 0, 20);
   for (int k = 0; k < 10; ++k) {
     if (whole[k].Iterations <= 20) {
@@ -600,7 +620,7 @@ TEST(MeshInversionSolveCGBatch, ABudgetEndsTheSystemsStillRunning) {
     } else {
       EXPECT_EQ(cut[k].End, CGEnd::OverBudget) << k;
       EXPECT_EQ(cut[k].Iterations, 20) << k;
-      EXPECT_TRUE(MeshInversion::NeedsDirectSolve(cut[k])) << k;
+      EXPECT_TRUE(NeedsDirectSolve(cut[k])) << k;
     }
   }
 }
@@ -611,10 +631,10 @@ TEST(MeshInversionSolveCGBatch, OneThreadAndManyGiveTheSameBits) {
   for (const int i : {0, 1}) {
     MeshInversion engine;
     engine.ThreadCount = i == 0 ? 1 : 8;
-    const BatchProblem problem = SetUpBatch(engine, MeshInversion::kFocusedStyle);
+    const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Focused);
     engine.FocusThreshold = {0.1, 0.1};
     engine.Parameters.ParamValues[17] = 0.3;  // uneven focusing weights
-    summaries[i] = engine.SolveCGBatch(engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
+    summaries[i] = EngineSolveCGBatch(engine, engine.NormalRows, engine.BuildRegularisationRows(), problem.lambdas,
                                        problem.b, MeshInversion::kSolveTolerance, 1200, x[i]);
   }
   for (int k = 0; k < 10; ++k) {
@@ -632,7 +652,7 @@ TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
   DynArray<TSSEVector> b;
   for (const std::vector<float>& v : {std::vector<float>{2, -4, 6}, {0, 0, 0}, {1, nan, 1}}) b.push_back(VectorOf(v));
   ararofdoubleM x = {{}, {7, 7}, {}};
-  const std::vector<CGSummary> s = engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{2, 1, 1}, b, 1e-13, 6, x);
+  const std::vector<CGSummary> s = EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{2, 1, 1}, b, 1e-13, 6, x);
   EXPECT_EQ(s[0].End, CGEnd::Converged);
   EXPECT_EQ(s[0].Iterations, 1);
   EXPECT_EQ(x[0], (arofdoubleM{1, -2, 3}));
@@ -643,21 +663,21 @@ TEST(MeshInversionSolveCGBatch, EarlyExitsArePerSystem) {
   EXPECT_EQ(host.messagePumps, 1);
 
   // Nothing to solve: no pump. A not-a-number entry ends the solve.
-  engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[1]}, 1e-13, 6, x);
+  EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[1]}, 1e-13, 6, x);
   EXPECT_EQ(host.messagePumps, 1);
   rows[1].SetItem(1, nan);
-  EXPECT_EQ(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[0]}, 1e-13, 6, x)[0].End,
+  EXPECT_EQ(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{b[0]}, 1e-13, 6, x)[0].End,
             CGEnd::NotANumberResidual);
 }
 
 TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
   RecordingHost host;
   MeshInversion engine(host);
-  const BatchProblem problem = SetUpBatch(engine, MeshInversion::kOccamStyle);
+  const BatchProblem problem = SetUpBatch(engine, TInversionStyle::Occam);
   const RegularisationRows S = engine.BuildRegularisationRows();
   ararofdoubleM x;
   const std::vector<CGSummary> whole =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
   int longest = 0;
   for (const CGSummary& s : whole) longest = std::max(longest, s.Iterations);
   ASSERT_GT(host.messagePumps, 1);  // a long batch lets messages run before its end
@@ -665,7 +685,7 @@ TEST(MeshInversionSolveCGBatch, AStopRequestEndsTheBatchPromptly) {
   host.messagePumps = 0;
   host.onProcessMessages = [&] { engine.StopRequested = true; };
   const std::vector<CGSummary> stopped =
-      engine.SolveCGBatch(engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
+      EngineSolveCGBatch(engine, engine.NormalRows, S, problem.lambdas, problem.b, MeshInversion::kSolveTolerance, 1200, x);
   EXPECT_EQ(host.messagePumps, 1);  // no pump after the stop
   for (const CGSummary& s : stopped) {
     EXPECT_LT(s.Iterations, longest);
@@ -687,10 +707,10 @@ TEST(MeshInversionSolveCGBatch, MismatchedOperandsRaiseAnIndexError) {
   outOfRange.Column = {3};
   outOfRange.Entry = {-1};
   const DynArray<TSSEVector> three{VectorOf({1, 2, 3})};
-  EXPECT_THROW(engine.SolveCGBatch(rows, outOfRange, arofdoubleM{1}, three, 1e-13, 6, x), IndexError);
-  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{VectorOf({1, 2})}, 1e-13, 6, x),
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, outOfRange, arofdoubleM{1}, three, 1e-13, 6, x), IndexError);
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1}, DynArray<TSSEVector>{VectorOf({1, 2})}, 1e-13, 6, x),
                IndexError);
-  EXPECT_THROW(engine.SolveCGBatch(rows, RegularisationRows{}, arofdoubleM{1, 2}, three, 1e-13, 6, x), IndexError);
+  EXPECT_THROW(EngineSolveCGBatch(engine, rows, RegularisationRows{}, arofdoubleM{1, 2}, three, 1e-13, 6, x), IndexError);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ tbodies TrueBodies() { return {Rect(200, 40, 320, 120, 0.5), Rect(600, 80, 760, 
 tbodies StartBodies() { return {Rect(150, 70, 260, 130, 0.2), Rect(640, 50, 720, 150, -0.1)}; }
 
 void SetUpSurvey(MeshInversion& engine, int mode = kGravityMode) {
-  engine.InversionStyle = kObjectsStyle;
+  engine.InversionStyle = TInversionStyle::Objects;
   engine.FieldMode = mode;
   engine.FieldGeometry = {60.0, 0.0, 0.0, 50000.0};
   for (double x = 0; x <= 1000; x += 25) {

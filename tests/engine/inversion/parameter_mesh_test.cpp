@@ -117,7 +117,7 @@ class EqualValueBlocks : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(EqualValueBlocks, JoinTouchingCellsOfEqualValueToAThousandth) {
   const BlockCase& c = GetParam();
   ParameterMesh mesh = MeshFromRows(c.rows);
-  mesh.InversionStyle = ParameterMesh::kBlocksStyle;
+  mesh.InversionStyle = TInversionStyle::Blocks;
   Fix(mesh, c.fixed);
   mesh.BuildParameterMesh();
   EXPECT_EQ(CellGrid(mesh), c.expected);
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ParameterMesh, BlocksOfAMillionCellsFillWithoutRecursion) {
   ParameterMesh mesh = UnitMesh(1000, 1000, 2.5);
   mesh.Model[999][999] = 7.0;
-  mesh.InversionStyle = ParameterMesh::kBlocksStyle;
+  mesh.InversionStyle = TInversionStyle::Blocks;
   mesh.BuildParameterMesh();
   EXPECT_EQ(mesh.ParamCount, 2);
   EXPECT_EQ(mesh.ParamCells[0].Length(), 999999);

@@ -92,7 +92,7 @@ TEST(MeshInversionPhases, EachPhaseTextIsShownAndAStopThereEndsTheRun) {
   for (const std::string phase : {"Constructing flatness filter", "Sensitivity matrix calculation"}) {
     RecordingHost host;
     MeshInversion engine(host);
-    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, MeshInversion::kSmoothnessStyle});
+    testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Smoothness});
     std::string lastText;
     bool pumpedAfterPhase = false;
     host.onStatus = [&](std::string_view text) { lastText = text; };
@@ -113,7 +113,7 @@ TEST(MeshInversionPhases, RebuildingTheKernelInsideTheRunGivesTheSameModel) {
   ararofdoubleM models[2];
   for (const bool inside : {false, true}) {
     MeshInversion engine;
-    testing::SetUp(engine, Problem{kGravityMode, Relief::Sloping, MeshInversion::kFocusedStyle});
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Sloping, TInversionStyle::Focused});
     engine.MaxIterations = 2;
     if (inside) {
       engine.RebuildKernelAndRunMeshInversion();

@@ -1,5 +1,5 @@
 // The borehole logs drawn on the section.
-#include "app/window/carotage_logs.h"
+#include "app/overlays/carotage_logs.h"
 
 #include <QPainter>
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/window/cutting_wedges.h"
+#include "app/overlays/cutting_wedges.h"
 #include "chart/chart.h"
 
 namespace halvex {

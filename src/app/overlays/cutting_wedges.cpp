@@ -1,4 +1,4 @@
-#include "app/window/cutting_wedges.h"
+#include "app/overlays/cutting_wedges.h"
 
 #include <QPainter>
 #include <QRectF>

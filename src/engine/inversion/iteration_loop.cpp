@@ -1,0 +1,95 @@
+#include "engine/inversion/iteration_loop.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/base/checked_int.h"
+#include "engine/base/no_value.h"
+#include "engine/inversion/initial_lambda_range.h"
+#include "engine/inversion/mesh_inversion.h"
+#include "engine/numerics/smoothed_spline_scan.h"
+#include "engine/text/number_text.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kScanSteps = 25;
+// The step-length search scans from a half to one and a quarter of the
+// solved step.
+constexpr double kShortestStep = 0.5;
+constexpr double kLongestStep = 1.25;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void SetStatus(MeshInversion& run, const std::string& text) { run.Host().SetStatusText(text); }
+
+std::string IterText(const MeshInversion& run, const char* phase, double rms) {
+  return phase + std::to_string(run.Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
+}
+
+// One iteration; false when a stop check ended the run.
+bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors, double& prevRMS,
+                  double& lambdaLo, double& lambdaHi) {
+  run.Iteration = CheckedAdd(run.Iteration, 1);
+  SetStatus(run, "Iteration " + std::to_string(run.Iteration));
+  if (run.StopRequested) return false;
+  if (!steps.Linearise() || run.StopRequested) return false;
+  if (run.Iteration == 1) {
+    const LambdaRange range = InitialLambdaRange(
+        steps.Parameters(), [&steps](int p) { return steps.NormalDiagonal(p); }, factors.InitialRangeFactor);
+    lambdaLo = range.Lo;
+    lambdaHi = range.Hi;
+  }
+  steps.SaveSearchStart();
+  SetStatus(run, IterText(run, "Smoothing factor optimize Iter ", prevRMS));
+  double bestLn = 0.0;
+  steps.OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
+  if (run.StopRequested) return false;
+  const double bestLambda = std::exp(bestLn);
+  lambdaLo = factors.NextLowFactor * bestLambda;
+  lambdaHi = factors.NextHighFactor * bestLambda;
+  SetStatus(run, IterText(run, "Length-step calculation Iter ", prevRMS));
+  double bestAlpha = 0.0;
+  const double rms = steps.LineSearch(kShortestStep, kLongestStep, bestAlpha);
+  if (run.StopRequested) return false;
+  prevRMS = rms;
+  run.CurrentRMS = rms;
+  run.ShowInversionResult();
+  SetStatus(run, IterText(run, "Done... Iter ", run.CurrentRMS));
+  return true;
+}
+
+}  // namespace
+
+void RunIterationLoop(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors,
+                      int iterationLimit) {
+  double prevRMS = NoValue;
+  double lambdaLo = 0.0;
+  double lambdaHi = 0.0;
+  while (RunIteration(run, steps, factors, prevRMS, lambdaLo, lambdaHi)) {
+    if (run.UseRMS && !(run.CurrentRMS >= run.MinRMS)) return;  // a misfit that is not a number counts as below
+    if (run.UseIterations && run.Iteration >= iterationLimit) return;
+  }
+}
+
+double SearchSmoothedMinimum(MeshInversion& run, const SampledSearch& search, double Lo, double Hi,
+                             const std::function<double(double)>& Score, double& Best) {
+  Best = Lo;
+  const int n = search.Samples;
+  arofdoubleM x(static_cast<std::size_t>(n));
+  arofdoubleM y(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) x[i] = Lo + i * (Hi - Lo) / (n - 1);
+  for (int i = 0; i < n; ++i) {
+    if (run.StopRequested) return kNaN;
+    y[i] = std::log(Score(x[i]));
+    if (run.StopRequested) return kNaN;
+    run.Host().ProcessMessages();
+  }
+  const arofdoubleM smoothed = SmoothSamples(y);
+  for (int i = 0; i < search.PumpsAfterSampling; ++i) run.Host().ProcessMessages();
+  Best = SplineScanMinimum(x, smoothed, Lo, Hi, kScanSteps);
+  return Score(Best);
+}
+
+}  // namespace halvex

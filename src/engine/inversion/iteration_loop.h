@@ -1,0 +1,66 @@
+#pragma once
+// The iteration both inversions run, the mesh styles and the "Objects"
+// style alike: linearise about the current model, search the
+// regularisation lambda over a logarithmic range, search the step length,
+// show the result, and go on until a stop rule or a stop request. The two
+// differ only in what they linearise and solve, and in the factors of the
+// lambda range, which IterationFactors carries.
+//
+// The run state (Iteration, CurrentRMS, StopRequested, the stop rules, the
+// host and its status texts) is the MeshInversion's, for both.
+
+#include <functional>
+
+namespace halvex {
+
+class MeshInversion;
+
+struct IterationFactors {
+  // The first search spans up to this times the largest diagonal entry of
+  // the normal matrix (InitialLambdaRange).
+  double InitialRangeFactor = 0.0;
+  // Each later search spans from NextLowFactor to NextHighFactor times the
+  // lambda the search before chose.
+  double NextLowFactor = 0.0;
+  double NextHighFactor = 0.0;
+};
+
+// What an inversion does inside the shared iteration.
+class IterationSteps {
+ public:
+  virtual ~IterationSteps() = default;
+  virtual int Parameters() const = 0;
+  // Sensitivities and gradient about the current model; false when a stop
+  // check inside ended the iteration.
+  virtual bool Linearise() = 0;
+  // Entry (p, p) of the normal matrix, for the first lambda range.
+  virtual double NormalDiagonal(int p) const = 0;
+  // Keeps what the searches start from (model, parameters, gradient) and
+  // clears the step.
+  virtual void SaveSearchStart() = 0;
+  virtual double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) = 0;
+  virtual double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) = 0;
+};
+
+// The iterations of a run, until a stop rule holds (the iteration limit is
+// read by the caller at the start of the run) or a stop check ends it.
+void RunIterationLoop(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors,
+                      int iterationLimit);
+
+// The search both inversions make of the regularisation lambda (when
+// solved one sample at a time) and of the step length: Score at Samples
+// points spread evenly over [Lo, Hi], the logarithms of the scores
+// smoothed, the minimum of a spline through them taken over 26 points, and
+// Score again there, whose value is returned (Best receives the point).
+// The host's messages run after every sample and, with
+// PumpsAfterSampling, that many times more before the scan. A stop request
+// ends the search with a value that is not a number.
+struct SampledSearch {
+  int Samples = 0;
+  int PumpsAfterSampling = 0;
+};
+
+double SearchSmoothedMinimum(MeshInversion& run, const SampledSearch& search, double Lo, double Hi,
+                             const std::function<double(double)>& Score, double& Best);
+
+}  // namespace halvex
