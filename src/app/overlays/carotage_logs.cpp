@@ -196,8 +196,10 @@ void CarotageLogs::DrawPicture(carotagedata& log, TChart& chart, double lo, doub
   // axes' limits (the section keeps its depth and distance scales alike),
   // and a picture cut at the limits would start below the plot's top.
   const QRect plot = chart.ChartRect();
-  const auto [shownLeft, shownRight] = std::minmax({horizontal->CalcPosPoint(plot.left()), horizontal->CalcPosPoint(plot.right())});
-  const auto [shownTop, shownBottom] = std::minmax({vertical->CalcPosPoint(plot.top()), vertical->CalcPosPoint(plot.bottom())});
+  const auto [shownLeft, shownRight] =
+      std::minmax({horizontal->CalcPosPoint(plot.left()), horizontal->CalcPosPoint(plot.right())});
+  const auto [shownTop, shownBottom] =
+      std::minmax({vertical->CalcPosPoint(plot.top()), vertical->CalcPosPoint(plot.bottom())});
   const auto [xLow, xHigh] = std::minmax(log.TrackLeft, log.TrackRight);
   const double left = std::max(xLow, shownLeft);
   const double right = std::min(xHigh, shownRight);
