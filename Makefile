@@ -19,7 +19,7 @@ BUILD_TOOL = MAKEFLAGS= cmake --build $(BUILD) -j $(JOBS)
 # Real packages only: dpkg never reports a virtual one as installed.
 PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev \
             libgl-dev libgtest-dev libbenchmark-dev xauth locales \
-            pkg-config libopenblas-dev liblapacke-dev
+            pkg-config libopenblas-dev liblapacke-dev librsvg2-bin
 EXAMPLE := examples/demo.igm
 
 # Asks dpkg only when everything is there; installs what is missing and

@@ -49,33 +49,56 @@ void TToolPicture::Changed() const {
 
 void TToolPicture::PlayVector(QPainter& painter, const QRectF& target) const {
   const QRect source = vector_->Frame;
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
+  if (!raster) {
+    // Files, printers and recorded pictures get the shapes in their own
+    // units, with strokes of one screen pixel's width.
+    QTransform map;
+    map.translate(target.left(), target.top());
+    map.scale(target.width() / source.width(), target.height() / source.height());
+    map.translate(-source.left(), -source.top());
+    const QPaintDevice* device = painter.device();
+    const double width = device != nullptr && device->logicalDpiX() > 0 ? device->logicalDpiX() / 96.0 : 1.0;
+    vector_->PlayMapped(painter, map, width);
+    return;
+  }
   painter.save();
   painter.translate(target.topLeft());
   painter.scale(target.width() / source.width(), target.height() / source.height());
   painter.translate(-source.topLeft());
-  // On screen and in images shapes meet edge to edge; programs that
-  // smooth edges (SVG, PDF, printers) need the outlines.
-  const QPaintEngine* engine = painter.paintEngine();
-  const bool raster = engine != nullptr && engine->type() == QPaintEngine::Raster;
-  vector_->Play(painter, !raster);
+  // On screen and in images shapes meet edge to edge.
+  vector_->Play(painter, false);
   painter.restore();
+}
+
+void TToolPicture::DrawBitmap(QPainter& painter, const QRectF& target) const {
+  if (!transparent_) {
+    painter.drawImage(target, bitmap_);
+    return;
+  }
+  QImage masked = bitmap_.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = transparentColor_.rgb() & 0xFFFFFF;
+  for (int y = 0; y < masked.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
+    for (int x = 0; x < masked.width(); ++x) {
+      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+    }
+  }
+  painter.drawImage(target, masked);
 }
 
 void TToolPicture::Draw(QPainter& painter, const QRectF& target) const {
   if (!bitmap_.isNull()) {
-    if (!transparent_) {
-      painter.drawImage(target, bitmap_);
-      return;
-    }
-    QImage masked = bitmap_.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = transparentColor_.rgb() & 0xFFFFFF;
-    for (int y = 0; y < masked.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-      for (int x = 0; x < masked.width(); ++x) {
-        if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-      }
-    }
-    painter.drawImage(target, masked);
+    // Made smaller (a preview page), a picture's one-pixel lines would
+    // lose every other pixel row or column and break into dashes; averaged
+    // they stay whole. Made larger (a printer) cells keep their sharp edges.
+    painter.save();
+    const QRectF device = painter.transform().mapRect(target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          device.width() < bitmap_.width() || device.height() < bitmap_.height());
+    DrawBitmap(painter, target);
+    painter.restore();
     return;
   }
   if (vector_) {

@@ -52,6 +52,7 @@ class TToolPicture {
   // size it was last drawn at; only a new picture or a new place redraws it.
   mutable TRasterLayer vectorLayer_;
   void PlayVector(QPainter& painter, const QRectF& target) const;
+  void DrawBitmap(QPainter& painter, const QRectF& target) const;
   bool transparent_ = false;
   QColor transparentColor_ = Qt::white;
 };

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QScreen>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -19,6 +22,9 @@ namespace halvex {
 
 namespace {
 
+// Percent of the page around a chart previewed alone, as around the pair.
+constexpr QMarginsF kSingleChartMargins(10, 5, 10, 5);
+
 const QString kPictureFilters = QStringLiteral("Bitmap files (*.bmp);;PNG files (*.png)");
 
 // The chosen name with the extension of the chosen filter.
@@ -28,7 +34,30 @@ QString WithPictureExtension(const QString& name, bool png) {
   return base + (png ? QStringLiteral(".png") : QStringLiteral(".bmp"));
 }
 
+// Placed as the program's dialogs are: centred over the window it belongs
+// to (the owner may be a view inside it), and whole on that window's screen.
+void PlaceOverOwnerWindow(QDialog& preview) {
+  const QWidget* owner = preview.parentWidget();
+  if (owner == nullptr) return;
+  const QWidget* window = owner->window();
+  QSize size = preview.size();
+  QRect area;
+  if (const QScreen* screen = window->screen()) {
+    area = screen->availableGeometry();
+    size = size.boundedTo(area.size());
+    preview.resize(size);
+  }
+  QRect placed(QPoint(0, 0), size);
+  placed.moveCenter(window->frameGeometry().center());
+  if (!area.isEmpty()) {
+    placed.moveLeft(std::clamp(placed.left(), area.left(), area.right() - size.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), area.top(), area.bottom() - size.height() + 1));
+  }
+  preview.move(placed.topLeft());
+}
+
 void RunPreview(TChartPreview& preview, const std::function<void(QDialog&)>& runModal) {
+  PlaceOverOwnerWindow(preview);
   // Shown once and laid out before it goes modal, so the page has its
   // on-screen size from the start.
   preview.show();
@@ -124,6 +153,19 @@ void PreviewTwoCharts(QWidget* owner, TChart& top, TChart& bottom, const std::fu
 }
 
 void PreviewChart(QWidget* owner, TChart& chart, const std::function<void(QDialog&)>& runModal) {
+  // A view previewed alone fills the page: the margins the two-chart
+  // preview gave it (the page's lower half) are its own again afterwards.
+  struct KeptMargins {
+    TChart& chart;
+    QMarginsF margins;
+    bool proportional;
+    ~KeptMargins() {
+      chart.PrintMargins = margins;
+      chart.PrintProportional = proportional;
+    }
+  } kept{chart, chart.PrintMargins, chart.PrintProportional};
+  chart.PrintMargins = kSingleChartMargins;
+  chart.PrintProportional = true;
   TChartPreview preview(owner);
   preview.setWindowTitle(QStringLiteral("Print preview"));
   preview.DrawChart = DrawChartOnPage;

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QTransform>
+
+#include <vector>
 
 namespace halvex {
 
@@ -46,6 +50,30 @@ void TVectorDrawing::Play(QPainter& painter, bool outlinePolygons) const {
     const QPoint* points = points_.data() + shape.first;
     if (shape.filled) painter.drawPolygon(points, shape.count);
     else painter.drawPolyline(points, shape.count);
+  }
+  painter.restore();
+}
+
+void TVectorDrawing::PlayMapped(QPainter& painter, const QTransform& map, double lineWidth) const {
+  painter.save();
+  std::vector<QPointF> mapped;
+  bool filling = false;
+  QRgb current = 0;
+  bool any = false;
+  for (const Shape& shape : shapes_) {
+    if (!any || shape.filled != filling || shape.color != current) {
+      // Polygons get an outline in their own colour too: viewers smooth
+      // edges, which leaves seams between polygons that share one.
+      painter.setPen(QPen(QColor::fromRgb(shape.color), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.setBrush(shape.filled ? QBrush(QColor::fromRgb(shape.color)) : QBrush(Qt::NoBrush));
+      filling = shape.filled;
+      current = shape.color;
+      any = true;
+    }
+    mapped.resize(static_cast<std::size_t>(shape.count));
+    for (int i = 0; i < shape.count; ++i) mapped[static_cast<std::size_t>(i)] = map.map(QPointF(points_[static_cast<std::size_t>(shape.first + i)]));
+    if (shape.filled) painter.drawPolygon(mapped.data(), shape.count);
+    else painter.drawPolyline(mapped.data(), shape.count);
   }
   painter.restore();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QPainter;
+class QTransform;
 
 namespace halvex {
 
@@ -36,6 +37,11 @@ class TVectorDrawing {
   // that share an edge; OutlinePolygons closes them with a one-pixel outline
   // in each polygon's own colour.
   void Play(QPainter& painter, bool outlinePolygons) const;
+  // Plays the drawing with every point taken through Map into the
+  // painter's own units, lines and outlines LineWidth of those units wide.
+  // For files other programs show (SVG): no scale is left for a viewer to
+  // apply to the strokes, which many do not do alike for hairlines.
+  void PlayMapped(QPainter& painter, const QTransform& map, double lineWidth) const;
   // The drawing recorded as a picture, its bounding rectangle the frame.
   QPicture ToPicture(bool outlinePolygons) const;
 

@@ -94,15 +94,31 @@ TEST(AdjustMaxMin, MinDecSetsTheLinearZone) {
 TEST(AdjustMaxMin, ZoomedKeepsLimitsAndLinLogState) {
   AxisLimitFields a = LogAxis();
   AdjustMaxMin(a, {true, -500, 2000}, false);
-  a.Minimum = 10;  // a zoom into the positive part
+  // A zoom into the positive part fixes the limits, as a zoom rectangle does.
+  a.Automatic = a.AutomaticMinimum = a.AutomaticMaximum = false;
+  a.Minimum = 10;
   a.Maximum = 100;
   AdjustMaxMin(a, {true, -500, 2000}, true);
   EXPECT_TRUE(a.LinLogActive);
   EXPECT_NEAR(a.LinLogConstant, 1.0 / 9, 1e-15);
   EXPECT_EQ(a.IMinimum, 10);
   EXPECT_EQ(a.IMaximum, 100);
+  a.Automatic = a.AutomaticMinimum = a.AutomaticMaximum = true;
   AdjustMaxMin(a, {true, -500, 2000}, false);  // restored: decided anew
   EXPECT_EQ(a.IMinimum, -500);
+}
+
+// An axis the zoom left automatic (a chart following another's horizontal
+// zoom) follows its data on the zoomed chart too.
+TEST(AdjustMaxMin, AnAutomaticAxisOfAZoomedChartFollowsItsData) {
+  AxisLimitFields a;
+  a.Automatic = a.AutomaticMinimum = a.AutomaticMaximum = true;
+  a.Minimum = -140;
+  a.Maximum = 180;
+  AdjustMaxMin(a, {true, -0.6, 0.6}, true);
+  EXPECT_LE(a.IMinimum, -0.6);
+  EXPECT_GE(a.IMaximum, 0.6);
+  EXPECT_LT(a.IMaximum - a.IMinimum, 2);
 }
 
 TEST(AdjustMaxMin, FixedAndStoredLimits) {

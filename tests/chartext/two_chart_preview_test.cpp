@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <QAction>
 #include <QDialog>
 #include <QFile>
@@ -152,6 +154,35 @@ TEST_F(TwoCharts, PrintsThePageWithoutAPrinter) {
     EXPECT_TRUE(preview.PrintPage());
   });
   EXPECT_TRUE(Read(pdf).startsWith("%PDF"));
+}
+
+// A view previewed alone after the pair fills the page rather than its
+// lower band, and keeps the pair's margins for the next two-chart preview;
+// every preview stands over the window it belongs to.
+TEST_F(TwoCharts, AChartPreviewedAloneFillsThePageAndThePreviewStandsOverItsWindow) {
+  Preview([](TChartPreview&) {});
+  const QMarginsF pairMargins = bottom.PrintMargins;
+  QWidget window;
+  window.setGeometry(200, 150, 500, 400);
+  window.show();
+  bottom.setParent(&window);
+  QMarginsF alone;
+  QRect placed;
+  PreviewChart(&bottom, bottom, [&](QDialog& dialog) {
+    alone = bottom.PrintMargins;
+    placed = dialog.geometry();
+  });
+  EXPECT_LT(alone.top(), 20) << "the chart fills the page from near its top";
+  EXPECT_EQ(alone.top(), alone.bottom());
+  EXPECT_EQ(bottom.PrintMargins, pairMargins);
+  // Over the window (as near its centre as the screen allows), not in the
+  // screen's corner.
+  EXPECT_TRUE(placed.contains(window.frameGeometry().center())) << placed.x() << "," << placed.y();
+  const QRect screen = window.screen()->availableGeometry();
+  if (screen.width() >= 1200 && screen.height() >= 1000) {
+    EXPECT_LE((placed.center() - window.frameGeometry().center()).manhattanLength(), 4);
+  }
+  bottom.setParent(nullptr);
 }
 
 }  // namespace

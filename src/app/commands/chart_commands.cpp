@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 #include "app/commands/carotage_command.h"
@@ -98,9 +99,14 @@ void DrawCarotageOnViews(TMainForm& form) {
 bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
   CarotageLogs& logs = CarotageOf(form);
   QStringList problems;
-  logs.InstallCarotage(ReadWhileBusy([&form](const QString& text) { form.SetStatusText(kBusyStatusPanel, text); },
-                                     ReadingText(fileName),
-                                     [&fileName, &problems] { return ReadCarotageList(fileName, problems); }));
+  // Logs of millions of samples take a while: the read can be cancelled,
+  // and then the logs shown stay as they were.
+  std::optional<std::vector<carotagedata>> read = ReadCancellably(
+      &form, [&form](const QString& text) { form.SetStatusText(kBusyStatusPanel, text); }, ReadingText(fileName),
+      [&fileName, &problems](const std::atomic<bool>& stop) { return ReadCarotageList(fileName, problems, &stop); },
+      form.CancelOfferMs);
+  if (!read) return false;
+  logs.InstallCarotage(std::move(*read));
   if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
   if (logs.Carotage.empty()) return false;
   DrawCarotageOnViews(form);

@@ -49,6 +49,11 @@ bool ReadLogSettings(std::string_view line, carotagedata& log) {
   return std::isfinite(log.X) && std::isfinite(log.WidthPercent);
 }
 
+bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(std::memory_order_relaxed); }
+
+// A few milliseconds of parsing between two looks at the stop flag.
+constexpr std::size_t kLinesBetweenStopChecks = 4096;
+
 bool WidthInBounds(double widthPercent) { return std::fabs(widthPercent) <= kMaxWidthPercent; }
 
 QString ResolveLogPath(const QString& listFile, std::string_view line) {
@@ -59,7 +64,8 @@ QString ResolveLogPath(const QString& listFile, std::string_view line) {
 
 }  // namespace
 
-std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList& problems) {
+std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList& problems,
+                                           const std::atomic<bool>* stop) {
   std::vector<carotagedata> logs;
   if (!QFileInfo(fileName).isReadable()) {
     problems << QStringLiteral("%1: the file cannot be read.").arg(QDir::toNativeSeparators(fileName));
@@ -69,6 +75,7 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
   // Blank lines at the end are no further log.
   while (!lines.empty() && Local8Bit(lines.back()).trimmed().isEmpty()) lines.pop_back();
   for (std::size_t first = 0; first < lines.size(); first += 3) {
+    if (Stopped(stop)) return logs;
     carotagedata log;
     log.Path = ResolveLogPath(fileName, lines[first]);
     if (first + 2 >= lines.size()) {
@@ -92,17 +99,19 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
       problems << Where(fileName, first) + QStringLiteral("the log file %1 does not exist.").arg(QDir::toNativeSeparators(log.Path));
       continue;
     }
-    if (ReadCarotageSamples(log, problems)) logs.push_back(std::move(log));
+    if (ReadCarotageSamples(log, problems, stop)) logs.push_back(std::move(log));
   }
+  if (Stopped(stop)) return logs;
   CentreCarotageGroups(logs);
   return logs;
 }
 
-bool ReadCarotageSamples(carotagedata& log, QStringList& problems) {
+bool ReadCarotageSamples(carotagedata& log, QStringList& problems, const std::atomic<bool>* stop) {
   const TextLines lines = ReadTextLines(log.Path);
   int color = -1;
   int pattern = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % kLinesBetweenStopChecks == 0 && Stopped(stop)) return false;
     // Depth, value, colour and pattern: what follows is not read.
     const arofdoubleM n = LeadingNumbers(lines[i], 4);
     // Headers, blank lines and notes with a single number hold no sample.
@@ -158,6 +167,7 @@ bool ReadCarotageSamples(carotagedata& log, QStringList& problems) {
 void CentreCarotageGroups(std::vector<carotagedata>& logs) {
   for (carotagedata& log : logs) {
     arofdoubleM values;
+    values.reserve(log.Samples.size());
     for (const TComplexD& s : log.Samples) values.push_back(s.im);
     log.Centre = RobustCentre(values);
   }

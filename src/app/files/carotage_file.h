@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -43,12 +44,14 @@ struct carotagedata {
 // The logs of the list file, their samples read, centred and shifted.
 // Every damaged group or log is left out with a line in Problems naming
 // the file and the line; the others are kept. Log paths are taken relative
-// to the list file's folder.
-std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList& problems);
+// to the list file's folder. Once Stop is set the read ends early with
+// what it has (the caller then drops it).
+std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList& problems,
+                                           const std::atomic<bool>* stop = nullptr);
 
 // Reads the samples of Log from its file; false (with a line in Problems)
-// when the log cannot be drawn from them.
-bool ReadCarotageSamples(carotagedata& log, QStringList& problems);
+// when the log cannot be drawn from them, or when Stop was set.
+bool ReadCarotageSamples(carotagedata& log, QStringList& problems, const std::atomic<bool>* stop = nullptr);
 
 // Centre of every log, then the logs of range modes 1 and 2 shifted so that
 // each group shares the mean of its centres.

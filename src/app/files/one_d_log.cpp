@@ -27,9 +27,11 @@ double Tolerance(Layer layer) {
   return kDepthPrecision * std::max({std::abs(layer.top), std::abs(layer.bottom), 1.0});
 }
 
-void Widen(LayerMean& m, double value) {
-  m.Low = std::min(m.Low, value);
-  m.High = std::max(m.High, value);
+// The first value sets the range: the start values 1e19 and -1e19 are no
+// bound, and a larger value must not be cut down to them.
+void Widen(LayerMean& m, double value, bool first) {
+  m.Low = first ? value : std::min(m.Low, value);
+  m.High = first ? value : std::max(m.High, value);
 }
 
 // A layer of no thickness (a zero-height row) takes the value of the log at
@@ -53,7 +55,7 @@ LayerMean MeanOverLayer(const std::vector<LogInterval>& log, Layer layer) {
   const double tol = Tolerance(layer);
   if (layer.bottom - layer.top <= tol) {
     if (const LogInterval* r = IntervalAtDepth(log, layer.top, tol)) {
-      Widen(m, r->Value);
+      Widen(m, r->Value, true);
       m.Mean = r->Value;
       m.Defined = std::isfinite(m.Mean);
     }
@@ -66,7 +68,7 @@ LayerMean MeanOverLayer(const std::vector<LogInterval>& log, Layer layer) {
     const double part = std::min(r.Bottom, layer.bottom) - std::max(r.Top, layer.top);
     if (!(part > tol)) continue;
     if (thickness > 0.0 && r.Value != m.Low) oneValue = false;
-    Widen(m, r.Value);
+    Widen(m, r.Value, thickness == 0.0);
     thickness += part;
     harmonic += part / r.Value;
   }

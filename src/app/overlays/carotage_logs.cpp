@@ -102,8 +102,11 @@ void CarotageLogs::CreateCarotageSeries() {
     series->SeriesColor = log.Color;
     series->ShowInLegend = false;
     // A track reaching past the profile's ends must not widen the section's
-    // axis away from the data chart's.
+    // axis away from the data chart's, nor a log deeper than the model (or
+    // in other units) stretch its depth axis: logs are drawn on the
+    // section's ranges and clipped to its plot.
     series->ExcludeAutoX = true;
+    series->ExcludeAutoY = true;
     series->NoSettingsMenu = true;
     series->Marks.Visible = log.Kind == 0;
     series->Marks.Style = TSeriesMarksStyle::Label;
@@ -189,12 +192,19 @@ void CarotageLogs::DrawPicture(carotagedata& log, TChart& chart, double lo, doub
   const TChartAxis* horizontal = log.Series->GetHorizAxis();
   const TChartAxis* vertical = log.Series->GetVertAxis();
   if (horizontal == nullptr || vertical == nullptr) return;
+  // What the plot shows is read at its edges: a view may show more than its
+  // axes' limits (the section keeps its depth and distance scales alike),
+  // and a picture cut at the limits would start below the plot's top.
+  const QRect plot = chart.ChartRect();
+  const auto [shownLeft, shownRight] =
+      std::minmax({horizontal->CalcPosPoint(plot.left()), horizontal->CalcPosPoint(plot.right())});
+  const auto [shownTop, shownBottom] =
+      std::minmax({vertical->CalcPosPoint(plot.top()), vertical->CalcPosPoint(plot.bottom())});
   const auto [xLow, xHigh] = std::minmax(log.TrackLeft, log.TrackRight);
-  const double left = std::max(xLow, std::min(horizontal->Scale().IMinimum, horizontal->Scale().IMaximum));
-  const double right = std::min(xHigh, std::max(horizontal->Scale().IMinimum, horizontal->Scale().IMaximum));
-  const double top = std::max(log.Samples[0].re + ground, std::min(vertical->Scale().IMinimum, vertical->Scale().IMaximum));
-  const double bottom =
-      std::min(log.Samples.back().re + ground, std::max(vertical->Scale().IMinimum, vertical->Scale().IMaximum));
+  const double left = std::max(xLow, shownLeft);
+  const double right = std::min(xHigh, shownRight);
+  const double top = std::max(log.Samples[0].re + ground, shownTop);
+  const double bottom = std::min(log.Samples.back().re + ground, shownBottom);
   if (!(left < right) || !(top < bottom)) return;
   log.Series->AddXY(left, top);
   log.Series->AddXY(right, bottom);

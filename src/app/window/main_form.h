@@ -130,6 +130,9 @@ class TMainForm : public QMainWindow {
   // true when the project was saved. Anything else keeps the window open
   // rather than lose the work.
   std::function<bool()> SaveData;
+  // How long a read that may take minutes (borehole logs) runs before it
+  // offers a Cancel button, in milliseconds; tests shorten it.
+  qint64 CancelOfferMs = 3000;
 
   // ---- The model section and the project's presentation
   // Runs a modal dialog; by default QDialog::exec.
@@ -186,6 +189,10 @@ class TMainForm : public QMainWindow {
   void UpdateBothDisplay();
   // Look carried between the model view and the contour view on a switch.
   void Copymodeltopseudo();
+  // View, just shown, takes the data chart's horizontal range.
+  void FollowDataChartRange(TChart& view);
+  // Empties the position and value read-outs of the status bar.
+  void ClearReadout();
   void Copypseudotomodel();
   // Toggles of the "Advanced" menu, run after the item changed its check.
   void Displayboth1Click();

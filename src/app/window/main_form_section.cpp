@@ -11,6 +11,7 @@
 
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
+#include "app/window/shared_bottom_axis.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/look_store.h"
 #include "chartext/series_settings_text.h"
@@ -164,6 +165,9 @@ void TMainForm::ModelSectionStatus() {
 
 void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {
   SetStatusText(1, Sender.FCursorText);
+  // The contour view names no cell: a cell's value from the block view
+  // would stand beside a point it does not belong to.
+  SetStatusText(3, QString());
 }
 
 void TMainForm::changechartmargin() {
@@ -192,11 +196,9 @@ void TMainForm::setbotaxis(TChart* Sender) {
     chart->update();
     return;
   }
-  const QString settings = AxisSettingsText(chart->BottomAxis());
-  ApplyAxisSettingsText(TModelSection2d1->BottomAxis(), settings, true);
-  TModelSection2d1->update();
+  FollowBottomRange(*chart, *TModelSection2d1);
   if (PseudoSection2d1 != nullptr) {
-    ApplyAxisSettingsText(PseudoSection2d1->BottomAxis(), settings, true);
+    FollowBottomRange(*chart, *PseudoSection2d1);
     // A logarithmic or LinLog axis bends the picture: it is recorded anew.
     PseudoSection2d1->ChartSettingsChanged();
     PseudoSection2d1->update();

@@ -123,11 +123,9 @@ void TMainForm::Newmodel2Click() {
     dialog.CheckBox1->setChecked(presets.Uniform);
   }
   dialog.FApplied = false;
+  // Loading the controls enables the profile's ends whenever the uniform
+  // mode shows, so the user can set them without unticking the box first.
   dialog.LoadControls();
-  // The new mesh spans the profile as it stands: loading the controls
-  // enables the ends in the uniform mode, so they are disabled after it.
-  dialog.Edit6->setEnabled(false);
-  dialog.Edit9->setEnabled(false);
   modalRunner_(dialog);
   if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
   // A new mesh is one more step on the undo ring, so "UnDo" brings back the

@@ -13,6 +13,7 @@
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
+#include "app/window/shared_bottom_axis.h"
 #include "app/window/view_transfer.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
@@ -94,11 +95,24 @@ void TMainForm::Copymodeltopseudo() { halvex::Copymodeltopseudo(*TModelSection2d
 
 void TMainForm::Copypseudotomodel() { halvex::Copypseudotomodel(*PseudoSection2d1, *TModelSection2d1); }
 
+void TMainForm::FollowDataChartRange(TChart& view) {
+  // The look carried across makes the axes automatic; the horizontal range
+  // is the data chart's, whatever changed it while the other view was shown.
+  if (TChart* chart = UpperChart()) FollowBottomRange(*chart, view);
+}
+
+void TMainForm::ClearReadout() {
+  // The read-outs named what lay under the pointer in the view now hidden.
+  SetStatusText(1, QString());
+  SetStatusText(3, QString());
+}
+
 void TMainForm::ShowModelView() {
   if (Holds(*PseudoSection2d1, TModelSection2d1->FProfileSeries)) {
     TModelSection2d1->AddSeries(PseudoSection2d1->TakeSeries(TModelSection2d1->FProfileSeries));
   }
   project.SectionView = 0;
+  ClearReadout();
   PseudoSection2d1->setVisible(false);
   TModelSection2d1->setVisible(true);
   abcBiSplit1Resize();
@@ -106,6 +120,7 @@ void TMainForm::ShowModelView() {
 
 void TMainForm::ShowContourView() {
   project.SectionView = 1;
+  ClearReadout();
   if (Holds(*TModelSection2d1, TModelSection2d1->FProfileSeries)) {
     PseudoSection2d1->AddSeries(TModelSection2d1->TakeSeries(TModelSection2d1->FProfileSeries));
   }
@@ -123,6 +138,7 @@ void TMainForm::Block1Click() {
   if (project.SectionView != 1) return;
   ShowModelView();
   Copypseudotomodel();
+  FollowDataChartRange(*TModelSection2d1);
   RefreshModelView();
   DrawCarotageOn(TModelSection2d1);
 }
@@ -137,6 +153,7 @@ void TMainForm::Smoothsection1Click() {
   if (project.SectionView != 1) return;
   ShowModelView();
   Copypseudotomodel();
+  FollowDataChartRange(*TModelSection2d1);
   TModelSection2d1->EnableSmoothRendering();
   RefreshModelView();
   DrawCarotageOn(TModelSection2d1);
@@ -146,6 +163,7 @@ void TMainForm::Contoursection1Click() {
   if (project.SectionView == 1) return;
   ShowContourView();
   Copymodeltopseudo();
+  FollowDataChartRange(*PseudoSection2d1);
   RefreshModelView();
   DrawCarotageOn(PseudoSection2d1);
 }

@@ -94,7 +94,10 @@ void SetLinLogConstant(AxisLimitFields& a) {
 }  // namespace
 
 void AdjustMaxMin(AxisLimitFields& a, const AxisDataRange& data, bool zoomed) {
-  if (zoomed) {
+  // A zoom or a pan fixes the limits of every axis it moves; an axis a
+  // zoom left automatic (one chart following another's horizontal zoom)
+  // still follows its data, so new values on it are shown whole.
+  if (zoomed && !(a.AutoMin() && a.AutoMax())) {
     a.IMinimum = a.Minimum;
     a.IMaximum = a.Maximum;
     return;

@@ -173,6 +173,12 @@ void TChartSeries::DrawMarks(QPainter& painter) {
     const int length = std::clamp(Marks.ArrowLength, -100000, 100000);
     QRect box = fm.boundingRect(text).adjusted(-2, -1, 2, 1);
     box.moveCenter(QPoint(anchor.x(), anchor.y() - length - box.height() / 2));
+    // The mark of a point inside the clipped plot stays whole: near the
+    // plot's top edge it moves down into the plot rather than lose its top.
+    if (painter.hasClipping()) {
+      const QRect clip = painter.clipBoundingRect().toAlignedRect();
+      if (clip.contains(anchor) && box.top() < clip.top()) box.moveTop(clip.top());
+    }
     if (length > 0 && Marks.Arrow.Draws()) {
       painter.setPen(Marks.Arrow.ToQPen());
       painter.drawLine(anchor, QPoint(anchor.x(), box.bottom()));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,39 +53,6 @@ double Extreme2D(const ararofdoubleM& values, double none, Better better) {
 
 bool Greater(double a, double b) { return a > b; }
 bool Less(double a, double b) { return a < b; }
-
-struct PassMean {
-  double mean = 0.0;
-  int count = 0;
-};
-
-PassMean MeanInUse(const arofdoubleM& values, const std::vector<bool>& inUse) {
-  PassMean pass;
-  double sum = 0.0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (inUse[i] && !IsNoValue(values.data()[i])) {
-      sum += values.data()[i];
-      ++pass.count;
-    }
-  }
-  if (pass.count > 0) pass.mean = sum / pass.count;
-  return pass;
-}
-
-// The first value in use farthest from Mean; none when all lie at distance 0.
-std::optional<std::size_t> FarthestInUse(const arofdoubleM& values,
-                                         const std::vector<bool>& inUse, double mean) {
-  std::optional<std::size_t> farthest;
-  double distance = 0.0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const double v = values.data()[i];
-    if (inUse[i] && !IsNoValue(v) && std::fabs(v - mean) > distance) {
-      distance = std::fabs(v - mean);
-      farthest = i;
-    }
-  }
-  return farthest;
-}
 
 }  // namespace
 
@@ -151,21 +117,6 @@ double MaxOfArray2D(const ararofdoubleM& values, int /*mode*/) {
 
 double MinOfArray2D(const ararofdoubleM& values, int /*mode*/) {
   return Extreme2D(values, kNoMinimum, Less);
-}
-
-double RobustCentre(const arofdoubleM& values) {
-  const int count = CountValues(values);
-  if (count == 0) return NoValue;
-  std::vector<bool> inUse(values.size(), true);
-  int dropsLeft = (count - 1) / 2;
-  while (true) {
-    const PassMean pass = MeanInUse(values, inUse);
-    if (pass.count < 2 || dropsLeft == 0) return pass.mean;
-    const std::optional<std::size_t> farthest = FarthestInUse(values, inUse, pass.mean);
-    if (!farthest) return pass.mean;
-    inUse[*farthest] = false;
-    --dropsLeft;
-  }
 }
 
 void SwapDouble(double& a, double& b) { std::swap(a, b); }

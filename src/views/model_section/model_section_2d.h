@@ -75,6 +75,8 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // ---- Pointer, status texts and keys
   void UpdateCursorShape();
   void BuildStatusText();
+  // BuildStatusText, then the owner is told.
+  void RefreshReadout();
   // Key is a desktop key code (37..40 arrows, 45 Insert, 46 Delete, 65..90
   // letters); the main window forwards its key presses here.
   void KeyDown(QObject* Sender, std::uint16_t& Key, Qt::KeyboardModifiers Shift);
@@ -223,6 +225,7 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
@@ -267,6 +270,11 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void DrawLockedNodeMarks(QPainter& Canvas);
   // Mouse steps (model_section_mouse.cpp).
   void TrackPointer(int X, int Y);
+  // The cell under the pointer that the status texts name; -1 for none,
+  // the cursor cell until the pointer is first tracked.
+  static constexpr int kReadoutFollowsCursor = -2;
+  int readoutIX_ = kReadoutFollowsCursor;
+  int readoutIZ_ = kReadoutFollowsCursor;
   bool FollowPointerToCell();
   bool PressOnModel(MouseButton Button, ShiftState Shift);
   bool PressNodeTool(ShiftState Shift);

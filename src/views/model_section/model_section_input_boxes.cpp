@@ -2,6 +2,8 @@
 // box comes back until its answer is acceptable; a text that is no number
 // simply brings it back.
 
+#include <QLocale>
+
 #include <algorithm>
 
 #include "engine/text/number_text.h"
@@ -20,6 +22,13 @@ double NumberOf(const QString& text) {
 }
 
 bool IsNumber(double v) { return v != NoValue; }
+
+// The shortest text that reads back as X.
+QString Exact(double x) { return QString::number(x, 'g', QLocale::FloatingPointShortest); }
+
+// A bottom deeper than the earth's radius is a unit mistake (millimetres
+// typed for metres); it would also squeeze the section to nothing.
+constexpr double kMaxSectionDepth = 1e7;
 
 }  // namespace
 
@@ -40,16 +49,25 @@ void TTModelSection2d::AskMaxDepth() {
   const int last = FZNodes.Length() - 1;
   if (last < 1) return;
   const double above = FZNodes[last - 1];
-  const QString prompt = QStringLiteral("Enter value >") + F(above);
+  // The bound is shown with every digit it has: rounded, it would promise
+  // depths the box then refuses (or hide ones it takes).
+  const QString bound = Exact(above);
+  const QString defaultText = F(FZNodes[last]);
+  QString prompt = QStringLiteral("Enter value >") + bound;
   double depth = 0.0;
   for (;;) {
-    QString answer = F(FZNodes[last]);
+    QString answer = defaultText;
     // Cancel ends the box without a change: the current depth is not always
     // acceptable (a last row of no height), so offering it back could ask
     // for ever.
     if (!InputBox(this, QStringLiteral("Set max depth"), prompt, answer)) return;
+    // The default text is the depth rounded for reading: taken untouched it
+    // keeps the depth as it is, as Cancel does.
+    if (answer == defaultText) return;
     depth = NumberOf(answer);
-    if (IsNumber(depth) && depth > above) break;
+    if (IsNumber(depth) && depth > above && depth <= kMaxSectionDepth) break;
+    // Asked again with the range the answer must lie in.
+    prompt = QStringLiteral("Enter value >%1 and <=%2").arg(bound, F(kMaxSectionDepth));
   }
   arofdoubleM nodes = FZNodes;
   nodes[last] = depth;

@@ -51,24 +51,39 @@ void TTModelSection2d::UpdateCursorShape() {
 
 void TTModelSection2d::BuildStatusText() {
   if (FCursorIX == -1 || FCursorIZ == -1) return;
-  FStatusPos = "X:" + F(FPointerX) + " Z:" + F(FPointerZ) + " cellX:" +
-               std::to_string(FCursorIX + 1) + " cellZ:" + std::to_string(FCursorIZ + 1);
-  // The value is read afresh: the cursor cell may have been edited, or
-  // set by a full redraw, since it was last drawn.
+  // The cursor cell's value is read afresh: the cell may have been edited,
+  // or set by a full redraw, since it was last drawn.
   if (CellInMesh(FCursorIX, FCursorIZ)) FCursorCellValue = CellValue(FCursorIX, FCursorIZ);
-  FStatusValue = "Value:" + F(FCursorCellValue);
-  if (CellInMesh(FCursorIX, FCursorIZ)) {
-    if (FSelected[FCursorIX][FCursorIZ]) FStatusValue += ", selected";
-    if (FFixed[FCursorIX][FCursorIZ]) FStatusValue += ", fixed ";
-    const TComplexD& limits = FLimits[FCursorIX][FCursorIZ];
+  // The read-out names the cell under the pointer now, or nothing: with
+  // "Zoom&Scroll" the cursor cell stays put, and beside the mesh the
+  // pointer's position is clamped onto the mesh's edge.
+  // Before the pointer was ever tracked it is the cursor cell.
+  const bool tracked = readoutIX_ != kReadoutFollowsCursor;
+  const int ix = tracked ? readoutIX_ : FCursorIX;
+  const int iz = tracked ? readoutIZ_ : FCursorIZ;
+  if (CellInMesh(ix, iz)) {
+    FStatusPos = "X:" + F(FPointerX) + " Z:" + F(FPointerZ) + " cellX:" + std::to_string(ix + 1) +
+                 " cellZ:" + std::to_string(iz + 1);
+    FStatusValue = "Value:" + F(CellValue(ix, iz));
+    if (FSelected[ix][iz]) FStatusValue += ", selected";
+    if (FFixed[ix][iz]) FStatusValue += ", fixed ";
+    const TComplexD& limits = FLimits[ix][iz];
     if (limits.re < limits.im) {
       FStatusValue += "(Min:" + F(limits.re) + ", Max:" + F(limits.im) + ")";
     }
+  } else {
+    FStatusPos.clear();
+    FStatusValue.clear();
   }
   if (!FPreviewMode) {
     const std::string name = ToolStatusName(FTool);
     if (!name.empty()) FStatusTool = name;
   }
+}
+
+void TTModelSection2d::RefreshReadout() {
+  BuildStatusText();
+  if (FOnStatusChange) FOnStatusChange();
 }
 
 void TTModelSection2d::MoveCursorTo(int IX, int IZ) {
@@ -152,8 +167,10 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
       DrawColorBarMarker(FCursorValue);
       break;
     default:
-      break;
+      return;
   }
+  // Insert, Delete, F and S change the cell the read-out may name.
+  RefreshReadout();
 }
 
 // ---- Cell edits

@@ -83,11 +83,26 @@ void TTModelSection2d::SetTool(std::uint8_t NewTool) {
 // ---- Pointer tracking
 
 void TTModelSection2d::TrackPointer(int X, int Y) {
-  FPointerX = std::clamp(PixelToX(X), FXMin, FXMax);
-  FPointerZ = std::clamp(PixelToZ(Y), FZTop, FZBottom);
+  const double x = PixelToX(X);
+  const double z = PixelToZ(Y);
+  FPointerX = std::clamp(x, FXMin, FXMax);
+  FPointerZ = std::clamp(z, FZTop, FZBottom);
   HitTest(X, Y);
-  BuildStatusText();
-  if (FOnStatusChange) FOnStatusChange();
+  // The read-out's cell is found at the pointer itself, not at the
+  // clamped position, so beside the mesh there is none.
+  int ix = -1;
+  int iz = -1;
+  const bool onMesh = x == FPointerX && z == FPointerZ && FindCellAt(ix, iz, x, z) && CellInMesh(ix, iz);
+  readoutIX_ = onMesh ? ix : -1;
+  readoutIZ_ = onMesh ? iz : -1;
+  RefreshReadout();
+}
+
+void TTModelSection2d::leaveEvent(QEvent* event) {
+  TChart::leaveEvent(event);
+  if (readoutIX_ == -1 && readoutIZ_ == -1) return;
+  readoutIX_ = readoutIZ_ = -1;
+  RefreshReadout();
 }
 
 // The cell under the pointer becomes the cursor cell; true when it changed.
@@ -263,12 +278,9 @@ void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, i
   if ((cursorMoved || cursorEdited) && CellInMesh(FCursorIX, FCursorIZ)) {
     DrawCursorCell(FCursorIX, FCursorIZ);
   }
-  if (cursorMoved) {
-    // The texts were built for the cell the pointer left; they name the
-    // cell under it now.
-    BuildStatusText();
-    if (FOnStatusChange) FOnStatusChange();
-  }
+  // The texts were built before the move's edit: they show the value the
+  // cell has now.
+  if (cursorMoved || cursorEdited) RefreshReadout();
 }
 
 // True when the cursor cell was edited (and so redrawn without its frame).

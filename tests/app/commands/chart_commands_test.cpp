@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QAction>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -173,6 +175,43 @@ TEST_F(ChartCommandsTest, LogPicturesAreDrawnAgainAfterAZoomAndAModeSwitch) {
   const tdata& data = window_->project.ModeData(kGravityMode);
   CarotageOf(*window_).DrawCarotage(Section(), data[0].X, data.back().X);
   EXPECT_EQ(switched, model.Tool->Picture.Bitmap());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// After a vertical pan that puts the logs' tops above the plot, the stripe
+// pictures start at the plot's top edge, where the curves do.
+TEST_F(ChartCommandsTest, StripeLogsStartAtThePlotsTopAfterAVerticalPan) {
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
+  Section().AllowPanning = TPanningMode::Both;
+  const QRect plot = Section().ChartRect();
+  Section().ScrollBy(plot.center(), plot.center() - QPoint(0, plot.height() / 4));
+  int pictures = 0;
+  for (const carotagedata& log : CarotageOf(*window_).Carotage) {
+    if (log.Tool == nullptr) continue;
+    ASSERT_EQ(log.Series->Count(), 2) << log.Caption.toStdString();
+    EXPECT_NEAR(log.Series->CalcYPos(std::min(log.Series->YValue(0), log.Series->YValue(1))), Section().ChartRect().top(), 1)
+        << log.Caption.toStdString();
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 3);
+}
+
+// A curve log in millimetres reaches far below the model: it neither
+// stretches the section's depth axis nor widens it, as stripes do not.
+TEST_F(ChartCommandsTest, LogsTakeNoPartInTheSectionsAutomaticRanges) {
+  Section().LayoutNow();
+  const double deepest = Section().LeftAxis().Scale().IMaximum;
+  {
+    QFile samples(dir_.filePath(QStringLiteral("mm.txt")));
+    ASSERT_TRUE(samples.open(QIODevice::WriteOnly));
+    for (int i = 0; i <= 100; ++i) samples.write(QStringLiteral("%1 %2\n").arg(i * 5000).arg(10 + i % 7).toLatin1());
+    QFile list(dir_.filePath(QStringLiteral("mm.crt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("mm.txt\nBH-mm curve\n800 3 0 3 1 255 0\nmm.txt\nBH-mm stripes\n1200 3 1 3 1 0 0\n");
+  }
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, dir_.filePath(QStringLiteral("mm.crt"))));
+  Section().LayoutNow();
+  EXPECT_EQ(Section().LeftAxis().Scale().IMaximum, deepest);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 

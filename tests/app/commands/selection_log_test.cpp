@@ -112,6 +112,20 @@ TEST(OneDLogTest, LayersNoIntervalReachesAreUndefinedNeverNotANumber) {
   EXPECT_EQ(single[1].Mean, 2.0);
 }
 
+// Values beyond the range's start bounds (1e19 and -1e19) are taken as
+// they are, in a layer inside one interval and in a layer of no height.
+TEST(OneDLogTest, ValuesBeyondTheStartBoundsReadBackThemselves) {
+  for (const double value : {3e19, -3e19, 1e300}) {
+    const std::vector<LogInterval> log{{5, value, 0, 10}, {15, 1, 10, 20}};
+    const std::vector<LayerMean> means = LayerMeans(log, arofdoubleM{0, 10, 10});
+    for (const LayerMean& m : means) {
+      EXPECT_EQ(m.Mean, value);
+      EXPECT_EQ(m.Low, value);
+      EXPECT_EQ(m.High, value);
+    }
+  }
+}
+
 // The three intervals 0..2 (value 1), 2..4 (2) and 4..10 (4) lie in one
 // layer 0..10: each counts once, with its own thickness.
 TEST(OneDLogTest, EveryIntervalInsideALayerCountsOnce) {

@@ -205,7 +205,7 @@ TEST_F(CarotageOnSection, APictureCoversOnlyWhatTheViewShows) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_LE(picture.height(), plot.height());
   EXPECT_EQ(picture.width(), std::abs(m.Series->CalcXPos(550) - m.Series->CalcXPos(450)));
-  EXPECT_LE(m.Series->YValue(1), section.LeftAxis().IMaximum);
+  EXPECT_LE(m.Series->YValue(1), section.LeftAxis().CalcPosPoint(plot.bottom()));  // the plot's last row
   // Zoomed in, the picture is drawn again for the part now shown, at the
   // size it has on screen.
   section.ZoomRect(QRect(plot.left() + plot.width() / 2 - 20, plot.top() + 10, 40, 40));

@@ -303,9 +303,9 @@ TEST_F(MainFormSetupTest, MeshConstructorStartsFromTheMeshAndSetsTheGeometryChan
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(MainFormSetupTest, MeshConstructorKeepsTheProfileEndsDisabledAtEveryOpening) {
-  // Evenly spaced x nodes preset the uniform mode, whose loading enables
-  // the ends; the command keeps them to the profile as it stands.
+TEST_F(MainFormSetupTest, MeshConstructorOpensInTheUniformModeWithTheProfileEndsEnabled) {
+  // Evenly spaced x nodes preset the uniform mode: its Minimum and Maximum
+  // are there to be set at every opening, as its node count is.
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   struct Seen {
     bool uniform, minimumEnabled, maximumEnabled, nodesEnabled;
@@ -324,8 +324,8 @@ TEST_F(MainFormSetupTest, MeshConstructorKeepsTheProfileEndsDisabledAtEveryOpeni
   ASSERT_EQ(seen.size(), 2);
   for (const Seen& s : seen) {
     EXPECT_TRUE(s.uniform);
-    EXPECT_FALSE(s.minimumEnabled);
-    EXPECT_FALSE(s.maximumEnabled);
+    EXPECT_TRUE(s.minimumEnabled);
+    EXPECT_TRUE(s.maximumEnabled);
     EXPECT_TRUE(s.nodesEnabled);
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();

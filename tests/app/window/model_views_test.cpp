@@ -11,11 +11,18 @@
 #include <QSpinBox>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cmath>
 
 #include "app/start/main_form_factory.h"
+#include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
+#include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -137,6 +144,197 @@ TEST_F(ModelViewsTest, TheStatusBarFollowsThePointerOverTheContourSection) {
     EXPECT_NE(window_->StatusText(1), previous);
     previous = window_->StatusText(1);
   }
+}
+
+// The range a user gives the data chart's bottom axis in its axis menu, or
+// a zoom, reaches the view that is not shown too: after every switch the
+// curves stand over their columns.
+TEST_F(ModelViewsTest, EveryViewFollowsTheDataChartsHorizontalRangeThroughSwitches) {
+  OpenDemo();
+  TChart& chart = *window_->Chart1;
+  const auto setFromAxisMenu = [](TChart& on, double minimum, double maximum) {
+    on.BottomAxis().SetMinMax(minimum, maximum);
+    ASSERT_TRUE(on.OnAxisSettingsChange);
+    on.OnAxisSettingsChange(&on);
+  };
+  const auto expectRange = [&chart](const TChart& view, double minimum, double maximum, const char* when) {
+    EXPECT_EQ(view.BottomAxis().Minimum, minimum) << when;
+    EXPECT_EQ(view.BottomAxis().Maximum, maximum) << when;
+    EXPECT_EQ(chart.BottomAxis().Minimum, minimum) << when;
+    EXPECT_EQ(chart.BottomAxis().Maximum, maximum) << when;
+  };
+  setFromAxisMenu(chart, 500, 1500);
+  Choose("Contoursection1");
+  expectRange(Contour(), 500, 1500, "data chart's menu in the block view, then the contour view");
+  setFromAxisMenu(Contour(), 300, 900);
+  Choose("Block1");
+  expectRange(Model(), 300, 900, "contour view's menu, then the block view");
+  setFromAxisMenu(Model(), 200, 1200);
+  Choose("Smoothsection1");
+  Choose("Contoursection1");
+  expectRange(Contour(), 200, 1200, "block view's menu, then the contour view");
+
+  // A zoom of the data chart shown over the contour view reaches the block
+  // view when it comes back, and undoing it there returns all three.
+  chart.resize(900, 300);
+  chart.LayoutNow();
+  chart.ZoomRect(QRect(chart.BottomAxis().CalcPosValue(400), 20, 200, 100));
+  const double zoomedMin = chart.BottomAxis().Minimum;
+  const double zoomedMax = chart.BottomAxis().Maximum;
+  Choose("Block1");
+  EXPECT_TRUE(Model().Zoomed());
+  expectRange(Model(), zoomedMin, zoomedMax, "zoomed over the contour view, then the block view");
+  Model().UndoZoom();
+  EXPECT_FALSE(chart.Zoomed());
+  expectRange(Model(), 200, 1200, "zoom undone in the block view");
+  Choose("Contoursection1");
+  expectRange(Contour(), 200, 1200, "and in the contour view");
+  EXPECT_FALSE(Contour().Zoomed());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// Panels 1 and 3 name the cell under the pointer now, or nothing: with
+// "Zoom&Scroll" on, beside the section, after a key edit without a move,
+// and over the contour view.
+TEST_F(ModelViewsTest, ReadOutsNameOnlyTheCellUnderThePointer) {
+  OpenDemo();
+  window_->resize(1000, 800);
+  window_->show();
+  QApplication::processEvents();
+  Model().grab();
+  const auto cellCentre = [this](int ix, int iz) {
+    const double x = (Model().FXNodes[ix] + Model().FXNodes[ix + 1]) / 2;
+    const double z = (Model().NodeDepth(ix, iz) + Model().NodeDepth(ix + 1, iz) + Model().NodeDepth(ix, iz + 1) +
+                      Model().NodeDepth(ix + 1, iz + 1)) / 4;
+    return QPoint(Model().FModelImageSeries->CalcXPos(x), Model().FModelImageSeries->CalcYPos(z));
+  };
+  const auto moveTo = [](TChart& view, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+  };
+  const auto cellText = [](int ix, int iz) {
+    return QStringLiteral("cellX:%1 cellZ:%2").arg(ix + 1).arg(iz + 1);
+  };
+
+  Model().AllowZoom = true;  // "Zoom&Scroll"
+  for (const auto& [ix, iz] : {std::pair{3, 2}, std::pair{7, 4}}) {
+    moveTo(Model(), cellCentre(ix, iz));
+    EXPECT_TRUE(window_->StatusText(1).endsWith(cellText(ix, iz))) << window_->StatusText(1).toStdString();
+    const QString value = QString::fromStdString(FloatToStrAuto(0, true, Model().FLayers[0][ix][iz]));
+    EXPECT_TRUE(window_->StatusText(3).startsWith(QStringLiteral("Value:") + value))
+        << window_->StatusText(3).toStdString();
+  }
+  Model().AllowZoom = false;
+
+  // Left of the section, in the margin: no cell.
+  moveTo(Model(), QPoint(3, cellCentre(0, 2).y()));
+  EXPECT_EQ(window_->StatusText(1), QString());
+  EXPECT_EQ(window_->StatusText(3), QString());
+
+  // Delete puts the half-space value into the cell under the pointer.
+  moveTo(Model(), cellCentre(5, 3));
+  Model().FHalfSpaceValue = 0.0375;
+  std::uint16_t key = 46;
+  const QString before = window_->StatusText(3);
+  Model().KeyDown(&Model(), key, Qt::NoModifier);
+  EXPECT_EQ(Model().FLayers[0][5][3], 0.0375);
+  const QString value = QString::fromStdString(FloatToStrAuto(0, true, 0.0375));
+  EXPECT_TRUE(window_->StatusText(3).startsWith(QStringLiteral("Value:") + value + QLatin1Char(',')) ||
+              window_->StatusText(3) == QStringLiteral("Value:") + value)
+      << window_->StatusText(3).toStdString();
+  EXPECT_NE(window_->StatusText(3), before);
+
+  Choose("Contoursection1");
+  EXPECT_EQ(window_->StatusText(3), QString());
+  Contour().grab();
+  moveTo(Contour(), QPoint(Contour().width() / 2, Contour().height() / 2));
+  EXPECT_EQ(window_->StatusText(3), QString());
+  Choose("Block1");
+  EXPECT_EQ(window_->StatusText(1), QString());
+}
+
+// A mode switch while the section is zoomed or scrolled: the data chart
+// keeps the shared horizontal range and takes the new mode's values on its
+// vertical axis.
+TEST_F(ModelViewsTest, TheDataChartsVerticalRangeFollowsTheModeShownWhileZoomed) {
+  OpenDemo();
+  ASSERT_TRUE(window_->project.HasMag && window_->project.HasGrav);
+  TChart& chart = *window_->Chart1;
+  window_->resize(1000, 800);
+  window_->show();
+  QApplication::processEvents();
+  const auto valueRange = [this](int mode) {
+    double lo = 1e300, hi = -1e300;
+    for (const tstation& s : window_->project.ModeData(mode)) {
+      for (const double v : {s.Observed, s.Calculated}) {
+        if (IsNoValue(v)) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+    }
+    return std::pair{lo, hi};
+  };
+  const auto expectShows = [&chart](std::pair<double, double> values, const char* when) {
+    chart.LayoutNow();
+    const double axisLow = chart.LeftAxis().Scale().IMinimum;
+    const double axisHigh = chart.LeftAxis().Scale().IMaximum;
+    EXPECT_LE(axisLow, values.first) << when;
+    EXPECT_GE(axisHigh, values.second) << when;
+    EXPECT_LE(axisHigh - axisLow, 3 * (values.second - values.first)) << when;
+  };
+  Model().LayoutNow();
+  const QRect plot = Model().ChartRect();
+  Model().ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top() + 10, plot.width() / 2, plot.height() / 2));
+  ASSERT_TRUE(chart.Zoomed());
+  const double zoomedMin = chart.BottomAxis().Minimum;
+  expectShows(valueRange(0), "magnetic, zoomed");
+  window_->SpeedButton7->trigger();
+  ASSERT_EQ(window_->project.FieldMode, 1);
+  expectShows(valueRange(1), "gravity, zoomed");
+  EXPECT_EQ(chart.BottomAxis().Minimum, zoomedMin) << "the shared horizontal range stays";
+  window_->SpeedButton5->trigger();
+  expectShows(valueRange(0), "magnetic again");
+  Model().UndoZoom();
+  expectShows(valueRange(0), "zoom undone");
+}
+
+// The contour view's SVG keeps its isolines and shows no seams in another
+// renderer: rendered by rsvg-convert it looks as the view does.
+TEST_F(ModelViewsTest, TheContourSvgRendersInOtherViewersAsTheViewShowsIt) {
+  OpenDemo();
+  ararofdoubleM& cells = Model().FLayers[0];
+  for (int i = 0; i < cells.Length(); ++i) {
+    for (int j = 0; j < cells[i].Length(); ++j) cells[i][j] = 60 * std::sin(i / 5.0) * std::cos(j / 3.0);
+  }
+  Choose("Contoursection1");
+  Contour().resize(1000, 400);
+  const QImage view = Contour().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QString svg = dir_.filePath(QStringLiteral("contour.svg"));
+  ASSERT_TRUE(Contour().SaveSvg(svg, Contour().size()));
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_FALSE(text.contains("non-scaling-stroke"));
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  if (tool.isEmpty()) GTEST_SKIP() << "rsvg-convert is not installed";
+  const QString png = dir_.filePath(QStringLiteral("contour.png"));
+  ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), png, svg}), 0);
+  const QImage other = QImage(png).convertToFormat(QImage::Format_RGB32);
+  // Viewers may round the size up by a pixel.
+  ASSERT_LE(std::abs(other.width() - view.width()) + std::abs(other.height() - view.height()), 2);
+  // Inside the plot: the bands, the isolines and the grid points.
+  const QRect plot = Contour().ChartRect().adjusted(2, 2, -2, -2);
+  int differing = 0;
+  for (int y = plot.top(); y <= plot.bottom(); ++y) {
+    for (int x = plot.left(); x <= plot.right(); ++x) {
+      const QRgb a = view.pixel(x, y), b = other.pixel(x, y);
+      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      if (d > 96) ++differing;
+    }
+  }
+  const double share = static_cast<double>(differing) / (plot.width() * plot.height());
+  EXPECT_LT(share, 0.02) << "share of pixels that differ";
 }
 
 TEST_F(ModelViewsTest, ChoosingTheShownContourSectionAgainChangesNothing) {

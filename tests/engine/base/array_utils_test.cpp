@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "engine/base/no_value.h"
 
@@ -82,6 +84,66 @@ TEST(RobustCentre, DropsOutliersButKeepsAMajority) {
   EXPECT_DOUBLE_EQ(RobustCentre(arofdoubleM{10, 10, 1000, 10, NoValue, 10}), 10);
   // Two outliers of five go; the three central values stay.
   EXPECT_DOUBLE_EQ(RobustCentre(arofdoubleM{-500, 1, 2, 3, 800}), 2);
+}
+
+// The passes as written down: rescan the values in use for their mean and
+// drop the first one farthest from it, at most (count - 1) / 2 times.
+double RescanCentre(const arofdoubleM& values) {
+  std::vector<bool> inUse(values.size(), true);
+  int dropsLeft = (CountValues(values) - 1) / 2;
+  while (true) {
+    double sum = 0;
+    int n = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (inUse[i] && !IsNoValue(values[i])) {
+        sum += values[i];
+        ++n;
+      }
+    }
+    if (n == 0) return NoValue;
+    const double mean = sum / n;
+    if (n < 2 || dropsLeft == 0) return mean;
+    double distance = 0;
+    int farthest = -1;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (inUse[i] && !IsNoValue(values[i]) && std::fabs(values[i] - mean) > distance) {
+        distance = std::fabs(values[i] - mean);
+        farthest = static_cast<int>(i);
+      }
+    }
+    if (farthest < 0) return mean;
+    inUse[static_cast<std::size_t>(farthest)] = false;
+    --dropsLeft;
+  }
+}
+
+// Small integers give exact means and many ties between the smallest and
+// the largest value, where the first in the input must go; wide reals give
+// long runs of drops from one side.
+TEST(RobustCentre, EqualsThePassesOfARescanOnTiesAndOutliers) {
+  std::mt19937 random(7);
+  struct Case {
+    int count;
+    int spread;  // 0: reals with heavy tails
+  };
+  for (const Case c : {Case{2, 2}, Case{3, 3}, Case{6, 2}, Case{9, 4}, Case{40, 3}, Case{101, 10}, Case{300, 0},
+                       Case{1001, 0}}) {
+    for (int trial = 0; trial < 40; ++trial) {
+      arofdoubleM values;
+      for (int i = 0; i < c.count; ++i) {
+        if (c.spread > 0) {
+          values.push_back(static_cast<double>(std::uniform_int_distribution<int>(0, c.spread)(random)));
+        } else {
+          const double u = std::uniform_real_distribution<double>(-1, 1)(random);
+          values.push_back(u * u * u * 1e4 + 3);
+        }
+        if (i % 17 == 5) values.push_back(NoValue);
+      }
+      const double expected = RescanCentre(values);
+      EXPECT_NEAR(RobustCentre(values), expected, 1e-9 * std::max(1.0, std::fabs(expected)))
+          << "count " << c.count << " spread " << c.spread << " trial " << trial;
+    }
+  }
 }
 
 TEST(Swaps, ExchangeInPlace) {

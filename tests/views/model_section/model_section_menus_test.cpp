@@ -12,6 +12,7 @@
 #include <deque>
 #include <optional>
 
+#include "engine/text/number_text.h"
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
 #include "views/model_section/block_section_setup_dialog.h"
@@ -291,6 +292,33 @@ TEST_F(SectionMenuTest, MaximumDepthBox) {
   Click(section.FDepthMenu, 0);
   EXPECT_EQ(boxes.captions.size(), 2);
   EXPECT_DOUBLE_EQ(section.FZNodes.back(), 100.0);
+}
+
+// The bound is shown exactly, a refused answer brings the box back with the
+// range it must lie in, and the untouched default keeps the exact depth.
+TEST_F(SectionMenuTest, MaximumDepthBoxSaysItsRangeAndKeepsAnUntouchedDepth) {
+  section.SetZNodes(0, Nodes({0, 50, 409.94, 463.752}));
+  Answer({"123456789", "409.945"});
+  Click(section.FDepthMenu, 0);
+  ASSERT_EQ(boxes.prompts.size(), 2);
+  EXPECT_EQ(boxes.prompts[0], QStringLiteral("Enter value >409.94"));
+  EXPECT_EQ(boxes.prompts[1], QStringLiteral("Enter value >409.94 and <=10000000"));
+  EXPECT_DOUBLE_EQ(section.FZNodes.back(), 409.945);
+
+  section.SetZNodes(0, Nodes({0, 50, 409.94, 463.752}));
+  const int undoBefore = NewestStamp(section.FUndo);
+  boxes = ScriptedBoxes{};
+  Answer({"1e9", std::nullopt});
+  Click(section.FDepthMenu, 0);
+  ASSERT_EQ(boxes.defaults.size(), 2);
+  EXPECT_EQ(section.FZNodes.back(), 463.752) << "refused, then cancelled";
+  boxes = ScriptedBoxes{};
+  const QString rounded = QString::fromStdString(FloatToStrAuto(0, true, 463.752));
+  ASSERT_NE(rounded, QStringLiteral("463.752")) << "the box shows the depth rounded";
+  Answer({rounded});
+  Click(section.FDepthMenu, 0);
+  EXPECT_EQ(section.FZNodes.back(), 463.752) << "the default text taken as it stands";
+  EXPECT_EQ(NewestStamp(section.FUndo), undoBefore);
 }
 
 TEST_F(SectionMenuTest, TheLeftMarginFitsTheDepthLabelsAndComesBack) {
