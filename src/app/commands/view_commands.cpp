@@ -52,9 +52,8 @@ void ConnectContourViews(TMainForm& form) {
     view->FShowMessage = [&form](const std::string& text) {
       form.messageSink()(QString::fromStdString(text));
     };
-    view->FSaveChooser = [&form](QWidget* parent, const QStringList& filters, int& index) {
-      return form.saveChooser()(parent, filters, index);
-    };
+    view->FSaveChooser = [&form](QWidget* parent, const QString& caption, const QStringList& filters,
+                                 int& index) { return form.titledSaveChooser()(parent, caption, filters, index); };
     view->FModalRunner = [&form](QDialog& dialog) { form.modalRunner()(dialog); };
   }
   TPseudoSection2d& contour = *form.PseudoSection2d1;

@@ -71,9 +71,9 @@ bool ConfirmWithBox(QWidget* parent, const QString& text) {
                                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-QString ChooseSaveFile(QWidget* parent, const QStringList& filters, int& filterIndex,
-                       const QString& offeredName, const QString& folder) {
-  QFileDialog dialog(parent, QStringLiteral("Save data"));
+QString ChooseSaveFile(QWidget* parent, const QString& caption, const QStringList& filters,
+                       int& filterIndex, const QString& offeredName, const QString& folder) {
+  QFileDialog dialog(parent, caption);
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   // The project's own name, in its own folder when the dialog starts there.
   if (!offeredName.isEmpty()) {
@@ -105,7 +105,12 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
       modalRunner_([](QDialog& dialog) { dialog.exec(); }),
       confirmation_(ConfirmWithBox),
       saveChooser_([this](QWidget* parent, const QStringList& filters, int& filterIndex) {
-        const QString file = ChooseSaveFile(parent, filters, filterIndex, SaveDialogName(), DialogFolder());
+        return titledSaveChooser_(parent, QStringLiteral("Save data"), filters, filterIndex);
+      }),
+      titledSaveChooser_([this](QWidget* parent, const QString& caption, const QStringList& filters,
+                                int& filterIndex) {
+        const QString file =
+            ChooseSaveFile(parent, caption, filters, filterIndex, SaveDialogName(), DialogFolder());
         if (!file.isEmpty()) NoteUsedFile(file);
         return file;
       }),
@@ -378,6 +383,7 @@ void TMainForm::setConfirmation(Confirmation confirmation) {
 }
 
 void TMainForm::setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+void TMainForm::setTitledSaveChooser(TitledSaveChooser chooser) { titledSaveChooser_ = std::move(chooser); }
 
 void TMainForm::ReportError(const QString& text) {
   if (errorSink_) errorSink_(text);

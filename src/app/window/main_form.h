@@ -143,9 +143,14 @@ class TMainForm : public QMainWindow {
   // shown first and receives the one chosen. Empty when cancelled.
   using SaveChooser =
       std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
+  // The same for a command that is not "Save data" (a view's "Save
+  // picture"): its dialog carries Caption as its title.
+  using TitledSaveChooser = std::function<QString(QWidget* parent, const QString& caption,
+                                                  const QStringList& filters, int& filterIndex)>;
   void setModalRunner(ModalRunner runner);
   void setConfirmation(Confirmation confirmation);
   void setSaveChooser(SaveChooser chooser);
+  void setTitledSaveChooser(TitledSaveChooser chooser);
   // The input boxes of the window and of its model section; by default the
   // desktop's input box.
   void setInputQuery(InputQuery query);
@@ -163,6 +168,7 @@ class TMainForm : public QMainWindow {
   const ModalRunner& modalRunner() const { return modalRunner_; }
   const Confirmation& confirmation() const { return confirmation_; }
   const SaveChooser& saveChooser() const { return saveChooser_; }
+  const TitledSaveChooser& titledSaveChooser() const { return titledSaveChooser_; }
   const InputQuery& inputQuery() const { return inputQuery_; }
   const OpenChooser& openChooser() const { return openChooser_; }
   const Environment& environment() const { return environment_; }
@@ -338,6 +344,7 @@ class TMainForm : public QMainWindow {
   ModalRunner modalRunner_;
   Confirmation confirmation_;
   SaveChooser saveChooser_;
+  TitledSaveChooser titledSaveChooser_;
   InputQuery inputQuery_;
   OpenChooser openChooser_;
 

@@ -78,8 +78,9 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void LoadGridLook(const IniFile& ini);
 
   // ---- Seams: file names, messages and modal dialogs, replaced by tests.
-  using SaveChooser =
-      std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
+  // Asks for a file name in a dialog titled Caption; empty when cancelled.
+  using SaveChooser = std::function<QString(QWidget* parent, const QString& caption,
+                                            const QStringList& filters, int& filterIndex)>;
   SaveChooser FSaveChooser;
   std::function<void(const QString& text)> FShowError;
   std::function<void(QDialog& dialog)> FModalRunner;
@@ -128,7 +129,7 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void OpenSetup();
   void SavePicture();
   void SaveXyzFile();
-  QString AskFileName(const QString& filter, const QString& extension);
+  QString AskFileName(const QString& caption, const QString& filter, const QString& extension);
   void ReportError(const QString& text);
 
   bool redrawing_ = false;

@@ -19,9 +19,10 @@ namespace halvex {
 
 namespace {
 
-QString AskWithSaveDialog(QWidget* parent, const QStringList& filters, int& filterIndex) {
+QString AskWithSaveDialog(QWidget* parent, const QString& caption, const QStringList& filters,
+                          int& filterIndex) {
   QString selected = filters.value(std::max(0, filterIndex - 1));
-  const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(),
+  const QString name = QFileDialog::getSaveFileName(parent, caption, QString(),
                                                     filters.join(QStringLiteral(";;")), &selected);
   filterIndex = std::max<int>(1, static_cast<int>(filters.indexOf(selected)) + 1);
   return name;
@@ -112,10 +113,11 @@ void TPseudoSection2d::OpenSetup() {
   if (FModalRunner) FModalRunner(form);
 }
 
-QString TPseudoSection2d::AskFileName(const QString& filter, const QString& extension) {
+QString TPseudoSection2d::AskFileName(const QString& caption, const QString& filter,
+                                      const QString& extension) {
   if (!FSaveChooser) return {};
   int filterIndex = 1;
-  const QString name = FSaveChooser(this, QStringList{filter}, filterIndex);
+  const QString name = FSaveChooser(this, caption, QStringList{filter}, filterIndex);
   return name.isEmpty() ? QString() : WithExtension(name, extension);
 }
 
@@ -124,14 +126,17 @@ void TPseudoSection2d::ReportError(const QString& text) {
 }
 
 void TPseudoSection2d::SavePicture() {
-  const QString name = AskFileName(QStringLiteral("SVG files (*.svg)"), QStringLiteral(".svg"));
+  // The dialog is titled like the menu entry that opened it.
+  const QString name = AskFileName(MenuAction(kSavePicture)->text(), QStringLiteral("SVG files (*.svg)"),
+                                   QStringLiteral(".svg"));
   if (name.isEmpty()) return;
   const QSize size = this->size().isEmpty() ? QSize(800, 400) : this->size();
   if (!SaveSvg(name, size)) ReportError(QStringLiteral("Cannot write %1").arg(name));
 }
 
 void TPseudoSection2d::SaveXyzFile() {
-  const QString name = AskFileName(QStringLiteral("XYZ files (*.dat)"), QStringLiteral(".dat"));
+  const QString name = AskFileName(MenuAction(kSaveXyzFile)->text(), QStringLiteral("XYZ files (*.dat)"),
+                                   QStringLiteral(".dat"));
   if (name.isEmpty()) return;
   QFile file(name);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

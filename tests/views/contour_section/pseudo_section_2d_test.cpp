@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -31,7 +32,8 @@ class ContourView : public ::testing::Test {
     view.resize(900, 380);
     view.FShowMessage = [this](const std::string& text) { messages.push_back(text); };
     view.FShowError = [this](const QString& text) { errors.push_back(text); };
-    view.FSaveChooser = [this](QWidget*, const QStringList& filters, int&) {
+    view.FSaveChooser = [this](QWidget*, const QString& caption, const QStringList& filters, int&) {
+      lastCaption = caption;
       lastFilters = filters;
       return answer;
     };
@@ -42,6 +44,7 @@ class ContourView : public ::testing::Test {
   TPseudoSection2d view;
   std::vector<std::string> messages;
   std::vector<QString> errors;
+  QString lastCaption;
   QStringList lastFilters;
   QString answer;
   QTemporaryDir dir;
@@ -148,6 +151,32 @@ TEST(ContourViewRepaint, EveryChangeOfTheDrawingShowsAtTheNextPaint) {
   }
 }
 
+// A shown view gets its resize event at once: the very next paint shows
+// the picture at the new size, as a view made at that size shows it, and
+// nothing is left to redraw it later.
+TEST(ContourViewRepaint, AShownViewPaintsTheNewSizeRightAfterAResize) {
+  const auto shownView = [](TPseudoSection2d& v, const QSize& size) {
+    v.FShowMessage = [](const std::string&) {};
+    v.resize(size);
+    v.show();
+    InstallDemoGrid(v, 41, 16);
+    QApplication::processEvents();
+  };
+  TPseudoSection2d shown;
+  shownView(shown, QSize(640, 300));
+  (void)shown.grab();
+  for (const QSize size : {QSize(500, 260), QSize(820, 340), QSize(820, 200)}) {
+    SCOPED_TRACE(size.width() * 1000 + size.height());
+    shown.resize(size);
+    const QImage next = shown.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    TPseudoSection2d fresh;
+    shownView(fresh, size);
+    EXPECT_EQ(next, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.grab().toImage().convertToFormat(QImage::Format_RGB32), next);
+  }
+}
+
 TEST_F(ContourView, GridLargerThanTheOldTriangleStoreAndALogarithmicDepthAxisRender) {
   InstallDemoGrid(view, 100, 50);
   EXPECT_EQ(view.FTriangleCount, 2 * 99 * 49);
@@ -229,6 +258,7 @@ TEST_F(ContourView, SaveXyzFileWritesTheNodesUnderTheDatExtensionAndReportsAFail
   answer = dir.filePath(QStringLiteral("nodes.txt"));
   view.PopupItemClick(TPseudoSection2d::kSaveXyzFile);
   EXPECT_EQ(lastFilters, QStringList{QStringLiteral("XYZ files (*.dat)")});
+  EXPECT_EQ(lastCaption, QStringLiteral("Save XYZ file"));
   QFile file(dir.filePath(QStringLiteral("nodes.dat")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
@@ -252,6 +282,7 @@ TEST_F(ContourView, SavePictureWritesTheWholeChartAsSvgAndReportsAFailedWrite) {
   answer = dir.filePath(QStringLiteral("section.emf"));
   view.PopupItemClick(TPseudoSection2d::kSavePicture);
   EXPECT_EQ(lastFilters, QStringList{QStringLiteral("SVG files (*.svg)")});
+  EXPECT_EQ(lastCaption, QStringLiteral("Save picture")) << "the dialog says what it does";
   QFile file(dir.filePath(QStringLiteral("section.svg")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray svg = file.readAll();
@@ -398,3 +429,4 @@ TEST_F(ContourView, MouseMoveGivesTheAxisValuesUnderThePointerAsCursorText) {
 
 }  // namespace
 }  // namespace halvex::test
+
