@@ -13,8 +13,7 @@ QString SaveBitmapFile(const QImage& Image, const QString& FileName) {
   if (Image.isNull() || !buffer.open(QIODevice::WriteOnly) || !Image.save(&buffer, "BMP")) {
     return QStringLiteral("Cannot make the picture for %1").arg(FileName);
   }
-  const QString failure = WriteTextFile(FileName, bytes.toStdString());
-  return failure.isEmpty() ? failure : QStringLiteral("Cannot write %1\n%2").arg(FileName, failure);
+  return WriteFileOrReason(FileName, bytes.toStdString());
 }
 
 }  // namespace halvex

@@ -19,11 +19,6 @@
 namespace halvex {
 namespace {
 
-QString WriteOrReason(const QString& fileName, const std::string& bytes) {
-  const QString failure = WriteTextFile(fileName, bytes);
-  return failure.isEmpty() ? failure : QStringLiteral("Cannot write %1\n%2").arg(fileName, failure);
-}
-
 // The drawing of an SVG file, recorded at its own size.
 QPicture LoadSvgPicture(const QString& fileName) {
   QSvgRenderer renderer(fileName);
@@ -55,7 +50,7 @@ QString SaveSvgPicture(const QPicture& drawing, const QString& fileName) {
   QPainter painter(&generator);
   painter.drawPicture(0, 0, drawing);
   painter.end();
-  return WriteOrReason(fileName, bytes.toStdString());
+  return WriteFileOrReason(fileName, bytes.toStdString());
 }
 
 std::string SectionFileText(const QString& PictureName, const SectionCorners& Corners) {

@@ -219,6 +219,11 @@ QString WriteTextFile(const QString& fileName, const std::string& content) {
   return {};
 }
 
+QString WriteFileOrReason(const QString& fileName, const std::string& content) {
+  const QString failure = WriteTextFile(fileName, content);
+  return failure.isEmpty() ? failure : QStringLiteral("Cannot write %1\n%2").arg(fileName, failure);
+}
+
 QString ChangeFileExt(const QString& fileName, const QString& extension) {
   const qsizetype nameStart =
       std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\'))) + 1;

@@ -99,6 +99,9 @@ bool LooksBinary(const TextLines& lines);
 // old one only when everything was written, so a failed save leaves the
 // previous file intact. Returns an empty text on success, else the reason.
 QString WriteTextFile(const QString& fileName, const std::string& content);
+// The same, with a failure said as "Cannot write FileName" and the reason
+// on the next line, as the picture and section-file saves report it.
+QString WriteFileOrReason(const QString& fileName, const std::string& content);
 
 // Why FileName cannot be saved when the file or its folder is read-only,
 // and what the user can do instead; empty when neither is.

@@ -34,11 +34,6 @@ bool Report(TMainForm& form, const QString& failure) {
   return false;
 }
 
-QString WriteOrReason(const QString& fileName, const std::string& bytes) {
-  const QString failure = WriteTextFile(fileName, bytes);
-  return failure.isEmpty() ? failure : QStringLiteral("Cannot write %1\n%2").arg(fileName, failure);
-}
-
 }  // namespace
 
 bool SaveSectionFile(TMainForm& form, const QString& FileName) {
@@ -46,13 +41,13 @@ bool SaveSectionFile(TMainForm& form, const QString& FileName) {
   if (TPseudoSection2d* contour = ShownContourView(form)) {
     const QString pictureName = ChangeFileExt(sectionName, QStringLiteral(".svg"));
     const SectionCorners corners{contour->FXMin, contour->FYMin, contour->FXMax, contour->FYMax};
-    return Report(form, WriteOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
+    return Report(form, WriteFileOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
            Report(form, SaveSvgPicture(contour->ExportPicture(), pictureName));
   }
   const TTModelSection2d& view = *form.TModelSection2d1;
   const QString pictureName = ChangeFileExt(sectionName, QStringLiteral(".bmp"));
   const SectionCorners corners{view.FXMin, view.FZTop, view.FXMax, view.FZBottom};
-  return Report(form, WriteOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
+  return Report(form, WriteFileOrReason(sectionName, SectionFileText(QFileInfo(pictureName).fileName(), corners))) &&
          Report(form, SaveBitmapFile(form.TModelSection2d1->WholeModelPicture(kSectionPictureMaxSide), pictureName));
 }
 
