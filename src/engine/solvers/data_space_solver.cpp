@@ -7,6 +7,7 @@
 
 #include "engine/base/checked_int.h"
 #include "engine/base/column_major.h"
+#include "engine/solvers/band_cholesky.h"
 #include "engine/solvers/dense_blas.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/parallel_ranges.h"
@@ -267,9 +268,7 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
       }
     }
     for (const Pin& pin : pins) bandFactor_[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
-    UseBlasThreads(1);
-    const lapack_int info = LAPACKE_dpbtrf_work(LAPACK_COL_MAJOR, 'L', P, band, bandFactor_.data(), band + 1);
-    if (info != 0) return false;
+    if (FactorBandCholesky(bandFactor_.data(), P, band, keepAlive) != 0) return false;
   }
   // F = L^-1 E.
   F_.assign(p * static_cast<std::size_t>(groups), 0.0);
