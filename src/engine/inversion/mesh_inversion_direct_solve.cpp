@@ -22,6 +22,7 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   const int N = Jacobian.empty() ? 0 : Jacobian[0].Length();
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
   if (DataWeights.Length() < N) throw IndexError(N - 1, DataWeights.Length());
+  RequireParameterSpaceWithinBudget(true);
   const auto p = static_cast<std::size_t>(P);
   const auto n = static_cast<std::size_t>(N);
   // [i * N + j] = J[i][j] w[j]: the columns of a column-major N x P matrix.
