@@ -253,21 +253,27 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   jacobian_ = &jacobian;
   weights_ = arofdoubleM(std::vector<double>(weights.data(), weights.data() + N));
   const auto p = static_cast<std::size_t>(P);
-  bandFactor_.clear();
+  bandFactor_ = LargePageArray();
   if (!S.Identity) {
-    // S~ = S + E E^T in LAPACK's lower band storage.
+    // S~ = S + E E^T in LAPACK's lower band storage. A band hundreds wide
+    // over a hundred thousand parameters takes a while to clear (and
+    // first touch): in passes, with the window's turn between them.
     const auto rows = static_cast<std::size_t>(band) + 1;
-    bandFactor_.assign(rows * p, 0.0);
+    bandFactor_ = LargePageArray(rows * p);
+    double* ab = bandFactor_.data();
+    if (!InPasses(pool, p, keepAlive, [&](std::size_t c0, std::size_t c1) { std::fill(ab + c0 * rows, ab + c1 * rows, 0.0); })) {
+      return false;
+    }
     for (int i = 0; i < P; ++i) {
       const int a = at[static_cast<std::size_t>(i)];
-      bandFactor_[ColumnMajorAt(0, a, band + 1)] += S.Diagonal[i];
+      bandFactor_.data()[ColumnMajorAt(0, a, band + 1)] += S.Diagonal[i];
       for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) {
         const int b = at[static_cast<std::size_t>(S.Column[e])];
         // The links are mirrored: the lower triangle takes each pair once.
-        if (b < a && S.Entry[e] != 0.0) bandFactor_[ColumnMajorAt(a - b, b, band + 1)] += S.Entry[e];
+        if (b < a && S.Entry[e] != 0.0) bandFactor_.data()[ColumnMajorAt(a - b, b, band + 1)] += S.Entry[e];
       }
     }
-    for (const Pin& pin : pins) bandFactor_[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
+    for (const Pin& pin : pins) bandFactor_.data()[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
     if (FactorBandCholesky(bandFactor_.data(), P, band, keepAlive) != 0) return false;
   }
   // F = L^-1 E.
@@ -326,12 +332,12 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
         if (S_.Identity) continue;
         const int from = std::max(0, i - band_);
         for (int q = from; q < i; ++q) {
-          const double l = bandFactor_[ColumnMajorAt(i - q, q, band_ + 1)];
+          const double l = bandFactor_.data()[ColumnMajorAt(i - q, q, band_ + 1)];
           if (l == 0.0) continue;
           const double* hq = rows.data() + static_cast<std::size_t>(q - first + static_cast<int>(before)) * N;
           for (std::size_t j = j0; j < j1; ++j) h[j] -= l * hq[j];
         }
-        const double d = bandFactor_[ColumnMajorAt(0, i, band_ + 1)];
+        const double d = bandFactor_.data()[ColumnMajorAt(0, i, band_ + 1)];
         for (std::size_t j = j0; j < j1; ++j) h[j] /= d;
       }
       // Hf^T += H^T F over this step's rows.
@@ -470,20 +476,26 @@ void DataSpaceSolver::StartSamples(const std::vector<Sample*>& samples, const st
   const auto P = static_cast<std::size_t>(P_);
   const auto N = static_cast<std::size_t>(N_);
   std::vector<std::vector<double>> natural(samples.size(), std::vector<double>(P));
+  // The band solves of a wide band over many parameters read a factor of
+  // hundreds of megabytes each: the samples' solves run side by side.
+  pool_->ForChunks(samples.size(), 1, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      Sample& s = *samples[i];
+      s.c.assign(P, 0.0);
+      ToBandOrder(bs[i], s.c.data());
+      ForwardBand(s.c.data());
+      std::vector<double> u(s.c);
+      BackBand(u.data());
+      FromBandOrder(u.data(), natural[i].data());
+      s.columns.resize(N * static_cast<std::size_t>(1 + groups_));
+      std::copy(HfT_.begin(), HfT_.end(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
+    }
+  });
   std::vector<const double*> xs;
   std::vector<double*> outs;
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    Sample& s = *samples[i];
-    s.c.assign(P, 0.0);
-    ToBandOrder(bs[i], s.c.data());
-    ForwardBand(s.c.data());
-    std::vector<double> u(s.c);
-    BackBand(u.data());
-    FromBandOrder(u.data(), natural[i].data());
-    s.columns.resize(N * static_cast<std::size_t>(1 + groups_));
-    std::copy(HfT_.begin(), HfT_.end(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
     xs.push_back(natural[i].data());
-    outs.push_back(s.columns.data());
+    outs.push_back(samples[i]->columns.data());
   }
   GTranspose(xs, outs);
 }
@@ -530,25 +542,29 @@ void DataSpaceSolver::FinishSamples(const std::vector<Sample*>& samples, std::ve
     outs.push_back(hv[i].data());
   }
   GTimes(vs, outs);
-  // y = (I - F F^T)(c - H v) / lambda + F a / lambda, x = L^-T y.
-  for (const std::size_t i : live) {
-    const Sample& s = *samples[i];
-    std::vector<double> y(P), f(g);
-    ToBandOrder(hv[i].data(), y.data());
-    ForwardBand(y.data());
-    for (std::size_t k = 0; k < P; ++k) y[k] = s.c[k] - y[k];
-    Project(y.data(), f.data());
-    for (std::size_t k = 0; k < g; ++k) {
-      const double* column = F_.data() + k * P;
-      for (std::size_t q = 0; q < P; ++q) y[q] += column[q] * a[i][k];
+  // y = (I - F F^T)(c - H v) / lambda + F a / lambda, x = L^-T y; the
+  // samples side by side, as in StartSamples.
+  pool_->ForChunks(live.size(), 1, [&](std::size_t n0, std::size_t n1) {
+    for (std::size_t n = n0; n < n1; ++n) {
+      const std::size_t i = live[n];
+      const Sample& s = *samples[i];
+      std::vector<double> y(P), f(g);
+      ToBandOrder(hv[i].data(), y.data());
+      ForwardBand(y.data());
+      for (std::size_t k = 0; k < P; ++k) y[k] = s.c[k] - y[k];
+      Project(y.data(), f.data());
+      for (std::size_t k = 0; k < g; ++k) {
+        const double* column = F_.data() + k * P;
+        for (std::size_t q = 0; q < P; ++q) y[q] += column[q] * a[i][k];
+      }
+      for (std::size_t k = 0; k < P; ++k) y[k] /= s.lambda;
+      BackBand(y.data());
+      std::vector<double>& x = xs[i];
+      x.assign(P, 0.0);
+      FromBandOrder(y.data(), x.data());
+      finished[i] = std::all_of(x.begin(), x.end(), [](double value) { return std::isfinite(value); });
     }
-    for (std::size_t k = 0; k < P; ++k) y[k] /= s.lambda;
-    BackBand(y.data());
-    std::vector<double>& x = xs[i];
-    x.assign(P, 0.0);
-    FromBandOrder(y.data(), x.data());
-    finished[i] = std::all_of(x.begin(), x.end(), [](double value) { return std::isfinite(value); });
-  }
+  });
 }
 
 std::vector<double> DataSpaceSolver::Residuals(const std::vector<double>& lambdas, const std::vector<const double*>& bs,

@@ -120,7 +120,7 @@ class DataSpaceSolver {
   arofdoubleM weights_;
   RegularisationRows S_;
   std::vector<int> order_;          // the parameter at each position of the band
-  std::vector<double> bandFactor_;  // LAPACK lower band storage of L, in that order
+  LargePageArray bandFactor_;  // LAPACK lower band storage of L, in that order
   std::vector<double> F_;           // P x groups, column-major, band order
   std::vector<double> HfT_;         // N x groups, column-major: Hf^T
   LargePageArray gram_;             // H^T H, N x N, column-major
