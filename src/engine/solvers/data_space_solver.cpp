@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <utility>
 
@@ -569,7 +570,8 @@ void DataSpaceSolver::FinishSamples(const std::vector<Sample*>& samples, std::ve
 
 std::vector<double> DataSpaceSolver::Residuals(const std::vector<double>& lambdas, const std::vector<const double*>& bs,
                                                const std::vector<const double*>& xs,
-                                               const std::vector<double*>& rs) const {
+                                               const std::vector<double*>& rs,
+                                               const std::function<bool()>& between) const {
   const auto P = static_cast<std::size_t>(P_);
   const std::size_t K = xs.size();
   std::vector<std::vector<double>> gx(K, std::vector<double>(static_cast<std::size_t>(N_))), ggx(K, std::vector<double>(P));
@@ -581,6 +583,7 @@ std::vector<double> DataSpaceSolver::Residuals(const std::vector<double>& lambda
     ggxOut.push_back(ggx[k].data());
   }
   GTranspose(xs, gxOut);
+  if (!between()) return {};
   GTimes(gxIn, ggxOut);
   std::vector<double> squares(K, 0.0);
   for (std::size_t k = 0; k < K; ++k) {
@@ -679,7 +682,13 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
       xs.push_back(samples[i].x.data());
       rs.push_back(r[n].data());
     }
-    const std::vector<double> rr = Residuals(checkLambdas, bs, xs, rs);
+    // Each product reads the sensitivities once (a gigabyte or more of a
+    // large problem): the window's turn between the two.
+    const std::vector<double> rr = Residuals(checkLambdas, bs, xs, rs, keepGoing);
+    if (rr.size() != checked.size()) {
+      for (ShiftedSolves::System* system : checked) system->Solved = false;
+      return;
+    }
     std::vector<Sample*> again;
     std::vector<Sample> corrections;
     corrections.reserve(checked.size());

@@ -33,6 +33,7 @@
 // then solves that system otherwise.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -108,9 +109,11 @@ class DataSpaceSolver {
   void FinishSamples(const std::vector<Sample*>& samples, std::vector<std::vector<double>>& xs,
                      std::vector<char>& finished) const;
   // rs[k] := bs[k] - (G G^T + lambdas[k] S) xs[k], all natural; returns
-  // every |r|^2.
+  // every |r|^2, or nothing when between, called between the two products
+  // with the sensitivities, says to stop.
   std::vector<double> Residuals(const std::vector<double>& lambdas, const std::vector<const double*>& bs,
-                                const std::vector<const double*>& xs, const std::vector<double*>& rs) const;
+                                const std::vector<const double*>& xs, const std::vector<double*>& rs,
+                                const std::function<bool()>& between) const;
 
   bool prepared_ = false;
   int P_ = 0, N_ = 0;
