@@ -35,5 +35,27 @@ TEST(ColorBarFonts, CaptionLabelsAndCursorValueFitAtEverySize) {
   }
 }
 
+TEST(ColorBarFonts, SectionOnAPreviewPageStaysInsideItsBand) {
+  // A preview page draws the section into a band of the page, far smaller
+  // than the window it sits in on screen; nothing of it, the colour bar's
+  // background included, may spill over the band's edges.
+  TChart dataChart;
+  dataChart.resize(1100, 330);
+  TTModelSection2d section;
+  section.resize(1100, 330);
+  InstallSurveySection(section);
+  section.Title.Text = QStringList{QStringLiteral("Susceptibility block-section")};
+  RenderSection(section);
+  section.ClearAndRedraw();
+  for (const QSize paper : {QSize(524, 741), QSize(741, 524), QSize(1240, 1754)}) {
+    const QImage page = BottomChartOnGreyPage(dataChart, section, paper);
+    KeepPicture(page, QStringLiteral("section_on_page_%1x%2.png").arg(paper.width()).arg(paper.height()));
+    const QRect band = section.PrintTarget(page.rect());
+    const QRect ink = InkOutside(page, band);
+    EXPECT_TRUE(ink.isEmpty()) << paper.width() << "x" << paper.height() << " page: drawn outside at " << ink.x()
+                               << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  }
+}
+
 }  // namespace
 }  // namespace halvex::test
