@@ -174,7 +174,11 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const int textLeft =
       std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
   const int valueTop = plot.bottom() + ValueOffset(font, Canvas.device());
-  Canvas.fillRect(QRect(g, valueTop, 40, 30) & ChartBounds(), Qt::white);
+  // The value's background starts where its text does: the distance axis's
+  // last label, centred on the plot's right edge, reaches into the gap
+  // before the bar and stays whole.
+  const int textWidth = metrics.horizontalAdvance(text);
+  Canvas.fillRect(QRect(textLeft, valueTop, std::max(40 - kValueGap, textWidth), 30) & ChartBounds(), Qt::white);
   if (markerErased_) return;
   const ColorBarMarker marker = ColorBarMarkerAt(plot.top(), plot.bottom());
   const int y1 = marker.TipRow;

@@ -35,6 +35,25 @@ TEST(ColorBarFonts, CaptionLabelsAndCursorValueFitAtEverySize) {
   }
 }
 
+TEST(ColorBarFonts, CursorValueLeavesTheLastDistanceLabelWhole) {
+  // The last distance label is centred on the plot's right edge and reaches
+  // into the gap before the bar, beside the cursor value below the bar.
+  TTModelSection2d section;
+  section.resize(900, 360);
+  InstallSurveySection(section);
+  RenderSection(section);
+  section.ClearAndRedraw();
+  const QImage shown = RenderSection(section);
+  // At the default font the bar takes no more room than the margin gives,
+  // so without it the plot and the labels stay where they are.
+  section.FShowColorBar = false;
+  const QImage hidden = RenderSection(section);
+  const QRect plot = section.ChartRect();
+  // Up to where the value's text starts, 5 pixels past the gap.
+  const QRect labelRow(plot.right() - 30, plot.bottom() + 2, 30 + section.FColorBarGap + 5, 16);
+  EXPECT_EQ(shown.copy(labelRow), hidden.copy(labelRow));
+}
+
 TEST(ColorBarFonts, SectionOnAPreviewPageStaysInsideItsBand) {
   // A preview page draws the section into a band of the page, far smaller
   // than the window it sits in on screen; nothing of it, the colour bar's
