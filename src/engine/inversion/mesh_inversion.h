@@ -310,10 +310,13 @@ class MeshInversion : public Forward {
   bool AccumulateNormalRows();
   // NormalRows as the conjugate gradients of a run need them, built at the
   // first need (its time added to Timings); false when a stop ended it.
-  // Raises a runtime_error, allocating nothing, when the matrices of the
-  // solves in the space of the parameters would not fit MachineMemory.
+  // Raises a runtime_error, allocating nothing, when that matrix would not
+  // fit MachineMemory.
   bool EnsureNormalMatrix();
-  void RequireParameterSpaceWithinBudget() const;
+  // Raises that runtime_error when the run with the matrices of the
+  // conjugate gradients (directSolves false) or with those of the direct
+  // solves as well (true) would not fit MachineMemory.
+  void RequireParameterSpaceWithinBudget(bool directSolves) const;
 
   // The data-space solver of the current iteration's regularisation, built
   // at its first search solve; dataSpaceIteration_ says for which

@@ -22,15 +22,23 @@ void MeshInversion::BuildDoubleNormalMatrix() {
   const int N = Jacobian.empty() ? 0 : Jacobian[0].Length();
   if (Jacobian.Length() != P) throw IndexError(P - 1, Jacobian.Length());
   if (DataWeights.Length() < N) throw IndexError(N - 1, DataWeights.Length());
+  RequireParameterSpaceWithinBudget(true);
   const auto p = static_cast<std::size_t>(P);
   const auto n = static_cast<std::size_t>(N);
-  // [i * N + j] = J[i][j] w[j]: the columns of a column-major N x P matrix.
-  std::vector<double> jw(static_cast<std::size_t>(CheckedMul(P, std::max(N, 1))));
+  // [i * N + j] = J[i][j] w[j]: the columns of a column-major N x P matrix,
+  // written (and first touched) by the threads: hundreds of megabytes
+  // take a second on one.
   for (std::size_t i = 0; i < p; ++i) {
     const arofdoubleM& row = Jacobian[static_cast<std::ptrdiff_t>(i)];
     if (row.size() != n) throw IndexError(N - 1, row.Length());
-    for (std::size_t j = 0; j < n; ++j) jw[i * n + j] = row.data()[j] * DataWeights.data()[j];
   }
+  LargePageArray jw(static_cast<std::size_t>(CheckedMul(P, std::max(N, 1))));
+  Pool().ForChunks(p, 64, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      const double* row = Jacobian[static_cast<std::ptrdiff_t>(i)].data();
+      for (std::size_t j = 0; j < n; ++j) jw.data()[i * n + j] = row[j] * DataWeights.data()[j];
+    }
+  });
   const auto elements = static_cast<std::size_t>(CheckedMul(P, P));
   normalDouble_ = LargePageArray(elements);
   directWork_ = LargePageArray(elements);

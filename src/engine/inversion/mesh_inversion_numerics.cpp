@@ -187,24 +187,27 @@ bool MeshInversion::AccumulateNormalRows() {
 // The window checked the run's own path before it started; with fewer
 // data than parameters that path is the solves in the space of the data,
 // and the matrices of order P come only with a smoothing factor those
-// refuse. Of order P they may not fit where those of order N did (100 000
-// cells need tens of gigabytes), so they are checked here, with the direct
-// solves that may follow them.
-void MeshInversion::RequireParameterSpaceWithinBudget() const {
+// refuse: the conjugate gradients' first, the direct solves' only for a
+// factor those do not solve. Of order P they may not fit where those of
+// order N did (100 000 cells need tens of gigabytes), so each kind is
+// checked here before it is built.
+void MeshInversion::RequireParameterSpaceWithinBudget(bool directSolves) const {
   const auto stations = static_cast<double>(ObsData.Length());
   const auto columns = static_cast<double>(std::max(XNodes.Length() - 1, 0));
   const auto rows = static_cast<double>(std::max(ZNodes.Length() - 1, 0));
   const double cells = columns * rows;
-  const double needed = InversionWithFallbackBytes(stations, columns, rows, ThreadCount);
+  const double needed = directSolves ? InversionWithFallbackBytes(stations, columns, rows, ThreadCount)
+                                     : InversionWithConjugateGradientsBytes(stations, columns, rows, ThreadCount);
   if (needed <= static_cast<double>(MemoryBudgetBytes(MachineMemory))) return;
-  throw std::runtime_error(MemoryRefusalText("The inversion", ObsData.Length(), static_cast<long long>(cells), needed,
-                                             MachineMemory,
-                                             "for the smoothing factors it cannot solve in the space of the data"));
+  throw std::runtime_error(MemoryRefusalText(
+      "The inversion", ObsData.Length(), static_cast<long long>(cells), needed, MachineMemory,
+      directSolves ? "for the smoothing factors it cannot solve by conjugate gradients"
+                   : "for the smoothing factors it cannot solve in the space of the data"));
 }
 
 bool MeshInversion::EnsureNormalMatrix() {
   if (normalMatrixCurrent_) return true;
-  RequireParameterSpaceWithinBudget();
+  RequireParameterSpaceWithinBudget(false);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const bool built = AccumulateNormalRows();

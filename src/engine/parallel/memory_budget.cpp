@@ -134,17 +134,22 @@ double SensitivityBytes(double stations, double parameters) {
   return parameters * (8.0 * stations + 48.0);
 }
 
-double ParameterSpaceBytes(double stations, double parameters) {
-  // The single matrix stays. The double normal matrix is written whole
-  // from the weighted sensitivities in doubles; those are gone when the
-  // work matrix of the factorisation is written, of which only the lower
-  // triangle (and the rest of its pages) is touched. The larger of the two
-  // moments counts.
+double ConjugateGradientBytes(double parameters) { return 4.0 * parameters * parameters; }
+
+double DirectSolveBytes(double stations, double parameters) {
+  // The double normal matrix is written whole from the weighted
+  // sensitivities in doubles; those are gone when the work matrix of the
+  // factorisation is written, of which only the lower triangle (and the
+  // rest of its pages) is touched. The larger of the two moments counts.
   const double p = parameters;
-  const double single = 4.0 * p * p;
   const double whileBuilt = 8.0 * p * p + 8.0 * stations * p;
   const double whileFactored = 8.0 * p * p + 4.0 * p * p + kPageBytes * p;
-  return single + std::max(whileBuilt, whileFactored);
+  return std::max(whileBuilt, whileFactored);
+}
+
+double ParameterSpaceBytes(double stations, double parameters) {
+  // The single matrix stays while the direct solves' matrices are made.
+  return ConjugateGradientBytes(parameters) + DirectSolveBytes(stations, parameters);
 }
 
 namespace {
@@ -182,6 +187,12 @@ double InversionBytes(double stations, double columns, double rows, int threads)
   const double solves = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads)
                                          : ParameterSpaceBytes(stations, cells) + BlasBytes(cells, threads);
   return RunBytes(stations, cells, threads, solves);
+}
+
+double InversionWithConjugateGradientsBytes(double stations, double columns, double rows, int threads) {
+  const double cells = columns * rows;
+  const double dataSpace = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads) : 0.0;
+  return RunBytes(stations, cells, threads, dataSpace + ConjugateGradientBytes(cells) + BlasBytes(cells, threads));
 }
 
 double InversionWithFallbackBytes(double stations, double columns, double rows, int threads) {

@@ -41,10 +41,13 @@ double DataSpaceBytes(double stations);
 // An inversion's sensitivities: one double per station-parameter pair.
 double SensitivityBytes(double stations, double parameters);
 
-// The solves in the space of the parameters: the single-precision normal
-// matrix of the conjugate gradients, then the double-precision normal
-// matrix and factor of the direct solves, with the weighted sensitivities
-// each is made from.
+// The single-precision normal matrix of the conjugate gradients.
+double ConjugateGradientBytes(double parameters);
+// The double-precision normal matrix and factor of the direct solves, with
+// the weighted sensitivities it is made from.
+double DirectSolveBytes(double stations, double parameters);
+// The solves in the space of the parameters: the conjugate gradients'
+// matrix, then the direct solves' beside it.
 double ParameterSpaceBytes(double stations, double parameters);
 
 // A mesh inversion of a mesh of columns x rows cells, as many parameters
@@ -57,7 +60,9 @@ double ParameterSpaceBytes(double stations, double parameters);
 double InversionBytes(double stations, double columns, double rows, int threads = 0);
 
 // The same inversion when some smoothing factors are solved in the space
-// of the parameters as well: the matrices of both kinds of solve.
+// of the parameters as well: by conjugate gradients alone, and with the
+// direct solves that follow where those do not converge.
+double InversionWithConjugateGradientsBytes(double stations, double columns, double rows, int threads = 0);
 double InversionWithFallbackBytes(double stations, double columns, double rows, int threads = 0);
 
 // The most stations of one set whose inversion's matrices in the space of

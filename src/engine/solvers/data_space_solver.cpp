@@ -7,6 +7,7 @@
 
 #include "engine/base/checked_int.h"
 #include "engine/base/column_major.h"
+#include "engine/solvers/band_cholesky.h"
 #include "engine/solvers/dense_blas.h"
 #include "engine/base/errors.h"
 #include "engine/parallel/parallel_ranges.h"
@@ -14,14 +15,17 @@
 namespace halvex {
 namespace {
 
-// Rows of H per step of the streamed Gram matrix, and columns of one tile
-// of its product: fixed, so that every element comes from the same calls
-// whatever the thread count.
+// Rows of H per step of the streamed Gram matrix, and the columns and rows
+// of one piece of its product: fixed, so that every element comes from the
+// same calls whatever the thread count. Pieces of about equal work keep
+// every thread busy to the end of a group; whole column tiles, whose work
+// falls from the first to the last, left threads waiting for the longest.
 constexpr int kGramRows = 512;
 constexpr int kGramTile = 128;
+constexpr int kGramPieceRows = 1024;
 // Multiply-adds of the Gram matrix between two turns of the window: a few
 // hundredths of a second.
-constexpr double kGramGroupWork = 3e9;
+constexpr double kGramGroupWork = 6e9;
 // Pinned groups beyond this many cost more columns per lambda than the
 // data themselves; such problems go to the space of the parameters.
 constexpr int kMaxGroups = 64;
@@ -156,6 +160,39 @@ bool InPasses(WorkerPool& pool, std::size_t count, const KeepAlive& keepAlive, F
   return true;
 }
 
+// Rows [Row, Row + Rows) of the Gram matrix's columns [Column, Column +
+// Columns); the piece that starts on the diagonal holds its triangle.
+struct GramPiece {
+  int Column, Columns, Row, Rows;
+};
+
+std::vector<GramPiece> GramPieces(int N) {
+  std::vector<GramPiece> pieces;
+  for (int c = 0; c < N; c += kGramTile) {
+    const int cb = std::min(kGramTile, N - c);
+    for (int r = c; r < N; r += kGramPieceRows) pieces.push_back(GramPiece{c, cb, r, std::min(kGramPieceRows, N - r)});
+  }
+  return pieces;
+}
+
+// W += X X^T on one piece, W of order N, X the N x count rows of H in
+// block.
+void AddGramPiece(double* w, int N, const double* block, int count, const GramPiece& piece) {
+  const int c = piece.Column;
+  int r = piece.Row;
+  int rows = piece.Rows;
+  if (r == c) {
+    cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, piece.Columns, count, 1.0, block + c, N, 1.0,
+                w + ColumnMajorAt(c, c, N), N);
+    r += piece.Columns;
+    rows -= piece.Columns;
+  }
+  if (rows > 0) {
+    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, rows, piece.Columns, count, 1.0, block + r, N, block + c, N, 1.0,
+                w + ColumnMajorAt(r, c, N), N);
+  }
+}
+
 // Whether the work in the data space stays below the budget: the band
 // solves and the Gram matrix, then ten samples' shifted solves and products.
 bool Suits(int P, int N, int groups, int band, double budget) {
@@ -216,24 +253,28 @@ bool DataSpaceSolver::Prepare(const ararofdoubleM& jacobian, const arofdoubleM& 
   jacobian_ = &jacobian;
   weights_ = arofdoubleM(std::vector<double>(weights.data(), weights.data() + N));
   const auto p = static_cast<std::size_t>(P);
-  bandFactor_.clear();
+  bandFactor_ = LargePageArray();
   if (!S.Identity) {
-    // S~ = S + E E^T in LAPACK's lower band storage.
+    // S~ = S + E E^T in LAPACK's lower band storage. A band hundreds wide
+    // over a hundred thousand parameters takes a while to clear (and
+    // first touch): in passes, with the window's turn between them.
     const auto rows = static_cast<std::size_t>(band) + 1;
-    bandFactor_.assign(rows * p, 0.0);
+    bandFactor_ = LargePageArray(rows * p);
+    double* ab = bandFactor_.data();
+    if (!InPasses(pool, p, keepAlive, [&](std::size_t c0, std::size_t c1) { std::fill(ab + c0 * rows, ab + c1 * rows, 0.0); })) {
+      return false;
+    }
     for (int i = 0; i < P; ++i) {
       const int a = at[static_cast<std::size_t>(i)];
-      bandFactor_[ColumnMajorAt(0, a, band + 1)] += S.Diagonal[i];
+      bandFactor_.data()[ColumnMajorAt(0, a, band + 1)] += S.Diagonal[i];
       for (int e = S.RowStart[i]; e < S.RowStart[i + 1]; ++e) {
         const int b = at[static_cast<std::size_t>(S.Column[e])];
         // The links are mirrored: the lower triangle takes each pair once.
-        if (b < a && S.Entry[e] != 0.0) bandFactor_[ColumnMajorAt(a - b, b, band + 1)] += S.Entry[e];
+        if (b < a && S.Entry[e] != 0.0) bandFactor_.data()[ColumnMajorAt(a - b, b, band + 1)] += S.Entry[e];
       }
     }
-    for (const Pin& pin : pins) bandFactor_[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
-    UseBlasThreads(1);
-    const lapack_int info = LAPACKE_dpbtrf_work(LAPACK_COL_MAJOR, 'L', P, band, bandFactor_.data(), band + 1);
-    if (info != 0) return false;
+    for (const Pin& pin : pins) bandFactor_.data()[ColumnMajorAt(0, at[static_cast<std::size_t>(pin.parameter)], band + 1)] += pin.weight;
+    if (FactorBandCholesky(bandFactor_.data(), P, band, keepAlive) != 0) return false;
   }
   // F = L^-1 E.
   F_.assign(p * static_cast<std::size_t>(groups), 0.0);
@@ -273,6 +314,8 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
   std::vector<double> rows((b + kGramRows) * N);
   const double* weights = weights_.data();
   const ararofdoubleM& J = *jacobian_;
+  const std::vector<GramPiece> pieces = GramPieces(N_);
+  const auto fewestPieces = static_cast<std::size_t>(4 * pool.ThreadCount());
   UseBlasThreads(1);
   for (int first = 0; first < P_; first += kGramRows) {
     const int count = std::min(kGramRows, P_ - first);
@@ -289,12 +332,12 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
         if (S_.Identity) continue;
         const int from = std::max(0, i - band_);
         for (int q = from; q < i; ++q) {
-          const double l = bandFactor_[ColumnMajorAt(i - q, q, band_ + 1)];
+          const double l = bandFactor_.data()[ColumnMajorAt(i - q, q, band_ + 1)];
           if (l == 0.0) continue;
           const double* hq = rows.data() + static_cast<std::size_t>(q - first + static_cast<int>(before)) * N;
           for (std::size_t j = j0; j < j1; ++j) h[j] -= l * hq[j];
         }
-        const double d = bandFactor_[ColumnMajorAt(0, i, band_ + 1)];
+        const double d = bandFactor_.data()[ColumnMajorAt(0, i, band_ + 1)];
         for (std::size_t j = j0; j < j1; ++j) h[j] /= d;
       }
       // Hf^T += H^T F over this step's rows.
@@ -310,21 +353,20 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
       }
     });
     // W += X X^T with X = these rows as an N x count column-major matrix,
-    // in groups of tiles (about kGramGroupWork, and enough tiles for every
-    // thread) with the window's turn between them: one step of a large
-    // problem takes seconds. Each tile is one product whatever the
+    // in groups of pieces (about kGramGroupWork, and enough pieces for
+    // every thread) with the window's turn between them: one step of a
+    // large problem takes seconds. Each piece is one product whatever the
     // grouping, so the result does not depend on it.
-    const auto tiles = (N + kGramTile - 1) / kGramTile;
-    const auto fewestTiles = static_cast<std::size_t>(2 * pool.ThreadCount());
-    const auto tileWork = [&](std::size_t t) { return static_cast<double>(N - t * kGramTile) * kGramTile * count; };
-    for (std::size_t g0 = 0; g0 < tiles;) {
+    const auto pieceWork = [&](const GramPiece& piece) { return static_cast<double>(piece.Rows) * piece.Columns * count; };
+    for (std::size_t g0 = 0; g0 < pieces.size();) {
       std::size_t g1 = g0;
-      for (double work = 0.0; g1 < tiles && (g1 - g0 < fewestTiles || work + tileWork(g1) <= kGramGroupWork); ++g1) {
-        work += tileWork(g1);
+      for (double work = 0.0;
+           g1 < pieces.size() && (g1 - g0 < fewestPieces || work + pieceWork(pieces[g1]) <= kGramGroupWork); ++g1) {
+        work += pieceWork(pieces[g1]);
       }
       if (g0 > 0 && !GoOn(keepAlive)) return false;
       pool.ForChunks(g1 - g0, 1, [&](std::size_t u0, std::size_t u1) {
-        for (std::size_t t = g0 + u0; t < g0 + u1; ++t) AddGramTile(block, count, static_cast<int>(t));
+        for (std::size_t u = g0 + u0; u < g0 + u1; ++u) AddGramPiece(w, N_, block, count, pieces[u]);
       });
       g0 = g1;
     }
@@ -335,20 +377,6 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
     if (!GoOn(keepAlive)) return false;
   }
   return true;
-}
-
-// W += X X^T for the columns of tile t (its diagonal block and the rows
-// below it), X the N x count rows of H in block.
-void DataSpaceSolver::AddGramTile(const double* block, int count, int t) {
-  double* w = gram_.data();
-  const int c = t * kGramTile;
-  const int cb = std::min(kGramTile, N_ - c);
-  cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, cb, count, 1.0, block + c, N_, 1.0, w + ColumnMajorAt(c, c, N_), N_);
-  const int r = c + cb;
-  if (r < N_) {
-    cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, N_ - r, cb, count, 1.0, block + r, N_, block + c, N_, 1.0,
-                w + ColumnMajorAt(r, c, N_), N_);
-  }
 }
 
 void DataSpaceSolver::ForwardBand(double* z) const {
@@ -369,30 +397,54 @@ void DataSpaceSolver::FromBandOrder(const double* ordered, double* natural) cons
   for (std::size_t k = 0; k < static_cast<std::size_t>(P_); ++k) natural[order_[k]] = ordered[k];
 }
 
-void DataSpaceSolver::GTranspose(const double* x, double* out) const {
+// Each element sums its products in the order of a single product, so
+// a batch gives the same bits as its products one at a time; the batch
+// reads the sensitivities once, where single products read them once each
+// (the sensitivities far outgrow the caches).
+void DataSpaceSolver::GTranspose(const std::vector<const double*>& xs, const std::vector<double*>& outs) const {
   const ararofdoubleM& J = *jacobian_;
+  const std::size_t K = xs.size();
   pool_->ForRanges(static_cast<std::size_t>(N_), 512, [&](std::size_t j0, std::size_t j1) {
-    std::fill(out + j0, out + j1, 0.0);
+    for (std::size_t k = 0; k < K; ++k) std::fill(outs[k] + j0, outs[k] + j1, 0.0);
     for (int p = 0; p < P_; ++p) {
-      const double xp = x[p];
-      if (xp == 0.0) continue;
       const double* row = J[p].data();
-      for (std::size_t j = j0; j < j1; ++j) out[j] += row[j] * xp;
+      for (std::size_t k = 0; k < K; ++k) {
+        const double xp = xs[k][p];
+        if (xp == 0.0) continue;
+        double* out = outs[k];
+        for (std::size_t j = j0; j < j1; ++j) out[j] += row[j] * xp;
+      }
     }
-    for (std::size_t j = j0; j < j1; ++j) out[j] *= weights_.data()[j];
+    for (std::size_t k = 0; k < K; ++k) {
+      for (std::size_t j = j0; j < j1; ++j) outs[k][j] *= weights_.data()[j];
+    }
   });
 }
 
-void DataSpaceSolver::GTimes(const double* v, double* out) const {
+void DataSpaceSolver::GTimes(const std::vector<const double*>& vs, const std::vector<double*>& outs) const {
   const ararofdoubleM& J = *jacobian_;
-  std::vector<double> wv(static_cast<std::size_t>(N_));
-  for (std::size_t j = 0; j < wv.size(); ++j) wv[j] = weights_.data()[j] * v[j];
+  const std::size_t K = vs.size();
+  const auto N = static_cast<std::size_t>(N_);
+  std::vector<double> wv(N * K);
+  for (std::size_t k = 0; k < K; ++k) {
+    for (std::size_t j = 0; j < N; ++j) wv[k * N + j] = weights_.data()[j] * vs[k][j];
+  }
+  // Four sums at a time: independent chains the processor overlaps, each
+  // still adding in the order of j.
+  constexpr std::size_t kSums = 4;
   pool_->ForRanges(static_cast<std::size_t>(P_), 64, [&](std::size_t p0, std::size_t p1) {
     for (std::size_t p = p0; p < p1; ++p) {
       const double* row = J[static_cast<std::ptrdiff_t>(p)].data();
-      double sum = 0.0;
-      for (std::size_t j = 0; j < wv.size(); ++j) sum += row[j] * wv[j];
-      out[p] = sum;
+      for (std::size_t k0 = 0; k0 < K; k0 += kSums) {
+        const std::size_t count = std::min(kSums, K - k0);
+        double sum[kSums] = {0.0, 0.0, 0.0, 0.0};
+        const double* w[kSums];
+        for (std::size_t i = 0; i < kSums; ++i) w[i] = wv.data() + (k0 + std::min(i, count - 1)) * N;
+        for (std::size_t j = 0; j < N; ++j) {
+          for (std::size_t i = 0; i < kSums; ++i) sum[i] += row[j] * w[i][j];
+        }
+        for (std::size_t i = 0; i < count; ++i) outs[k0 + i][p] = sum[i];
+      }
     }
   });
 }
@@ -420,71 +472,125 @@ struct DataSpaceSolver::Sample {
   bool done = false;
 };
 
-void DataSpaceSolver::StartSample(Sample& s, const double* b) const {
+void DataSpaceSolver::StartSamples(const std::vector<Sample*>& samples, const std::vector<const double*>& bs) const {
   const auto P = static_cast<std::size_t>(P_);
   const auto N = static_cast<std::size_t>(N_);
-  s.c.assign(P, 0.0);
-  ToBandOrder(b, s.c.data());
-  ForwardBand(s.c.data());
-  std::vector<double> u(s.c), natural(P);
-  BackBand(u.data());
-  FromBandOrder(u.data(), natural.data());
-  s.columns.assign(N * static_cast<std::size_t>(1 + groups_), 0.0);
-  GTranspose(natural.data(), s.columns.data());
-  std::copy(HfT_.begin(), HfT_.end(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
+  std::vector<std::vector<double>> natural(samples.size(), std::vector<double>(P));
+  // The band solves of a wide band over many parameters read a factor of
+  // hundreds of megabytes each: the samples' solves run side by side.
+  pool_->ForChunks(samples.size(), 1, [&](std::size_t i0, std::size_t i1) {
+    for (std::size_t i = i0; i < i1; ++i) {
+      Sample& s = *samples[i];
+      s.c.assign(P, 0.0);
+      ToBandOrder(bs[i], s.c.data());
+      ForwardBand(s.c.data());
+      std::vector<double> u(s.c);
+      BackBand(u.data());
+      FromBandOrder(u.data(), natural[i].data());
+      s.columns.resize(N * static_cast<std::size_t>(1 + groups_));
+      std::copy(HfT_.begin(), HfT_.end(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
+    }
+  });
+  std::vector<const double*> xs;
+  std::vector<double*> outs;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    xs.push_back(natural[i].data());
+    outs.push_back(samples[i]->columns.data());
+  }
+  GTranspose(xs, outs);
 }
 
-bool DataSpaceSolver::FinishSample(Sample& s, std::vector<double>& x) const {
-  const auto P = static_cast<std::size_t>(P_);
+bool DataSpaceSolver::BorderedPart(Sample& s, std::vector<double>& v, std::vector<double>& a) const {
   const auto N = static_cast<std::size_t>(N_);
   const auto g = static_cast<std::size_t>(groups_);
-  std::vector<double> v(s.columns.begin(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
-  std::vector<double> a(g, 0.0);
-  if (g > 0) {
-    // The bordered rows: (Hf Z) a = F^T c - Hf v0, Z = (W + lambda I)^-1 Hf^T.
-    const double* z = s.columns.data() + N;
-    std::vector<double> m(g * g), cf(g);
-    std::vector<double> c(s.c);
-    Project(c.data(), cf.data());
-    for (std::size_t r = 0; r < g; ++r) {
-      const double* hf = HfT_.data() + r * N;
-      a[r] = cf[r] - std::inner_product(hf, hf + N, v.begin(), 0.0);
-      for (std::size_t k = 0; k < g; ++k) m[r + k * g] = std::inner_product(hf, hf + N, z + k * N, 0.0);
-    }
-    if (LAPACKE_dposv_work(LAPACK_COL_MAJOR, 'L', groups_, 1, m.data(), groups_, a.data(), groups_) != 0) return false;
-    for (std::size_t k = 0; k < g; ++k) {
-      for (std::size_t j = 0; j < N; ++j) v[j] += z[k * N + j] * a[k];
-    }
+  v.assign(s.columns.begin(), s.columns.begin() + static_cast<std::ptrdiff_t>(N));
+  a.assign(g, 0.0);
+  if (g == 0) return true;
+  // The bordered rows: (Hf Z) a = F^T c - Hf v0, Z = (W + lambda I)^-1 Hf^T.
+  const double* z = s.columns.data() + N;
+  std::vector<double> m(g * g), cf(g);
+  std::vector<double> c(s.c);
+  Project(c.data(), cf.data());
+  for (std::size_t r = 0; r < g; ++r) {
+    const double* hf = HfT_.data() + r * N;
+    a[r] = cf[r] - std::inner_product(hf, hf + N, v.begin(), 0.0);
+    for (std::size_t k = 0; k < g; ++k) m[r + k * g] = std::inner_product(hf, hf + N, z + k * N, 0.0);
   }
-  // y = (I - F F^T)(c - H v) / lambda + F a / lambda, x = L^-T y.
-  std::vector<double> hv(P), y(P), f(g);
-  GTimes(v.data(), hv.data());
-  ToBandOrder(hv.data(), y.data());
-  ForwardBand(y.data());
-  for (std::size_t i = 0; i < P; ++i) y[i] = s.c[i] - y[i];
-  Project(y.data(), f.data());
+  if (LAPACKE_dposv_work(LAPACK_COL_MAJOR, 'L', groups_, 1, m.data(), groups_, a.data(), groups_) != 0) return false;
   for (std::size_t k = 0; k < g; ++k) {
-    const double* column = F_.data() + k * P;
-    for (std::size_t i = 0; i < P; ++i) y[i] += column[i] * a[k];
+    for (std::size_t j = 0; j < N; ++j) v[j] += z[k * N + j] * a[k];
   }
-  for (std::size_t i = 0; i < P; ++i) y[i] /= s.lambda;
-  BackBand(y.data());
-  x.assign(P, 0.0);
-  FromBandOrder(y.data(), x.data());
-  return std::all_of(x.begin(), x.end(), [](double value) { return std::isfinite(value); });
+  return true;
 }
 
-double DataSpaceSolver::Residual(double lambda, const double* b, const double* x, double* r) const {
+void DataSpaceSolver::FinishSamples(const std::vector<Sample*>& samples, std::vector<std::vector<double>>& xs,
+                                    std::vector<char>& finished) const {
   const auto P = static_cast<std::size_t>(P_);
-  std::vector<double> gx(static_cast<std::size_t>(N_)), ggx(P);
-  GTranspose(x, gx.data());
-  GTimes(gx.data(), ggx.data());
-  double rr = 0.0;
-  for (std::size_t i = 0; i < P; ++i) {
-    r[i] = b[i] - ggx[i] - lambda * RowProduct(S_, x, i);
-    rr += r[i] * r[i];
+  const auto g = static_cast<std::size_t>(groups_);
+  const std::size_t K = samples.size();
+  xs.assign(K, {});
+  finished.assign(K, 0);
+  std::vector<std::vector<double>> v(K), a(K), hv(K);
+  std::vector<std::size_t> live;
+  std::vector<const double*> vs;
+  std::vector<double*> outs;
+  for (std::size_t i = 0; i < K; ++i) {
+    if (!BorderedPart(*samples[i], v[i], a[i])) continue;
+    hv[i].assign(P, 0.0);
+    live.push_back(i);
+    vs.push_back(v[i].data());
+    outs.push_back(hv[i].data());
   }
-  return rr;
+  GTimes(vs, outs);
+  // y = (I - F F^T)(c - H v) / lambda + F a / lambda, x = L^-T y; the
+  // samples side by side, as in StartSamples.
+  pool_->ForChunks(live.size(), 1, [&](std::size_t n0, std::size_t n1) {
+    for (std::size_t n = n0; n < n1; ++n) {
+      const std::size_t i = live[n];
+      const Sample& s = *samples[i];
+      std::vector<double> y(P), f(g);
+      ToBandOrder(hv[i].data(), y.data());
+      ForwardBand(y.data());
+      for (std::size_t k = 0; k < P; ++k) y[k] = s.c[k] - y[k];
+      Project(y.data(), f.data());
+      for (std::size_t k = 0; k < g; ++k) {
+        const double* column = F_.data() + k * P;
+        for (std::size_t q = 0; q < P; ++q) y[q] += column[q] * a[i][k];
+      }
+      for (std::size_t k = 0; k < P; ++k) y[k] /= s.lambda;
+      BackBand(y.data());
+      std::vector<double>& x = xs[i];
+      x.assign(P, 0.0);
+      FromBandOrder(y.data(), x.data());
+      finished[i] = std::all_of(x.begin(), x.end(), [](double value) { return std::isfinite(value); });
+    }
+  });
+}
+
+std::vector<double> DataSpaceSolver::Residuals(const std::vector<double>& lambdas, const std::vector<const double*>& bs,
+                                               const std::vector<const double*>& xs,
+                                               const std::vector<double*>& rs) const {
+  const auto P = static_cast<std::size_t>(P_);
+  const std::size_t K = xs.size();
+  std::vector<std::vector<double>> gx(K, std::vector<double>(static_cast<std::size_t>(N_))), ggx(K, std::vector<double>(P));
+  std::vector<double*> gxOut, ggxOut;
+  std::vector<const double*> gxIn;
+  for (std::size_t k = 0; k < K; ++k) {
+    gxOut.push_back(gx[k].data());
+    gxIn.push_back(gx[k].data());
+    ggxOut.push_back(ggx[k].data());
+  }
+  GTranspose(xs, gxOut);
+  GTimes(gxIn, ggxOut);
+  std::vector<double> squares(K, 0.0);
+  for (std::size_t k = 0; k < K; ++k) {
+    double* r = rs[k];
+    for (std::size_t i = 0; i < P; ++i) {
+      r[i] = bs[k][i] - ggx[k][i] - lambdas[k] * RowProduct(S_, xs[k], i);
+      squares[k] += r[i] * r[i];
+    }
+  }
+  return squares;
 }
 
 bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& rhs, double tolerance,
@@ -494,21 +600,25 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
   if (x.Length() < K) x.resize(static_cast<std::size_t>(K));
   if (!prepared_) return true;
   if (rhs.Length() < K) throw IndexError(K - 1, rhs.Length());
-  std::vector<Sample> samples;
   std::vector<int> sampleOf;  // the lambda index of each sample
   std::vector<double> bb;
   for (int k = 0; k < K; ++k) {
     if (rhs[k].Length() < P_) throw IndexError(P_ - 1, rhs[k].Length());
     if (!(lambdas[k] > 0.0)) continue;
-    // Each sample's products take a while on a large problem: the window
-    // gets its turn between them.
-    if (!GoOn(keepAlive)) return false;
-    Sample s;
-    s.lambda = lambdas[k];
-    StartSample(s, rhs[k].data());
-    samples.push_back(std::move(s));
     sampleOf.push_back(k);
     bb.push_back(std::inner_product(rhs[k].begin(), rhs[k].begin() + P_, rhs[k].begin(), 0.0));
+  }
+  std::vector<Sample> samples(sampleOf.size());
+  {
+    std::vector<Sample*> all;
+    std::vector<const double*> bs;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      samples[i].lambda = lambdas[sampleOf[i]];
+      all.push_back(&samples[i]);
+      bs.push_back(rhs[sampleOf[i]].data());
+    }
+    if (!GoOn(keepAlive)) return false;
+    StartSamples(all, bs);
   }
   std::vector<ShiftedSolves::System> systems(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -516,52 +626,90 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
     systems[i].Columns = samples[i].columns.data();
     systems[i].Count = 1 + groups_;
   }
-  // The window gets its turn between the products of each sample; a stop
-  // leaves the rest unsolved.
+  // The window gets its turn between the products of a run; a stop leaves
+  // the rest unsolved.
   bool stopped = false;
   const auto keepGoing = [&] {
     stopped = stopped || !GoOn(keepAlive);
     return !stopped;
   };
-  // After each run of shifted solves: assemble, check, and once refine
-  // with the factor still at hand.
+  // After each run of shifted solves: assemble, check, and refine with the
+  // factor still at hand, the run's samples together.
   const auto afterRun = [&](std::vector<ShiftedSolves::System*>& run) {
+    std::vector<ShiftedSolves::System*> live;
+    std::vector<Sample*> liveSamples;
+    const bool going = keepGoing();
     for (ShiftedSolves::System* system : run) {
-      const auto i = static_cast<std::size_t>(system - systems.data());
-      Sample& s = samples[i];
-      if (!keepGoing()) system->Solved = false;
+      if (!going) system->Solved = false;
       if (!system->Solved) continue;
-      std::vector<double> part;
-      if (!FinishSample(s, part)) {
-        system->Solved = false;
+      live.push_back(system);
+      liveSamples.push_back(&samples[static_cast<std::size_t>(system - systems.data())]);
+    }
+    std::vector<std::vector<double>> parts;
+    std::vector<char> finished;
+    FinishSamples(liveSamples, parts, finished);
+    std::vector<ShiftedSolves::System*> checked;
+    std::vector<std::size_t> checkedIndex;
+    for (std::size_t n = 0; n < live.size(); ++n) {
+      if (!finished[n]) {
+        live[n]->Solved = false;
         continue;
       }
+      Sample& s = *liveSamples[n];
       if (s.refinements > 0) {
-        for (std::size_t p = 0; p < part.size(); ++p) s.x[p] += part[p];
+        for (std::size_t p = 0; p < parts[n].size(); ++p) s.x[p] += parts[n][p];
       } else {
-        s.x = std::move(part);
+        s.x = std::move(parts[n]);
       }
-      const arofdoubleM& b = rhs[sampleOf[i]];
-      std::vector<double> r(static_cast<std::size_t>(P_));
-      if (!keepGoing()) {
-        system->Solved = false;
-        continue;
-      }
-      const double rr = Residual(s.lambda, b.data(), s.x.data(), r.data());
-      if (rr <= tolerance * bb[i]) {
+      checked.push_back(live[n]);
+      checkedIndex.push_back(static_cast<std::size_t>(live[n] - systems.data()));
+    }
+    if (!checked.empty() && !keepGoing()) {
+      for (ShiftedSolves::System* system : checked) system->Solved = false;
+      return;
+    }
+    std::vector<double> checkLambdas;
+    std::vector<const double*> bs, xs;
+    std::vector<std::vector<double>> r(checked.size(), std::vector<double>(static_cast<std::size_t>(P_)));
+    std::vector<double*> rs;
+    for (std::size_t n = 0; n < checked.size(); ++n) {
+      const std::size_t i = checkedIndex[n];
+      checkLambdas.push_back(samples[i].lambda);
+      bs.push_back(rhs[sampleOf[i]].data());
+      xs.push_back(samples[i].x.data());
+      rs.push_back(r[n].data());
+    }
+    const std::vector<double> rr = Residuals(checkLambdas, bs, xs, rs);
+    std::vector<Sample*> again;
+    std::vector<Sample> corrections;
+    corrections.reserve(checked.size());
+    std::vector<const double*> againRhs;
+    std::vector<ShiftedSolves::System*> againSystems;
+    for (std::size_t n = 0; n < checked.size(); ++n) {
+      const std::size_t i = checkedIndex[n];
+      Sample& s = samples[i];
+      if (rr[n] <= tolerance * bb[i]) {
         s.done = true;
         continue;
       }
-      system->Solved = false;
-      if (s.refinements == kRefinements || !keepGoing()) continue;
+      checked[n]->Solved = false;
+      if (s.refinements == kRefinements) continue;
       // Refinement: the same system for the residual; only its first
       // column changes (the solved Hf^T columns stay).
       ++s.refinements;
-      Sample correction;
-      correction.lambda = s.lambda;
-      StartSample(correction, r.data());
-      s.c = std::move(correction.c);
-      std::copy(correction.columns.begin(), correction.columns.begin() + N_, s.columns.begin());
+      corrections.emplace_back();
+      corrections.back().lambda = s.lambda;
+      again.push_back(&corrections.back());
+      againRhs.push_back(r[n].data());
+      againSystems.push_back(checked[n]);
+    }
+    if (again.empty() || !keepGoing()) return;
+    StartSamples(again, againRhs);
+    for (std::size_t n = 0; n < again.size(); ++n) {
+      ShiftedSolves::System* system = againSystems[n];
+      Sample& s = samples[static_cast<std::size_t>(system - systems.data())];
+      s.c = std::move(again[n]->c);
+      std::copy(again[n]->columns.begin(), again[n]->columns.begin() + N_, s.columns.begin());
       system->Count = 1;
       system->Again = true;
     }

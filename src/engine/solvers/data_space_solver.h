@@ -88,20 +88,29 @@ class DataSpaceSolver {
   void BackBand(double* z) const;      // z := L^-T z
   void ToBandOrder(const double* natural, double* ordered) const;
   void FromBandOrder(const double* ordered, double* natural) const;
-  // out (N) := G^T x, x natural; out (P, natural) := G v.
-  void GTranspose(const double* x, double* out) const;
-  void GTimes(const double* v, double* out) const;
+  // outs[k] (N) := G^T xs[k], xs natural; outs[k] (P, natural) := G vs[k]:
+  // a batch reads the sensitivities once.
+  void GTranspose(const std::vector<const double*>& xs, const std::vector<double*>& outs) const;
+  void GTimes(const std::vector<const double*>& vs, const std::vector<double*>& outs) const;
   // Removes the pinned groups' part of z: z := z - F F^T z, f := F^T z.
   void Project(double* z, double* f) const;
   // H^T H into gram_ (its lower triangle) and Hf, streaming rows of H.
   bool BuildGram(const KeepAlive& keepAlive);
-  void AddGramTile(const double* block, int count, int t);
-  // The first column of the sample's system: H^T c.
-  void StartSample(Sample& s, const double* b) const;
-  // x from the solved columns; false when the bordered system is singular.
-  bool FinishSample(Sample& s, std::vector<double>& x) const;
-  // r := b - (G G^T + lambda S) x, all natural; returns |r|^2.
-  double Residual(double lambda, const double* b, const double* x, double* r) const;
+  // The first column of each sample's system: H^T c, for right-hand
+  // sides bs[i] (natural order).
+  void StartSamples(const std::vector<Sample*>& samples, const std::vector<const double*>& bs) const;
+  // v, the data-space part of the solution, and a, the pinned groups'
+  // part, from the solved columns; false when the bordered system is
+  // singular.
+  bool BorderedPart(Sample& s, std::vector<double>& v, std::vector<double>& a) const;
+  // xs[i] from the solved columns of samples[i]; finished[i] false when
+  // its bordered system is singular or the solution not finite.
+  void FinishSamples(const std::vector<Sample*>& samples, std::vector<std::vector<double>>& xs,
+                     std::vector<char>& finished) const;
+  // rs[k] := bs[k] - (G G^T + lambdas[k] S) xs[k], all natural; returns
+  // every |r|^2.
+  std::vector<double> Residuals(const std::vector<double>& lambdas, const std::vector<const double*>& bs,
+                                const std::vector<const double*>& xs, const std::vector<double*>& rs) const;
 
   bool prepared_ = false;
   int P_ = 0, N_ = 0;
@@ -111,7 +120,7 @@ class DataSpaceSolver {
   arofdoubleM weights_;
   RegularisationRows S_;
   std::vector<int> order_;          // the parameter at each position of the band
-  std::vector<double> bandFactor_;  // LAPACK lower band storage of L, in that order
+  LargePageArray bandFactor_;  // LAPACK lower band storage of L, in that order
   std::vector<double> F_;           // P x groups, column-major, band order
   std::vector<double> HfT_;         // N x groups, column-major: Hf^T
   LargePageArray gram_;             // H^T H, N x N, column-major

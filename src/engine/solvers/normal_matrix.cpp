@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/solvers/dense_blas.h"
@@ -20,9 +21,11 @@ constexpr std::size_t kProductTile = 256;
 constexpr std::size_t kTile = 64;
 
 // [i * N + j] = Single(J[i][j] w[j]).
-std::vector<float> WeightedSingles(const ararofdoubleM& jacobian, const arofdoubleM& weights, std::size_t P,
-                                   std::size_t N, WorkerPool& pool) {
-  std::vector<float> jw(P * N);
+// Left uninitialised until the threads write it: a cleared vector of
+// hundreds of megabytes costs a pass on one thread first.
+std::unique_ptr<float[]> WeightedSingles(const ararofdoubleM& jacobian, const arofdoubleM& weights, std::size_t P,
+                                         std::size_t N, WorkerPool& pool) {
+  auto jw = std::make_unique_for_overwrite<float[]>(P * N);
   for (std::size_t i = 0; i < P; ++i) {
     const arofdoubleM& row = jacobian[static_cast<std::ptrdiff_t>(i)];
     if (row.size() != N) throw IndexError(static_cast<long long>(N) - 1, static_cast<long long>(row.size()));
@@ -30,7 +33,7 @@ std::vector<float> WeightedSingles(const ararofdoubleM& jacobian, const arofdoub
   pool.ForChunks(P, kTile, [&](std::size_t i0, std::size_t i1) {
     for (std::size_t i = i0; i < i1; ++i) {
       const double* row = jacobian[static_cast<std::ptrdiff_t>(i)].data();
-      float* out = jw.data() + i * N;
+      float* out = jw.get() + i * N;
       for (std::size_t j = 0; j < N; ++j) out[j] = static_cast<float>(row[j] * weights.data()[j]);
     }
   });
@@ -72,7 +75,7 @@ bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& we
   });
   if (P == 0) return true;
   if (N == 0) return true;  // no data: the matrix is zero
-  const std::vector<float> jw = WeightedSingles(jacobian, weights, P, N, pool);
+  const std::unique_ptr<float[]> jw = WeightedSingles(jacobian, weights, P, N, pool);
   // The library runs on one thread per call and the engine's threads share
   // the tiles out: each element is then summed by the same kernel in the
   // same order whatever the thread count, so any count gives the same bits.
@@ -95,7 +98,7 @@ bool AccumulateNormalMatrix(const ararofdoubleM& jacobian, const arofdoubleM& we
         const std::size_t rows = std::min(kProductTile, P - tile.i0);
         const std::size_t width = std::min(kProductTile, P - tile.k0);
         cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, static_cast<int>(rows), static_cast<int>(width),
-                    static_cast<int>(N), 1.0f, jw.data() + tile.i0 * N, static_cast<int>(N), jw.data() + tile.k0 * N,
+                    static_cast<int>(N), 1.0f, jw.get() + tile.i0 * N, static_cast<int>(N), jw.get() + tile.k0 * N,
                     static_cast<int>(N), 0.0f, product.data(), static_cast<int>(width));
         for (std::size_t i = tile.i0; i < tile.i0 + rows; ++i) {
           const std::size_t start = std::max(tile.k0, i);

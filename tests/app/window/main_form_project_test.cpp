@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -525,21 +527,34 @@ TEST_F(MainFormProjectTest, CellsSummarizationWritesItsPreviewAsOneUndoStep) {
   EXPECT_EQ(openings, 1);
 }
 
-// A change of the mesh gives the kernel of the old one back at once (it
-// may take gigabytes until the next run would replace it), but never
-// under a run that reads it.
-TEST_F(MainFormProjectTest, AMeshChangeGivesTheOldKernelBack) {
-  const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
-  ASSERT_TRUE(window->project.ProjectReady);
-  ASSERT_FALSE(window->ForwardEngine.Kernel.empty());
-  window->ForwardEngine.InversionRunning = true;
-  window->TModelSection2d1->OnChangingGrid();
-  EXPECT_FALSE(window->ForwardEngine.Kernel.empty());
-  window->ForwardEngine.InversionRunning = false;
-  window->project.GeometryChanged = false;
-  window->TModelSection2d1->OnChangingGrid();
-  EXPECT_TRUE(window->ForwardEngine.Kernel.empty());
-  EXPECT_TRUE(window->project.GeometryChanged);
+// A change of the mesh or of the field mode gives the old kernel back at
+// once (it may take gigabytes until the next run would replace it), but
+// never under a run that reads it.
+TEST_F(MainFormProjectTest, AMeshChangeOrAModeSwitchGivesTheOldKernelBack) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> change;
+  };
+  const Case cases[] = {
+      {"mesh tool", [](TMainForm& window) { window.TModelSection2d1->OnChangingGrid(); }},
+      // The switch itself: the mode buttons then run the forward problem,
+      // which builds the new mode's kernel.
+      {"field-mode switch",
+       [](TMainForm& window) { window.SwitchFieldMode(window.project.FieldMode == kGravityMode ? kMagneticMode : kGravityMode); }},
+  };
+  for (const Case& c : cases) {
+    const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+    ASSERT_TRUE(window->project.ProjectReady) << c.what;
+    ASSERT_TRUE(window->project.HasMag && window->project.HasGrav) << c.what;
+    ASSERT_FALSE(window->ForwardEngine.Kernel.empty()) << c.what;
+    window->ForwardEngine.InversionRunning = true;
+    c.change(*window);
+    EXPECT_FALSE(window->ForwardEngine.Kernel.empty()) << c.what << ": released under a run";
+    window->ForwardEngine.InversionRunning = false;
+    window->project.GeometryChanged = false;
+    c.change(*window);
+    EXPECT_TRUE(window->ForwardEngine.Kernel.empty()) << c.what;
+  }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "engine/inversion/mesh_inversion.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/inversion_fixture.h"
 
 namespace halvex {
@@ -39,6 +41,31 @@ TEST(MeshInversionMemory, ParameterSpaceSolvesThatWouldNotFitAreRefusedWithTheRe
     }
     EXPECT_FALSE(engine.InversionRunning);
     EXPECT_TRUE(engine.NormalRows.empty());
+  }
+}
+
+// Memory for the conjugate gradients' matrix but not for the direct
+// solves' beside it: a run whose conjugate gradients converge goes on; one
+// whose samples need the direct solves is refused when it first needs them.
+TEST(MeshInversionMemory, TheDirectSolvesAreRefusedOnlyWhenNeeded) {
+  for (const bool conjugateGradientsGiveUp : {false, true}) {
+    MeshInversion engine;
+    SetUpParameterSpaceRun(engine, TInversionStyle::Smoothness);
+    if (conjugateGradientsGiveUp) engine.SearchStallWindow = 1;
+    const double withGradients = InversionWithConjugateGradientsBytes(20, testing::kColumns, testing::kRows, engine.ThreadCount);
+    const double withDirect = InversionWithFallbackBytes(20, testing::kColumns, testing::kRows, engine.ThreadCount);
+    ASSERT_LT(withGradients, withDirect);
+    // The budget is half the machine: room for the first, not the second.
+    engine.MachineMemory = static_cast<std::uint64_t>(withGradients + withDirect);
+    try {
+      engine.RunMeshInversion();
+      EXPECT_FALSE(conjugateGradientsGiveUp) << "not refused";
+      EXPECT_EQ(engine.Iteration, engine.MaxIterations);
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(conjugateGradientsGiveUp) << e.what();
+      EXPECT_NE(std::string(e.what()).find("cannot solve by conjugate gradients"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(engine.InversionRunning);
   }
 }
 

@@ -204,5 +204,57 @@ TEST(DataSpaceSolver, OneThreadAndManyGiveTheSameBits) {
   EXPECT_EQ(x[0], x[1]);
 }
 
+// Relative residual |b - (G W^2 G^T + lambda S) x| / |b|.
+double RelativeResidual(const ararofdoubleM& j, const arofdoubleM& w, const RegularisationRows& S, double lambda,
+                        const arofdoubleM& b, const arofdoubleM& x) {
+  const int P = j.Length();
+  const int N = j[0].Length();
+  std::vector<double> gx(static_cast<std::size_t>(N), 0.0);
+  for (int p = 0; p < P; ++p) {
+    for (int d = 0; d < N; ++d) gx[static_cast<std::size_t>(d)] += j[p][d] * w[d] * w[d] * x[p];
+  }
+  double rr = 0.0, bb = 0.0;
+  for (int p = 0; p < P; ++p) {
+    double r = b[p] - lambda * S.Diagonal[p] * x[p];
+    for (int e = S.RowStart[p]; e < S.RowStart[p + 1]; ++e) r -= lambda * S.Entry[e] * x[S.Column[e]];
+    for (int d = 0; d < N; ++d) r -= j[p][d] * gx[static_cast<std::size_t>(d)];
+    rr += r * r;
+    bb += b[p] * b[p];
+  }
+  return std::sqrt(rr / bb);
+}
+
+// More data than one piece of the data-space matrix holds in either
+// direction, several lambdas solved together: every solution fits its
+// own system, and the bits do not depend on the thread count.
+TEST(DataSpaceSolver, ManyDataAndLambdasTogetherSolveTheirOwnSystems) {
+  const int P = 1600, N = 1400;
+  const ararofdoubleM j = Sensitivities(P, N);
+  const RegularisationRows S = GridLaplacian(40, 40, -1, false, 0.05);
+  const arofdoubleM w(static_cast<std::size_t>(N), 1.0);
+  const arofdoubleM lambdas{1e-3, 0.1, 10.0};
+  ararofdoubleM rhs;
+  for (int k = 0; k < lambdas.Length(); ++k) {
+    arofdoubleM b = RightHandSide(P);
+    for (int p = 0; p < P; ++p) b[p] += 0.1 * k * std::cos(0.3 * p);
+    rhs.push_back(b);
+  }
+  ararofdoubleM x[2];
+  int run = 0;
+  for (const int threads : {1, 8}) {
+    WorkerPool pool(threads);
+    DataSpaceSolver solver;
+    ASSERT_TRUE(solver.Prepare(j, w, S, pool));
+    std::vector<char> solved;
+    ASSERT_TRUE(solver.SolveAll(lambdas, rhs, 1e-20, x[run], solved));
+    for (int k = 0; k < lambdas.Length(); ++k) {
+      ASSERT_TRUE(solved[static_cast<std::size_t>(k)]) << lambdas[k];
+      EXPECT_LE(RelativeResidual(j, w, S, lambdas[k], rhs[k], x[run][k]), 1e-9) << lambdas[k];
+    }
+    ++run;
+  }
+  EXPECT_EQ(x[0], x[1]);
+}
+
 }  // namespace
 }  // namespace halvex
