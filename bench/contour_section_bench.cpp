@@ -2,7 +2,9 @@
 // every inversion iteration while the contour view is shown: the redraw
 // (working coordinates, band fill and isolines recorded into the picture),
 // the whole refresh from a new node grid, and painting the chart, both as a
-// repaint of an unchanged drawing and as the first paint after a redraw.
+// repaint of an unchanged drawing, as the first paint after a redraw and as
+// the first paint at a new size (a resized window), with and without the
+// grid points.
 //
 // The model has 400 x 60 cells, so its node grid is 401 x 61 (24461 nodes,
 // 48000 triangles), drawn whole. A redraw should fit in one frame (16 ms).
@@ -62,6 +64,7 @@ void BM_ContourRedraw(benchmark::State& state) {
   for (auto _ : state) s.view.Redraw();
   state.counters["nodes"] = s.view.FVertexCount - 1;
   state.counters["triangles"] = s.view.FTriangleCount;
+  state.counters["shapes"] = s.view.FMetafile->ShapeCount();
 }
 BENCHMARK(BM_ContourRedraw)->Unit(benchmark::kMillisecond);
 
@@ -107,5 +110,26 @@ void BM_ContourFirstPaintAfterRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContourFirstPaintAfterRedraw)->Unit(benchmark::kMillisecond);
+
+// The first paint after the window was resized: every kept image is made
+// again at the new size. The view alternates between two sizes, as a user
+// dragging a window edge does; Arg 1 shows the grid points.
+void BM_ContourFirstPaintAtNewSize(benchmark::State& state) {
+  Section s;
+  s.view.FGridSeries->Active = state.range(0) != 0;
+  const QSize sizes[2] = {QSize(900, 380), QSize(1180, 520)};
+  QImage images[2] = {QImage(sizes[0], QImage::Format_ARGB32_Premultiplied),
+                      QImage(sizes[1], QImage::Format_ARGB32_Premultiplied)};
+  PaintOnce(s.view, images[0]);
+  int next = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.view.resize(sizes[next]);
+    state.ResumeTiming();
+    PaintOnce(s.view, images[next]);
+    next = 1 - next;
+  }
+}
+BENCHMARK(BM_ContourFirstPaintAtNewSize)->ArgName("grid_points")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QPaintEngine>
 
+#include "chart/ignored_clip.h"
+
 namespace halvex {
 
 void TToolPicture::SetBitmap(const QImage& image) {
@@ -60,7 +62,7 @@ void TToolPicture::PlayVector(QPainter& painter, const QRectF& target) const {
     map.translate(-source.left(), -source.top());
     const QPaintDevice* device = painter.device();
     const double width = device != nullptr && device->logicalDpiX() > 0 ? device->logicalDpiX() / 96.0 : 1.0;
-    vector_->PlayMapped(painter, map, width);
+    vector_->PlayMapped(painter, map, width, IgnoredClip(painter));
     return;
   }
   painter.save();

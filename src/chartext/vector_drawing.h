@@ -8,6 +8,7 @@
 #include <QPicture>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 
 #include <vector>
 
@@ -40,8 +41,10 @@ class TVectorDrawing {
   // Plays the drawing with every point taken through Map into the
   // painter's own units, lines and outlines LineWidth of those units wide.
   // For files other programs show (SVG): no scale is left for a viewer to
-  // apply to the strokes, which many do not do alike for hairlines.
-  void PlayMapped(QPainter& painter, const QTransform& map, double lineWidth) const;
+  // apply to the strokes, which many do not do alike for hairlines. A
+  // non-empty Clip (in the painter's units) cuts the shapes, for devices
+  // that ignore the painter's own clip.
+  void PlayMapped(QPainter& painter, const QTransform& map, double lineWidth, const QRectF& clip = {}) const;
   // The drawing recorded as a picture, its bounding rectangle the frame.
   QPicture ToPicture(bool outlinePolygons) const;
 

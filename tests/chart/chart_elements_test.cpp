@@ -103,5 +103,24 @@ TEST(ChartRender, DrawsIntoPicturesAndSvg) {
   svg.remove();
 }
 
+TEST(ChartRender, SvgOfAZoomedChartHoldsOnlyTheSymbolsInsideThePlot) {
+  // Qt's SVG writer ignores the painter's clip; the symbols a zoomed plot
+  // leaves out must not reach the file over the axes and margins.
+  TChart chart;
+  chart.resize(300, 200);
+  chart.Legend.Visible = false;
+  auto* points = chart.Add<TPointSeries>();
+  points->Pointer.Style = TSeriesPointerStyle::Circle;
+  for (int i = 0; i < 10; ++i) points->AddXY(i, i % 3);
+  chart.BottomAxis().SetMinMax(2.5, 6.5);
+  chart.LeftAxis().SetMinMax(-1.0, 3.0);
+  const QString file = QDir::tempPath() + QStringLiteral("/halvex_zoomed_points.svg");
+  ASSERT_TRUE(chart.SaveSvg(file, QSize(300, 200)));
+  QFile svg(file);
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  EXPECT_EQ(svg.readAll().count("<circle"), 4) << "x = 3, 4, 5 and 6";
+  svg.remove();
+}
+
 }  // namespace
 }  // namespace halvex

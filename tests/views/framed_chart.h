@@ -3,6 +3,7 @@
 // view draws around its plot stays inside the view: whatever lands on the
 // frame would be cut off on the screen.
 
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 
 #include "chart/chart.h"
+#include "chart/chart_preview.h"
+#include "chartext/two_chart_preview.h"
 
 namespace halvex::test {
 
@@ -46,6 +49,30 @@ inline QRect InkOnFrame(const QImage& image) {
   return InkIn(image, QRect(kFrame, 0, w - kFrame, kFrame)) |
          InkIn(image, QRect(w - kFrame, 0, kFrame, h)) |
          InkIn(image, QRect(kFrame, h - kFrame, w - kFrame, kFrame));
+}
+
+// The bounding box of the pixels outside Area that are no longer grey.
+inline QRect InkOutside(const QImage& page, const QRect& area) {
+  QRect ink;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (!area.contains(x, y) && page.pixel(x, y) != qRgb(128, 128, 128)) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+// Bottom drawn as the two-chart preview draws it on a page of Paper's size,
+// the page grey so that whatever it draws outside its band shows.
+inline QImage BottomChartOnGreyPage(TChart& top, TChart& bottom, const QSize& paper) {
+  QImage page(paper, QImage::Format_RGB32);
+  page.fill(qRgb(128, 128, 128));
+  PreviewTwoCharts(nullptr, top, bottom, [&](QDialog& dialog) {
+    auto& preview = dynamic_cast<TChartPreview&>(dialog);
+    QPainter painter(&page);
+    preview.DrawChart(bottom, painter, page.rect());
+  });
+  return page;
 }
 
 // Keeps the picture in $HALVEX_PICTURE_DIR, when set, to be looked at.

@@ -7,6 +7,7 @@
 #include "chart/scale/axis_pan.h"
 #include "chart/chart.h"
 #include "chart/chart_axis.h"
+#include "chart/ignored_clip.h"
 
 namespace halvex {
 
@@ -81,9 +82,14 @@ void TCustomSeries::DrawLines(QPainter& painter) const {
 
 void TCustomSeries::DrawPointers(QPainter& painter) const {
   if (!Pointer.Visible) return;
+  // A device that ignores the clip gets only the symbols whose centre lies
+  // inside it, as a clipped device shows them.
+  const QRectF clip = IgnoredClip(painter);
   for (int i = 0; i < Count(); ++i) {
     if (!Valid(XValue(i)) || !Valid(YValue(i))) continue;
-    Pointer.Draw(painter, QPoint(CalcXPos(XValue(i)), CalcYPos(YValue(i))), DrawColor(i));
+    const QPoint centre(CalcXPos(XValue(i)), CalcYPos(YValue(i)));
+    if (!clip.isEmpty() && !clip.contains(centre)) continue;
+    Pointer.Draw(painter, centre, DrawColor(i));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "views/contour_section/grid_point_series.h"
 
 #include <bit>
+#include <cmath>
 
 #include "chart/chart.h"
 
@@ -59,7 +60,28 @@ void TGridPointSeries::Draw(QPainter& painter) {
   }
   if (LookChanged()) markers_.Clear();
   markers_.Draw(painter, QRectF(chart->ChartBounds()), PlacementKey(),
-                [this](QPainter& p) { TPointSeries::Draw(p); });
+                [this](QPainter& p) { DrawSymbols(p); });
+}
+
+void TGridPointSeries::DrawSymbols(QPainter& painter) {
+  if (DrawLine || !TMarkerStamps::Usable(painter, Pointer)) {
+    TPointSeries::Draw(painter);
+    return;
+  }
+  painter.save();
+  // As the point series draws: antialiased, centred on pixel centres.
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(0.5, 0.5);
+  stamps_.Begin(painter, Pointer);
+  painter.setWorldTransform(QTransform());
+  painter.setWorldTransform(painter.deviceTransform().inverted());
+  for (int i = 0; i < Count(); ++i) {
+    const double x = XValue(i);
+    const double y = YValue(i);
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;
+    stamps_.Stamp(painter, QPoint(CalcXPos(x), CalcYPos(y)), DrawColor(i));
+  }
+  painter.restore();
 }
 
 }  // namespace halvex

@@ -125,7 +125,10 @@ void TTModelSection2d::DrawColorBarAxis(QPainter& Canvas, int X, int Top, int He
   const QFont font = Canvas.font();
   const QFontMetrics metrics(font, Canvas.device());
   const int w = metrics.horizontalAdvance(QStringLiteral("123456789"));
-  Canvas.fillRect(QRect(X, Top, 2 * w + 6, Height), Qt::white);
+  // The labels' background stays within the section's own rectangle: on a
+  // page the section is a band with other things (or the paper's edge)
+  // beside it.
+  Canvas.fillRect(QRect(X, Top, 2 * w + 6, Height) & ChartBounds(), Qt::white);
   Canvas.fillRect(QRect(X, Top, 1, Height + 1), Qt::black);
   const DynArray<ColorBarTick> ticks = ColorBarAxisTicks(
       Top, Height, LabelHeight(font, Canvas.device()), Max, Min, static_cast<std::uint8_t>(Mode), C);
@@ -162,7 +165,7 @@ void TTModelSection2d::ColorBarPickValue(int Y) {
 void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const QRect plot = ChartRect();
   const int height = std::abs(plot.bottom() - plot.top());
-  Canvas.fillRect(QRect(plot.right() + 1, plot.top(), FColorBarGap, height), Qt::white);
+  Canvas.fillRect(QRect(plot.right() + 1, plot.top(), FColorBarGap, height) & ChartBounds(), Qt::white);
   const int g = plot.right() + FColorBarGap;
   const QFont font = FColorBarFont.ToQFont();
   const QFontMetrics metrics(font, Canvas.device());
@@ -171,7 +174,11 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const int textLeft =
       std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
   const int valueTop = plot.bottom() + ValueOffset(font, Canvas.device());
-  Canvas.fillRect(QRect(g, valueTop, 40, 30), Qt::white);
+  // The value's background starts where its text does: the distance axis's
+  // last label, centred on the plot's right edge, reaches into the gap
+  // before the bar and stays whole.
+  const int textWidth = metrics.horizontalAdvance(text);
+  Canvas.fillRect(QRect(textLeft, valueTop, std::max(40 - kValueGap, textWidth), 30) & ChartBounds(), Qt::white);
   if (markerErased_) return;
   const ColorBarMarker marker = ColorBarMarkerAt(plot.top(), plot.bottom());
   const int y1 = marker.TipRow;

@@ -22,6 +22,7 @@
 #include "chartext/look_store.h"
 #include "engine/text/number_text.h"
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
+#include "views/framed_chart.h"
 
 namespace halvex::test {
 namespace {
@@ -375,6 +376,55 @@ TEST_F(ContourView, SavedPictureShowsWhatTheViewShows) {
     EXPECT_NEAR(sy, vy, 2.0);
   }
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ContourView, SavedPictureOfAZoomedViewKeepsToThePlot) {
+  // Zoomed into the middle of the profile and the upper rows, the view
+  // clips its picture and grid points to the plot; a file whose viewers
+  // ignore the painter's clip must be cut as well.
+  InstallDemoGrid(view);
+  view.BottomAxis().SetMinMax(500.0, 1500.0);
+  view.LeftAxis().SetMinMax(20.0, 150.0);
+  view.Redraw();
+  const QImage shown = Render();
+  const QRect plot = view.ChartRect();
+  answer = dir.filePath(QStringLiteral("zoomed.svg"));
+  view.PopupItemClick(TPseudoSection2d::kSavePicture);
+  QSvgRenderer svg(answer);
+  ASSERT_TRUE(svg.isValid());
+  QImage saved(view.size(), QImage::Format_RGB32);
+  saved.fill(Qt::white);
+  QPainter painter(&saved);
+  svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(view.size())));
+  painter.end();
+  KeepPicture(saved, QStringLiteral("zoomed_contour.png"));
+  // Around the plot the file shows colour only where the view does (the
+  // colour bar), give or take the two pixels a smoothed edge spreads over.
+  const auto coloured = [](const QImage& image, int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+  };
+  const auto colouredNear = [&](const QImage& image, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        if (image.rect().contains(x + dx, y + dy) && coloured(image, x + dx, y + dy)) return true;
+      }
+    }
+    return false;
+  };
+  const QRect around[] = {
+      QRect(QPoint(0, 0), QPoint(plot.left() - 3, view.height() - 1)),
+      QRect(QPoint(plot.right() + 3, 0), QPoint(view.width() - 1, view.height() - 1)),
+      QRect(QPoint(0, 0), QPoint(view.width() - 1, plot.top() - 3)),
+      QRect(QPoint(0, plot.bottom() + 3), QPoint(view.width() - 1, view.height() - 1)),
+  };
+  for (const QRect& area : around) {
+    int extra = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) extra += coloured(saved, x, y) && !colouredNear(shown, x, y);
+    }
+    EXPECT_LT(extra, 40) << "beside the plot at " << area.x() << "," << area.y();
+  }
 }
 
 TEST_F(ContourView, DoubleClickOpensTheMenuOnlyOutsideThePicture) {

@@ -60,5 +60,21 @@ TEST(ContourColorBarFonts, CaptionAndLabelsStayWholeAndClearOfThePlotAtEverySize
   }
 }
 
+TEST(ContourColorBarFonts, ViewOnAPreviewPageStaysInsideItsBand) {
+  TChart dataChart;
+  dataChart.resize(1100, 330);
+  TPseudoSection2d view;
+  view.resize(1100, 330);
+  view.Title.Text = QStringList{QStringLiteral("Susceptibility contour-section")};
+  InstallDemoGrid(view);
+  for (const QSize paper : {QSize(524, 741), QSize(741, 524), QSize(1240, 1754)}) {
+    const QImage page = BottomChartOnGreyPage(dataChart, view, paper);
+    KeepPicture(page, QStringLiteral("contour_on_page_%1x%2.png").arg(paper.width()).arg(paper.height()));
+    const QRect ink = InkOutside(page, view.PrintTarget(page.rect()));
+    EXPECT_TRUE(ink.isEmpty()) << paper.width() << "x" << paper.height() << " page: drawn outside at " << ink.x()
+                               << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+  }
+}
+
 }  // namespace
 }  // namespace halvex::test
