@@ -36,6 +36,10 @@ constexpr int kRowsPerTask = 256;
 constexpr int kSolveBlock = 256;
 // Solves of a run with one factor: the first and the caller's refinements.
 constexpr int kRounds = 3;
+// Iterations of a run's refinement round, which its caller nearly always
+// asks for (measured 10-18 at orders 4500-6000): each run pays them, so a
+// plan of more runs costs more than its first solves show.
+constexpr int kRefinementIterations = 12;
 
 // Iterations of conjugate gradients on a matrix of condition kappa for the
 // residual ratio kTolerance: the classical bound, which the clustered
@@ -105,7 +109,7 @@ std::vector<ShiftedSolves::Run> ShiftedSolves::Plan(int m, const std::vector<dou
         ++others;
       }
       const double w = factorWork + dm * dm * columns * (j - i + 1) +
-                       (others > 0 ? IterationsFor(kappa) * IterationWork(dm, static_cast<double>(others) * columns) : 0.0);
+                       (others > 0 ? (IterationsFor(kappa) + kRefinementIterations) * IterationWork(dm, static_cast<double>(others) * columns) : 0.0);
       if (w < best.work) best = Choice{w, factorLambda};
     };
     for (std::size_t f = i; f <= j; ++f) consider(lambdas[sorted[f]], FactorWork(dm));
