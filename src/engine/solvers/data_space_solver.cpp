@@ -161,6 +161,31 @@ bool InPasses(WorkerPool& pool, std::size_t count, const KeepAlive& keepAlive, F
   return true;
 }
 
+// h[j0, j1) := (h - sum of l[k] rows[k]) / d over a row's earlier rows in
+// the band, eight columns at a time held in registers: the row is read and
+// written once instead of once per term. The terms are taken in the order
+// of one at a time, so the bits are the same.
+void SubtractBandTerms(double* h, std::size_t j0, std::size_t j1, const double* l, const double* const* rows, int terms,
+                       double d) {
+  constexpr std::size_t kLanes = 8;
+  std::size_t j = j0;
+  for (; j + kLanes <= j1; j += kLanes) {
+    double sum[kLanes];
+    for (std::size_t t = 0; t < kLanes; ++t) sum[t] = h[j + t];
+    for (int k = 0; k < terms; ++k) {
+      const double lk = l[k];
+      const double* r = rows[k] + j;
+      for (std::size_t t = 0; t < kLanes; ++t) sum[t] -= lk * r[t];
+    }
+    for (std::size_t t = 0; t < kLanes; ++t) h[j + t] = sum[t] / d;
+  }
+  for (; j < j1; ++j) {
+    double sum = h[j];
+    for (int k = 0; k < terms; ++k) sum -= l[k] * rows[k][j];
+    h[j] = sum / d;
+  }
+}
+
 // Rows [Row, Row + Rows) of the Gram matrix's columns [Column, Column +
 // Columns); the piece that starts on the diagonal holds its triangle.
 struct GramPiece {
@@ -325,21 +350,25 @@ bool DataSpaceSolver::BuildGram(const KeepAlive& keepAlive) {
     // Forward substitution through the band, row by row, each thread on
     // its own data columns.
     pool.ForRanges(N, 256, [&](std::size_t j0, std::size_t j1) {
+      std::vector<double> termFactors(b);
+      std::vector<const double*> termRows(b);
       for (int k = 0; k < count; ++k) {
         const int i = first + k;
         double* h = block + static_cast<std::size_t>(k) * N;
         const double* g = J[order_[static_cast<std::size_t>(i)]].data();
         for (std::size_t j = j0; j < j1; ++j) h[j] = g[j] * weights[j];
         if (S_.Identity) continue;
-        const int from = std::max(0, i - band_);
-        for (int q = from; q < i; ++q) {
+        int terms = 0;
+        for (int q = std::max(0, i - band_); q < i; ++q) {
           const double l = bandFactor_.data()[ColumnMajorAt(i - q, q, band_ + 1)];
           if (l == 0.0) continue;
-          const double* hq = rows.data() + static_cast<std::size_t>(q - first + static_cast<int>(before)) * N;
-          for (std::size_t j = j0; j < j1; ++j) h[j] -= l * hq[j];
+          termFactors[static_cast<std::size_t>(terms)] = l;
+          termRows[static_cast<std::size_t>(terms)] =
+              rows.data() + static_cast<std::size_t>(q - first + static_cast<int>(before)) * N;
+          ++terms;
         }
-        const double d = bandFactor_.data()[ColumnMajorAt(0, i, band_ + 1)];
-        for (std::size_t j = j0; j < j1; ++j) h[j] /= d;
+        SubtractBandTerms(h, j0, j1, termFactors.data(), termRows.data(), terms,
+                          bandFactor_.data()[ColumnMajorAt(0, i, band_ + 1)]);
       }
       // Hf^T += H^T F over this step's rows.
       for (std::size_t g = 0; g < groups; ++g) {
