@@ -24,8 +24,10 @@
 //   to the reference), "peak_MB" and "reference_peak_MB" (resident peak of
 //   the run and of the reference), and "longest_gap_ms", the longest time
 //   between two turns of the host's message pump (how long a window would
-//   wait to repaint or to see a stop press), and "load", the machine's
-//   load average over the last minute when the point ran.
+//   wait to repaint or to see a stop press), and "load" and
+//   "reference_load", the machine's load average over the last minute when
+//   the point and its reference ran (a ratio whose two loads differ much
+//   says little).
 // - BM_HardSweep/COLUMNS/ROWS/PERCENT/STYLE/MODE/KIND: the same counters at
 //   0.5 to 1.0 data per parameter on harder projects (rows thickening with
 //   depth, stations just above the ground, an oblique field, noise; KIND 0
@@ -236,7 +238,10 @@ BENCHMARK(BM_Style0Iteration)->Args({100, 20})->Args({200, 30})->Unit(benchmark:
 struct Reference {
   double seconds = 0.0;
   double peakMB = 0.0;
+  double load = 0.0;  // the machine's load when it ran
 };
+
+double LoadAverage();
 
 Reference ReferenceFor(int P, int N, int threads) {
   static std::map<std::pair<int, int>, Reference> done;
@@ -249,6 +254,7 @@ Reference ReferenceFor(int P, int N, int threads) {
     r.seconds = DenseReferenceSeconds(jacobian, threads);
   }
   r.peakMB = PeakMemoryMB();
+  r.load = LoadAverage();
   done[key] = r;
   return r;
 }
@@ -376,6 +382,7 @@ void RunSweepPoint(benchmark::State& state, int P, int N, SetUp&& setUp) {
     state.counters["longest_gap_ms"] = 1e3 * host.longestGap;
     state.counters["other_solves"] = host.otherSolves;
     state.counters["load"] = LoadAverage();
+    state.counters["reference_load"] = reference.load;
   }
 }
 
