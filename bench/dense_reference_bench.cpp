@@ -234,6 +234,15 @@ void BM_Style0Iteration(benchmark::State& state) {
 }
 BENCHMARK(BM_Style0Iteration)->Args({100, 20})->Args({200, 30})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// The machine's load over the last minute, printed beside each ratio: the
+// machine is often shared, and a ratio measured under load says less.
+double LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = 0.0;
+  in >> load;
+  return load;
+}
+
 // The dense reference of order P with N data, once per size in the process.
 struct Reference {
   double seconds = 0.0;
@@ -241,7 +250,6 @@ struct Reference {
   double load = 0.0;  // the machine's load when it ran
 };
 
-double LoadAverage();
 
 Reference ReferenceFor(int P, int N, int threads) {
   static std::map<std::pair<int, int>, Reference> done;
@@ -342,14 +350,6 @@ void SetUpSweepRun(MeshInversion& engine, int columns, int rows, int stations, h
   engine.CalcForward(true, field);
 }
 
-// The machine's load over the last minute, printed beside each ratio: the
-// machine is often shared, and a ratio measured under load says less.
-double LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  double load = 0.0;
-  in >> load;
-  return load;
-}
 
 // Runs one sweep point on the engine that setUp prepares with N data and
 // sets its counters.
@@ -386,14 +386,28 @@ void RunSweepPoint(benchmark::State& state, int P, int N, SetUp&& setUp) {
   }
 }
 
+// COLUMNS/ROWS/PERCENT/STYLE/MODE, the arguments both sweeps begin with.
+struct SweepPoint {
+  int columns, rows, P, N;
+  halvex::TInversionStyle style;
+  int mode;
+};
+
+SweepPoint SweepPointOf(const benchmark::State& state) {
+  SweepPoint point{};
+  point.columns = static_cast<int>(state.range(0));
+  point.rows = static_cast<int>(state.range(1));
+  point.P = point.columns * point.rows;
+  point.N = static_cast<int>(std::lround(point.P * static_cast<double>(state.range(2)) / 100.0));
+  point.style = halvex::InversionStyleFromNumber(state.range(3)).value();
+  point.mode = static_cast<int>(state.range(4));
+  return point;
+}
+
 void BM_Sweep(benchmark::State& state) {
-  const int columns = static_cast<int>(state.range(0));
-  const int rows = static_cast<int>(state.range(1));
-  const int P = columns * rows;
-  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
-  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
-  const int mode = static_cast<int>(state.range(4));
-  RunSweepPoint(state, P, N, [&](MeshInversion& engine) { SetUpSweepRun(engine, columns, rows, N, style, mode); });
+  const SweepPoint s = SweepPointOf(state);
+  RunSweepPoint(state, s.P, s.N,
+                [&](MeshInversion& engine) { SetUpSweepRun(engine, s.columns, s.rows, s.N, s.style, s.mode); });
 }
 
 // Harder projects than the sweep's: rows thickening with depth, stations
@@ -432,15 +446,11 @@ void SetUpHardRun(MeshInversion& engine, int columns, int rows, int stations, ha
 // BM_HardSweep/COLUMNS/ROWS/PERCENT/STYLE/MODE/KIND: as BM_Sweep, on the
 // harder projects.
 void BM_HardSweep(benchmark::State& state) {
-  const int columns = static_cast<int>(state.range(0));
-  const int rows = static_cast<int>(state.range(1));
-  const int P = columns * rows;
-  const int N = static_cast<int>(std::lround(P * static_cast<double>(state.range(2)) / 100.0));
-  const halvex::TInversionStyle style = halvex::InversionStyleFromNumber(state.range(3)).value();
-  const int mode = static_cast<int>(state.range(4));
+  const SweepPoint s = SweepPointOf(state);
   const int kind = static_cast<int>(state.range(5));
-  RunSweepPoint(state, P, N,
-                [&](MeshInversion& engine) { SetUpHardRun(engine, columns, rows, N, style, mode, kind); });
+  RunSweepPoint(state, s.P, s.N, [&](MeshInversion& engine) {
+    SetUpHardRun(engine, s.columns, s.rows, s.N, s.style, s.mode, kind);
+  });
 }
 
 void SweepArguments(benchmark::internal::Benchmark* b) {

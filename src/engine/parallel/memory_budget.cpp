@@ -189,17 +189,25 @@ double InversionBytes(double stations, double columns, double rows, int threads)
   return RunBytes(stations, cells, threads, solves);
 }
 
-double InversionWithConjugateGradientsBytes(double stations, double columns, double rows, int threads) {
+namespace {
+
+// The inversion when some smoothing factors also need parameterSpace bytes
+// of solves in the space of the parameters (with the system's BLAS beside
+// them), on top of the data space's matrices where the run uses those.
+double WithParameterSpaceBytes(double stations, double columns, double rows, int threads, double parameterSpace) {
   const double cells = columns * rows;
   const double dataSpace = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads) : 0.0;
-  return RunBytes(stations, cells, threads, dataSpace + ConjugateGradientBytes(cells) + BlasBytes(cells, threads));
+  return RunBytes(stations, cells, threads, dataSpace + parameterSpace + BlasBytes(cells, threads));
+}
+
+}  // namespace
+
+double InversionWithConjugateGradientsBytes(double stations, double columns, double rows, int threads) {
+  return WithParameterSpaceBytes(stations, columns, rows, threads, ConjugateGradientBytes(columns * rows));
 }
 
 double InversionWithFallbackBytes(double stations, double columns, double rows, int threads) {
-  const double cells = columns * rows;
-  const double dataSpace = stations < cells ? DataSpaceRunBytes(stations, columns, rows, threads) : 0.0;
-  return RunBytes(stations, cells, threads,
-                  dataSpace + ParameterSpaceBytes(stations, cells) + BlasBytes(cells, threads));
+  return WithParameterSpaceBytes(stations, columns, rows, threads, ParameterSpaceBytes(stations, columns * rows));
 }
 
 void ReturnFreedMemory() {
