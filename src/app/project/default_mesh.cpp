@@ -4,14 +4,14 @@
 
 namespace halvex {
 
+arofdoubleM MeshProfile(const arofdoubleM& stations) {
+  if (stations.size() >= 2) return stations;
+  const double centre = stations.empty() ? 0.0 : stations[0];
+  return arofdoubleM{centre - 0.5, centre + 0.5};
+}
+
 MeshNodes BuildDefaultMesh(const arofdoubleM& stations, int intermediate) {
-  // One position (or none) spans no profile: a mesh without length would
-  // have no cells, so the single station gets a column of its own.
-  arofdoubleM profile = stations;
-  if (profile.size() < 2) {
-    const double centre = profile.empty() ? 0.0 : profile[0];
-    profile = arofdoubleM{centre - 0.5, centre + 0.5};
-  }
+  const arofdoubleM profile = MeshProfile(stations);
   const MeshPresets presets = DefaultMeshPresets(profile);
   MeshNodes mesh;
   mesh.XNodes = BoundedStationXNodes(profile, intermediate);

@@ -13,6 +13,12 @@ struct MeshNodes {
   arofdoubleM ZNodes;
 };
 
+// The positions a mesh follows for Stations (the distinct station
+// positions, ascending): the stations themselves, or for a single position
+// (or none) a 1 m wide profile centred on it, since a mesh without length
+// would have no cells.
+arofdoubleM MeshProfile(const arofdoubleM& stations);
+
 // Stations: the distinct station positions, ascending. The first layer
 // thickness and the factor are taken as the mesh constructor shows them.
 // A profile of a single position gets a 1 m wide mesh centred on it.

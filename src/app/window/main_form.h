@@ -317,6 +317,9 @@ class TMainForm : public QMainWindow {
   void InstallLoadedProject();
   void InstallFileModel();
   void InstallDefaultMesh();
+  // The mesh constructor, created on first use; its station mode always
+  // follows the project's stations, not the mesh it was opened with.
+  TModConstr& MeshConstructor();
   void FitMeshToKernelBound(MeshNodes& mesh);
   void FillProfileSeries();
   void OfferProjectConfiguration();

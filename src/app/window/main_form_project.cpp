@@ -23,18 +23,6 @@
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
-namespace {
-
-// A profile needs two positions to span any cells; a single station gets
-// a metre-wide profile centred on it, as the default mesh does.
-arofdoubleM ProfileForMesh(const arofdoubleM& positions) {
-  if (positions.size() >= 2) return positions;
-  const double centre = positions.empty() ? 0.0 : positions[0];
-  return arofdoubleM{centre - 0.5, centre + 0.5};
-}
-
-}  // namespace
-
 void TMainForm::InstallLoadedProject() {
   TTModelSection2d& view = *TModelSection2d1;
   view.FHasOther = project.HasGrav && project.HasMag;
@@ -103,9 +91,8 @@ void TMainForm::InstallFileModel() {
 }
 
 void TMainForm::InstallDefaultMesh() {
-  if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
-  TModConstr& dialog = *ModConstrForm;
-  const arofdoubleM stations = ProfileForMesh(project.XPositions);
+  TModConstr& dialog = MeshConstructor();
+  const arofdoubleM stations = MeshProfile(project.XPositions);
   SetMeshPresets(dialog, stations, stations.Length());
   // The columns follow the stations.
   dialog.CheckBox1->setChecked(false);

@@ -10,6 +10,7 @@
 #include "chart/series/map_series.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/observation_setup_form.h"
+#include "app/project/default_mesh.h"
 #include "app/project/synthetic_survey.h"
 #include "views/dialogs/mesh_construction.h"
 #include "views/dialogs/mod_constr.h"
@@ -28,6 +29,16 @@ bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
 }
 
 }  // namespace
+
+TModConstr& TMainForm::MeshConstructor() {
+  if (ModConstrForm == nullptr) {
+    ModConstrForm = new TModConstr(this);
+    // The dialog is opened with the mesh's x nodes as its list; built from
+    // those, every station-mode mesh would split the last one again.
+    ModConstrForm->StationSource = [this] { return MeshProfile(project.XPositions); };
+  }
+  return *ModConstrForm;
+}
 
 void TMainForm::Observationsetup1Click() {
   FMsetup->LoadFromMain();
@@ -60,8 +71,7 @@ void TMainForm::SpeedButton1Click() {
   if (!RunAccepted(modalRunner_, *FMsetup)) return;
   if (!project.HasMag && !project.HasGrav) return;
 
-  if (ModConstrForm == nullptr) ModConstrForm = new TModConstr(this);
-  TModConstr& dialog = *ModConstrForm;
+  TModConstr& dialog = MeshConstructor();
   SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
   dialog.Edit6->setEnabled(true);
   dialog.Edit9->setEnabled(true);
@@ -107,8 +117,7 @@ void TMainForm::SpeedButton1Click() {
 void TMainForm::Newmodel2Click() {
   if (!project.HasObserved && !project.ProjectReady) return;
   if (ModConstrForm == nullptr) {
-    ModConstrForm = new TModConstr(this);
-    SetMeshPresets(*ModConstrForm, project.XPositions, project.XPositions.Length());
+    SetMeshPresets(MeshConstructor(), project.XPositions, project.XPositions.Length());
     ModConstrForm->LoadControls();
   }
   TModConstr& dialog = *ModConstrForm;

@@ -166,9 +166,13 @@ void TModConstr::ConnectHandlers() {
 
 bool TModConstr::UniformMode() const { return CheckBox1->isChecked(); }
 
+arofdoubleM TModConstr::StationModeStations() const {
+  return StationSource ? StationSource() : FStations;
+}
+
 int TModConstr::ShownNodeCount() const {
   if (UniformMode()) return FNodeCount;
-  return std::min(StationNodeCount(FStations.Length(), FIntermediate), kMaxNodeCount);
+  return std::min(StationNodeCount(StationModeStations().Length(), FIntermediate), kMaxNodeCount);
 }
 
 void TModConstr::ShowLayerColor() { SetWarning(SpinEdit3, FLayerCount > FMaxLayers); }
@@ -209,10 +213,12 @@ void TModConstr::CheckBox1Click() {
   Edit6->setEnabled(uniform);
   Edit9->setEnabled(uniform);
   SpinEdit6->setEnabled(!uniform);
-  if (!uniform && !FStations.empty()) {
-    Edit6->setText(Shown(0, FStations.front()));
-    Edit9->setText(Shown(0, FStations.back()));
-  }
+  // Each mode shows the ends its mesh will have: the uniform mode its own
+  // (typed) ends, the station mode the first and last station.
+  const arofdoubleM stations = uniform ? FStations : StationModeStations();
+  if (stations.empty()) return;
+  Edit6->setText(Shown(0, stations.front()));
+  Edit9->setText(Shown(0, stations.back()));
 }
 
 void TModConstr::Edit3Change() {
@@ -255,7 +261,7 @@ void TModConstr::FormClose() {
                   ? arofdoubleM{}
                   : UniformXNodes(FStations.front(), FStations.back(), SpinEdit5->value());
   } else {
-    if (StationSource) FStations = StationSource();
+    FStations = StationModeStations();
     FXNodes = BoundedStationXNodes(FStations, FIntermediate);
   }
   FZNodes = BuildZNodes(FFirstThickness, FFactor, FLayerCount);

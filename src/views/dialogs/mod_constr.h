@@ -51,8 +51,9 @@ class TModConstr : public QDialog {
   arofdoubleM FZNodes;
   // Set by "Apply"; the owner clears it before showing the dialog.
   bool FApplied = false;
-  // The owner's current station list, taken when the dialog closes in the
-  // station mode; without it FStations is used as it stands.
+  // The owner's current station list, which the station mode shows and
+  // builds on (taken again when the dialog closes); without it FStations is
+  // used as it stands.
   std::function<arofdoubleM()> StationSource;
 
   QLineEdit* Edit3 = nullptr;    // start height
@@ -73,6 +74,7 @@ class TModConstr : public QDialog {
   void BuildControls();
   void ConnectHandlers();
   bool UniformMode() const;
+  arofdoubleM StationModeStations() const;
   int ShownNodeCount() const;
   void ShowLayerColor();
   void ShowTotalDepth();

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <vector>
 
 #include "app/commands/command_groups.h"
 #include "app/window/file_menu_opens.h"
@@ -47,6 +48,12 @@ constexpr char kBothFields[] =
 constexpr char kGravityOneRow[] =
     "start_d_grav\n0 0.1 -1\n100 0.2 -1\n200 0.3 -1\nend_d_grav\n"
     "mdl_descr\n0 100 200\n0 40\n-1 1 0 1\n0.1\n0.2\n0 0\n0 0\n0\n0\n";
+
+// Stations at 0, 100 and 200 under a mesh whose columns do not follow them.
+constexpr char kStationsOffTheMesh[] =
+    "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 40 200\n0 50 100\n-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n0 0\n0 0\n";
 
 class MainFormSetupTest : public ::testing::Test {
  protected:
@@ -329,6 +336,49 @@ TEST_F(MainFormSetupTest, MeshConstructorOpensInTheUniformModeWithTheProfileEnds
     EXPECT_TRUE(s.nodesEnabled);
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MainFormSetupTest, MeshConstructorStationModeBuildsOnTheStationsAtEveryApply) {
+  // Whatever mesh the dialog opens with, and whatever ends were typed in
+  // the uniform mode, the station mode puts a node on every station.
+  struct Case {
+    const char* name;
+    int intermediate;
+    bool typeUniformEnds;
+    std::vector<double> xNodes;
+  };
+  const Case cases[] = {
+      {"one intermediate node", 1, false, {0, 50, 100, 150, 200}},
+      {"no intermediate node", 0, false, {0, 100, 200}},
+      {"ends typed in the uniform mode", 0, true, {0, 100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = Window(Write(QStringLiteral("off.igm"), kStationsOffTheMesh));
+    QList<int> shownNodes;
+    answer_ = [&c, &shownNodes](QDialog& dialog) {
+      auto* mesh = qobject_cast<TModConstr*>(&dialog);
+      ASSERT_NE(mesh, nullptr);
+      if (c.typeUniformEnds) {
+        mesh->CheckBox1->setChecked(true);
+        mesh->Edit6->setText(QStringLiteral("-100"));
+        mesh->Edit9->setText(QStringLiteral("300"));
+      }
+      mesh->CheckBox1->setChecked(false);
+      mesh->SpinEdit6->setValue(c.intermediate);
+      shownNodes << mesh->SpinEdit5->value();
+      EXPECT_EQ(mesh->Edit6->text(), QStringLiteral("0"));
+      EXPECT_EQ(mesh->Edit9->text(), QStringLiteral("200"));
+      mesh->abcPicBtn3->click();
+    };
+    for (int apply = 0; apply < 3; ++apply) {
+      FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+      EXPECT_EQ(window->TModelSection2d1->FXNodes, arofdoubleM(c.xNodes)) << "apply " << apply;
+    }
+    const int count = static_cast<int>(c.xNodes.size());
+    EXPECT_EQ(shownNodes, (QList<int>{count, count, count}));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedValues) {
