@@ -10,7 +10,7 @@ namespace halvex::testing {
 
 std::unique_ptr<TChart> MixedSeriesChart() {
   auto chart = std::make_unique<TChart>();
-  chart->Title.Text = {QStringLiteral("Anomality magnetic field, nT ")};
+  chart->Title.Text = {QStringLiteral("Anomalous magnetic field, nT ")};
   chart->LeftAxis().Title.Caption = QStringLiteral("nT");
   chart->BottomAxis().Title.Caption = QStringLiteral("Distance, m");
   auto* map = chart->Add<TMapSeries>();

@@ -39,6 +39,19 @@ const std::array<const char*, kInversionStyleCount> kStyleHints{
     "(J^J+@F)m = J^d", "(J^J+@F)m = J^d-@Fm", "(J^J+@I)m = J^d",
     "(J^J+@F)m = J^d", "(J^J+@FR)m = J^d-@FRm", nullptr};
 
+// The unit the bounds of a field mode's cell values are given in, shown
+// beside each bound's box.
+QString SusceptibilityUnit() { return QStringLiteral("10\u207B\u2074 CGS units"); }
+QString DensityUnit() { return QStringLiteral("g/cm\u00B3"); }
+
+QHBoxLayout* WithUnit(QComboBox* box, const QString& bound, const QString& unit) {
+  box->setToolTip(bound + QStringLiteral(", in ") + unit + QLatin1Char('.'));
+  auto* row = new QHBoxLayout;
+  row->addWidget(box, 1);
+  row->addWidget(new QLabel(unit));
+  return row;
+}
+
 QString Shown(double value) { return QString::fromStdString(FloatToStrAutoPlain(0, true, value)); }
 
 // The text of Box as a number in Min .. Max, or NoValue.
@@ -262,11 +275,15 @@ QWidget* TSetupForm::BuildModelPage() {
   ratio->addWidget(Shape1);
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
-  form->addRow(QStringLiteral("Min susceptibility"), ComboBox5);
-  form->addRow(QStringLiteral("Max susceptibility"), ComboBox6);
+  form->addRow(QStringLiteral("Min susceptibility"),
+               WithUnit(ComboBox5, QStringLiteral("Least susceptibility of a cell"), SusceptibilityUnit()));
+  form->addRow(QStringLiteral("Max susceptibility"),
+               WithUnit(ComboBox6, QStringLiteral("Greatest susceptibility of a cell"), SusceptibilityUnit()));
   form->addRow(QStringLiteral("Smoothness ratio"), ratio);
-  form->addRow(QStringLiteral("Min density"), ComboBox7);
-  form->addRow(QStringLiteral("Max density"), ComboBox8);
+  form->addRow(QStringLiteral("Min density"),
+               WithUnit(ComboBox7, QStringLiteral("Least density of a cell"), DensityUnit()));
+  form->addRow(QStringLiteral("Max density"),
+               WithUnit(ComboBox8, QStringLiteral("Greatest density of a cell"), DensityUnit()));
   return page;
 }
 

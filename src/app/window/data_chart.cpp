@@ -26,9 +26,9 @@ struct ModeTitles {
 };
 
 constexpr ModeTitles kModeTitles[2] = {
-    {"Anomality magnetic field, nT ", "<font name=arial>T<font name=arial size=-2>obs",
+    {"Anomalous magnetic field, nT ", "<font name=arial>T<font name=arial size=-2>obs",
      "<font name=arial>T<font name=arial size=-2>calc"},
-    {"Anomality gravity field, mG ", "<font name=arial>H<font name=arial size=-2>obs",
+    {"Anomalous gravity field, mGal ", "<font name=arial>H<font name=arial size=-2>obs",
      "<font name=arial>H<font name=arial size=-2>calc"},
 };
 

@@ -102,7 +102,7 @@ void TMainForm::SpeedButton1Click() {
   if (gravity) project.GravData = SyntheticStations(first, last, dialog.FNodeCount, project.GravHeight);
   view.FHasOther = magnetic && gravity;
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
-  setWindowTitle(QStringLiteral("Halvex2D - [Syntetic survey data]"));
+  setWindowTitle(QStringLiteral("Halvex2D - [Synthetic survey data]"));
   if (RemoveImportCurve) RemoveImportCurve();
   project.FieldMode = gravity && !magnetic ? kGravityMode : kMagneticMode;
   abcBiSplit1->setVisible(true);
@@ -144,7 +144,7 @@ void TMainForm::Newmodel2Click() {
   view.FUndo = steps;
   view.PushUndo(view.FUndo);
   Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
-                                       ? QStringLiteral("Calculated gravity field, mG")
+                                       ? QStringLiteral("Calculated gravity field, mGal")
                                        : QStringLiteral("Calculated magnetic field, nT")};
   // The kernel of the old mesh does not fit the new one; it goes before the
   // new one is built, so the two are never resident together.

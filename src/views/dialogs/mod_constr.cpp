@@ -48,6 +48,10 @@ Field* Hinted(Field* field, const QString& hint) {
   return field;
 }
 
+// Every length of the dialog is in metres, as the profile and the depths
+// are; the unit stands beside its box.
+QLabel* Metres() { return new QLabel(QStringLiteral("m")); }
+
 QSpinBox* SpinEdit(int min, int max) {
   auto* spin = new BoundedSpinBox;
   spin->setRange(min, max);
@@ -99,8 +103,10 @@ void TModConstr::BuildControls() {
   auto* verticalGrid = new QGridLayout(vertical);
   verticalGrid->addWidget(Caption("  Start height", startHint), 0, 0);
   verticalGrid->addWidget(Edit3, 0, 1);
+  verticalGrid->addWidget(Metres(), 0, 2);
   verticalGrid->addWidget(Caption(" Maximal depth", depthHint), 1, 0);
   verticalGrid->addWidget(Edit4, 1, 1);
+  verticalGrid->addWidget(Metres(), 1, 2);
   verticalGrid->addWidget(Caption(" Layers number", layersHint), 2, 0);
   verticalGrid->addWidget(SpinEdit3, 2, 1);
   verticalGrid->addWidget(Caption(" Incremental factor", factorHint), 3, 0);
@@ -115,8 +121,10 @@ void TModConstr::BuildControls() {
   auto* horizontalGrid = new QGridLayout(horizontal);
   horizontalGrid->addWidget(Caption(" Minimum", minimumHint), 0, 0);
   horizontalGrid->addWidget(Edit6, 0, 1);
+  horizontalGrid->addWidget(Metres(), 0, 2);
   horizontalGrid->addWidget(Caption(" Maximum", maximumHint), 1, 0);
   horizontalGrid->addWidget(Edit9, 1, 1);
+  horizontalGrid->addWidget(Metres(), 1, 2);
   horizontalGrid->addLayout(nodesCaption, 2, 0);
   horizontalGrid->addWidget(SpinEdit5, 2, 1);
   horizontalGrid->addWidget(Caption(" Intermediate nodes", intermediateHint), 3, 0);

@@ -23,7 +23,7 @@ constexpr std::uint16_t kKeyZ = 90;
 // The names the status line shows for the tools 1..9, empty otherwise.
 const char* ToolStatusName(std::uint8_t tool) {
   static const char* const kNames[] = {"Editing",        "Free-form selection", "MagicWand",
-                                       "Elleptic selection", "Rect selection",  "Moving selection",
+                                       "Elliptic selection", "Rect selection",  "Moving selection",
                                        "Add col/row",    "Remove col/row",      "Resize col/row"};
   return tool >= 1 && tool <= 9 ? kNames[tool - 1] : "";
 }

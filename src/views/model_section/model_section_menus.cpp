@@ -67,7 +67,7 @@ void TTModelSection2d::CreateMenus() {
                           "Mesh options", "-", "Clear model"},
                          &TTModelSection2d::ModelMenuClick, this);
   FSelectionMenu = BuildMenu(this,
-                             {"Free-form selection", "Rectangular selection", "Elleptical selection",
+                             {"Free-form selection", "Rectangular selection", "Elliptical selection",
                               "MagicWand", "-", "Remove selection"},
                              &TTModelSection2d::SelectionMenuClick, this);
   FMeshOptionsMenu = BuildMenu(this, {"Add column/row", "Remove column/row", "Resize column/row"},

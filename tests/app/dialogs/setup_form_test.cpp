@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -97,6 +99,29 @@ TEST_F(SetupFormTest, CancelKeepsTypedValuesButMethodAndTopoActAtOnce) {
 }
 
 // A style outside the list never reaches the project: the readers refuse it.
+TEST_F(SetupFormTest, ValueBoundsSayTheirUnitsBesideTheBoxesAndInTheHints) {
+  struct Case {
+    QComboBox* box;
+    QString unit;
+  };
+  const QString susceptibility = QStringLiteral("10\u207B\u2074 CGS units");
+  const QString density = QStringLiteral("g/cm\u00B3");
+  const Case cases[] = {{form_->ComboBox5, susceptibility}, {form_->ComboBox6, susceptibility},
+                        {form_->ComboBox7, density}, {form_->ComboBox8, density}};
+  for (const Case& c : cases) {
+    QString beside;
+    for (const QHBoxLayout* row : form_->findChildren<QHBoxLayout*>()) {
+      const int at = row->indexOf(c.box);
+      const QLayoutItem* next = at >= 0 ? row->itemAt(at + 1) : nullptr;
+      if (const auto* label = next != nullptr ? qobject_cast<const QLabel*>(next->widget()) : nullptr) {
+        beside = label->text();
+      }
+    }
+    EXPECT_EQ(beside, c.unit) << c.box->currentText().toStdString();
+    EXPECT_TRUE(c.box->toolTip().contains(c.unit)) << c.box->toolTip().toStdString();
+  }
+}
+
 TEST_F(SetupFormTest, FilterFromAFileOutsideTheListSelectsNothing) {
   project_.FilterKind = -3;
   form_->LoadFromMain();

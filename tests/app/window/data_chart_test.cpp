@@ -75,9 +75,9 @@ TEST_F(DataChartTest, TitlesFollowTheFieldMode) {
     int mode;
     const char *chartTitle, *observed, *calculated;
   } cases[] = {
-      {kMagneticMode, "Anomality magnetic field, nT ", "<font name=arial>T<font name=arial size=-2>obs",
+      {kMagneticMode, "Anomalous magnetic field, nT ", "<font name=arial>T<font name=arial size=-2>obs",
        "<font name=arial>T<font name=arial size=-2>calc"},
-      {kGravityMode, "Anomality gravity field, mG ", "<font name=arial>H<font name=arial size=-2>obs",
+      {kGravityMode, "Anomalous gravity field, mGal ", "<font name=arial>H<font name=arial size=-2>obs",
        "<font name=arial>H<font name=arial size=-2>calc"},
   };
   for (const auto& c : cases) {

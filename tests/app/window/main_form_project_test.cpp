@@ -216,7 +216,7 @@ TEST_F(MainFormProjectTest, ModeSwitchRoundTripKeepsWhatEachModeWasLeftWith) {
   EXPECT_EQ(view.FColorBarCaption, "<font name=symbol>s<font name=arial size=-3>m");
   EXPECT_EQ(view.Title.Text, QStringList{QStringLiteral("Density block-section")});
   EXPECT_EQ(window->Chart1->Title.Text.join(QString()).trimmed(),
-            QStringLiteral("Anomality gravity field, mG"));
+            QStringLiteral("Anomalous gravity field, mGal"));
 
   Edit(*window, gravity);
   window->SpeedButton7->trigger();  // the active mode's button does nothing

@@ -129,7 +129,7 @@ TEST_F(MainFormSetupTest, SurveyGivesAHundredStationsPerFieldAtTheSensorHeights)
   EXPECT_NE(project.MagData[5].Calculated, NoValue);  // the forward run filled them
   EXPECT_FALSE(project.HasObserved);
   EXPECT_TRUE(project.ProjectReady);
-  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [Syntetic survey data]"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Halvex2D - [Synthetic survey data]"));
   EXPECT_TRUE(window->SpeedButton5->isVisible());
   EXPECT_TRUE(window->SpeedButton5->isChecked());
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();

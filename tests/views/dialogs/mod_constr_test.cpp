@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,20 @@
 
 namespace halvex {
 namespace {
+
+// The text of the label in the column right of Box in its grid, if any.
+QString UnitBeside(const QWidget& dialog, QWidget* box) {
+  for (QGridLayout* grid : dialog.findChildren<QGridLayout*>()) {
+    const int at = grid->indexOf(box);
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    const QLayoutItem* item = grid->itemAtPosition(row, column + columns);
+    const auto* label = item != nullptr ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label != nullptr ? label->text() : QString();
+  }
+  return {};
+}
 
 bool IsRed(const QWidget* field) { return field->palette().color(QPalette::Text) == QColor(Qt::red); }
 
@@ -154,6 +169,9 @@ TEST_F(ModConstrTest, ShowsEveryCaptionAndHint) {
   EXPECT_EQ(dialog.SpinEdit6->maximum(), 10);
   EXPECT_EQ(dialog.SpinEdit5->maximum(), 5000);
   EXPECT_EQ(dialog.SpinEdit3->minimum(), 3);
+  for (QWidget* length : {dialog.Edit3, dialog.Edit4, dialog.Edit6, dialog.Edit9}) {
+    EXPECT_EQ(UnitBeside(dialog, length), QStringLiteral("m")) << length->toolTip().toStdString();
+  }
 
   const QPixmap picture = dialog.grab();
   EXPECT_FALSE(picture.isNull());

@@ -165,11 +165,11 @@ TEST_F(SectionWidgetTest, StatusTextsOfTheCursorCell) {
   section.FTool = halvex::Tool::EllipticSelection;
   section.BuildStatusText();
   EXPECT_EQ(section.FStatusValue, "Value:0.01, selected");
-  EXPECT_EQ(section.FStatusTool, "Elleptic selection");
+  EXPECT_EQ(section.FStatusTool, "Elliptic selection");
   section.FPreviewMode = true;
   section.FTool = halvex::Tool::ResizeColRow;
   section.BuildStatusText();
-  EXPECT_EQ(section.FStatusTool, "Elleptic selection") << "preview sections keep the tool text";
+  EXPECT_EQ(section.FStatusTool, "Elliptic selection") << "preview sections keep the tool text";
 }
 
 TEST_F(SectionWidgetTest, ArrowKeysMoveTheCursorWithinTheMesh) {

@@ -161,6 +161,13 @@ TEST_F(SectionMenuTest, ModelMenuPicksToolsWithTicksAndClearsOnlyTheModel) {
     Click(c.menu, c.item);
     EXPECT_EQ(section.FTool, c.tool);
   }
+  QStringList selections;
+  for (const QAction* action : section.FSelectionMenu->actions()) selections << action->text();
+  EXPECT_EQ(selections, (QStringList{QStringLiteral("Free-form selection"),
+                                     QStringLiteral("Rectangular selection"),
+                                     QStringLiteral("Elliptical selection"),
+                                     QStringLiteral("MagicWand"), QString(),
+                                     QStringLiteral("Remove selection")}));
 
   section.FLayers[0][1][1] = 7.0;
   section.FFixed[1][1] = 1;
