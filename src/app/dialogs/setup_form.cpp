@@ -48,7 +48,10 @@ QHBoxLayout* WithUnit(QComboBox* box, const QString& bound, const QString& unit)
   box->setToolTip(bound + QStringLiteral(", in ") + unit + QLatin1Char('.'));
   auto* row = new QHBoxLayout;
   row->addWidget(box, 1);
-  row->addWidget(new QLabel(unit));
+  auto* label = new QLabel(unit);
+  // All four bounds' boxes end at one edge, whichever unit follows them.
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(SusceptibilityUnit()));
+  row->addWidget(label);
   return row;
 }
 
