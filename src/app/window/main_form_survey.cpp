@@ -35,7 +35,10 @@ TModConstr& TMainForm::MeshConstructor() {
     ModConstrForm = new TModConstr(this);
     // The dialog is opened with the mesh's x nodes as its list; built from
     // those, every station-mode mesh would split the last one again.
-    ModConstrForm->StationSource = [this] { return MeshProfile(project.XPositions); };
+    // A project without stations leaves the dialog its own list.
+    ModConstrForm->StationSource = [this] {
+      return project.XPositions.empty() ? arofdoubleM{} : MeshProfile(project.XPositions);
+    };
   }
   return *ModConstrForm;
 }
@@ -100,6 +103,8 @@ void TMainForm::SpeedButton1Click() {
   const double last = dialog.FStations.back();
   if (magnetic) project.MagData = SyntheticStations(first, last, dialog.FNodeCount, project.MagHeight);
   if (gravity) project.GravData = SyntheticStations(first, last, dialog.FNodeCount, project.GravHeight);
+  // The survey's stations are the project's: a later mesh may follow them.
+  project.BuildXPositions();
   view.FHasOther = magnetic && gravity;
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
   setWindowTitle(QStringLiteral("Halvex2D - [Synthetic survey data]"));

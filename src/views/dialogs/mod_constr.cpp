@@ -175,7 +175,8 @@ void TModConstr::ConnectHandlers() {
 bool TModConstr::UniformMode() const { return CheckBox1->isChecked(); }
 
 arofdoubleM TModConstr::StationModeStations() const {
-  return StationSource ? StationSource() : FStations;
+  arofdoubleM stations = StationSource ? StationSource() : arofdoubleM{};
+  return stations.empty() ? FStations : stations;
 }
 
 int TModConstr::ShownNodeCount() const {

@@ -52,8 +52,8 @@ class TModConstr : public QDialog {
   // Set by "Apply"; the owner clears it before showing the dialog.
   bool FApplied = false;
   // The owner's current station list, which the station mode shows and
-  // builds on (taken again when the dialog closes); without it FStations is
-  // used as it stands.
+  // builds on (taken again when the dialog closes); without it, or when it
+  // is empty, FStations is used as it stands.
   std::function<arofdoubleM()> StationSource;
 
   QLineEdit* Edit3 = nullptr;    // start height

@@ -381,6 +381,28 @@ TEST_F(MainFormSetupTest, MeshConstructorStationModeBuildsOnTheStationsAtEveryAp
   }
 }
 
+TEST_F(MainFormSetupTest, AfterASurveyTheStationModeFollowsItsStations) {
+  const auto window = Window();
+  answer_ = ApplyBoth;
+  window->SpeedButton1->trigger();
+  answer_ = [](QDialog& dialog) {
+    auto* mesh = qobject_cast<TModConstr*>(&dialog);
+    ASSERT_NE(mesh, nullptr);
+    mesh->CheckBox1->setChecked(false);
+    mesh->SpinEdit6->setValue(1);
+    mesh->abcPicBtn3->click();
+  };
+  for (int apply = 0; apply < 2; ++apply) {
+    FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+    const arofdoubleM& x = window->TModelSection2d1->FXNodes;
+    ASSERT_EQ(x.size(), 199u) << "apply " << apply;  // 100 stations, a node between each two
+    EXPECT_DOUBLE_EQ(x.front(), 0.0);
+    EXPECT_DOUBLE_EQ(x[2], 1000.0 / 99.0);
+    EXPECT_DOUBLE_EQ(x.back(), 1000.0);
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedValues) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   int routed = 0;
