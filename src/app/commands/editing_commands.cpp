@@ -13,6 +13,7 @@ void SetupEditingCommands(TMainForm& form) {
   form.TModelSection2d1->OnChangingGrid = [&form] {
     form.project.GeometryChanged = true;
     form.ReleaseForwardKernel();
+    form.ReleaseInversionResult();
   };
 }
 

@@ -33,7 +33,7 @@ void CreateRecentFiles(TMainForm& form) {
   const QString& looks = form.environment().settings.looksFile;
   auto* recent = new TFileMenuOpens(looks.isEmpty() ? DefaultIniPath() : looks, &form);
   recent->OnAction = [&form](const QString& fileName) {
-    RunGuarded([&form, &fileName] { form.LoadProject(fileName); }, form.errorSink());
+    RunGuarded([&form, &fileName] { form.OpenRecentFile(fileName); }, form.errorSink());
   };
   recent->SetRegPath(QStringLiteral("\\Software\\Halvex2d\\Files"));
   recent->SetNumbers(5);

@@ -88,29 +88,37 @@ TFMsetup::TFMsetup(Project& project, QWidget* parent) : QDialog(parent), project
   connect(abcPicBtn3, &QPushButton::clicked, this, [this] { abcPicBtn3Click(); });
 }
 
-void TFMsetup::LoadFromMain() {
+void TFMsetup::LoadFromMain(bool ForNewSurvey) {
   const Project& p = project_;
   Edit1->setText(Shown(0, p.NormalField));
   SpinEdit1->setValue(p.Inclination);
   SpinEdit2->setValue(p.Declination);
   SpinEdit3->setValue(p.Azimuth);
-  if (p.HasObserved) {
-    // Heights of a project file are in its stations already; those of
-    // column data come from here.
-    Edit2->setEnabled(p.ColumnDataLoaded);
-    Edit3->setEnabled(p.ColumnDataLoaded);
-    CheckBox1->setEnabled(false);
-    CheckBox2->setEnabled(false);
-    CheckBox1->setChecked(p.HasMag);
-    CheckBox2->setChecked(p.HasGrav);
-    Edit2->setText(p.HasMag ? Shown(1, p.MagHeight) : QStringLiteral("*"));
-    Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
-  } else {
+  if (ForNewSurvey) {
     for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Edit3, CheckBox1, CheckBox2}) {
       control->setEnabled(true);
     }
     CheckBox1->setChecked(true);
     CheckBox2->setChecked(true);
+    Edit2->setText(Shown(1, p.MagHeight));
+    Edit3->setText(Shown(1, p.GravHeight));
+    return;
+  }
+  CheckBox1->setEnabled(false);
+  CheckBox2->setEnabled(false);
+  CheckBox1->setChecked(p.HasMag);
+  CheckBox2->setChecked(p.HasGrav);
+  if (p.HasObserved) {
+    // Heights of a project file are in its stations already; those of
+    // column data come from here.
+    Edit2->setEnabled(p.ColumnDataLoaded);
+    Edit3->setEnabled(p.ColumnDataLoaded);
+    Edit2->setText(p.HasMag ? Shown(1, p.MagHeight) : QStringLiteral("*"));
+    Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
+  } else {
+    // A synthetic survey, or a project opened for modelling.
+    Edit2->setEnabled(true);
+    Edit3->setEnabled(true);
     Edit2->setText(Shown(1, p.MagHeight));
     Edit3->setText(Shown(1, p.GravHeight));
   }
@@ -124,8 +132,8 @@ void TFMsetup::ApplyToMain() {
   p.Inclination = SpinEdit1->value();
   p.Declination = SpinEdit2->value();
   p.Azimuth = SpinEdit3->value();
-  p.HasMag = CheckBox1->isChecked();
-  p.HasGrav = CheckBox2->isChecked();
+  if (CheckBox1->isEnabled()) p.HasMag = CheckBox1->isChecked();
+  if (CheckBox2->isEnabled()) p.HasGrav = CheckBox2->isChecked();
 }
 
 void TFMsetup::abcPicBtn3Click() {

@@ -21,7 +21,12 @@ class TFMsetup : public QDialog {
  public:
   explicit TFMsetup(Project& project, QWidget* parent = nullptr);
 
-  void LoadFromMain();
+  // ForNewSurvey: the two field boxes choose the fields of a synthetic
+  // survey about to be made. Otherwise they only show the fields the
+  // project has: a field ticked here would have no stations, which breaks
+  // its mode and the files saved with it.
+  void LoadFromMain(bool ForNewSurvey = false);
+  // A field box is taken only where it was enabled.
   void ApplyToMain();
   // "Apply": the fields take the controls and the dialog closes with OK.
   void abcPicBtn3Click();

@@ -9,16 +9,9 @@
 
 namespace halvex {
 
-namespace {
-
-// The status panel the engine writes its progress into.
-constexpr int kProgressPanel = 5;
-
-}  // namespace
-
 InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart) {
   InversionCommand::Window window;
-  window.setStatusText = [&form](const QString& text) { form.SetStatusText(kProgressPanel, text); };
+  window.setStatusText = [&form](const QString& text) { form.ShowInversionStatus(text); };
   window.refreshModelView = [&form] { form.RefreshModelView(); };
   window.refreshDataChart = [&form, &view, &chart] { chart.RefreshDataChart(form.project, view.FXNodes); };
   window.objects = form.ObjectsSeries;

@@ -209,6 +209,9 @@ void TMainForm::NoteUsedFile(const QString& fileName) {
 }
 
 void TMainForm::SpeedButton2Click() {
+  // The open project is the user's work: offered for saving first, and
+  // not pulled from under a running inversion.
+  if (!MayReplaceProject([this] { SpeedButton2Click(); })) return;
   // The file last chosen is offered again while it lies where the user
   // works now; otherwise the dialog starts in that folder.
   const bool lastIsHere = !LastPath.isEmpty() && QFileInfo(LastPath).absolutePath() == DialogFolder();
@@ -253,6 +256,7 @@ void TMainForm::LoadProject(const QString& FileName) {
   NoteUsedFile(FileName);
   // An imported curve belongs to the project it was compared with.
   if (RemoveImportCurve) RemoveImportCurve();
+  ReleaseInversionResult();
   InstallLoadedProject();
   // What the file lacked or could not bring in; the project is open.
   if (!project.FileNotes.isEmpty() && messageSink_) {

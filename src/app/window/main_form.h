@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/program/error_report.h"
 #include "app/files/inv_cfg_file.h"
@@ -404,6 +405,29 @@ class TMainForm : public QMainWindow {
   // A close asked for while an inversion runs: the run is stopped first and
   // the window closes once it has ended.
   bool CloseAfterInversion = false;
+
+  // ---- Commands meeting a running inversion (main_form_runs.cpp)
+  // A command that would replace the project, its mesh or the active
+  // mode's data while an inversion runs (below it on the stack, writing
+  // into them after each iteration): the run is asked to stop and Command
+  // is carried out once it has ended. False, doing nothing, when no run
+  // goes on.
+  bool DeferUntilInversionEnds(std::function<void()> command);
+  // Queues the deferred commands behind the run that has just ended.
+  void RunCommandsAfterInversion();
+  // Panel 5 while a run goes on; when it ends, its last "Done..." text
+  // stays there until the next run or an edit.
+  void ShowInversionStatus(const QString& text);
+  // An edit, another project or the other mode: the kept result of the
+  // last run no longer describes what is shown, and gives way.
+  void ReleaseInversionResult();
+  // Whether the user may replace the open project now: no run holds it
+  // (one going on is stopped and Command, which replaces the project, is
+  // carried out after it) and a computed project was offered for saving,
+  // as at close.
+  bool MayReplaceProject(std::function<void()> command);
+  // A file of the "Recent" submenu.
+  void OpenRecentFile(const QString& fileName);
   QTimer* Timer1 = nullptr;
 
   // ---- The "Objects" style (objects_commands.cpp)
@@ -430,6 +454,11 @@ class TMainForm : public QMainWindow {
   void SayCornerStationsOnce();
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
+  std::vector<std::function<void()>> afterInversion_;
+  // The current run's last "Done..." text, and the one a finished run
+  // left on panel 5 (empty once it gave way).
+  QString runDoneText_;
+  QString keptRunResult_;
 };
 
 }  // namespace halvex

@@ -44,7 +44,10 @@ void TMainForm::SwitchFieldMode(int NewMode) {
                             view.FReliefStretch);
     ExchangeModeCells(view.FLayers[0], view.FLimits, view.FOtherValues, view.FOtherLimits);
   }
-  if (NewMode != oldMode) ReleaseForwardKernel();
+  if (NewMode != oldMode) {
+    ReleaseForwardKernel();
+    ReleaseInversionResult();
+  }
   project.FieldMode = NewMode;
   project.StoreModeModel(NewMode, view.FLayers[0], view.FLimits);
 
@@ -89,6 +92,9 @@ void TMainForm::PressModeButton(int mode) {
   ShowActiveModeButton();
   if (!project.ProjectReady || mode == project.FieldMode) return;
   if (!(project.HasMag && project.HasGrav)) return;
+  // A run writes its model into the view's cells and its field into the
+  // records of the mode it started in: the switch waits for its end.
+  if (DeferUntilInversionEnds([this, mode] { PressModeButton(mode); })) return;
   SwitchFieldMode(mode);
   // The contour view takes the new mode's scale and colours.
   Copymodeltopseudo();

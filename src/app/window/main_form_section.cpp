@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/runs/inversion_command.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/shared_bottom_axis.h"
@@ -114,6 +115,7 @@ void TMainForm::ConnectModelSection() {
   Chart1->OnResize = [this](TChart*) { changechartmargin(); };
   changechartmargin();
   TModelSection2d1->FOnStatusChange = [this] { ModelSectionStatus(); };
+  TModelSection2d1->OnAfterChangingParameter = [this] { ReleaseInversionResult(); };
   const IniFile ini = LooksIni();
   if (TChart* chart = UpperChart()) LoadAxesFromIniKeepingDefaults(ini, *chart, QStringLiteral("grchart"));
   LoadAxesFromIniKeepingDefaults(ini, *TModelSection2d1, QStringLiteral("modsect"));
@@ -160,7 +162,10 @@ void TMainForm::SaveViewLooks() {
 void TMainForm::ModelSectionStatus() {
   SetStatusText(1, QString::fromStdString(TModelSection2d1->FStatusPos));
   SetStatusText(3, QString::fromStdString(TModelSection2d1->FStatusValue));
-  SetStatusText(5, QString::fromStdString(TModelSection2d1->FStatusTool));
+  // Panel 5 belongs to a run while it goes on, and to its result until the
+  // next run or edit; the pointer moving over the view takes neither away.
+  const bool runShown = !keptRunResult_.isEmpty() || (Inversion && Inversion->InversionRunning());
+  if (!runShown) SetStatusText(5, QString::fromStdString(TModelSection2d1->FStatusTool));
 }
 
 void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {

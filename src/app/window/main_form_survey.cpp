@@ -51,8 +51,8 @@ void TMainForm::Observationsetup1Click() {
 
 void TMainForm::SpeedButton1Click() {
   // A computed project is offered for saving first, as at close; Cancel
-  // keeps it and opens nothing.
-  if (!AskSaveChanges()) return;
+  // keeps it and opens nothing. A running inversion is stopped first.
+  if (!MayReplaceProject([this] { SpeedButton1Click(); })) return;
   // The open project is the user's work: it is replaced only once both
   // dialogs are applied, and comes back whole on any other way out.
   Project kept = project;
@@ -70,7 +70,7 @@ void TMainForm::SpeedButton1Click() {
   project.ReliefMax = 0.0;
   project.HasObserved = false;
   project.ProjectReady = false;
-  FMsetup->LoadFromMain();
+  FMsetup->LoadFromMain(true);
   if (!RunAccepted(modalRunner_, *FMsetup)) return;
   if (!project.HasMag && !project.HasGrav) return;
 
@@ -87,6 +87,7 @@ void TMainForm::SpeedButton1Click() {
   dialog.CheckBox1->setEnabled(true);
   if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
   done = true;
+  ReleaseInversionResult();
   // Bodies drawn for the previous project do not belong to the survey.
   if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
 
@@ -121,6 +122,9 @@ void TMainForm::SpeedButton1Click() {
 
 void TMainForm::Newmodel2Click() {
   if (!project.HasObserved && !project.ProjectReady) return;
+  // A new mesh under a running inversion would leave it writing a model of
+  // the old shape: the run is stopped first.
+  if (DeferUntilInversionEnds([this] { Newmodel2Click(); })) return;
   if (ModConstrForm == nullptr) {
     SetMeshPresets(MeshConstructor(), project.XPositions, project.XPositions.Length());
     ModConstrForm->LoadControls();

@@ -206,6 +206,7 @@ void TMainForm::Isolinesetup1Click() {
 
 void TMainForm::SpeedButton8Click() {
   if (!project.ProjectReady || FitsObjects(project.InversionStyle)) return;
+  ReleaseInversionResult();
   if (project.SectionView == 0) {
     TModelSection2d1->Undo(TModelSection2d1->FUndo);
     TModelSection2d1->ClearAndRedraw();

@@ -1,6 +1,7 @@
 #include "engine/inversion/iteration_loop.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -24,8 +25,12 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void SetStatus(MeshInversion& run, const std::string& text) { run.Host().SetStatusText(text); }
 
+// The adaptive form gains a digit for every decade below one: a misfit near
+// the noise of gravity data would run off the status bar.
+constexpr std::size_t kLongestPlainMisfit = 8;
+
 std::string IterText(const MeshInversion& run, const char* phase, double rms) {
-  return phase + std::to_string(run.Iteration) + " RMS " + FloatToStrAuto(1, true, rms);
+  return phase + std::to_string(run.Iteration) + " RMS " + MisfitText(rms);
 }
 
 // One iteration; false when a stop check ended the run.
@@ -62,6 +67,14 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
 }
 
 }  // namespace
+
+std::string MisfitText(double rms) {
+  std::string text = FloatToStrAuto(1, true, rms);
+  if (text.size() <= kLongestPlainMisfit || !std::isfinite(rms)) return text;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.3G", rms);
+  return buffer;
+}
 
 void RunIterationLoop(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors,
                       int iterationLimit) {

@@ -10,6 +10,7 @@
 // host and its status texts) is the MeshInversion's, for both.
 
 #include <functional>
+#include <string>
 
 namespace halvex {
 
@@ -62,5 +63,10 @@ struct SampledSearch {
 
 double SearchSmoothedMinimum(MeshInversion& run, const SampledSearch& search, double Lo, double Hi,
                              const std::function<double(double)>& Score, double& Best);
+
+// The misfit as the status texts show it after " RMS ": the toolkit's
+// adaptive form (Digits 1) while that is short, else three significant
+// digits with an exponent ("5.21E-11"), so it is read whole at any size.
+std::string MisfitText(double rms);
 
 }  // namespace halvex

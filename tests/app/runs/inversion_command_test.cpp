@@ -123,7 +123,7 @@ TEST_F(InversionCommandTest, RunFitsTheSurveyAndLeavesTheResultInSectionAndRecor
   EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
   EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
   EXPECT_GT(pumps_, 0);
-  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(Panel5().startsWith(QStringLiteral("Done... Iter 3 RMS "))) << Panel5().toStdString();  // kept to be read
   EXPECT_TRUE(project().ProjectReady);
   EXPECT_FALSE(project().GeometryChanged);
 
@@ -259,7 +259,7 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
   Press();
   EXPECT_TRUE(Saw("Done... Iter 1 RMS "));
   EXPECT_FALSE(command_->InversionRunning());
-  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(Panel5().startsWith(QStringLiteral("Done... Iter 1 RMS "))) << Panel5().toStdString();
 }
 
 TEST_F(InversionCommandTest, CloseDuringTheRunStopsItAndClosesAfterwards) {
@@ -378,7 +378,7 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
   window.abcToolbarButton1->trigger();
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(window.ForwardEngine.Iteration, 1);
-  EXPECT_TRUE(window.StatusText(5).isEmpty());
+  EXPECT_TRUE(window.StatusText(5).startsWith(QStringLiteral("Done... Iter 1 RMS ")));
   EXPECT_EQ(window.TModelSection2d1->FLayers[0], window.ForwardEngine.Model);
 }
 
@@ -401,7 +401,7 @@ TEST_F(InversionCommandTest, ObjectsStyleFitsTheDrawnBodyAndRedrawsItEachIterati
   EXPECT_FALSE(command_->InversionRunning());
   EXPECT_TRUE(Saw("Sensitivity matrix calculation"));
   EXPECT_TRUE(Saw("Done... Iter 3 RMS "));
-  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_TRUE(Panel5().startsWith(QStringLiteral("Done... Iter 3 RMS "))) << Panel5().toStdString();
   EXPECT_TRUE(project().ProjectReady);
   // The drawn body at the start, then each iteration's.
   EXPECT_EQ(bodiesShown_, 1 + 3);

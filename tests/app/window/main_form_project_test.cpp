@@ -18,10 +18,14 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/window/data_chart.h"
 #include "app/project/default_mesh.h"
+#include "app/dialogs/observation_setup_form.h"
 #include "app/files/inv_cfg_file.h"
+#include "app/runs/inversion_command.h"
+#include "app/window/file_menu_opens.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/axis_settings_text.h"
@@ -67,8 +71,13 @@ class MainFormProjectTest : public ::testing::Test {
     window->setMessageSink([this](const QString& text) { messages_ << text; });
     window->setModalRunner([this](QDialog& dialog) {
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) meshDialogs_.push_back(mesh);
+      if (auto* settings = qobject_cast<TFMsetup*>(&dialog); settings && applyObservationSettings_) {
+        settings->abcPicBtn3Click();
+        return;
+      }
       dialog.done(QDialog::Rejected);
     });
+    window->Openinmodelingmode1->setChecked(modelingMode_);
     window->setConfirmation([this](QWidget*, const QString& text) {
       confirmations_ << text;
       return true;
@@ -98,6 +107,10 @@ class MainFormProjectTest : public ::testing::Test {
   int chosenIndex_ = 1;
   QStringList offeredFilters_;
   int offeredIndex_ = 0;
+  // "Open in modeling mode" checked, and "Observation settings" applied
+  // as they are offered.
+  bool modelingMode_ = false;
+  bool applyObservationSettings_ = false;
 };
 
 TEST_F(MainFormProjectTest, ExampleOpensWithTheDefaultMeshUnderItsStations) {
@@ -556,6 +569,208 @@ TEST_F(MainFormProjectTest, AMeshChangeOrAModeSwitchGivesTheOldKernelBack) {
     EXPECT_TRUE(window->ForwardEngine.Kernel.empty()) << c.what;
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Magnetic stations only, without a configuration block or a model.
+constexpr char kMagneticOnlyProject[] = "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n";
+// The model of kModelProject under stations that lie inside its cells, so
+// that every one of them is fitted.
+constexpr char kRunProject[] =
+    "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
+    "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 1\n0 0\n";
+// Another project to open in place of the one open.
+constexpr char kOtherProject[] = "start_d_mag\n0 1 0\n300 2 0\nend_d_mag\nstart_config\n90 0 0 50000\nend_config\n";
+
+// A field without stations cannot be switched on by "Observation settings":
+// its mode would index empty records and the saved file would read back
+// with its model lines taken for fixed cells.
+TEST_F(MainFormProjectTest, ObservationSettingsOfAProjectOpenedForModellingAddNoField) {
+  modelingMode_ = true;
+  applyObservationSettings_ = true;
+  const auto window = Open(WriteProject(QStringLiteral("mag.igm"), kMagneticOnlyProject));
+  const Project& project = window->project;
+  EXPECT_TRUE(project.HasMag);
+  EXPECT_FALSE(project.HasGrav);
+  EXPECT_FALSE(window->FMsetup->CheckBox2->isEnabled());
+  EXPECT_FALSE(window->SpeedButton7->isVisible());
+  window->SpeedButton7->trigger();
+  EXPECT_EQ(project.FieldMode, kMagneticMode);
+
+  TTModelSection2d& view = *window->TModelSection2d1;
+  view.FLayers[0][0][0] = 7.0;
+  chosenFile_ = Path(QStringLiteral("saved"));
+  window->SpeedButton3->trigger();
+  QFile saved(Path(QStringLiteral("saved.igm")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(saved.readAll().contains("grav"));
+
+  modelingMode_ = false;
+  applyObservationSettings_ = false;
+  messages_.clear();
+  const auto reopened = Open(saved.fileName());
+  const TTModelSection2d& back = *reopened->TModelSection2d1;
+  EXPECT_FALSE(reopened->project.HasGrav);
+  EXPECT_EQ(back.FLayers[0].Length(), view.FLayers[0].Length());
+  EXPECT_EQ(back.FLayers[0][0][0], 7.0);
+  for (const auto& column : back.FFixed) {
+    for (const auto fixed : column) EXPECT_EQ(fixed, 0);
+  }
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+QAction* RecentEntry(TMainForm& window, const QString& file) {
+  for (QAction* action : window.Recent1->actions()) {
+    if (action->text() == CanonicalFileName(file)) return action;
+  }
+  return nullptr;
+}
+
+// Every command that puts another project in place of the open one offers
+// it for saving first, as the close does.
+TEST_F(MainFormProjectTest, ReplacingTheProjectOffersItForSavingFirst) {
+  const QString model = WriteProject(QStringLiteral("model.igm"), kModelProject);
+  const QString other = WriteProject(QStringLiteral("other.igm"), kOtherProject);
+  Open(other);  // listed among the recent files
+  struct Way {
+    const char* what;
+    std::function<void(TMainForm&)> replace;
+  };
+  const Way ways[] = {
+      {"Open data",
+       [&](TMainForm& window) {
+         window.setFileChooser([&](QWidget*, const QString&) { return other; });
+         window.SpeedButton2->trigger();
+       }},
+      {"Recent",
+       [&](TMainForm& window) {
+         QAction* entry = RecentEntry(window, other);
+         ASSERT_NE(entry, nullptr);
+         entry->trigger();
+       }},
+  };
+  const struct {
+    QMessageBox::StandardButton answer;
+    const char* saveAs;  // the name given to the save dialog
+    bool opens;
+  } answers[] = {
+      {QMessageBox::Cancel, "", false},
+      {QMessageBox::No, "", true},
+      {QMessageBox::Yes, "kept", true},
+      {QMessageBox::Yes, "missing folder/kept", false},  // a failed save keeps the work
+  };
+  for (const Way& way : ways) {
+    for (const auto& a : answers) {
+      const QString what = QStringLiteral("%1, answer %2, save as '%3'").arg(QLatin1String(way.what)).arg(a.answer).arg(QLatin1String(a.saveAs));
+      const auto window = Open(model);
+      window->TModelSection2d1->FLayers[0][1][1] = 42.0;
+      questions_.clear();
+      answer_ = a.answer;
+      chosenIndex_ = 1;
+      chosenFile_ = Path(QLatin1String(a.saveAs));
+      way.replace(*window);
+      EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes to project?")}) << what.toStdString();
+      EXPECT_EQ(window->project.CurrentFile == other, a.opens) << what.toStdString();
+      if (!a.opens) {
+        EXPECT_EQ(window->TModelSection2d1->FLayers[0][1][1], 42.0) << what.toStdString();
+      }
+      const QString kept = Path(QStringLiteral("kept.igm"));
+      EXPECT_EQ(QFile::exists(kept), a.answer == QMessageBox::Yes && a.opens) << what.toStdString();
+      QFile::remove(kept);
+    }
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The last "Done..." text of a run stays on panel 5, whole, in either mode,
+// while the pointer moves; an edit of the model takes it away.
+TEST_F(MainFormProjectTest, RunResultStaysOnTheStatusBarUntilAnEdit) {
+  const QString prefix = QStringLiteral("Done... Iter 2 RMS ");
+  for (int mode : {kMagneticMode, kGravityMode}) {
+    const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));
+    if (mode == kGravityMode) window->SpeedButton7->trigger();
+    ASSERT_EQ(window->project.FieldMode, mode);
+    window->project.IterNumb = 2;
+    window->project.UseRMS = false;
+    window->abcToolbarButton1->trigger();
+    const QString result = window->StatusText(5);
+    EXPECT_TRUE(result.startsWith(prefix)) << mode << ": '" << result.toStdString() << "'";
+    EXPECT_LE(result.size() - prefix.size(), 8) << result.toStdString();
+
+    TTModelSection2d& view = *window->TModelSection2d1;
+    view.FStatusTool = "Editing";
+    view.FOnStatusChange();
+    EXPECT_EQ(window->StatusText(5), result);
+    view.OnAfterChangingParameter();
+    EXPECT_EQ(window->StatusText(5), QStringLiteral("Editing"));
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A command that would take the project or the active mode's data from
+// under a running inversion stops the run and is carried out after its
+// end: the run never writes into the other mode's model or another
+// project, and the save question is not asked while the run goes on.
+TEST_F(MainFormProjectTest, CommandsDuringARunWaitForItsEnd) {
+  const QString other = WriteProject(QStringLiteral("other.igm"), kOtherProject);
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+    std::function<void(TMainForm&)> check;
+  };
+  const Case cases[] = {
+      {"Gravity mode", [](TMainForm& window) { window.SpeedButton7->trigger(); },
+       [](TMainForm& window) {
+         EXPECT_EQ(window.project.FieldMode, kGravityMode);
+         const ararofdoubleM& density = window.TModelSection2d1->FLayers[0];
+         EXPECT_EQ(density[0].vector(), (std::vector<double>{0.1, 0.2}));
+         EXPECT_EQ(density[1].vector(), (std::vector<double>{0.3, 0.4}));
+       }},
+      {"Open data",
+       [&](TMainForm& window) {
+         window.setFileChooser([&](QWidget*, const QString&) { return other; });
+         window.SpeedButton2->trigger();
+       },
+       [&](TMainForm& window) { EXPECT_EQ(window.project.CurrentFile, other); }},
+  };
+  for (const Case& c : cases) {
+    const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));
+    window->project.IterNumb = 30;
+    window->project.UseRMS = false;
+    bool askedDuringRun = false;
+    window->setQuestion([&](QWidget*, const QString&) {
+      askedDuringRun = askedDuringRun || window->Inversion->InversionRunning();
+      return QMessageBox::No;
+    });
+    bool pressed = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (pressed || !window->Inversion->InversionRunning() || window->ForwardEngine.Iteration < 1) return;
+      pressed = true;
+      c.press(*window);
+    });
+    during.start();
+    window->abcToolbarButton1->trigger();
+    during.stop();
+    ASSERT_TRUE(pressed) << c.what;
+    EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
+    QCoreApplication::processEvents();
+    c.check(*window);
+    EXPECT_FALSE(askedDuringRun) << c.what;
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class MainFormRobustTest : public ::testing::Test {
     window->setMessageSink([this](const QString& text) { messages_ << text; });
     window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
     window->setConfirmation([](QWidget*, const QString&) { return false; });
+    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     return window;
   }
   QString Write(const char* name, const std::string& text) const {

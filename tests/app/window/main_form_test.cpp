@@ -46,6 +46,8 @@ class MainFormTest : public ::testing::Test {
       return false;
     });
     window.setSaveChooser([](QWidget*, const QStringList&, int&) { return QString(); });
+    // Opening another project offers the open one for saving; not saved.
+    window.setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
   }
   // A window whose close question is answered with Answer and counted.
   std::unique_ptr<TMainForm> Window(QMessageBox::StandardButton answer) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/inversion/inversion_stop.h"
+#include "engine/inversion/iteration_loop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
@@ -65,7 +66,7 @@ TEST(MeshInversionRun, StatusTextsOfOneIteration) {
     engine.RunMeshInversion();
     std::vector<std::string> expected;
     if (style == TInversionStyle::Occam) expected.push_back("Constructing flatness filter");
-    const std::string rms = FloatToStrAuto(1, true, engine.CurrentRMS);
+    const std::string rms = MisfitText(engine.CurrentRMS);
     for (const std::string text : {"Sensitivity matrix calculation", "Iteration 1", "Smoothing factor optimize Iter 1 RMS *",
                                    "Length-step calculation Iter 1 RMS *"}) {
       expected.push_back(text);
@@ -76,12 +77,26 @@ TEST(MeshInversionRun, StatusTextsOfOneIteration) {
   }
 }
 
+// The misfit after " RMS " is read whole on the status bar at any size:
+// the adaptive form while it is short, three significant digits beyond.
+TEST(MeshInversionRun, MisfitTextIsShortAtAnySize) {
+  const struct {
+    double rms;
+    const char* text;
+  } cases[] = {
+      {12.3456, "12.35"},    {0.0123, "0.012"},       {0.05, "0.050"},
+      {5.0, "5"},            {1405.77, "1405.77"},    {NoValue, "*"},
+      {5.2134e-11, "5.21E-11"}, {3.2e-6, "3.2E-06"}, {1.23456e20, "1.23E+20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MisfitText(c.rms), c.text) << c.rms;
+}
+
 TEST(MeshInversionRun, LaterIterationsShowThePreviousMisfit) {
   RecordingHost host;
   MeshInversion engine(host);
   testing::SetUp(engine, Problem{kMagneticMode, Relief::Sloping, TInversionStyle::Smoothness});
   std::vector<std::string> misfits;
-  host.onShowResult = [&] { misfits.push_back(FloatToStrAuto(1, true, engine.CurrentRMS)); };
+  host.onShowResult = [&] { misfits.push_back(MisfitText(engine.CurrentRMS)); };
   engine.MaxIterations = 2;
   engine.RunMeshInversion();
   ASSERT_EQ(misfits.size(), 3u);  // the start model, then iterations 1 and 2
