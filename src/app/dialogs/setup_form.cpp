@@ -16,11 +16,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "app/project/row_groups.h"
 #include "chart/editors/limit_held_spin_box.h"
-#include "engine/base/checked_int.h"
 #include "engine/base/no_value.h"
 #include "engine/forward/inversion_style.h"
 #include "engine/text/number_text.h"
@@ -38,6 +40,10 @@ constexpr int kIdColumn = 2;
 const std::array<const char*, kInversionStyleCount> kStyleHints{
     "(J^J+@F)m = J^d", "(J^J+@F)m = J^d-@Fm", "(J^J+@I)m = J^d",
     "(J^J+@F)m = J^d", "(J^J+@FR)m = J^d-@FRm", nullptr};
+
+// Ids are shown counted from 1. One read from a configuration file may be
+// the largest integer, so the count is taken in 64 bits.
+qint64 ShownId(std::int32_t id) { return qint64{id} + 1; }
 
 QString Shown(double value) { return QString::fromStdString(FloatToStrAutoPlain(0, true, value)); }
 
@@ -474,7 +480,7 @@ void TSetupForm::ShowGroupTexts() {
       width->setText(QString::number(groups[k].A));
     }
     if (QTableWidgetItem* id = AdvStringGrid1->item(k, kIdColumn)) {
-      id->setText(QString::number(CheckedAdd(groups[k].B, 1)));
+      id->setText(QString::number(ShownId(groups[k].B)));
     }
   }
   if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
@@ -484,7 +490,10 @@ int TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
   if (!ApplyGroupCell(row, column, value)) return value;
   ShowGroupTexts();
   const TIntPair& group = project_.RowGroups[row];
-  return column == kWidthColumn ? group.A : CheckedAdd(group.B, 1);
+  // The editor's range holds the grid's own ids; one read from a file may
+  // lie beyond it and is shown as near as the editor can.
+  return column == kWidthColumn ? group.A
+                                : static_cast<int>(std::min<qint64>(ShownId(group.B), INT_MAX));
 }
 
 bool TSetupForm::ApplyGroupCell(int row, int column, int value) {

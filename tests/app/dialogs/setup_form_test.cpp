@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -146,6 +148,24 @@ TEST_F(SetupFormTest, CellSummarizationFillsTheGridAndPreviewsTheBlocks) {
 
   form_->FormClose();
   EXPECT_TRUE(view_.FShowMesh);
+}
+
+// Groups read from a configuration file are shown as read, however far
+// their ids lie from the grid's own, and a row the grid moves back to a
+// lower id stays a group of its own.
+TEST_F(SetupFormTest, GridShowsGroupsReadFromAFileAsTheyAre) {
+  project_.RowGroups = {{1, 0}, {1, 1}, {1, 0}, {4, 2147483647}};
+  form_->LoadFromMain();
+  form_->FormShow();
+  QTableWidget& grid = *form_->AdvStringGrid1;
+  EXPECT_EQ(grid.item(2, 2)->text(), QStringLiteral("1"));
+  EXPECT_EQ(grid.item(3, 2)->text(), QStringLiteral("2147483648"));
+  EXPECT_EQ(grid.item(3, 1)->text(), QStringLiteral("4"));
+  EXPECT_EQ(form_->AdvStringGrid1SpinClick(3, 2, 6), INT_MAX)
+      << "refused (no such id); the editor comes as near the stored id as it can";
+  form_->AdvStringGrid1CellValidate(3, 2, 2);  // the last row joins the id of row 1
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 0, 1}));
+  form_->FormClose();
 }
 
 TEST_F(SetupFormTest, GridBoxesAskAgainUntilAnIntegerInRange) {
