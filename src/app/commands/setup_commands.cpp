@@ -18,6 +18,9 @@ void CreateSetupForm(TMainForm& form) {
   host.RefreshModelView = [&form] { form.RefreshModelView(); };
   host.SetSectionMouseHandlers = [&form] { form.RouteSectionMouse(); };
   host.InputBox = [&form] { return form.inputQuery(); };
+  host.Message = [&form](const QString& text) {
+    if (form.messageSink()) form.messageSink()(text);
+  };
   form.SetupForm = new TSetupForm(form.project, *form.TModelSection2d1, std::move(host), &form);
 }
 

@@ -16,11 +16,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <climits>
+#include <cstdint>
 
 #include "app/project/row_groups.h"
 #include "chart/editors/limit_held_spin_box.h"
-#include "engine/base/checked_int.h"
 #include "engine/base/no_value.h"
 #include "engine/forward/inversion_style.h"
 #include "engine/text/number_text.h"
@@ -55,6 +59,10 @@ QHBoxLayout* WithUnit(QComboBox* box, const QString& bound, const QString& unit)
   return row;
 }
 
+// Ids are shown counted from 1. One read from a configuration file may be
+// the largest integer, so the count is taken in 64 bits.
+qint64 ShownId(std::int32_t id) { return qint64{id} + 1; }
+
 QString Shown(double value) { return QString::fromStdString(FloatToStrAutoPlain(0, true, value)); }
 
 // The text of Box as a number in Min .. Max, or NoValue.
@@ -65,6 +73,34 @@ double Number(const QString& text, double min, double max) {
 void TakeNumber(const QString& text, double min, double max, double& field) {
   const double value = Number(text, min, max);
   if (!IsNoValue(value)) field = value;
+}
+
+// A target the box shows must be the target it holds: Apply reads the box
+// back, and 2.5e-5 shown with the dialog's usual decimals would come back
+// as 3e-5. So decimals are added until the text reads back exactly.
+QString ShownExactly(double value) {
+  for (int digits = 0; digits < 17; ++digits) {
+    const std::string text = FloatToStrAutoPlain(digits, true, value);
+    const std::optional<double> read = ReadNumberText(text);
+    if (read && *read == value) return QString::fromStdString(text);
+  }
+  return QString::fromStdString(FloatToStrAutoPlain(17, true, value));
+}
+
+QString RmsUnit(std::int32_t fieldMode) {
+  return fieldMode == kGravityMode ? QStringLiteral("mGal\u00B2") : QStringLiteral("nT\u00B2");
+}
+
+// kMinRmsTarget and kMaxRmsTarget as a reader writes them.
+QString RmsRangeText() { return QStringLiteral("1e-8 to 10"); }
+
+QString RmsTargetHint() {
+  return QStringLiteral(
+             "The run stops once the misfit, the mean of the squared weighted residuals, falls "
+             "below this target, from %1, in the square of the field's unit (nT\u00B2 magnetic, "
+             "mGal\u00B2 gravity). For a noise of s set s\u00B2: 0.25 for 0.5 nT, 0.000025 for "
+             "0.005 mGal.")
+      .arg(RmsRangeText());
 }
 
 QComboBox* DropDownEdit(std::initializer_list<const char*> items) {
@@ -230,11 +266,16 @@ QWidget* TSetupForm::BuildStopPage() {
   SpinEdit1->setRange(1, 150);
   CheckBox2 = new QCheckBox(QStringLiteral("RMS error"));
   ComboBox2 = DropDownEdit({"5", "3", "2", "1"});
-  ComboBox2->setToolTip(QStringLiteral("The run stops once the misfit falls below this value."));
+  ComboBox2->setToolTip(RmsTargetHint());
+  RmsUnitLabel = new QLabel;
+  RmsUnitLabel->setToolTip(RmsTargetHint());
+  auto* rms = new QHBoxLayout;
+  rms->addWidget(ComboBox2, 1);
+  rms->addWidget(RmsUnitLabel);
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
   form->addRow(CheckBox1, SpinEdit1);
-  form->addRow(CheckBox2, ComboBox2);
+  form->addRow(CheckBox2, rms);
   return page;
 }
 
@@ -323,7 +364,8 @@ void TSetupForm::LoadFromMain() {
   CheckBox1->setChecked(p.UseIterNumb);
   SpinEdit1->setValue(p.IterNumb);
   CheckBox2->setChecked(p.UseRMS);
-  ComboBox2->setEditText(Shown(p.MinRMS));
+  ComboBox2->setEditText(ShownExactly(p.MinRMS));
+  RmsUnitLabel->setText(RmsUnit(p.FieldMode));
   Edit6->setText(Shown(p.ReliefStretch));
   CheckBox15->setChecked(!p.RowGroups.empty());
   ComboBox5->setEditText(Shown(p.MinRes));
@@ -343,7 +385,7 @@ void TSetupForm::ApplyToMain() {
   TakeNumber(Edit1->text(), 1e-10, 5000.0,
              p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]);
   TakeNumber(Edit2->text(), 0.0, 1.0, p.Alfa);
-  TakeNumber(ComboBox2->currentText(), 0.001, 10.0, p.MinRMS);
+  TakeNumber(ComboBox2->currentText(), kMinRmsTarget, kMaxRmsTarget, p.MinRMS);
   TakeNumber(Edit6->text(), 0.0, 5.0, p.ReliefStretch);
   TakeNumber(ComboBox5->currentText(), -20000.0, 0.0, p.MinRes);
   TakeNumber(ComboBox6->currentText(), 0.0, 20000.0, p.MaxRes);
@@ -396,6 +438,9 @@ void TSetupForm::RestoreSectionLines() {
 }
 
 void TSetupForm::abcPicBtn1Click() {
+  // The stop at the noise is what a refused target would silently lose:
+  // the dialog stays open with the typed text, and nothing is applied.
+  if (!RmsTargetTaken()) return;
   ApplyToMain();
   LoadFromMain();
   project_.GeometryChanged = true;
@@ -403,6 +448,20 @@ void TSetupForm::abcPicBtn1Click() {
 }
 
 void TSetupForm::abcPicBtn2Click() { reject(); }
+
+bool TSetupForm::RmsTargetTaken() {
+  if (!CheckBox2->isChecked()) return true;
+  const QString text = ComboBox2->currentText();
+  if (!IsNoValue(Number(text, kMinRmsTarget, kMaxRmsTarget))) return true;
+  if (host_.Message) {
+    host_.Message(QStringLiteral("RMS error \"%1\" was not taken: the target must be a number "
+                                 "from %2, in %3 (the square of the field's unit: the misfit is "
+                                 "the mean of the squared residuals).")
+                      .arg(text.trimmed(), RmsRangeText(), RmsUnit(project_.FieldMode)));
+  }
+  ComboBox2->setFocus();
+  return false;
+}
 
 void TSetupForm::CheckBox1Click() { SpinEdit1->setEnabled(CheckBox1->isChecked()); }
 
@@ -494,7 +553,7 @@ void TSetupForm::ShowGroupTexts() {
       width->setText(QString::number(groups[k].A));
     }
     if (QTableWidgetItem* id = AdvStringGrid1->item(k, kIdColumn)) {
-      id->setText(QString::number(CheckedAdd(groups[k].B, 1)));
+      id->setText(QString::number(ShownId(groups[k].B)));
     }
   }
   if (host_.ShowInversionBlocks) host_.ShowInversionBlocks();
@@ -504,7 +563,10 @@ int TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
   if (!ApplyGroupCell(row, column, value)) return value;
   ShowGroupTexts();
   const TIntPair& group = project_.RowGroups[row];
-  return column == kWidthColumn ? group.A : CheckedAdd(group.B, 1);
+  // The editor's range holds the grid's own ids; one read from a file may
+  // lie beyond it and is shown as near as the editor can.
+  return column == kWidthColumn ? group.A
+                                : static_cast<int>(std::min<qint64>(ShownId(group.B), INT_MAX));
 }
 
 bool TSetupForm::ApplyGroupCell(int row, int column, int value) {

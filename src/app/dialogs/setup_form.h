@@ -18,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -36,7 +37,15 @@ struct SetupFormHost {
   std::function<void()> SetSectionMouseHandlers;
   // The window's input box as it stands when a box is asked.
   std::function<InputQuery()> InputBox;
+  // Tells the user why an entry was not taken.
+  std::function<void(const QString&)> Message;
 };
+
+// The misfit targets "RMS error" takes. The misfit is the mean of the
+// squared weighted residuals, so the noise of a gravity survey (0.005 ..
+// 0.03 mGal) needs targets of 2.5e-5 .. 1e-3 mGal squared.
+inline constexpr double kMinRmsTarget = 1e-8;
+inline constexpr double kMaxRmsTarget = 10.0;
 
 // The small ellipse beside "Smoothness ratio": as wide as it is long for a
 // ratio of 1, flatter for larger ratios.
@@ -107,6 +116,7 @@ class TSetupForm : public QDialog {
   QSpinBox* SpinEdit1 = nullptr;
   QCheckBox* CheckBox2 = nullptr;    // RMS error
   QComboBox* ComboBox2 = nullptr;
+  QLabel* RmsUnitLabel = nullptr;    // the square of the field's unit
   // Page "Options"
   QLineEdit* Edit6 = nullptr;        // topo coefficient
   QCheckBox* CheckBox15 = nullptr;   // cell summarization
@@ -137,6 +147,9 @@ class TSetupForm : public QDialog {
   // The width or id rule of a grid cell; false for a column of neither.
   bool ApplyGroupCell(int row, int column, int value);
   void ShowGroupTexts();
+  // False, with the reason told, when the RMS rule is on and its box holds
+  // no target in kMinRmsTarget .. kMaxRmsTarget.
+  bool RmsTargetTaken();
 
   Project& project_;
   TTModelSection2d& view_;

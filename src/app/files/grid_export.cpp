@@ -60,7 +60,9 @@ std::string NodeGridText(const ModelSectionData& view, double Elevation, const a
       text += NodeCoordinate(view.FXNodes[i]) + ' ' +
               NodeCoordinate(Elevation - view.NodeDepth(i, j)) + ' ';
       if (Mag) text += ' ' + FormatReal23(magNodes[i][j]);
-      if (Mag && Grav) text += ' ' + FormatReal23(gravNodes[i][j]);
+      // Each line holds what its header names: a gravity-only project has
+      // its densities in the first value column.
+      if (Grav) text += ' ' + FormatReal23(gravNodes[i][j]);
       text += kLineEnd;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,25 +149,16 @@ void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) 
   // A line without two integers ends the list: the groups before it are
   // kept, and a count larger than the file cannot allocate past its lines.
   project.RowGroups.clear();
-  // The groups are numbered from 0 down the rows, one step at most from a
-  // row to the next, and merge 1 .. 19 columns: anything else would break
-  // the set-up grid and the inversion mesh, so it is refused here.
+  // The engine compares ids only with the row above (a repeated id after
+  // another starts a new group), so any id is taken as written, in any
+  // order the set-up grid allows or a hand edit gives. A block narrower
+  // than one column is the one thing the mesh cannot be built from.
   for (std::int32_t i = 0; i < count; ++i) {
     const arofintM pair = in.Integers();
     if (pair.size() < 2) break;
     const TIntPair group{pair[0], pair[1]};
-    const std::int32_t previous = project.RowGroups.empty() ? -1 : project.RowGroups.back().B;
-    if (group.A < kMinGroupWidth || group.A > kMaxGroupWidth) {
-      in.Fail(QStringLiteral("row group width %1 outside %2 .. %3")
-                  .arg(group.A)
-                  .arg(kMinGroupWidth)
-                  .arg(kMaxGroupWidth));
-    }
-    if (group.B < std::max(previous, 0) || group.B > previous + 1) {
-      in.Fail(QStringLiteral("row group id %1 where %2 expected")
-                  .arg(group.B)
-                  .arg(previous < 0 ? QStringLiteral("0")
-                                    : QStringLiteral("%1 or %2").arg(previous).arg(previous + 1)));
+    if (group.A < kMinGroupWidth) {
+      in.Fail(QStringLiteral("row group width %1 below %2").arg(group.A).arg(kMinGroupWidth));
     }
     project.RowGroups.push_back(group);
   }

@@ -35,9 +35,9 @@ std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine)
 
 // Reads the file into the project and Engine. A file that cannot be read or
 // lacks the header changes nothing and gives False. A number outside the
-// integer range or a row group the grid cannot hold (a width outside
-// 1 .. 19, ids not counted on from 0) raises an error that names the file
-// and the line, and changes nothing either.
+// integer range or a row group the inversion mesh cannot be built from (a
+// width below 1) raises an error that names the file and the line, and
+// changes nothing either. Group ids are taken as written.
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine);
 
 // LoadInvCfgfile of lines already read from FileName.

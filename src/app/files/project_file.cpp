@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "app/files/text_file.h"
+#include "engine/base/errors.h"
 #include "engine/numerics/interpolation.h"
 #include "engine/text/line_parsers.h"
 #include "engine/parallel/memory_budget.h"
@@ -396,12 +397,22 @@ void AppendReal(std::string& line, double value) {
   line += FormatReal23(value);
 }
 
-void WriteDataBlock(std::string& out, const tdata& data, std::string_view kind, bool observed) {
+// Calculated, when not empty, holds the value of every station in place of
+// its record's.
+void WriteDataBlock(std::string& out, const tdata& data, std::string_view kind, bool observed,
+                    const arofdoubleM& calculated) {
+  if (!calculated.empty() && calculated.Length() != data.Length()) {
+    throw IndexError(data.Length() - 1, calculated.Length());
+  }
   out += "start_d_" + std::string(kind) + kLineEnd;
-  for (const tstation& station : data) {
+  for (int i = 0; i < data.Length(); ++i) {
+    const tstation& station = data[i];
+    const double value = observed              ? station.Observed
+                         : calculated.empty() ? station.Calculated
+                                              : calculated[i];
     std::string row;
     AppendReal(row, station.X);
-    AppendReal(row, observed ? station.Observed : station.Calculated);
+    AppendReal(row, value);
     AppendReal(row, station.Elev);
     AppendReal(row, station.Weight);
     out += row + kLineEnd;
@@ -649,14 +660,16 @@ void ApplyColumnDataHeights(Project& project) {
 }
 
 std::string ProjectFileText(Project& project, bool observed, bool withModel,
-                            const SectionModelArrays& section) {
+                            const SectionModelArrays& section, const ModeCalculated* calculated) {
+  const ModeCalculated ownValues;
+  const ModeCalculated& values = calculated != nullptr ? *calculated : ownValues;
   RefreshModeCopies(project, section);
   // Observation blocks are written whenever the project has the data, also
   // when its observed values are not in use: a file without them could not
   // be opened again. The observed values then go out as they are.
   std::string out;
-  if (project.HasMag) WriteDataBlock(out, project.MagData, "mag", observed);
-  if (project.HasGrav) WriteDataBlock(out, project.GravData, "grav", observed);
+  if (project.HasMag) WriteDataBlock(out, project.MagData, "mag", observed, values[kMagneticMode]);
+  if (project.HasGrav) WriteDataBlock(out, project.GravData, "grav", observed, values[kGravityMode]);
   if (project.HasRelief && !project.ReliefPoints.empty()) WriteReliefBlock(out, project);
   WriteConfigBlock(out, project);
   if (withModel) WriteModelBlock(out, project, section);
@@ -664,8 +677,9 @@ std::string ProjectFileText(Project& project, bool observed, bool withModel,
 }
 
 QString SaveProject(Project& project, const QString& fileName, bool observed, bool withModel,
-                    const SectionModelArrays& section, const InvCfgEngineValues& engine) {
-  const std::string out = ProjectFileText(project, observed, withModel, section);
+                    const SectionModelArrays& section, const InvCfgEngineValues& engine,
+                    const ModeCalculated* calculated) {
+  const std::string out = ProjectFileText(project, observed, withModel, section, calculated);
   const QString error = WriteTextFile(ChangeFileExt(fileName, QStringLiteral(".igm")), out);
   if (!error.isEmpty()) return error;
   return SaveInvCfgfile(project, ChangeFileExt(fileName, QStringLiteral(".cfg")), engine);

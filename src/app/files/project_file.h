@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -77,17 +78,25 @@ bool LoadProjectData(Project& project, const QString& fileName, bool openInModel
 // Column data carry no heights: every station is put at its sensor height.
 void ApplyColumnDataHeights(Project& project);
 
+// Calculated values for the data rows in place of the records' own, one
+// array per field mode (0 magnetic, 1 gravity) with one value per station
+// of that mode; an empty array leaves the records' values.
+using ModeCalculated = std::array<arofdoubleM, 2>;
+
 // Writes the project to FileName with the extension ".igm", then the
 // inversion configuration beside it (".cfg"). Observed chooses observed or
-// calculated values for the data rows; WithModel adds the model block. The
-// per-mode model copies are first brought up to date from Section. Returns
-// an empty text on success, else the reason; the previous files stay
-// intact when a save fails.
+// calculated values for the data rows (Calculated, when given, in place of
+// the records'); WithModel adds the model block. The per-mode model copies
+// are first brought up to date from Section. Returns an empty text on
+// success, else the reason; the previous files stay intact when a save
+// fails.
 // The text SaveProject writes to the ".igm" file.
 std::string ProjectFileText(Project& project, bool observed, bool withModel,
-                            const SectionModelArrays& section);
+                            const SectionModelArrays& section,
+                            const ModeCalculated* calculated = nullptr);
 
 QString SaveProject(Project& project, const QString& fileName, bool observed, bool withModel,
-                    const SectionModelArrays& section, const InvCfgEngineValues& engine);
+                    const SectionModelArrays& section, const InvCfgEngineValues& engine,
+                    const ModeCalculated* calculated = nullptr);
 
 }  // namespace halvex

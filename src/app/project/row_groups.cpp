@@ -1,5 +1,11 @@
 #include "app/project/row_groups.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "engine/base/round_half_even.h"
 
 namespace halvex {
@@ -8,15 +14,30 @@ namespace {
 
 bool RowExists(const Points& groups, int row) { return row >= 0 && row < groups.Length(); }
 
-// Ids start at 0 and never jump by more than one from a row to the next.
-void CloseIdGaps(Points& groups) {
-  if (groups.empty()) return;
-  const std::int32_t first = groups[0].B;
-  for (TIntPair& group : groups) group.B -= first;
-  for (int j = 0; j + 1 < groups.Length(); ++j) {
-    const std::int32_t d = groups[j + 1].B - groups[j].B;
-    if (d <= 1) continue;
-    for (int k = j + 1; k < groups.Length(); ++k) groups[k].B -= d - 1;
+// Ids start at 0 and never jump up by more than one from a row to the
+// next; a step down stays as it is. Ids read from a file may lie anywhere
+// in the integer range, so the steps are taken in 64 bits; false, with
+// nothing changed, when the result would leave the 32-bit range.
+bool CloseIdGaps(Points& groups) {
+  if (groups.empty()) return true;
+  std::vector<std::int32_t> closed(groups.size());
+  std::int64_t id = 0;
+  for (int k = 1; k < groups.Length(); ++k) {
+    const std::int64_t step = std::int64_t{groups[k].B} - groups[k - 1].B;
+    id += std::min<std::int64_t>(step, 1);
+    if (id < std::numeric_limits<std::int32_t>::min()) return false;
+    closed[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(id);
+  }
+  for (int k = 0; k < groups.Length(); ++k) groups[k].B = closed[static_cast<std::size_t>(k)];
+  return true;
+}
+
+// Every entry with the id of Row takes Row's width, whatever it is: a width
+// read from a file may lie beyond what the grid offers.
+void ShareGroupWidth(Points& groups, int row) {
+  const TIntPair owner = groups[row];
+  for (TIntPair& group : groups) {
+    if (group.B == owner.B) group.A = owner.A;
   }
 }
 
@@ -41,9 +62,12 @@ bool SetLayerId(Points& groups, int row, int id) {
   if (row <= 0 || !RowExists(groups, row)) return false;
   if (id < 0 || id > groups.Length() - 1) return false;
   if (row + 1 < groups.Length() && groups[row + 1].B < id) return false;
-  groups[row].B = id;
-  CloseIdGaps(groups);
-  return SetGroupWidth(groups, row, groups[row].A);
+  Points moved = groups;
+  moved[row].B = id;
+  if (!CloseIdGaps(moved)) return false;
+  ShareGroupWidth(moved, row);
+  groups = std::move(moved);
+  return true;
 }
 
 bool SetWidthsFrom(Points& groups, int row, int width) {

@@ -2,8 +2,9 @@
 // Editing rules of the row groups of the inversion mesh (one entry per model
 // row: A = column merge width, B = group id counted from 0). The program
 // set-up dialog's grid edits them only through these functions, so the ids
-// always run from 0 upwards without gaps and the rows of one group share
-// one width.
+// start at 0, never rise by more than one from a row to the next, and the
+// rows of one id share one width. Rows below a group may take a lower id
+// again: the engine makes a new group wherever the id changes.
 
 #include <QSize>
 
@@ -28,8 +29,10 @@ bool SetGroupWidth(Points& groups, int row, int width);
 
 // Moves Row into group Id. Refused for the first row (its id is fixed), for
 // an id below 0 or past the last entry, and for an id larger than the next
-// row's. The ids are then renumbered from 0 without gaps and the row takes
-// the width of its new group.
+// row's. The ids are then renumbered from 0 without upward gaps (a lower id
+// than the row above's stays lower: the engine starts a new group there)
+// and the row's group takes the row's width. Ids read from a file may be
+// so far apart that the renumbering leaves the integer range: refused too.
 bool SetLayerId(Points& groups, int row, int id);
 
 // "Set widths": the group of Row gets Width, then every row from Row to the

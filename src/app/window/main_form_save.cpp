@@ -12,6 +12,7 @@
 #include "app/window/section_saves.h"
 #include "app/files/project_file.h"
 #include "app/files/text_file.h"
+#include "app/runs/mode_field.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -118,9 +119,28 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
   const SectionModelArrays section{view.FXNodes,  view.FZNodes,      view.FLayers[0],
                                    view.FLimits,  view.FFixed,       view.FOtherValues,
                                    view.FOtherLimits};
-  const QString error =
-      SaveProject(project, fileName, observed, withModel, section, EngineConfig);
+  // The records hold the field of the last forward run of the active mode
+  // only: a file of calculated values gets both modes' fields computed for
+  // the model it is saved with.
+  ModeCalculated calculated;
+  QStringList notComputed;
+  if (!observed) {
+    for (int mode : {kMagneticMode, kGravityMode}) {
+      if (!(mode == kMagneticMode ? project.HasMag : project.HasGrav)) continue;
+      ModeField field = ComputeModeField(project, view, ObjectsSeries, mode);
+      if (!field.Failure.empty()) {
+        notComputed << QStringLiteral("The %1 field could not be computed (%2): its calculated "
+                                      "values are written as no value.")
+                           .arg(mode == kMagneticMode ? QStringLiteral("magnetic") : QStringLiteral("gravity"),
+                                QString::fromStdString(field.Failure));
+      }
+      calculated[static_cast<std::size_t>(mode)] = std::move(field.Values);
+    }
+  }
+  const QString error = SaveProject(project, fileName, observed, withModel, section, EngineConfig,
+                                    observed ? nullptr : &calculated);
   if (error.isEmpty()) {
+    if (!notComputed.isEmpty() && messageSink_) messageSink_(notComputed.join(QLatin1Char('\n')));
     // A whole project saved under a new name is the project from now on:
     // the caption, the next save and the configuration file follow it.
     if (observed) {

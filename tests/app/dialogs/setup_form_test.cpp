@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -36,6 +39,7 @@ class SetupFormTest : public ::testing::Test {
         return true;
       });
     };
+    host.Message = [this](const QString& text) { messages_ << text; };
     form_ = std::make_unique<TSetupForm>(project_, view_, std::move(host));
     form_->LoadFromMain();
   }
@@ -54,6 +58,7 @@ class SetupFormTest : public ::testing::Test {
   std::vector<int> routedStyles_;
   QStringList captions_;
   QStringList answers_;
+  QStringList messages_;
 };
 
 TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
@@ -62,7 +67,8 @@ TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
   form_->Edit2->setText(QStringLiteral("1.5"));          // sharpness beyond 1
   form_->Edit1->setText(QStringLiteral("2"));            // threshold of the magnetic mode
   form_->ComboBox1->setEditText(QStringLiteral("0.05"));
-  form_->ComboBox2->setEditText(QStringLiteral("abc"));  // RMS target: not a number
+  form_->CheckBox2->setChecked(false);                   // RMS rule off: its box is not read
+  form_->ComboBox2->setEditText(QStringLiteral("abc"));
   form_->SpinEdit1->setValue(42);
   form_->abcPicBtn1Click();
 
@@ -75,6 +81,56 @@ TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
   EXPECT_EQ(project_.IterNumb, 42);
   EXPECT_TRUE(project_.GeometryChanged);
   EXPECT_EQ(form_->result(), QDialog::Accepted);
+}
+
+// The misfit is a mean of squares: the stop at a gravity noise of 0.005
+// mGal needs 0.000025. A target outside 1e-8 .. 10 is not applied: the
+// dialog says why and stays open with the text as typed.
+TEST_F(SetupFormTest, RmsTargetTakesSquaredNoiseOrSaysWhyNot) {
+  const struct {
+    const char* text;
+    double taken;  // 0: refused
+  } cases[] = {{"0.000025", 2.5e-5}, {"1e-8", 1e-8}, {"10", 10.0}, {"0.001", 0.001},
+               {"0.000000009", 0}, {"11", 0}, {"abc", 0}};
+  for (const auto& c : cases) {
+    project_.MinRMS = 0.5;
+    project_.IterNumb = 10;
+    messages_.clear();
+    form_->setResult(QDialog::Rejected);
+    form_->LoadFromMain();
+    form_->ComboBox2->setEditText(QString::fromLatin1(c.text));
+    form_->SpinEdit1->setValue(42);
+    form_->abcPicBtn1Click();
+    if (c.taken != 0) {
+      EXPECT_EQ(project_.MinRMS, c.taken) << c.text;
+      EXPECT_EQ(form_->ComboBox2->currentText().toDouble(), c.taken) << "shown as held";
+      EXPECT_EQ(form_->result(), QDialog::Accepted) << c.text;
+      EXPECT_TRUE(messages_.isEmpty()) << c.text;
+    } else {
+      EXPECT_EQ(project_.MinRMS, 0.5) << c.text;
+      EXPECT_EQ(project_.IterNumb, 10) << c.text << ": nothing applied";
+      EXPECT_EQ(form_->ComboBox2->currentText(), QString::fromLatin1(c.text));
+      EXPECT_NE(form_->result(), QDialog::Accepted) << c.text;
+      ASSERT_EQ(messages_.size(), 1) << c.text;
+      EXPECT_TRUE(messages_[0].contains(QLatin1String(c.text)));
+      EXPECT_TRUE(messages_[0].contains(QStringLiteral("1e-8 to 10"))) << messages_[0].toStdString();
+    }
+  }
+  // A target read from a file is shown with the decimals it needs, so an
+  // Apply without a change keeps it.
+  project_.MinRMS = 3.7e-5;
+  form_->LoadFromMain();
+  EXPECT_EQ(form_->ComboBox2->currentText(), QStringLiteral("0.000037"));
+  form_->abcPicBtn1Click();
+  EXPECT_EQ(project_.MinRMS, 3.7e-5);
+}
+
+TEST_F(SetupFormTest, RmsTargetIsInTheSquareOfTheFieldsUnit) {
+  EXPECT_EQ(form_->RmsUnitLabel->text(), QStringLiteral("nT\u00B2"));
+  project_.FieldMode = kGravityMode;
+  form_->LoadFromMain();
+  EXPECT_EQ(form_->RmsUnitLabel->text(), QStringLiteral("mGal\u00B2"));
+  EXPECT_TRUE(form_->ComboBox2->toolTip().contains(QStringLiteral("square of the field's unit")));
 }
 
 TEST_F(SetupFormTest, CancelKeepsTypedValuesButMethodAndTopoActAtOnce) {
@@ -171,6 +227,24 @@ TEST_F(SetupFormTest, CellSummarizationFillsTheGridAndPreviewsTheBlocks) {
 
   form_->FormClose();
   EXPECT_TRUE(view_.FShowMesh);
+}
+
+// Groups read from a configuration file are shown as read, however far
+// their ids lie from the grid's own, and a row the grid moves back to a
+// lower id stays a group of its own.
+TEST_F(SetupFormTest, GridShowsGroupsReadFromAFileAsTheyAre) {
+  project_.RowGroups = {{1, 0}, {1, 1}, {1, 0}, {4, 2147483647}};
+  form_->LoadFromMain();
+  form_->FormShow();
+  QTableWidget& grid = *form_->AdvStringGrid1;
+  EXPECT_EQ(grid.item(2, 2)->text(), QStringLiteral("1"));
+  EXPECT_EQ(grid.item(3, 2)->text(), QStringLiteral("2147483648"));
+  EXPECT_EQ(grid.item(3, 1)->text(), QStringLiteral("4"));
+  EXPECT_EQ(form_->AdvStringGrid1SpinClick(3, 2, 6), INT_MAX)
+      << "refused (no such id); the editor comes as near the stored id as it can";
+  form_->AdvStringGrid1CellValidate(3, 2, 2);  // the last row joins the id of row 1
+  EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 0, 1}));
+  form_->FormClose();
 }
 
 TEST_F(SetupFormTest, GridBoxesAskAgainUntilAnIntegerInRange) {

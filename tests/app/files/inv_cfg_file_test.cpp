@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/project/row_groups.h"
+
 namespace halvex {
 namespace {
 
@@ -15,6 +17,11 @@ class InvCfgFileTest : public ::testing::Test {
     QFile file(Path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
+  }
+  // Every line up to the count of row groups.
+  static QByteArray Head() {
+    return "halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n0\n0.1\n0.1\n0.1\n0.1\n0\n"
+           "1\n0\nFALSE\n";
   }
   QTemporaryDir dir;
 };
@@ -88,34 +95,28 @@ TEST_F(InvCfgFileTest, HeaderMustMatchExactlyAndBooleansReadOnlyTrue) {
 }
 
 TEST_F(InvCfgFileTest, RowGroupListEndsAtTheFirstShortLine) {
-  Write("halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n0\n0.1\n0.1\n0.1\n0.1\n0\n"
-        "1\n0\nFALSE\n1000000\n2 0\n2 0\n5\n1 1\n");
+  Write(Head() + "1000000\n2 0\n2 0\n5\n1 1\n");
   Project project;
   InvCfgEngineValues engine;
   ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
   EXPECT_EQ(project.RowGroups.size(), 2u);
 }
 
-// Row groups the set-up grid and the mesh cannot hold, and integers beyond
-// the 32-bit range, stop the reading with the file and the line named; the
-// settings stay as they were.
-TEST_F(InvCfgFileTest, RowGroupsOutOfRangeAreRefusedNamingFileAndLine) {
-  const QByteArray head = "halvex2d1.01\n0.1\nTRUE\n10\nTRUE\n-50\n50\n-50\n50\nFALSE\n0\n0.1\n0.1\n0.1\n0.1\n0\n"
-                          "1\n0\nFALSE\n";
+// What the mesh cannot be built from (a block narrower than one column)
+// and integers beyond the 32-bit range stop the reading with the file and
+// the line named; the settings stay as they were.
+TEST_F(InvCfgFileTest, RowGroupsTheMeshCannotUseAreRefusedNamingFileAndLine) {
   struct Case {
     const char* groups;
     const char* line;
   } cases[] = {
-      {"2\n1 0\n1 2147483647\n", "line 22"},
-      {"2\n1 1\n1 1\n", "line 21"},
-      {"3\n1 0\n1 1\n1 0\n", "line 23"},
-      {"2\n1 0\n20 1\n", "line 22"},
       {"2\n0 0\n1 1\n", "line 21"},
+      {"2\n1 0\n-3 1\n", "line 22"},
       {"2\n1 0\n1 99999999999\n", "line 22"},
       {"99999999999\n1 0\n", "line 20"},
   };
   for (const Case& c : cases) {
-    Write(head + c.groups);
+    Write(Head() + c.groups);
     Project project;
     project.RowGroups = {{4, 0}};
     project.MinRMS = 7;
@@ -131,11 +132,31 @@ TEST_F(InvCfgFileTest, RowGroupsOutOfRangeAreRefusedNamingFileAndLine) {
     EXPECT_EQ(project.RowGroups, (Points{{4, 0}})) << c.groups;
     EXPECT_EQ(project.MinRMS, 7) << c.groups;
   }
-  Write(head + "3\n19 0\n1 0\n1 1\n");
-  Project project;
-  InvCfgEngineValues engine;
-  ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
-  EXPECT_EQ(project.RowGroups, (Points{{19, 0}, {1, 0}, {1, 1}}));
+}
+
+// The engine starts a new group wherever the id changes, so every id the
+// grid gives (a row may go back to a lower id) and every id of a hand-made
+// file is read back as written.
+TEST_F(InvCfgFileTest, RowGroupsTheEngineCanUseAreReadBackAsWritten) {
+  Points grid{{1, 0}, {2, 1}, {1, 2}, {1, 3}};
+  ASSERT_TRUE(SetLayerId(grid, 2, 0));
+  ASSERT_EQ(grid, (Points{{1, 0}, {2, 1}, {1, 0}, {1, 1}}));
+  const Points cases[] = {
+      grid,
+      {{1, 0}, {1, 1}, {1, 0}},
+      {{19, 0}, {1, 0}, {1, 1}},
+      {{1, 1}, {1, 1}, {1, 2}},                   // counted from 1
+      {{20, 0}, {3, 2147483647}, {1, -5}},        // beyond what the grid offers
+  };
+  for (const Points& groups : cases) {
+    Project saved;
+    saved.RowGroups = groups;
+    ASSERT_TRUE(SaveInvCfgfile(saved, Path(), InvCfgEngineValues{}).isEmpty());
+    Project read;
+    InvCfgEngineValues engine;
+    ASSERT_TRUE(LoadInvCfgfile(read, Path(), engine));
+    EXPECT_EQ(read.RowGroups, groups) << groups.size() << " groups";
+  }
 }
 
 // The style's line names one of the six styles; any other number stops

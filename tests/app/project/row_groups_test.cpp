@@ -38,12 +38,29 @@ TEST(RowGroupsTest, LayerIdKeepsIdsGaplessAndOrdered) {
       {2, 4, false, {0, 1, 2, 3}},  // past the last entry
       {4, 0, false, {0, 1, 2, 3}},  // no such row
       {2, 1, true, {0, 1, 1, 2}},   // joins the group above
+      {2, 0, true, {0, 1, 0, 1}},   // back to a lower id: a new group for the engine
   };
   for (const LayerIdCase& c : cases) {
     Points groups = Groups({0, 1, 2, 3});
     EXPECT_EQ(SetLayerId(groups, c.row, c.id), c.accepted) << c.row << " " << c.id;
     EXPECT_EQ(Ids(groups), c.ids) << c.row << " " << c.id;
   }
+}
+
+// Ids and widths read from a file may lie anywhere: a move whose
+// renumbering would leave the integer range is refused with nothing
+// changed, and a width beyond the grid's offer is shared all the same.
+TEST(RowGroupsTest, LayerIdOfGroupsFromAFileStaysInTheIntegerRange) {
+  Points far = Groups({0, 2000000000, -2000000000, 2000000000, -2000000000});
+  const Points before = far;
+  EXPECT_FALSE(SetLayerId(far, 4, 0));
+  EXPECT_EQ(far, before);
+
+  Points wide = Groups({0, 1, 2}, 25);
+  wide[2].A = 1;
+  ASSERT_TRUE(SetLayerId(wide, 2, 1));
+  EXPECT_EQ(Ids(wide), (std::vector<int>{0, 1, 1}));
+  EXPECT_EQ(wide[1].A, 1);
 }
 
 TEST(RowGroupsTest, MovedRowGivesItsGroupOneWidth) {

@@ -49,14 +49,31 @@ TEST(GridExportTest, NodeGridHasOneLinePerNodeXByXTopToBottom) {
                             "50 0   2.00000000000000E+0000",  "50 -10   2.00000000000000E+0000",
                             "100 0   3.00000000000000E+0000", "100 -10   3.00000000000000E+0000"};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(lines[static_cast<size_t>(k) + 1], expected[k]) << k;
+}
 
-  // Both modes and elevations: z is the elevation minus the node depth.
+// Each line holds the values its header names, whichever fields exist; z
+// is the elevation minus the node depth.
+TEST(GridExportTest, NodeGridLinesHoldTheValuesTheirHeaderNames) {
+  FlatModel model;
   const ararofdoubleM grav{arofdoubleM{2}, arofdoubleM{2}};
-  const std::vector<std::string> both = Lines(NodeGridText(model.data, 135.0, &model.cells, &grav));
-  EXPECT_EQ(both[0], "X   Z   susceptibility density");
-  EXPECT_EQ(both[2], "0 125   1.00000000000000E+0000  2.00000000000000E+0000");
-  // Without data of either kind only the coordinates remain.
-  EXPECT_EQ(Lines(NodeGridText(model.data, 0.0, nullptr, nullptr))[1], "0 0 ");
+  const struct Case {
+    const ararofdoubleM* mag;
+    const ararofdoubleM* grav;
+    const char* header;
+    const char* line;
+  } cases[] = {
+      {&model.cells, &grav, "X   Z   susceptibility density",
+       "0 125   1.00000000000000E+0000  2.00000000000000E+0000"},
+      {nullptr, &grav, "X   Z   density", "0 125   2.00000000000000E+0000"},
+      {&model.cells, nullptr, "X   Z   susceptibility ", "0 125   1.00000000000000E+0000"},
+      {nullptr, nullptr, "X   Z   ", "0 125 "},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = Lines(NodeGridText(model.data, 135.0, c.mag, c.grav));
+    ASSERT_EQ(lines.size(), 7u) << c.header;
+    EXPECT_EQ(lines[0], c.header);
+    EXPECT_EQ(lines[2], c.line) << c.header;
+  }
 }
 
 TEST(GridExportTest, SegmentIntersectionCountsEndPointsAndRefusesParallels) {
@@ -190,6 +207,17 @@ TEST_F(GridExportCommandTest, WritesThreeFilesNamedAfterTheGridAndRefreshesTheMo
             2 + window_->PseudoSection2d1->FLevelCount);
   EXPECT_EQ(window_->project.ModeValues[0][1][0], 3.0);
   EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(GridExportCommandTest, AGravityOnlyProjectWritesItsDensities) {
+  window_->project.HasMag = false;
+  window_->project.HasGrav = true;
+  window_->project.FieldMode = kGravityMode;
+  ASSERT_TRUE(SaveModelasGrid(*window_, dir_.filePath(QStringLiteral("survey.dat"))));
+  const QStringList lines = Read(QStringLiteral("survey.dat")).split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines[0], QStringLiteral("X   Z   density"));
+  EXPECT_EQ(lines[3], QStringLiteral("50 0   2.00000000000000E+0000"));
 }
 
 TEST_F(GridExportCommandTest, AFileThatCannotBeWrittenIsReportedAndTheOthersAreStillWritten) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "app/files/inv_cfg_file.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/file_menu_opens.h"
+#include "app/files/project_file.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/axis_settings_text.h"
@@ -373,6 +376,48 @@ TEST_F(MainFormProjectTest, SavedProjectReopensWithTheSameObservationsAndModel) 
     }
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Right after opening only the active mode has been computed; "Calculated
+// data" and "Model with calculated" still hold both modes' fields, each as
+// the window shows it once that mode is active, never zeros not computed.
+TEST_F(MainFormProjectTest, CalculatedDataHoldsTheFieldsOfBothModes) {
+  // The model of kModelProject, the stations between its nodes, where
+  // both fields are finite.
+  const char* const between =
+      "start_d_mag\n50 10 0\n150 12 0\nend_d_mag\n"
+      "start_d_grav\n30 0.1 0\n170 0.2 0\nend_d_grav\n"
+      "start_config\n90 0 0 50000\nend_config\n"
+      "mdl_descr\n0 100 200\n0 50 100\n"
+      "-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n"
+      "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+      "0 0\n0 0\n";
+  const auto window = Open(WriteProject(QStringLiteral("model.igm"), between));
+  ASSERT_EQ(window->project.FieldMode, kMagneticMode);
+  for (int entry : {2, 3}) {
+    chosenIndex_ = entry;
+    chosenFile_ = Path(QStringLiteral("calc%1").arg(entry));
+    window->SpeedButton3->trigger();
+  }
+  const tdata magnetic = window->project.MagData;
+  window->SpeedButton7->trigger();
+  ASSERT_EQ(window->project.FieldMode, kGravityMode);
+  const tdata gravity = window->project.GravData;
+
+  for (int entry : {2, 3}) {
+    Project read;
+    ASSERT_TRUE(ReadProjectFile(read, Path(QStringLiteral("calc%1.igm").arg(entry))));
+    for (const auto& [written, shown] : {std::pair{&read.MagData, &magnetic}, std::pair{&read.GravData, &gravity}}) {
+      ASSERT_EQ(written->size(), shown->size());
+      for (std::size_t i = 0; i < shown->size(); ++i) {
+        const double calculated = (*shown)[i].Calculated;
+        EXPECT_NE(calculated, 0.0);
+        EXPECT_NEAR((*written)[i].Observed, calculated, 1e-13 * std::fabs(calculated)) << entry << " " << i;
+      }
+    }
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MainFormProjectTest, CloseQuestionSavesAProjectFileAndKeepsTheChosenEntry) {

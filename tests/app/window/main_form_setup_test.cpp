@@ -22,6 +22,7 @@
 #include "app/commands/command_groups.h"
 #include "app/window/file_menu_opens.h"
 #include "app/dialogs/imp_form.h"
+#include "app/files/inv_cfg_file.h"
 #include "chart/series/chart_series.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
@@ -420,6 +421,50 @@ TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedVal
   EXPECT_DOUBLE_EQ(window->project.DampingFac, 0.1);
   EXPECT_TRUE(window->TModelSection2d1->FShowMesh);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The stop at a gravity noise of 0.005 mGal (a misfit of 0.000025 mGal
+// squared) is set in the window's dialog, kept by it and saved with the
+// project; a target outside the range is refused with the reason.
+TEST_F(MainFormSetupTest, ProgramSetupTakesTheRmsTargetOfGravityNoiseAndSavesIt) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  window->SpeedButton7->trigger();
+  ASSERT_EQ(window->project.FieldMode, kGravityMode);
+  QString shownAfterRefusal;
+  answer_ = [&shownAfterRefusal](QDialog& dialog) {
+    auto* setup = qobject_cast<TSetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    setup->CheckBox2->setChecked(true);
+    setup->ComboBox2->setEditText(QStringLiteral("0.000000001"));
+    setup->abcPicBtn1Click();
+    shownAfterRefusal = setup->ComboBox2->currentText();
+    setup->ComboBox2->setEditText(QStringLiteral("0.000025"));
+    setup->abcPicBtn1Click();
+  };
+  window->SpeedButton4->trigger();
+  EXPECT_EQ(window->project.MinRMS, 2.5e-5);
+  EXPECT_EQ(shownAfterRefusal, QStringLiteral("0.000000001")) << "the typed text stays";
+  ASSERT_EQ(errors_.size(), 1) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(errors_[0].contains(QStringLiteral("1e-8 to 10"))) << errors_[0].toStdString();
+  EXPECT_TRUE(errors_[0].contains(QStringLiteral("mGal"))) << errors_[0].toStdString();
+
+  QString reopened;
+  answer_ = [&reopened](QDialog& dialog) {
+    auto* setup = qobject_cast<TSetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    reopened = setup->ComboBox2->currentText();
+    setup->abcPicBtn1Click();
+  };
+  window->SpeedButton4->trigger();
+  EXPECT_EQ(reopened, QStringLiteral("0.000025"));
+  EXPECT_EQ(window->project.MinRMS, 2.5e-5) << "an Apply without a change keeps it";
+
+  chosenFile_ = Path(QStringLiteral("saved"));
+  window->SpeedButton3->trigger();
+  Project read;
+  InvCfgEngineValues engine;
+  ASSERT_TRUE(LoadInvCfgfile(read, Path(QStringLiteral("saved.cfg")), engine));
+  EXPECT_EQ(read.MinRMS, 2.5e-5);
 }
 
 TEST_F(MainFormSetupTest, SavedUnderANewNameTheCaptionAndSaveDialogFollow) {
