@@ -144,7 +144,14 @@ QStringList HelpCommands::ManualCandidates() const {
 void HelpCommands::Context1Click() {
   for (const QString& candidate : ManualCandidates()) {
     if (QFileInfo(candidate).isFile()) {
-      OpenUrl(QUrl::fromLocalFile(QFileInfo(candidate).absoluteFilePath()));
+      const QString manual = QFileInfo(candidate).absoluteFilePath();
+      // Without a PDF viewer the desktop only complains on standard error,
+      // which the user never sees: say it, and where the manual lies.
+      if (!OpenUrl(QUrl::fromLocalFile(manual))) {
+        form_.messageSink()(QStringLiteral("No program to show PDF files was found on this computer.\n"
+                                           "The manual is the file %1; open it with a PDF viewer.")
+                                .arg(QDir::toNativeSeparators(manual)));
+      }
       return;
     }
   }
@@ -173,7 +180,12 @@ bool HelpCommands::UpdateUrlIsSet() const {
 }
 
 void HelpCommands::Checkforupdates1Click() {
-  if (check_->Running()) return;
+  if (check_->Running()) {
+    form_.messageSink()(QStringLiteral("The update check is still waiting for the server %1; "
+                                       "its answer follows.")
+                            .arg(checkedUrl_.host()));
+    return;
+  }
   // The built-in address is a placeholder that no server answers: asking
   // it would end in silence.
   if (!UpdateUrlIsSet()) {
@@ -203,6 +215,14 @@ void HelpCommands::UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serve
     const QString text = QStringLiteral("A newer version (%1) is available.\nOpen the download page?")
                              .arg(serverDate.toString(Qt::ISODate));
     if (form_.confirmation()(&form_, text)) OpenUrl(checkedUrl_);
+  } else if (outcome == UpdateCheck::Outcome::NoAnswer) {
+    form_.messageSink()(QStringLiteral("The update server could not be reached (%1), so no newer "
+                                       "version was looked for.\nAddress: %2")
+                            .arg(check_->FailureText(), checkedUrl_.toString()));
+  } else {
+    form_.messageSink()(QStringLiteral("The update server answered without the date of the package, "
+                                       "so it cannot tell whether a newer version exists.\nAddress: %1")
+                            .arg(checkedUrl_.toString()));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/commands/update_check.h"
 
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -29,7 +30,10 @@ QString LastVersionText(QDate server) {
 }
 
 UpdateCheck::UpdateCheck(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+    : QObject(parent), network_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+  deadline_->setSingleShot(true);
+  connect(deadline_, &QTimer::timeout, this, &UpdateCheck::DeadlinePassed);
+}
 
 void UpdateCheck::Start(const QUrl& url, QDate programDate, int timeoutMs) {
   if (reply_) {
@@ -37,8 +41,13 @@ void UpdateCheck::Start(const QUrl& url, QDate programDate, int timeoutMs) {
     reply_->abort();
     reply_->deleteLater();
   }
+  deadline_->stop();
   programDate_ = programDate;
+  failure_.clear();
+  timedOut_ = false;
+  timeoutMs_ = timeoutMs;
   if (!IsAllowedUpdateUrl(url)) {
+    failure_ = QStringLiteral("the address is not an https address");
     // Told after the caller returns, as a network answer would be.
     QTimer::singleShot(0, this, [this] { emit Finished(Outcome::NoAnswer, QDate()); });
     return;
@@ -52,17 +61,34 @@ void UpdateCheck::Start(const QUrl& url, QDate programDate, int timeoutMs) {
   QNetworkReply* reply = network_->head(request);
   reply_ = reply;
   connect(reply, &QNetworkReply::finished, this, [this, reply] { ReplyFinished(reply); });
+  deadline_->start(timeoutMs);
+}
+
+void UpdateCheck::DeadlinePassed() {
+  if (!reply_) return;
+  timedOut_ = true;
+  reply_->abort();  // finishes the reply, which reports the time-out
 }
 
 void UpdateCheck::ReplyFinished(QNetworkReply* reply) {
   reply->deleteLater();
   if (reply != reply_) return;
   reply_.clear();
-  const QDateTime modified = reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
-  const bool answered = reply->error() == QNetworkReply::NoError && modified.isValid();
-  const QDate serverDate = answered ? modified.toLocalTime().date() : QDate();
-  if (!answered || IsEmptySystemDate(serverDate)) {
+  deadline_->stop();
+  if (timedOut_ || reply->error() == QNetworkReply::TimeoutError) {
+    failure_ = QStringLiteral("no answer within %1 seconds").arg(QLocale::c().toString(timeoutMs_ / 1000.0));
     emit Finished(Outcome::NoAnswer, QDate());
+    return;
+  }
+  if (reply->error() != QNetworkReply::NoError) {
+    failure_ = reply->errorString();
+    emit Finished(Outcome::NoAnswer, QDate());
+    return;
+  }
+  const QDateTime modified = reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
+  const QDate serverDate = modified.isValid() ? modified.toLocalTime().date() : QDate();
+  if (IsEmptySystemDate(serverDate)) {
+    emit Finished(Outcome::NoDate, QDate());
     return;
   }
   emit Finished(IsNewerVersion(serverDate, programDate_) ? Outcome::Newer : Outcome::NotNewer,

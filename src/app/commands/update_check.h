@@ -1,8 +1,9 @@
 #pragma once
 // The check for a newer version: asks the download address for its
 // Last-Modified header (a HEAD request, so nothing is downloaded) and
-// compares its day with the program file's. Runs on the event loop with a
-// timeout, so the window stays alive while the server answers.
+// compares its day with the program file's. Runs on the event loop under a
+// deadline, so the window stays alive while the server answers and a
+// server that never answers ends the check all the same.
 
 #include <QDate>
 #include <QObject>
@@ -11,6 +12,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace halvex {
 
@@ -31,7 +33,9 @@ class UpdateCheck : public QObject {
   Q_OBJECT
 
  public:
-  enum class Outcome { Newer, NotNewer, NoAnswer };
+  // NoAnswer: the server could not be reached or refused the request
+  // (FailureText says why); NoDate: it answered without a usable date.
+  enum class Outcome { Newer, NotNewer, NoAnswer, NoDate };
 
   explicit UpdateCheck(QObject* parent = nullptr);
 
@@ -40,6 +44,8 @@ class UpdateCheck : public QObject {
   // TimeoutMs. A check already running is abandoned.
   void Start(const QUrl& url, QDate programDate, int timeoutMs);
   bool Running() const { return !reply_.isNull(); }
+  // Why the last check ended with NoAnswer, for the user.
+  QString FailureText() const { return failure_; }
 
  signals:
   // ServerDate is valid only with Newer and NotNewer.
@@ -47,10 +53,17 @@ class UpdateCheck : public QObject {
 
  private:
   void ReplyFinished(QNetworkReply* reply);
+  void DeadlinePassed();
 
   QNetworkAccessManager* network_ = nullptr;
+  // The transfer timeout of a request does not cover every wait before the
+  // first byte (name lookup, a silent proxy); this bounds the whole check.
+  QTimer* deadline_ = nullptr;
   QPointer<QNetworkReply> reply_;
   QDate programDate_;
+  QString failure_;
+  int timeoutMs_ = 0;
+  bool timedOut_ = false;
 };
 
 }  // namespace halvex

@@ -26,9 +26,22 @@ void Cellssummarization1Click(TMainForm& form) {
   view.PushUndo(view.FUndo);
 }
 
+// What the user has to do before the page has anything to show.
+QString NothingToPreviewText(const Project& project) {
+  if (project.MagData.empty() && project.GravData.empty()) {
+    return QStringLiteral("There is nothing to preview yet: open a project (File > Open file) or create "
+                          "a survey (Options > Create survey) first.");
+  }
+  return QStringLiteral("There is nothing to preview yet: run the forward problem or an inversion "
+                        "first, so the page can show the calculated curves with the model.");
+}
+
 // "Print preview": the data chart above the view now shown.
 void Printpreview1Click(TMainForm& form) {
-  if (!form.project.ProjectReady) return;
+  if (!form.project.ProjectReady) {
+    form.messageSink()(NothingToPreviewText(form.project));
+    return;
+  }
   TChart* lower = form.project.SectionView == 1 ? static_cast<TChart*>(form.PseudoSection2d1)
                                                 : form.TModelSection2d1;
   // The page shows the model, not where the pointer last was.

@@ -43,6 +43,111 @@ void RunIfInstalled(const ToolRunner& runTool, const QString& tool, const QStrin
   if (!program.isEmpty() && runTool) runTool(program, {folder});
 }
 
+QString ReadText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+// A string value of a desktop entry with its escapes resolved.
+QString DesktopValueUnescaped(const QString& value) {
+  QString plain;
+  for (qsizetype i = 0; i < value.size(); ++i) {
+    if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+      plain += value[i];
+      continue;
+    }
+    const QChar next = value[++i];
+    if (next == QLatin1Char('s')) plain += QLatin1Char(' ');
+    else if (next == QLatin1Char('n')) plain += QLatin1Char('\n');
+    else if (next == QLatin1Char('t')) plain += QLatin1Char('\t');
+    else if (next == QLatin1Char('r')) plain += QLatin1Char('\r');
+    else plain += next;
+  }
+  return plain;
+}
+
+// The value of Key in the "[Desktop Entry]" group, unescaped; empty when
+// the entry has none.
+QString DesktopEntryValue(const QString& entryText, const QString& key) {
+  bool inMainGroup = false;
+  for (const QString& rawLine : entryText.split(QLatin1Char('\n'))) {
+    const QString line = rawLine.trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      inMainGroup = line == QLatin1String("[Desktop Entry]");
+      continue;
+    }
+    if (!inMainGroup) continue;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals > 0 && line.left(equals).trimmed() == key) {
+      return DesktopValueUnescaped(line.mid(equals + 1).trimmed());
+    }
+  }
+  return {};
+}
+
+// A program named as the desktop names it: a full path, or a name looked
+// up on the PATH.
+bool ProgramIsThere(const QString& program) {
+  if (program.isEmpty()) return false;
+  if (QDir::isAbsolutePath(program)) {
+    const QFileInfo file(program);
+    return file.isFile() && file.isExecutable();
+  }
+  return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString DesktopEntryPath(const QString& dataFolder) {
+  return QDir(dataFolder).filePath(QStringLiteral("applications/") + kDesktopFileName);
+}
+
+QString MimePackagePath(const QString& dataFolder) {
+  return QDir(dataFolder).filePath(QStringLiteral("mime/packages/") + kMimePackageFileName);
+}
+
+QString UserIconPath(const QString& dataHome, const QString& iconName, const QImage& icon) {
+  const QString size = QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height());
+  return QDir(dataHome).filePath(QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(size, iconName));
+}
+
+bool IconFileHolds(const QString& path, const QImage& icon) {
+  const QImage existing(path);
+  return !existing.isNull() && existing == icon.convertToFormat(existing.format());
+}
+
+// An entry installed with the program, in a data folder other than the
+// user's own, that opens the project files.
+bool InstalledEntryServes(const FileTypeAssociation& association) {
+  const QString userFolder = QDir::cleanPath(association.dataHome);
+  for (const QString& folder : association.systemDataDirs) {
+    if (QDir::cleanPath(folder) == userFolder) continue;
+    const QString entry = ReadText(DesktopEntryPath(folder));
+    if (!entry.isEmpty() && DesktopEntryServes(entry)) return true;
+  }
+  return false;
+}
+
+// Removes what this program wrote into the user's folder at an earlier
+// start; files that differ from what it writes are the user's and stay.
+void TakeBackUserRegistration(const FileTypeAssociation& association, const ToolRunner& runTool) {
+  const QDir home(association.dataHome);
+  const QString entryPath = DesktopEntryPath(association.dataHome);
+  if (QFileInfo::exists(entryPath) && QFile::remove(entryPath)) {
+    RunIfInstalled(runTool, QStringLiteral("update-desktop-database"),
+                   home.filePath(QStringLiteral("applications")));
+  }
+  const QString packagePath = MimePackagePath(association.dataHome);
+  if (ReadText(packagePath) ==
+          MimePackageText(association.ext, association.description, association.iconName) &&
+      QFile::remove(packagePath)) {
+    RunIfInstalled(runTool, QStringLiteral("update-mime-database"), home.filePath(QStringLiteral("mime")));
+  }
+  if (!association.icon.isNull()) {
+    const QString iconPath = UserIconPath(association.dataHome, association.iconName, association.icon);
+    if (IconFileHolds(iconPath, association.icon)) QFile::remove(iconPath);
+  }
+}
+
 }  // namespace
 
 QString UserDataHome() {
@@ -51,6 +156,48 @@ QString UserDataHome() {
   const QString home = qEnvironmentVariable("HOME");
   if (home.isEmpty()) return {};
   return QDir(home).filePath(QStringLiteral(".local/share"));
+}
+
+QStringList SystemDataDirs() {
+  QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
+  QStringList folders;
+  for (const QString& folder : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    if (QDir::isAbsolutePath(folder)) folders << folder;
+  }
+  return folders;
+}
+
+QString ExecProgram(const QString& execValue) {
+  const QString line = execValue.trimmed();
+  if (!line.startsWith(QLatin1Char('"'))) {
+    return line.section(QLatin1Char(' '), 0, 0).replace(QStringLiteral("%%"), QStringLiteral("%"));
+  }
+  QString program;
+  for (qsizetype i = 1; i < line.size(); ++i) {
+    if (line[i] == QLatin1Char('"')) return program.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) ++i;
+    program += line[i];
+  }
+  return {};  // the quote is never closed
+}
+
+bool DesktopEntryServes(const QString& entryText) {
+  const QStringList types =
+      DesktopEntryValue(entryText, QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (!types.contains(QLatin1String(kProjectMimeType))) return false;
+  if (DesktopEntryValue(entryText, QStringLiteral("Hidden")) == QLatin1String("true")) return false;
+  const QString tryExec = DesktopEntryValue(entryText, QStringLiteral("TryExec"));
+  if (!tryExec.isEmpty() && !ProgramIsThere(tryExec)) return false;
+  return ProgramIsThere(ExecProgram(DesktopEntryValue(entryText, QStringLiteral("Exec"))));
+}
+
+bool IsEntryWrittenByProgram(const QString& entryText, const QString& description) {
+  // Every entry this program wrote says whose files it opens this way; the
+  // installed entry describes the program instead.
+  return entryText.startsWith(QStringLiteral("[Desktop Entry]\n")) &&
+         entryText.contains(QStringLiteral("\nComment=Opens ") + DesktopValueEscaped(description) +
+                            QLatin1Char('\n'));
 }
 
 QString ExecArgument(const QString& argument) {
@@ -96,12 +243,14 @@ QString DesktopEntryText(const QString& description, const QString& iconName,
              "GenericName=Magnetic and gravity profile interpretation\n"
              "Comment=Opens %1\n"
              "Exec=%2 %f\n"
-             "Icon=%3\n"
-             "MimeType=%4;\n"
+             "TryExec=%3\n"
+             "Icon=%4\n"
+             "MimeType=%5;\n"
              "Terminal=false\n"
              "Categories=Science;Geoscience;\n")
       .arg(DesktopValueEscaped(description), DesktopValueEscaped(program),
-           DesktopValueEscaped(iconName), QLatin1String(kProjectMimeType));
+           DesktopValueEscaped(exePath), DesktopValueEscaped(iconName),
+           QLatin1String(kProjectMimeType));
 }
 
 bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QString& description,
@@ -129,21 +278,39 @@ bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QStri
 
 bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon) {
   if (dataHome.isEmpty() || icon.isNull()) return false;
-  const QString size = QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height());
-  const QString path = QDir(dataHome).filePath(QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(size, iconName));
-  const QImage existing(path);
-  if (!existing.isNull() && existing == icon.convertToFormat(existing.format())) return true;
+  const QString path = UserIconPath(dataHome, iconName, icon);
+  if (IconFileHolds(path, icon)) return true;
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
   QSaveFile file(path);
   return file.open(QIODevice::WriteOnly) && icon.save(&file, "PNG") && file.commit();
 }
 
-bool RegisterFileType(const QString& ext, const QString& description, const QString& iconName,
-                      const QString& exePath) {
+FileTypeOwner AssociateFileTypeIn(const FileTypeAssociation& association, const ToolRunner& runTool) {
+  if (association.dataHome.isEmpty()) return FileTypeOwner::None;
+  const QString userEntry = ReadText(DesktopEntryPath(association.dataHome));
+  if (!userEntry.isEmpty() && !IsEntryWrittenByProgram(userEntry, association.description)) {
+    return DesktopEntryServes(userEntry) ? FileTypeOwner::Installed : FileTypeOwner::None;
+  }
+  if (InstalledEntryServes(association)) {
+    TakeBackUserRegistration(association, runTool);
+    return FileTypeOwner::Installed;
+  }
+  if (!RegisterFileTypeIn(association.dataHome, association.ext, association.description,
+                          association.iconName, association.exePath, runTool)) {
+    return FileTypeOwner::None;
+  }
+  if (!association.icon.isNull()) WriteUserIcon(association.dataHome, association.iconName, association.icon);
+  return FileTypeOwner::User;
+}
+
+FileTypeOwner AssociateFileType(const QString& ext, const QString& description,
+                                const QString& iconName, const QImage& icon,
+                                const QString& exePath) {
   const ToolRunner detached = [](const QString& program, const QStringList& arguments) {
     QProcess::startDetached(program, arguments);
   };
-  return RegisterFileTypeIn(UserDataHome(), ext, description, iconName, exePath, detached);
+  return AssociateFileTypeIn(
+      {UserDataHome(), SystemDataDirs(), ext, description, iconName, icon, exePath}, detached);
 }
 
 }  // namespace halvex

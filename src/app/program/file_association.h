@@ -3,7 +3,10 @@
 // user works in: a MIME type for the extension, described in the user's
 // MIME package folder, and a desktop entry that opens such files with this
 // program. Everything goes into the user's own data folder (XDG_DATA_HOME,
-// by default ~/.local/share); nothing system-wide is touched.
+// by default ~/.local/share); nothing system-wide is touched. An installed
+// program's own entry (XDG_DATA_DIRS) is left to serve: a copy in the
+// user's folder would shadow it and go stale once the program is removed
+// or moved.
 
 #include <QImage>
 #include <QString>
@@ -23,6 +26,22 @@ using ToolRunner = std::function<void(const QString& program, const QStringList&
 // The user's data folder: XDG_DATA_HOME when it names an absolute folder,
 // else ~/.local/share; empty when neither can be found.
 QString UserDataHome();
+
+// The data folders of installed programs: the absolute folders of
+// XDG_DATA_DIRS, by default /usr/local/share and /usr/share.
+QStringList SystemDataDirs();
+
+// The program an Exec line starts (its first word, unquoted); empty when
+// the line names none.
+QString ExecProgram(const QString& execValue);
+
+// True when the desktop entry EntryText opens project files with a program
+// that is there (its TryExec and Exec found, the entry not hidden).
+bool DesktopEntryServes(const QString& entryText);
+
+// True when EntryText is an entry this program wrote for itself, not one
+// installed with it or written by the user.
+bool IsEntryWrittenByProgram(const QString& entryText, const QString& description);
 
 // One argument of a desktop entry's Exec line, quoted and escaped so that
 // the desktop passes it unchanged, whatever blanks, quotes, dollars,
@@ -51,9 +70,30 @@ bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QStri
 // when it could not be written.
 bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon);
 
-// The association in the user's data folder, with the updaters started in
+// Who opens the project files once the association is settled.
+enum class FileTypeOwner { Installed, User, None };
+
+struct FileTypeAssociation {
+  QString dataHome;
+  QStringList systemDataDirs;
+  QString ext;
+  QString description;
+  QString iconName;
+  QImage icon;
+  QString exePath;
+};
+
+// Registers the file type, with its icon, in the user's data folder only
+// where no installed entry serves it; where one does, takes back what this
+// program wrote there before (an entry of an earlier start, the package
+// and the icon it wrote), so the installed entry is the one the desktop
+// uses. An entry of the user's own is never touched.
+FileTypeOwner AssociateFileTypeIn(const FileTypeAssociation& association, const ToolRunner& runTool);
+
+// The association for this user's desktop, with the updaters started in
 // the background.
-bool RegisterFileType(const QString& ext, const QString& description, const QString& iconName,
-                      const QString& exePath);
+FileTypeOwner AssociateFileType(const QString& ext, const QString& description,
+                                const QString& iconName, const QImage& icon,
+                                const QString& exePath);
 
 }  // namespace halvex

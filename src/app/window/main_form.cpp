@@ -135,10 +135,8 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate() {
   if (environment_.registerFileType && !environment_.programPath.isEmpty()) {
     // A failure leaves the association as it was; the program runs anyway.
-    const QString icon = QStringLiteral("halvex2d");
-    WriteUserIcon(UserDataHome(), icon, DrawnIcon(ToolIcon::Program).pixmap(128).toImage());
-    RegisterFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), icon,
-                     environment_.programPath);
+    AssociateFileType(QStringLiteral("igm"), QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d"),
+                      DrawnIcon(ToolIcon::Program).pixmap(128).toImage(), environment_.programPath);
   }
   CreateModelSection();
   CreateObjectsSeries();

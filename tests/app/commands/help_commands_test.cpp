@@ -116,8 +116,9 @@ class HelpCommandsTest : public ::testing::Test {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     return path;
   }
-  void CheckAgainst(LocalHttpServer& server) {
-    SetSetting(HelpCommands::kUpdateUrlKey, server.Url().toString());
+  void CheckAgainst(LocalHttpServer& server) { CheckAgainst(server.Url()); }
+  void CheckAgainst(const QUrl& url) {
+    SetSetting(HelpCommands::kUpdateUrlKey, url.toString());
     QEventLoop loop;
     bool finished = false;
     QObject::connect(&commands_->Check(), &UpdateCheck::Finished, &loop, [&] {
@@ -285,19 +286,64 @@ TEST_F(HelpCommandsTest, WithoutARealUpdateAddressTheCheckSaysSoAndNamesTheSetti
   EXPECT_TRUE(opened_.isEmpty());
 }
 
-TEST_F(HelpCommandsTest, AnOlderServerDateIsShownAndNoAnswerShowsNothing) {
-  LocalHttpServer older(Response("Last-Modified: Wed, 15 Jul 2009 12:00:00 GMT\r\n"));
-  CheckAgainst(older);
-  EXPECT_EQ(messages_, QStringList{QStringLiteral("Last version : 2009 7 15")});
-  messages_.clear();
-  LocalHttpServer noHeader(Response(""));
-  CheckAgainst(noHeader);
-  LocalHttpServer silent{QByteArray()};
-  CheckAgainst(silent);  // ends by the timeout
-  EXPECT_FALSE(silent.requests.isEmpty());
-  EXPECT_TRUE(messages_.isEmpty());
+TEST_F(HelpCommandsTest, EveryEndOfTheCheckIsShown) {
+  // A port that was just given up: nothing listens there.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = closed.serverPort();
+  closed.close();
+  struct Case {
+    QByteArray response;  // empty: the server never answers
+    bool closedPort;
+    QString start;
+  } cases[] = {
+      {Response("Last-Modified: Wed, 15 Jul 2009 12:00:00 GMT\r\n"), false, QStringLiteral("Last version : 2009 7 15")},
+      {Response(""), false, QStringLiteral("The update server answered without the date of the package")},
+      {QByteArray(), false, QStringLiteral("The update server could not be reached (no answer within 0.5 seconds)")},
+      {QByteArray(), true, QStringLiteral("The update server could not be reached (")},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    LocalHttpServer server(c.response);
+    QUrl url = server.Url();
+    if (c.closedPort) {
+      server.close();
+      url.setPort(closedPort);
+    }
+    CheckAgainst(url);
+    ASSERT_EQ(messages_.size(), 1) << c.start.toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(c.start)) << messages_[0].toStdString();
+    if (c.start.startsWith(QStringLiteral("The update server"))) {
+      EXPECT_TRUE(messages_[0].contains(url.toString())) << messages_[0].toStdString();
+    }
+  }
   EXPECT_TRUE(questions_.isEmpty());
   EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_F(HelpCommandsTest, TheWindowStaysFreeWhileTheServerIsSilentAndASecondPressSaysSo) {
+  LocalHttpServer silent{QByteArray()};
+  SetSetting(HelpCommands::kUpdateUrlKey, silent.Url().toString());
+  commands_->Checkforupdates1Click();  // returns at once: the check runs on the event loop
+  ASSERT_TRUE(commands_->Check().Running());
+  commands_->Checkforupdates1Click();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The update check is still waiting for the server 127.0.0.1")))
+      << messages_[0].toStdString();
+}
+
+TEST_F(HelpCommandsTest, WithoutAPdfViewerContextSaysSoAndWhereTheManualIs) {
+  const QString manual = QFileInfo(WriteFile(QStringLiteral("bin/Halvex2D.pdf"))).absoluteFilePath();
+  commands_->OpenUrl = [this](const QUrl& url) {
+    opened_ << url;
+    return false;  // the desktop found nothing to show it with
+  };
+  commands_->Context1Click();
+  EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(manual)});
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("No program to show PDF files was found")))
+      << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(manual)));
 }
 
 }  // namespace

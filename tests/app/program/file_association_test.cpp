@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -103,6 +105,95 @@ TEST_F(RegisterFileTypeTest, FailuresAreReportedToTheCallerOnly) {
   EXPECT_FALSE(RegisterFileTypeIn(QString(), QStringLiteral("igm"), QStringLiteral("d"), QStringLiteral("i"),
                                   QStringLiteral("/usr/bin/halvex2d"), {}));
   EXPECT_TRUE(runs_.isEmpty());
+}
+
+TEST(ExecProgram, ReadsBackEveryPathTheEntryWrites) {
+  const QString paths[] = {QStringLiteral("/usr/bin/halvex2d"), QStringLiteral("/opt/Halvex 2d/halvex2d"),
+                           QStringLiteral("/a\"b"), QStringLiteral("/a$HOME/`x`"), QStringLiteral("/a\\b"),
+                           QStringLiteral("/100%/x"), QStringLiteral("/a'b;c&d")};
+  for (const QString& path : paths) EXPECT_EQ(ExecProgram(ExecArgument(path) + QStringLiteral(" %f")), path);
+  EXPECT_EQ(ExecProgram(QStringLiteral("halvex2d %f")), QStringLiteral("halvex2d"));
+  EXPECT_EQ(ExecProgram(QStringLiteral("\"/never closed %f")), QString());
+}
+
+// Entries as the desktop finds them, with a program of the test that is
+// there and one that is not.
+class DesktopEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = QDir(dir_.path()).filePath(QStringLiteral("my bin/halvex2d"));
+    QDir().mkpath(QFileInfo(program_).absolutePath());
+    QFile file(program_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  QTemporaryDir dir_;
+  QString program_;
+};
+
+TEST_F(DesktopEntryTest, ServesOnlyTheProjectTypeWithAProgramThatIsThere) {
+  const QString ours = DesktopEntryText(QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d"), program_);
+  const QString gone = DesktopEntryText(QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d"),
+                                        QStringLiteral("/gone/halvex2d"));
+  const QString head = QStringLiteral("[Desktop Entry]\nType=Application\n");
+  const QString type = QStringLiteral("MimeType=application/x-halvex2d-project;\n");
+  struct Case {
+    QString entry;
+    bool serves;
+  } cases[] = {
+      {ours, true},
+      {gone, false},
+      {head + QStringLiteral("Exec=sh %f\n") + type, true},  // a name on the PATH
+      {head + QStringLiteral("Exec=sh %f\nMimeType=text/plain;\n"), false},
+      {head + QStringLiteral("Exec=sh %f\nHidden=true\n") + type, false},
+      {head + QStringLiteral("Exec=sh %f\nTryExec=/gone/halvex2d\n") + type, false},
+      {head + QStringLiteral("Exec=sh %f\n[Desktop Action New]\n") + type, false},  // another group's key
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesktopEntryServes(c.entry), c.serves) << c.entry.toStdString();
+  EXPECT_TRUE(IsEntryWrittenByProgram(gone, QStringLiteral("Hvx2d field data")));
+  EXPECT_FALSE(IsEntryWrittenByProgram(head + QStringLiteral("Comment=Interpret anomalies\nExec=sh %f\n") + type,
+                                       QStringLiteral("Hvx2d field data")));
+}
+
+TEST_F(DesktopEntryTest, TheUsersOwnEntryAndFilesAreNeverTouched) {
+  const QString home = QDir(dir_.path()).filePath(QStringLiteral("home"));
+  const QString system = QDir(dir_.path()).filePath(QStringLiteral("system"));
+  const QString entryPath = QDir(home).filePath(QStringLiteral("applications/halvex2d.desktop"));
+  const QString packagePath = QDir(home).filePath(QStringLiteral("mime/packages/halvex2d.xml"));
+  const auto write = [](const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+  };
+  const QString installed = QStringLiteral("[Desktop Entry]\nType=Application\nComment=Interpret\nExec=") +
+                            ExecArgument(program_) + QStringLiteral(" %f\nMimeType=application/x-halvex2d-project;\n");
+  write(QDir(system).filePath(QStringLiteral("applications/halvex2d.desktop")), installed);
+  FileTypeAssociation association{home, {system}, QStringLiteral("igm"), QStringLiteral("Hvx2d field data"),
+                                  QStringLiteral("halvex2d"), QImage(), program_};
+  QStringList runs;
+  const ToolRunner record = [&runs](const QString& program, const QStringList&) { runs << program; };
+
+  // The user's own copy of the entry, and a package the user edited.
+  const QString own = installed + QStringLiteral("Name=My Halvex\n");
+  write(entryPath, own);
+  write(packagePath, QStringLiteral("<mime-info/>\n"));
+  EXPECT_EQ(AssociateFileTypeIn(association, record), FileTypeOwner::Installed);
+  EXPECT_EQ(ReadAll(entryPath), own);
+  EXPECT_EQ(ReadAll(packagePath), QStringLiteral("<mime-info/>\n"));
+
+  // Our entry goes, the edited package stays.
+  write(entryPath, DesktopEntryText(association.description, association.iconName, program_));
+  EXPECT_EQ(AssociateFileTypeIn(association, record), FileTypeOwner::Installed);
+  EXPECT_FALSE(QFile::exists(entryPath));
+  EXPECT_EQ(ReadAll(packagePath), QStringLiteral("<mime-info/>\n"));
+
+  // The user's folder named among the system's is not an installation.
+  association.systemDataDirs = {home};
+  write(entryPath, DesktopEntryText(association.description, association.iconName, program_));
+  EXPECT_EQ(AssociateFileTypeIn(association, record), FileTypeOwner::User);
+  EXPECT_TRUE(ReadAll(entryPath).contains(QStringLiteral("\nTryExec=") + program_ + QLatin1Char('\n')));
 }
 
 TEST(UserDataHome, FollowsXdgDataHomeWhenItIsAbsolute) {

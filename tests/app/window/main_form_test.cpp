@@ -110,14 +110,19 @@ TEST_F(MainFormTest, FirstStartHasEveryDefaultAndTheCloseWritesEveryValue) {
 
 TEST_F(MainFormTest, StartRegistersTheProjectFileTypeForTheUser) {
   const QByteArray saved = qgetenv("XDG_DATA_HOME");
+  const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
   const QDir data(QDir(dir_.path()).filePath(QStringLiteral("data")));
   qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  // No installed entry: the folder of the system's entries is empty.
+  qputenv("XDG_DATA_DIRS", QDir(dir_.path()).filePath(QStringLiteral("system")).toLocal8Bit());
   TMainForm::Environment environment = Environment();
   environment.registerFileType = true;
   environment.programPath = QStringLiteral("/opt/Halvex 2d/halvex2d");
   { const std::unique_ptr<TMainForm> window = CreateMainForm(environment); }
   qputenv("XDG_DATA_HOME", saved);
   if (saved.isEmpty()) qunsetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_DIRS", savedDirs);
+  if (savedDirs.isEmpty()) qunsetenv("XDG_DATA_DIRS");
 
   QFile entry(data.filePath(QStringLiteral("applications/halvex2d.desktop")));
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
