@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,12 +14,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace halvex {
@@ -65,16 +68,50 @@ void FitImages(QTextDocument& document, const QMap<QString, QImage>& figures, co
   }
 }
 
+bool IsCode(const QTextBlock& block) {
+  return block.isValid() && block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+// The last block of the code sample that starts at First: every line of a
+// sample is a block of its own.
+QTextBlock LastOfSample(QTextBlock first) {
+  while (IsCode(first.next())) first = first.next();
+  return first;
+}
+
 // Code blocks hold the file examples, whose rows of four 23-character
-// numbers must fit the text width on one line.
-void ShrinkCodeBlocks(QTextDocument& document) {
+// numbers must stay on one line: each sample is printed at the largest
+// size up to the body text's at which its longest line fits the text
+// width, so the short samples read as well as the text and the wide ones
+// shrink only as far as they must, all of a sample's lines alike.
+double CodeSize(const QTextBlock& first, const QTextBlock& last) {
+  constexpr double kLargest = 9.5;
+  constexpr double kSmallest = 6.0;
+  QFont font = first.charFormat().font();
+  const double room = kTextWidth - first.blockFormat().leftMargin() - first.blockFormat().rightMargin();
+  for (double size = kLargest; size > kSmallest; size -= 0.5) {
+    font.setPointSizeF(size);
+    const QFontMetricsF metrics(font);
+    bool fits = true;
+    for (QTextBlock block = first; fits; block = block.next()) {
+      fits = metrics.horizontalAdvance(block.text()) <= room;
+      if (block == last) break;
+    }
+    if (fits) return size;
+  }
+  return kSmallest;
+}
+
+void SizeCodeSamples(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) continue;
+    if (!IsCode(block)) continue;
+    const QTextBlock last = LastOfSample(block);
     QTextCursor cursor(block);
-    cursor.select(QTextCursor::BlockUnderCursor);
-    QTextCharFormat small;
-    small.setFontPointSize(7.0);
-    cursor.mergeCharFormat(small);
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontPointSize(CodeSize(block, last));
+    cursor.mergeCharFormat(format);
+    block = last;
   }
 }
 
@@ -97,6 +134,79 @@ void ShapeTables(QTextDocument& document) {
   }
 }
 
+// Qt draws a paragraph whole wherever any of its lines meet the page, and
+// one line past each edge of the page: the painter's clip hides those lines
+// on paper, but a PDF keeps them in its text, where a reader or a search
+// then finds them twice. So a paragraph that would run over a page's end
+// starts on the next page instead, and the layout is asked only for lines
+// that start on the page. A heading goes along with the block after it and
+// a code sample stays whole; a part longer than a page keeps its split.
+double LineTop(const QTextBlock& block, int line) {
+  return block.layout()->position().y() + block.layout()->lineAt(line).y();
+}
+
+// The last block that must share a page with First.
+QTextBlock LastOfPart(const QTextBlock& first) {
+  if (IsCode(first)) return LastOfSample(first);
+  if (first.blockFormat().headingLevel() > 0 && first.next().isValid()) {
+    return first.next().blockFormat().headingLevel() > 0 ? LastOfPart(first.next()) : first.next();
+  }
+  return first;
+}
+
+bool RunsOverAPageEnd(double top, double bottom) {
+  return bottom - top < kPageHeight &&
+         std::floor(top / kPageHeight) != std::floor((bottom - 0.5) / kPageHeight);
+}
+
+bool RunsOverAPageEnd(const QTextBlock& first, const QTextBlock& last) {
+  if (first.layout()->lineCount() == 0 || last.layout()->lineCount() == 0) return false;
+  const int lastLine = last.layout()->lineCount() - 1;
+  return RunsOverAPageEnd(LineTop(first, 0), LineTop(last, lastLine) + last.layout()->lineAt(lastLine).height());
+}
+
+// A table that runs over a page's end may split a row, whose cells Qt then
+// draws on both pages: one shorter than a page starts on the next page.
+bool BreakBeforeTable(QTextDocument& document, QTextTable& table) {
+  const QRectF frame = document.documentLayout()->frameBoundingRect(&table);
+  if (!RunsOverAPageEnd(frame.top(), frame.bottom())) return false;
+  QTextTableFormat format = table.format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  table.setFormat(format);
+  return true;
+}
+
+// Breaks the page before the first part, from Start on, that runs over a
+// page's end, and returns the block after that part (invalid when none
+// does). The document is laid out anew after every break, so each is found
+// where the breaks before it put the text.
+QTextBlock BreakBeforeNextPart(QTextDocument& document, QTextBlock start) {
+  document.documentLayout()->documentSize();
+  for (QTextBlock block = start; block.isValid(); block = block.next()) {
+    if (QTextTable* table = QTextCursor(block).currentTable()) {
+      const QTextBlock last = table->lastCursorPosition().block();
+      if (BreakBeforeTable(document, *table)) return last.next();
+      block = last;
+      continue;
+    }
+    const QTextBlock last = LastOfPart(block);
+    if (RunsOverAPageEnd(block, last)) {
+      QTextBlockFormat format;
+      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      QTextCursor(block).mergeBlockFormat(format);
+      return block.next();
+    }
+    if (IsCode(block)) block = last;
+  }
+  return {};
+}
+
+void KeepPartsOnOnePage(QTextDocument& document) {
+  for (QTextBlock next = BreakBeforeNextPart(document, document.begin()); next.isValid();
+       next = BreakBeforeNextPart(document, next)) {
+  }
+}
+
 // The laid-out pages, one after the other, each scaled from the
 // document's units to the writer's page and numbered at its foot.
 void PrintPages(QTextDocument& document, QPdfWriter& writer) {
@@ -112,7 +222,8 @@ void PrintPages(QTextDocument& document, QPdfWriter& writer) {
     painter.translate(0, -clip.top());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // A line that starts on the next page's first row is not this page's.
+    context.clip = clip.adjusted(0, 0, 0, -0.5);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     // In the writer's own units, where a point size means points.
@@ -151,8 +262,9 @@ QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& fig
   document.setDocumentMargin(0);
   document.setPageSize(QSizeF(kTextWidth, kPageHeight));
   FitImages(document, figures, QDir(folder.path()));
-  ShrinkCodeBlocks(document);
+  SizeCodeSamples(document);
   ShapeTables(document);
+  KeepPartsOnOnePage(document);
 
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
