@@ -32,11 +32,10 @@ namespace {
 // The document is laid out on pages of exactly this size, so a figure at
 // the text width is the text's width on paper. The last lines of the
 // block carry the page number.
-constexpr double kMarginMm = 18.0;
 constexpr double kUnitsPerMm = 96.0 / 25.4;
-constexpr double kTextWidth = (210.0 - 2 * kMarginMm) * kUnitsPerMm;
-constexpr double kFooterHeight = 8.0 * kUnitsPerMm;
-constexpr double kPageHeight = (297.0 - 2 * kMarginMm) * kUnitsPerMm - kFooterHeight;
+constexpr double kTextWidth = kManualTextWidthMm * kUnitsPerMm;
+constexpr double kFooterHeight = kManualFooterMm * kUnitsPerMm;
+constexpr double kPageHeight = kManualTextHeightMm * kUnitsPerMm;
 
 // Images keep their aspect and fit the text width. They are named by
 // their files in Folder: printing lays out a copy of the document, which
@@ -209,13 +208,13 @@ void KeepPartsOnOnePage(QTextDocument& document) {
 
 // The laid-out pages, one after the other, each scaled from the
 // document's units to the writer's page and numbered at its foot.
-void PrintPages(QTextDocument& document, QPdfWriter& writer) {
-  QPainter painter(&writer);
-  const double scale = writer.width() / kTextWidth;
+void PrintPages(QTextDocument& document, QPaintDevice& device, const std::function<void()>& newPage) {
+  QPainter painter(&device);
+  const double scale = device.width() / kTextWidth;
   const int pages = document.pageCount();
   QFont footer = document.defaultFont();
   for (int page = 0; page < pages; ++page) {
-    if (page > 0) writer.newPage();
+    if (page > 0) newPage();
     painter.save();
     painter.scale(scale, scale);
     const QRectF clip(0, page * kPageHeight, kTextWidth, kPageHeight);
@@ -228,7 +227,7 @@ void PrintPages(QTextDocument& document, QPdfWriter& writer) {
     painter.restore();
     // In the writer's own units, where a point size means points.
     painter.setFont(footer);
-    painter.drawText(QRectF(0, kPageHeight * scale, writer.width(), kFooterHeight * scale),
+    painter.drawText(QRectF(0, kPageHeight * scale, device.width(), kFooterHeight * scale),
                      Qt::AlignRight | Qt::AlignBottom, QString::number(page + 1));
   }
 }
@@ -242,6 +241,23 @@ QStringList FigureReferences(const QString& markdown) {
   return names;
 }
 
+void DrawManualPages(const QString& markdown, const QMap<QString, QImage>& figures, const QDir& figureFolder,
+                     QPaintDevice& device, const std::function<void()>& newPage) {
+  QTextDocument document;
+  QFont font = document.defaultFont();
+  font.setPointSizeF(10.0);
+  document.setDefaultFont(font);
+  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // The page's margins are the device's; the text starts at their edge.
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(kTextWidth, kPageHeight));
+  FitImages(document, figures, figureFolder);
+  SizeCodeSamples(document);
+  ShapeTables(document);
+  KeepPartsOnOnePage(document);
+  PrintPages(document, device, newPage);
+}
+
 QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& figures,
                        const QString& pdfPath) {
   for (const QString& name : FigureReferences(markdown)) {
@@ -253,26 +269,14 @@ QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& fig
       return QStringLiteral("cannot write the figure ") + it.key();
     }
   }
-  QTextDocument document;
-  QFont font = document.defaultFont();
-  font.setPointSizeF(10.0);
-  document.setDefaultFont(font);
-  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-  // The page's margins are the writer's; the text starts at their edge.
-  document.setDocumentMargin(0);
-  document.setPageSize(QSizeF(kTextWidth, kPageHeight));
-  FitImages(document, figures, QDir(folder.path()));
-  SizeCodeSamples(document);
-  ShapeTables(document);
-  KeepPartsOnOnePage(document);
-
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+  writer.setPageMargins(QMarginsF(kManualMarginMm, kManualMarginMm, kManualMarginMm, kManualMarginMm),
+                        QPageLayout::Millimeter);
   writer.setResolution(300);
   writer.setTitle(QStringLiteral("Halvex2D manual"));
   writer.setCreator(QStringLiteral("Halvex2D"));
-  PrintPages(document, writer);
+  DrawManualPages(markdown, figures, QDir(folder.path()), writer, [&writer] { writer.newPage(); });
   QFile written(pdfPath);
   if (!written.open(QIODevice::ReadOnly) || !written.read(5).startsWith("%PDF-")) {
     return QStringLiteral("no PDF was written to ") + pdfPath;
