@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,12 +14,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace halvex {
@@ -29,11 +32,10 @@ namespace {
 // The document is laid out on pages of exactly this size, so a figure at
 // the text width is the text's width on paper. The last lines of the
 // block carry the page number.
-constexpr double kMarginMm = 18.0;
 constexpr double kUnitsPerMm = 96.0 / 25.4;
-constexpr double kTextWidth = (210.0 - 2 * kMarginMm) * kUnitsPerMm;
-constexpr double kFooterHeight = 8.0 * kUnitsPerMm;
-constexpr double kPageHeight = (297.0 - 2 * kMarginMm) * kUnitsPerMm - kFooterHeight;
+constexpr double kTextWidth = kManualTextWidthMm * kUnitsPerMm;
+constexpr double kFooterHeight = kManualFooterMm * kUnitsPerMm;
+constexpr double kPageHeight = kManualTextHeightMm * kUnitsPerMm;
 
 // Images keep their aspect and fit the text width. They are named by
 // their files in Folder: printing lays out a copy of the document, which
@@ -65,16 +67,50 @@ void FitImages(QTextDocument& document, const QMap<QString, QImage>& figures, co
   }
 }
 
+bool IsCode(const QTextBlock& block) {
+  return block.isValid() && block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+}
+
+// The last block of the code sample that starts at First: every line of a
+// sample is a block of its own.
+QTextBlock LastOfSample(QTextBlock first) {
+  while (IsCode(first.next())) first = first.next();
+  return first;
+}
+
 // Code blocks hold the file examples, whose rows of four 23-character
-// numbers must fit the text width on one line.
-void ShrinkCodeBlocks(QTextDocument& document) {
+// numbers must stay on one line: each sample is printed at the largest
+// size up to the body text's at which its longest line fits the text
+// width, so the short samples read as well as the text and the wide ones
+// shrink only as far as they must, all of a sample's lines alike.
+double CodeSize(const QTextBlock& first, const QTextBlock& last) {
+  constexpr double kLargest = 9.5;
+  constexpr double kSmallest = 6.0;
+  QFont font = first.charFormat().font();
+  const double room = kTextWidth - first.blockFormat().leftMargin() - first.blockFormat().rightMargin();
+  for (double size = kLargest; size > kSmallest; size -= 0.5) {
+    font.setPointSizeF(size);
+    const QFontMetricsF metrics(font);
+    bool fits = true;
+    for (QTextBlock block = first; fits; block = block.next()) {
+      fits = metrics.horizontalAdvance(block.text()) <= room;
+      if (block == last) break;
+    }
+    if (fits) return size;
+  }
+  return kSmallest;
+}
+
+void SizeCodeSamples(QTextDocument& document) {
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) continue;
+    if (!IsCode(block)) continue;
+    const QTextBlock last = LastOfSample(block);
     QTextCursor cursor(block);
-    cursor.select(QTextCursor::BlockUnderCursor);
-    QTextCharFormat small;
-    small.setFontPointSize(7.0);
-    cursor.mergeCharFormat(small);
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontPointSize(CodeSize(block, last));
+    cursor.mergeCharFormat(format);
+    block = last;
   }
 }
 
@@ -97,27 +133,101 @@ void ShapeTables(QTextDocument& document) {
   }
 }
 
+// Qt draws a paragraph whole wherever any of its lines meet the page, and
+// one line past each edge of the page: the painter's clip hides those lines
+// on paper, but a PDF keeps them in its text, where a reader or a search
+// then finds them twice. So a paragraph that would run over a page's end
+// starts on the next page instead, and the layout is asked only for lines
+// that start on the page. A heading goes along with the block after it and
+// a code sample stays whole; a part longer than a page keeps its split.
+double LineTop(const QTextBlock& block, int line) {
+  return block.layout()->position().y() + block.layout()->lineAt(line).y();
+}
+
+// The last block that must share a page with First.
+QTextBlock LastOfPart(const QTextBlock& first) {
+  if (IsCode(first)) return LastOfSample(first);
+  if (first.blockFormat().headingLevel() > 0 && first.next().isValid()) {
+    return first.next().blockFormat().headingLevel() > 0 ? LastOfPart(first.next()) : first.next();
+  }
+  return first;
+}
+
+bool RunsOverAPageEnd(double top, double bottom) {
+  return bottom - top < kPageHeight &&
+         std::floor(top / kPageHeight) != std::floor((bottom - 0.5) / kPageHeight);
+}
+
+bool RunsOverAPageEnd(const QTextBlock& first, const QTextBlock& last) {
+  if (first.layout()->lineCount() == 0 || last.layout()->lineCount() == 0) return false;
+  const int lastLine = last.layout()->lineCount() - 1;
+  return RunsOverAPageEnd(LineTop(first, 0), LineTop(last, lastLine) + last.layout()->lineAt(lastLine).height());
+}
+
+// A table that runs over a page's end may split a row, whose cells Qt then
+// draws on both pages: one shorter than a page starts on the next page.
+bool BreakBeforeTable(QTextDocument& document, QTextTable& table) {
+  const QRectF frame = document.documentLayout()->frameBoundingRect(&table);
+  if (!RunsOverAPageEnd(frame.top(), frame.bottom())) return false;
+  QTextTableFormat format = table.format();
+  format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  table.setFormat(format);
+  return true;
+}
+
+// Breaks the page before the first part, from Start on, that runs over a
+// page's end, and returns the block after that part (invalid when none
+// does). The document is laid out anew after every break, so each is found
+// where the breaks before it put the text.
+QTextBlock BreakBeforeNextPart(QTextDocument& document, QTextBlock start) {
+  document.documentLayout()->documentSize();
+  for (QTextBlock block = start; block.isValid(); block = block.next()) {
+    if (QTextTable* table = QTextCursor(block).currentTable()) {
+      const QTextBlock last = table->lastCursorPosition().block();
+      if (BreakBeforeTable(document, *table)) return last.next();
+      block = last;
+      continue;
+    }
+    const QTextBlock last = LastOfPart(block);
+    if (RunsOverAPageEnd(block, last)) {
+      QTextBlockFormat format;
+      format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+      QTextCursor(block).mergeBlockFormat(format);
+      return block.next();
+    }
+    if (IsCode(block)) block = last;
+  }
+  return {};
+}
+
+void KeepPartsOnOnePage(QTextDocument& document) {
+  for (QTextBlock next = BreakBeforeNextPart(document, document.begin()); next.isValid();
+       next = BreakBeforeNextPart(document, next)) {
+  }
+}
+
 // The laid-out pages, one after the other, each scaled from the
 // document's units to the writer's page and numbered at its foot.
-void PrintPages(QTextDocument& document, QPdfWriter& writer) {
-  QPainter painter(&writer);
-  const double scale = writer.width() / kTextWidth;
+void PrintPages(QTextDocument& document, QPaintDevice& device, const std::function<void()>& newPage) {
+  QPainter painter(&device);
+  const double scale = device.width() / kTextWidth;
   const int pages = document.pageCount();
   QFont footer = document.defaultFont();
   for (int page = 0; page < pages; ++page) {
-    if (page > 0) writer.newPage();
+    if (page > 0) newPage();
     painter.save();
     painter.scale(scale, scale);
     const QRectF clip(0, page * kPageHeight, kTextWidth, kPageHeight);
     painter.translate(0, -clip.top());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // A line that starts on the next page's first row is not this page's.
+    context.clip = clip.adjusted(0, 0, 0, -0.5);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     // In the writer's own units, where a point size means points.
     painter.setFont(footer);
-    painter.drawText(QRectF(0, kPageHeight * scale, writer.width(), kFooterHeight * scale),
+    painter.drawText(QRectF(0, kPageHeight * scale, device.width(), kFooterHeight * scale),
                      Qt::AlignRight | Qt::AlignBottom, QString::number(page + 1));
   }
 }
@@ -131,6 +241,23 @@ QStringList FigureReferences(const QString& markdown) {
   return names;
 }
 
+void DrawManualPages(const QString& markdown, const QMap<QString, QImage>& figures, const QDir& figureFolder,
+                     QPaintDevice& device, const std::function<void()>& newPage) {
+  QTextDocument document;
+  QFont font = document.defaultFont();
+  font.setPointSizeF(10.0);
+  document.setDefaultFont(font);
+  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // The page's margins are the device's; the text starts at their edge.
+  document.setDocumentMargin(0);
+  document.setPageSize(QSizeF(kTextWidth, kPageHeight));
+  FitImages(document, figures, figureFolder);
+  SizeCodeSamples(document);
+  ShapeTables(document);
+  KeepPartsOnOnePage(document);
+  PrintPages(document, device, newPage);
+}
+
 QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& figures,
                        const QString& pdfPath) {
   for (const QString& name : FigureReferences(markdown)) {
@@ -142,25 +269,14 @@ QString WriteManualPdf(const QString& markdown, const QMap<QString, QImage>& fig
       return QStringLiteral("cannot write the figure ") + it.key();
     }
   }
-  QTextDocument document;
-  QFont font = document.defaultFont();
-  font.setPointSizeF(10.0);
-  document.setDefaultFont(font);
-  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-  // The page's margins are the writer's; the text starts at their edge.
-  document.setDocumentMargin(0);
-  document.setPageSize(QSizeF(kTextWidth, kPageHeight));
-  FitImages(document, figures, QDir(folder.path()));
-  ShrinkCodeBlocks(document);
-  ShapeTables(document);
-
   QPdfWriter writer(pdfPath);
   writer.setPageSize(QPageSize(QPageSize::A4));
-  writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+  writer.setPageMargins(QMarginsF(kManualMarginMm, kManualMarginMm, kManualMarginMm, kManualMarginMm),
+                        QPageLayout::Millimeter);
   writer.setResolution(300);
   writer.setTitle(QStringLiteral("Halvex2D manual"));
   writer.setCreator(QStringLiteral("Halvex2D"));
-  PrintPages(document, writer);
+  DrawManualPages(markdown, figures, QDir(folder.path()), writer, [&writer] { writer.newPage(); });
   QFile written(pdfPath);
   if (!written.open(QIODevice::ReadOnly) || !written.read(5).startsWith("%PDF-")) {
     return QStringLiteral("no PDF was written to ") + pdfPath;
