@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/runs/inversion_command.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/shared_bottom_axis.h"
@@ -158,9 +159,24 @@ void TMainForm::SaveViewLooks() {
 }
 
 void TMainForm::ModelSectionStatus() {
+  // Keys reach the model view while the contour view is shown; its cell
+  // and tool are not what the user looks at then.
+  if (project.SectionView != 0) return;
   SetStatusText(1, QString::fromStdString(TModelSection2d1->FStatusPos));
   SetStatusText(3, QString::fromStdString(TModelSection2d1->FStatusValue));
-  SetStatusText(5, QString::fromStdString(TModelSection2d1->FStatusTool));
+  ShowSectionTool();
+}
+
+void TMainForm::ShowSectionTool() {
+  // A run writes its progress into the same panel.
+  if (Inversion && Inversion->InversionRunning()) return;
+  QString tool;
+  // With "Zoom&Scroll" on the mouse zooms and pans: no tool edits.
+  if (project.SectionView == 0) {
+    tool = TModelSection2d1->AllowZoom ? QStringLiteral("Zoom&Scroll")
+                                       : QString::fromStdString(TModelSection2d1->FStatusTool);
+  }
+  SetStatusText(5, tool);
 }
 
 void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {
