@@ -10,10 +10,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -24,6 +27,7 @@
 #include "chart/series/chart_series.h"
 #include "engine/base/no_value.h"
 #include "views/contour_section/pseudo_section_2d.h"
+#include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -276,6 +280,71 @@ TEST_F(ViewsAgreeTest, TheConfigurationQuestionStandsOverTheNewProjectOnly) {
   EXPECT_EQ(title, QStringLiteral("Halvex2D - [") + file + QLatin1Char(']'));
   EXPECT_EQ(view, 0);
   EXPECT_FALSE(contourShown);
+}
+
+// An imported curve stands against a right-hand axis; its labels take
+// room from the margin, not from the plot, so the distances stay over the
+// section's columns.
+TEST_F(ViewsAgreeTest, AnImportedCurvesAxisLeavesTheDistancesOverTheSection) {
+  QByteArray lines;
+  for (int x = 10; x <= 1990; x += 60) lines += QByteArray::number(x) + ' ' + QByteArray::number(12000 + x) + '\n';
+  const QString curve = Write(QStringLiteral("curve.dat"), lines);
+  window_->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  const std::array<double, 3> distances{10.0, 1000.0, 1990.0};
+  DataChart().grab();
+  std::array<int, 3> columns{};
+  for (std::size_t i = 0; i < distances.size(); ++i) columns[i] = DataChart().BottomAxis().CalcPosValue(distances[i]);
+  Choose("Importdata1");
+  ASSERT_NE(window_->ImportSeries(), nullptr);
+  DataChart().grab();
+  Model().grab();
+  ASSERT_TRUE(DataChart().RightAxis().IsShown());
+  EXPECT_EQ(DataChart().ChartRect().left(), Model().ChartRect().left());
+  EXPECT_EQ(DataChart().ChartRect().right(), Model().ChartRect().right());
+  for (std::size_t i = 0; i < distances.size(); ++i) {
+    EXPECT_EQ(DataChart().BottomAxis().CalcPosValue(distances[i]), columns[i]) << distances[i];
+  }
+  // The legend stands right of the new axis's labels.
+  EXPECT_GT(DataChart().Legend.Rect.left(), DataChart().ChartRect().right());
+}
+
+// Cells selected on the model stay with it: a new mesh, from the mesh
+// constructor or a synthetic survey, starts with none marked.
+TEST_F(ViewsAgreeTest, ANewMeshStartsWithoutTheOldSelection) {
+  const auto selected = [this] {
+    int count = 0;
+    for (const auto& column : Model().FSelected) {
+      for (const auto flag : column) count += flag != 0;
+    }
+    return count;
+  };
+  const auto survey = [this] { window_->SpeedButton1Click(); };
+  const auto mesh = [this] { window_->Newmodel2Click(); };
+  const auto smoothMesh = [this, mesh] {
+    Choose("Smoothsection1");
+    mesh();
+  };
+  for (const auto& [name, command] : {std::pair{"mesh constructor", std::function<void()>(mesh)},
+                                      std::pair{"create survey", std::function<void()>(survey)},
+                                      std::pair{"smooth, mesh constructor", std::function<void()>(smoothMesh)}}) {
+    SCOPED_TRACE(name);
+    Model().SelectRegion(2, 2, CellIndex{1, 1}, CellIndex{4, 3}, DynArray<CellIndex>{}, 0, 4);
+    ASSERT_GT(selected(), 0);
+    window_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    dialogAnswer_ = [](QDialog& dialog) {
+      if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) {
+        mesh->abcPicBtn3->click();
+      } else {
+        dialog.done(QDialog::Accepted);
+      }
+    };
+    command();
+    dialogAnswer_ = nullptr;
+    EXPECT_EQ(selected(), 0);
+    const QImage picture = Model().grab().toImage();
+    Model().ClearAndRedraw();
+    EXPECT_EQ(Model().grab().toImage(), picture);
+  }
 }
 
 }  // namespace
