@@ -27,6 +27,18 @@ bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
   return dialog.result() == QDialog::Accepted;
 }
 
+// Fixed flags and limits belong to the cells of the model being replaced;
+// the new mesh keeps the grids' sizes where they overlap, so without this
+// the old marks would stand on other cells of the new mesh.
+void ForgetCellMarks(TTModelSection2d& view) {
+  for (auto& column : view.FFixed) {
+    for (auto& flag : column) flag = 0;
+  }
+  for (auto& column : view.FLimits) {
+    for (auto& limits : column) limits = TComplexD{};
+  }
+}
+
 }  // namespace
 
 void TMainForm::Observationsetup1Click() {
@@ -91,6 +103,7 @@ void TMainForm::SpeedButton1Click() {
   if (magnetic) project.MagData = SyntheticStations(first, last, dialog.FNodeCount, project.MagHeight);
   if (gravity) project.GravData = SyntheticStations(first, last, dialog.FNodeCount, project.GravHeight);
   view.FHasOther = magnetic && gravity;
+  ForgetCellMarks(view);
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
   setWindowTitle(QStringLiteral("Halvex2D - [Syntetic survey data]"));
   if (RemoveImportCurve) RemoveImportCurve();
@@ -131,6 +144,7 @@ void TMainForm::Newmodel2Click() {
   // A new mesh is one more step on the undo ring, so "UnDo" brings back the
   // model it replaced, both field modes' cells included.
   const undo steps = view.FUndo;
+  ForgetCellMarks(view);
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);
   view.FUndo = steps;
   view.PushUndo(view.FUndo);

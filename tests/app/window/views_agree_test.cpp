@@ -308,13 +308,23 @@ TEST_F(ViewsAgreeTest, AnImportedCurvesAxisLeavesTheDistancesOverTheSection) {
   EXPECT_GT(DataChart().Legend.Rect.left(), DataChart().ChartRect().right());
 }
 
-// Cells selected on the model stay with it: a new mesh, from the mesh
-// constructor or a synthetic survey, starts with none marked.
-TEST_F(ViewsAgreeTest, ANewMeshStartsWithoutTheOldSelection) {
+// Marks belong to the model they were made on: a new mesh, from the mesh
+// constructor or a synthetic survey, starts with no cell marked selected or
+// fixed, no cell limits, and with the Editing tool named in the status bar.
+TEST_F(ViewsAgreeTest, ANewMeshStartsWithoutTheOldModelsMarks) {
   const auto selected = [this] {
     int count = 0;
     for (const auto& column : Model().FSelected) {
       for (const auto flag : column) count += flag != 0;
+    }
+    return count;
+  };
+  const auto fixedOrLimited = [this] {
+    int count = 0;
+    for (int c = 0; c < Model().FFixed.Length(); ++c) {
+      for (int r = 0; r < Model().FFixed[c].Length(); ++r) {
+        count += Model().FFixed[c][r] != 0 || Model().FLimits[c][r].re != 0.0 || Model().FLimits[c][r].im != 0.0;
+      }
     }
     return count;
   };
@@ -330,6 +340,11 @@ TEST_F(ViewsAgreeTest, ANewMeshStartsWithoutTheOldSelection) {
     SCOPED_TRACE(name);
     Model().SelectRegion(2, 2, CellIndex{1, 1}, CellIndex{4, 3}, DynArray<CellIndex>{}, 0, 4);
     ASSERT_GT(selected(), 0);
+    Model().FFixed[5][2] = 1;
+    Model().FLimits[6][3] = TComplexD{-1.0, 1.0};
+    Model().FTool = Tool::RectSelection;
+    Model().FStatusTool = "Rect selection";
+    window_->ModelSectionStatus();
     window_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     dialogAnswer_ = [](QDialog& dialog) {
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) {
@@ -341,6 +356,9 @@ TEST_F(ViewsAgreeTest, ANewMeshStartsWithoutTheOldSelection) {
     command();
     dialogAnswer_ = nullptr;
     EXPECT_EQ(selected(), 0);
+    EXPECT_EQ(fixedOrLimited(), 0);
+    // The new model starts with the Editing tool; the panel says so.
+    EXPECT_EQ(window_->StatusText(5), QStringLiteral("Editing"));
     const QImage picture = Model().grab().toImage();
     Model().ClearAndRedraw();
     EXPECT_EQ(Model().grab().toImage(), picture);
