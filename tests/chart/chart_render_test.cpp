@@ -68,5 +68,43 @@ TEST(ChartRender, ExtremeLengthsAnglesAndCountsStillDraw) {
   }
 }
 
+// The labels of a profile's first and last point, at the plot's side
+// edges, are drawn whole inside the plot, not cut by its clip.
+TEST(ChartRender, MarksAtThePlotsSideEdgesStayWhole) {
+  TChart chart;
+  auto* series = chart.Add<TLineSeries>();
+  series->SeriesColor = clWhite;
+  series->Marks.Visible = true;
+  series->Marks.Style = TSeriesMarksStyle::Label;
+  series->Marks.Transparent = true;
+  series->Marks.Font.Color = clLime;
+  series->AddXY(0, 5, QStringLiteral("first point label"));
+  series->AddXY(10, 5, QStringLiteral("last point label"));
+  chart.BottomAxis().SetMinMax(0, 10);
+  chart.LeftAxis().SetMinMax(0, 10);
+  const QImage image = chart.RenderImage(QSize(400, 200));
+  const QRect plot = chart.ChartRect();
+  const int middle = (plot.left() + plot.right()) / 2;
+  const QFontMetrics metrics(series->Marks.Font.ToQFont(), &image);
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left ? "first point" : "last point");
+    const QString text = left ? QStringLiteral("first point label") : QStringLiteral("last point label");
+    int from = INT_MAX, to = INT_MIN;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+      for (int x = left ? 0 : middle; x < (left ? middle : image.width()); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.green() > 150 && c.red() < 120 && c.blue() < 120) {
+          from = std::min(from, x);
+          to = std::max(to, x);
+        }
+      }
+    }
+    ASSERT_LE(from, to);
+    EXPECT_GE(from, plot.left());
+    EXPECT_LE(to, plot.right());
+    EXPECT_GE(to - from + 1, metrics.horizontalAdvance(text) * 8 / 10);
+  }
+}
+
 }  // namespace
 }  // namespace halvex

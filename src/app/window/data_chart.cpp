@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/window/observed_series.h"
@@ -86,24 +87,60 @@ void DataChart::ApplyModeTitles(int mode) {
   calcSeries_->Title = QString::fromLatin1(t.calculated);
 }
 
-void DataChart::RefreshDataChart(Project& project, const arofdoubleM& xNodes) {
+bool DataChart::RefreshDataChart(Project& project, const arofdoubleM& xNodes) {
   project_ = &project;
   xNodes_ = xNodes;
+  const bool wholeProfile = FollowProfileEnds();
   RefreshDataChart();
+  return wholeProfile;
 }
 
 void DataChart::RefreshDataChart() {
   if (project_ == nullptr) return;
   const tdata& records = project_->ModeData(project_->FieldMode);
   ApplyModeTitles(project_->FieldMode);
-  // A zoomed chart keeps its range (the section below follows it); undoing
-  // the zoom returns to the profile.
-  if (xNodes_.size() >= 2 && !Zoomed()) BottomAxis().SetMinMax(xNodes_.front(), xNodes_.back());
+  if (project_->FieldMode != modeShown_) {
+    ReleaseValueZoom();
+    modeShown_ = project_->FieldMode;
+  }
   FillObserved(records, project_->HasObserved);
   FillCalculated(records);
   for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
   // New values may widen the axis labels and so move the plot's edge.
   PlaceLegend();
+}
+
+bool DataChart::FollowProfileEnds() {
+  // A new profile is shown whole. On the same profile the range the user
+  // chose (axis menu or zoom) stays through runs and mode switches, as it
+  // stays in the section below, so the curves keep standing over their
+  // columns.
+  if (xNodes_.size() < 2) return false;
+  const std::pair<double, double> ends{xNodes_.front(), xNodes_.back()};
+  if (profileShown_ == ends) return false;
+  profileShown_ = ends;
+  if (Zoomed()) UndoZoom();
+  BottomAxis().SetMinMax(ends.first, ends.second);
+  return true;
+}
+
+void DataChart::ReleaseValueZoom() {
+  // Values of the other field mode are in other units: a zoom keeps its
+  // distances but the value axes go back to what they were unzoomed, so
+  // the new mode's curves are scaled as after a zoom of the section.
+  if (!Zoomed()) return;
+  const auto axes = Axes();
+  const std::vector<TSavedAxisScale>& saved = SavedScales();
+  for (std::size_t i = 0; i < axes.size() && i < saved.size(); ++i) {
+    TChartAxis& axis = *axes[i];
+    if (axis.Horizontal) continue;
+    axis.Automatic = saved[i].Automatic;
+    axis.AutomaticMinimum = saved[i].AutomaticMinimum;
+    axis.AutomaticMaximum = saved[i].AutomaticMaximum;
+    axis.Minimum = saved[i].Minimum;
+    axis.Maximum = saved[i].Maximum;
+  }
+  update();
 }
 
 void DataChart::FillObserved(const tdata& records, bool hasObserved) {
@@ -133,6 +170,7 @@ int DataChart::RecordOfPoint(int index) const {
 }
 
 void DataChart::SetChartMargins(const ChartMargins& margins) {
+  margins_ = margins;
   MarginUnits = TMarginUnits::Pixels;
   MarginLeft = margins.Left;
   MarginTop = margins.Top;
@@ -141,13 +179,38 @@ void DataChart::SetChartMargins(const ChartMargins& margins) {
   PlaceLegend();
 }
 
-void DataChart::PlaceLegend() {
+void DataChart::FitRightAxisInMargin() {
+  // The labels of a right-hand axis take room from the plot; that room
+  // comes out of the margin instead, so the distances stay over the
+  // section's columns.
+  MarginRight = margins_.Right;
   LayoutNow();
-  // Right of the plot; where the margin has no room for it, the chart pulls
-  // it in to stay whole, over the plot's top right corner.
-  Legend.Left = ChartRect().right() + kLegendGap;
-  Legend.Top = ChartRect().top();
+  const int wantedRight = rect().right() - margins_.Right;
+  const int taken = wantedRight - ChartRect().right();
+  if (taken <= 0) return;
+  MarginRight = std::max(0, margins_.Right - taken);
+  LayoutNow();
+}
+
+void DataChart::PlaceLegend() {
+  LayOutBesideSection();
   update();
+}
+
+void DataChart::LayOutBesideSection() {
+  FitRightAxisInMargin();
+  // Right of the plot and of a right-hand axis's labels; where the margin
+  // has no room for it, the chart pulls it in to stay whole, over the
+  // plot's top right corner.
+  const int labels = RightAxis().IsShown() ? RightAxis().LabelsAndTitleSpace(this) : 0;
+  Legend.Left = ChartRect().right() + labels + kLegendGap;
+  Legend.Top = ChartRect().top();
+}
+
+void DataChart::paintEvent(QPaintEvent* event) {
+  // A curve may have come onto the right axis since the last layout.
+  if (RightAxis().IsShown() || MarginRight != margins_.Right) LayOutBesideSection();
+  TChart::paintEvent(event);
 }
 
 void DataChart::Chart1ClickSeries(TChartSeries* series, int valueIndex) {

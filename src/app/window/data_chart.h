@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/project/project.h"
@@ -28,7 +30,9 @@ class DataChart : public TChart {
   // Rebuilds titles, range and curves from the records of the project's
   // active field mode. The chart keeps Project to edit its records while a
   // point is dragged; XNodes gives the horizontal range (first to last).
-  void RefreshDataChart(Project& project, const arofdoubleM& xNodes);
+  // True when the chart went back to the whole profile because the
+  // profile's ends moved: the views below must follow.
+  bool RefreshDataChart(Project& project, const arofdoubleM& xNodes);
   // Rebuilds from the project and range of the last refresh.
   void RefreshDataChart();
 
@@ -43,6 +47,8 @@ class DataChart : public TChart {
   int RecordOfPoint(int index) const;
 
   // The plot keeps these pixel margins, so the curves lie above the section.
+  // A right-hand value axis (an imported curve's) stands inside the right
+  // margin, so the plot keeps the section's width.
   void SetChartMargins(const ChartMargins& margins);
   // The legend stands to the right of the plot, level with its top.
   void PlaceLegend();
@@ -67,10 +73,15 @@ class DataChart : public TChart {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void SetupSeries();
   void ApplyModeTitles(int mode);
+  bool FollowProfileEnds();
+  void FitRightAxisInMargin();
+  void LayOutBesideSection();
+  void ReleaseValueZoom();
   void FillObserved(const tdata& records, bool hasObserved);
   void FillCalculated(const tdata& records);
   void DragObserved(Qt::KeyboardModifiers shift, double y);
@@ -84,6 +95,12 @@ class DataChart : public TChart {
   // value have no point, and the curve is kept in ascending x.
   std::vector<int> obsRecords_;
   int grabbedPoint_ = -1;
+  // The margins the section below asks for.
+  ChartMargins margins_;
+  // The profile's ends last shown whole, and the field mode last shown;
+  // none before the first refresh.
+  std::optional<std::pair<double, double>> profileShown_;
+  int modeShown_ = -1;
 };
 
 }  // namespace halvex

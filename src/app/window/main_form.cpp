@@ -23,8 +23,10 @@
 #include "app/files/project_settings.h"
 #include "app/runs/forward_command.h"
 #include "app/window/inversion_window.h"
+#include "app/window/shared_bottom_axis.h"
 #include "app/window/tool_icons.h"
 #include "engine/inversion/station_notes.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -288,7 +290,14 @@ void TMainForm::SayCornerStationsOnce() {
   cornerNoteSaid_ = note;
 }
 
-void TMainForm::RefreshDataChart() { Chart1->RefreshDataChart(project, TModelSection2d1->FXNodes); }
+void TMainForm::RefreshDataChart() {
+  // A new profile is shown whole in the data chart; the views take the
+  // same range so the curves stand over their columns.
+  const arofdoubleM& nodes = TModelSection2d1->FXNodes;
+  if (!Chart1->RefreshDataChart(project, nodes)) return;
+  ReturnToProfile(*TModelSection2d1, nodes.front(), nodes.back());
+  if (PseudoSection2d1 != nullptr) ReturnToProfile(*PseudoSection2d1, nodes.front(), nodes.back());
+}
 
 void TMainForm::ShowModeButtons() {
   SpeedButton7->setEnabled(project.HasGrav);

@@ -224,6 +224,9 @@ class TMainForm : public QMainWindow {
   bool SpeedButton3Click();
   // Handlers that keep the window's parts in step with the model view.
   void ModelSectionStatus();
+  // Panel 5 names the model view's tool; empty over the contour view,
+  // where nothing is edited.
+  void ShowSectionTool();
   // The contour view under the pointer: its two axis values.
   void PseudoSectionStatus(const TPseudoSection2d& Sender);
   void changechartmargin();

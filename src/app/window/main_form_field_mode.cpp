@@ -55,6 +55,9 @@ void TMainForm::SwitchFieldMode(int NewMode) {
   view.FScaleMin = scale[0];
   view.FScaleMax = scale[1];
   view.FHalfSpaceValue = scale[2];
+  // The value the Editing tool paints is one of the mode left, in its
+  // units: the new mode starts from its own half-space value.
+  if (NewMode != oldMode) view.FCursorValue = view.FHalfSpaceValue;
   if (project.ModeScale[0].size() >= 4) view.FReliefStretch = project.ModeScale[0][3];
 
   view.SettingsFromString(project.SectionLook[next]);

@@ -20,15 +20,18 @@
 #include "chart/series/map_series.h"
 #include "views/dialogs/mesh_construction.h"
 #include "views/dialogs/mod_constr.h"
+#include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
 void TMainForm::InstallLoadedProject() {
   TTModelSection2d& view = *TModelSection2d1;
   view.FHasOther = project.HasGrav && project.HasMag;
-  if (project.HasRelief && Realtopocoordinates1->isChecked()) {
-    view.LeftAxis().DisplayOffset = -project.ReliefMax;
-  }
+  // Both views read depths alike, whichever is shown now or later; a
+  // project without relief has no elevations to read.
+  const double offset = project.HasRelief && Realtopocoordinates1->isChecked() ? -project.ReliefMax : 0.0;
+  view.LeftAxis().DisplayOffset = offset;
+  PseudoSection2d1->LeftAxis().DisplayOffset = offset;
   if (project.FileHasModel) {
     InstallFileModel();
   } else {
@@ -45,12 +48,16 @@ void TMainForm::InstallLoadedProject() {
   ApplyColumnDataHeights(project);
   FillProfileSeries();
   SwitchFieldMode(project.FieldMode);
+  // The new data already show while the configuration question waits: they
+  // stand under their own name, in the block view they open in, not in
+  // the previous project's contour levels.
+  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  if (project.SectionView == 1) Block1Click();
   OfferProjectConfiguration();
   view.PushUndo(view.FUndo);
   Block1Click();
   ShowModeButtons();
   RefreshUpperChart();
-  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
   abcBiSplit1->setVisible(true);
   view.ClearAndRedraw();
 }

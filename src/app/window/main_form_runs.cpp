@@ -63,7 +63,7 @@ void TMainForm::ShowInversionStatus(const QString& text) {
 void TMainForm::ReleaseInversionResult() {
   if (keptRunResult_.isEmpty()) return;
   keptRunResult_.clear();
-  SetStatusText(kRunPanel, QString::fromStdString(TModelSection2d1->FStatusTool));
+  ShowSectionTool();
 }
 
 }  // namespace halvex

@@ -160,12 +160,25 @@ void TMainForm::SaveViewLooks() {
 }
 
 void TMainForm::ModelSectionStatus() {
+  // Keys reach the model view while the contour view is shown; its cell
+  // and tool are not what the user looks at then.
+  if (project.SectionView != 0) return;
   SetStatusText(1, QString::fromStdString(TModelSection2d1->FStatusPos));
   SetStatusText(3, QString::fromStdString(TModelSection2d1->FStatusValue));
+  ShowSectionTool();
+}
+
+void TMainForm::ShowSectionTool() {
   // Panel 5 belongs to a run while it goes on, and to its result until the
   // next run or edit; the pointer moving over the view takes neither away.
-  const bool runShown = !keptRunResult_.isEmpty() || (Inversion && Inversion->InversionRunning());
-  if (!runShown) SetStatusText(5, QString::fromStdString(TModelSection2d1->FStatusTool));
+  if (!keptRunResult_.isEmpty() || (Inversion && Inversion->InversionRunning())) return;
+  QString tool;
+  // With "Zoom&Scroll" on the mouse zooms and pans: no tool edits.
+  if (project.SectionView == 0) {
+    tool = TModelSection2d1->AllowZoom ? QStringLiteral("Zoom&Scroll")
+                                       : QString::fromStdString(TModelSection2d1->FStatusTool);
+  }
+  SetStatusText(5, tool);
 }
 
 void TMainForm::PseudoSectionStatus(const TPseudoSection2d& Sender) {

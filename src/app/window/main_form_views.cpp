@@ -91,7 +91,13 @@ void TMainForm::UpdateBothDisplay() {
   PseudoSection2d1->update();
 }
 
-void TMainForm::Copymodeltopseudo() { halvex::Copymodeltopseudo(*TModelSection2d1, *PseudoSection2d1); }
+void TMainForm::Copymodeltopseudo() {
+  halvex::Copymodeltopseudo(*TModelSection2d1, *PseudoSection2d1);
+  // The look carried across makes the axes automatic; the contour view
+  // keeps standing under the data chart's range (a mode switch carries the
+  // look too, while the user's zoom stays).
+  FollowDataChartRange(*PseudoSection2d1);
+}
 
 void TMainForm::Copypseudotomodel() { halvex::Copypseudotomodel(*PseudoSection2d1, *TModelSection2d1); }
 
@@ -105,6 +111,7 @@ void TMainForm::ClearReadout() {
   // The read-outs named what lay under the pointer in the view now hidden.
   SetStatusText(1, QString());
   SetStatusText(3, QString());
+  ShowSectionTool();
 }
 
 void TMainForm::ShowModelView() {
@@ -163,7 +170,6 @@ void TMainForm::Contoursection1Click() {
   if (project.SectionView == 1) return;
   ShowContourView();
   Copymodeltopseudo();
-  FollowDataChartRange(*PseudoSection2d1);
   RefreshModelView();
   DrawCarotageOn(PseudoSection2d1);
 }

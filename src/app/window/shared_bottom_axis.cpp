@@ -7,18 +7,31 @@
 
 namespace halvex {
 
+namespace {
+
+void UndoZoomQuietly(TChart& chart) {
+  if (!chart.Zoomed()) return;
+  auto events = std::exchange(chart.OnUndoZoom, nullptr);
+  chart.UndoZoom();
+  chart.OnUndoZoom = std::move(events);
+}
+
+}  // namespace
+
 void FollowBottomRange(const TChart& from, TChart& to) {
-  if (to.Zoomed()) {
-    auto events = std::exchange(to.OnUndoZoom, nullptr);
-    to.UndoZoom();
-    to.OnUndoZoom = std::move(events);
-  }
+  UndoZoomQuietly(to);
   if (from.Zoomed()) {
     to.FollowZoom(to.BottomAxis(), from.BottomAxis().Minimum, from.BottomAxis().Maximum);
   } else {
     ApplyAxisSettingsText(to.BottomAxis(), AxisSettingsText(from.BottomAxis()), true);
   }
   to.update();
+}
+
+void ReturnToProfile(TChart& view, double first, double last) {
+  UndoZoomQuietly(view);
+  if (!view.BottomAxis().Automatic) view.BottomAxis().SetMinMax(first, last);
+  view.update();
 }
 
 }  // namespace halvex

@@ -12,4 +12,9 @@ class TChart;
 // events, so it neither comes back later nor reaches the other charts.
 void FollowBottomRange(const TChart& from, TChart& to);
 
+// View shows the whole profile First..Last again after a new mesh: a zoom is
+// undone without its events and a range the user set gives way; an
+// automatic axis, which fits the model by itself, keeps its look.
+void ReturnToProfile(TChart& view, double first, double last);
+
 }  // namespace halvex

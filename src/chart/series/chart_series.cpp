@@ -174,10 +174,15 @@ void TChartSeries::DrawMarks(QPainter& painter) {
     QRect box = fm.boundingRect(text).adjusted(-2, -1, 2, 1);
     box.moveCenter(QPoint(anchor.x(), anchor.y() - length - box.height() / 2));
     // The mark of a point inside the clipped plot stays whole: near the
-    // plot's top edge it moves down into the plot rather than lose its top.
+    // plot's top edge it moves down into the plot, near a side edge (the
+    // first and last point of a profile) inwards, rather than lose a part.
     if (painter.hasClipping()) {
       const QRect clip = painter.clipBoundingRect().toAlignedRect();
-      if (clip.contains(anchor) && box.top() < clip.top()) box.moveTop(clip.top());
+      if (clip.contains(anchor)) {
+        if (box.top() < clip.top()) box.moveTop(clip.top());
+        if (box.left() < clip.left()) box.moveLeft(clip.left());
+        if (box.right() > clip.right()) box.moveRight(std::max(clip.right(), clip.left() + box.width() - 1));
+      }
     }
     if (length > 0 && Marks.Arrow.Draws()) {
       painter.setPen(Marks.Arrow.ToQPen());

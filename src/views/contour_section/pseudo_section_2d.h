@@ -68,6 +68,8 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   void ChartDblClick();
   void PopupItemClick(int position);
   void ChartMouseMove(int X, int Y);
+  // The pointer left the view: the cursor text names no point any more.
+  void ChartMouseLeave();
   void ChartResize();
   void HitTestRegion(int X, int Y);
   QAction* MenuAction(int position) const;
@@ -104,6 +106,7 @@ class TPseudoSection2d : public TChart, public PseudoSectionData {
   TChartFont FLabelFont{QStringLiteral("Small fonts"), 7};
 
  protected:
+  void leaveEvent(QEvent* event) override;
   void MeshPrepared(bool Rebuild) override;
   // Room right of the plot for the colour bar and its labels, above it for
   // the caption, measured in the label font.

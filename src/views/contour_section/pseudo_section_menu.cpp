@@ -175,6 +175,17 @@ void TPseudoSection2d::ChartMouseMove(int X, int Y) {
   if (FOnCursorInfo) FOnCursorInfo(this);
 }
 
+void TPseudoSection2d::ChartMouseLeave() {
+  if (FCursorText.isEmpty()) return;
+  FCursorText.clear();
+  if (FOnCursorInfo) FOnCursorInfo(this);
+}
+
+void TPseudoSection2d::leaveEvent(QEvent* event) {
+  TChart::leaveEvent(event);
+  ChartMouseLeave();
+}
+
 void TPseudoSection2d::ChartResize() {
   update();
   const QRect plot = ChartRect();

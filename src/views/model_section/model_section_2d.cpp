@@ -145,6 +145,12 @@ void TTModelSection2d::HitTest(int X, int Y) {
 void TTModelSection2d::ModelInstalled() {
   ModelExtentChanged();
   SectionResize();
+  // The read-outs named a cell and a tool of the model replaced: a new model
+  // has no cursor cell yet and starts with the Editing tool.
+  FStatusPos.clear();
+  FStatusValue.clear();
+  if (!FPreviewMode && FTool == halvex::Tool::Editing) FStatusTool = "Editing";
+  if (FOnStatusChange) FOnStatusChange();
 }
 
 void TTModelSection2d::ModelExtentChanged() {

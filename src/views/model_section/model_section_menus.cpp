@@ -211,6 +211,8 @@ void TTModelSection2d::ViewMenuClick(QAction* Sender) {
     case 4:
       AllowZoom = Sender->isChecked();
       AllowPanning = AllowZoom ? TPanningMode::Both : TPanningMode::None;
+      // The owner's read-outs say whether the mouse edits or zooms.
+      RefreshReadout();
       break;
     case 5: {
       const CursorFrameHidden noCursor(this);
