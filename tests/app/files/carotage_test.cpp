@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include "app/files/carotage_file.h"
 #include "app/overlays/carotage_logs.h"
 #include "chart/series/chart_series.h"
@@ -97,6 +99,42 @@ TEST_F(CarotageFiles, EveryDamagedInputIsReportedWithItsLineAndOnlyThatLogIsLeft
   problems.clear();
   EXPECT_TRUE(ReadCarotageList(dir.filePath(QStringLiteral("none.crt")), problems).empty());
   EXPECT_EQ(problems.size(), 1);
+}
+
+// A log or list file that is there but cannot be read is reported for what
+// it is, not as missing; a pipe is never opened (the read would wait for a
+// writer for ever).
+TEST_F(CarotageFiles, AFileThatCannotBeReadIsReportedForWhatItIs) {
+  Write(QStringLiteral("good.txt"), "0 1\n10 2\n");
+  Write(QStringLiteral("locked.txt"), "0 1\n10 2\n");
+  QFile::setPermissions(dir.filePath(QStringLiteral("locked.txt")), QFileDevice::WriteOwner);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.txt", "does not exist"},
+      {"folder.txt", "is a folder"},
+      {"pipe.txt", "pipe"},
+      {"locked.txt", "no permission"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool readable = QFileInfo(dir.filePath(QString::fromLatin1(c.name))).isReadable();
+    if (QByteArrayView(c.name) == "locked.txt" && readable) continue;  // root reads every file
+    problems.clear();
+    const auto logs = Read(QByteArray("good.txt\nG\n100 5 0 0 1 0 0\n") + c.name + "\nX\n500 5 0 0 1 0 0\n");
+    EXPECT_EQ(logs.size(), 1u);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("logs.crt, line 4"))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(QString::fromLatin1(c.reason))) << problems[0].toStdString();
+
+    problems.clear();
+    EXPECT_TRUE(ReadCarotageList(dir.filePath(QString::fromLatin1(c.name)), problems).empty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QString::fromLatin1(c.reason))) << problems[0].toStdString();
+  }
 }
 
 TEST_F(CarotageFiles, LinesWithFewerThanTwoNumbersAreSkipped) {
