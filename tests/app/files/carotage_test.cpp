@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -229,6 +230,29 @@ TEST_F(CarotageOnSection, StripePicturesFillTheTrackInTheModelsOwnColours) {
   EXPECT_EQ(picture.pixel(picture.width() / 2, h / 4), colour(section.ValueToColor(10)));
   EXPECT_EQ(picture.pixel(picture.width() / 2, 3 * h / 4), colour(section.ValueToColor(100)));
   EXPECT_EQ(picture.pixel(0, h / 2), qRgb(0, 0, 0));  // the frame
+}
+
+// A stripe log's caption is written whole over its track, as a curve's
+// mark is, however narrow the track.
+TEST_F(CarotageOnSection, AStripeCaptionIsNotCutToTheTrack) {
+  Write(QStringLiteral("lith.txt"), "0 1 255 0\n100 1 255 0\n");
+  Write(QStringLiteral("logs.crt"), "lith.txt\nBH-4 lithology, long caption\n500 1 2 3 1 0 0\n");
+  ASSERT_TRUE(logs.LoadCarotageFile(dir.filePath(QStringLiteral("logs.crt"))).isEmpty());
+  logs.DrawCarotage(section, 0, 1000);
+  const QImage shown = section.RenderImage(section.size()).convertToFormat(QImage::Format_RGB32);
+  const QRect track = logs.Carotage[0].Tool->PictureRect;
+  ASSERT_FALSE(track.isEmpty());
+  QRect caption;
+  for (int y = track.top(); y < track.top() + 20; ++y) {
+    for (int x = track.left(); x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == qRgb(255, 255, 0)) caption |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(caption.isEmpty());
+  QFont font(QStringLiteral("Small fonts"));
+  font.setPointSize(7);
+  EXPECT_GE(caption.width(), QFontMetrics(font).horizontalAdvance(logs.Carotage[0].Caption));
+  EXPECT_GT(caption.right(), track.right() + 20);
 }
 
 TEST_F(CarotageOnSection, APictureCoversOnlyWhatTheViewShows) {
