@@ -27,11 +27,22 @@ constexpr QMarginsF kSingleChartMargins(10, 5, 10, 5);
 
 const QString kPictureFilters = QStringLiteral("Bitmap files (*.bmp);;PNG files (*.png)");
 
-// The chosen name with the extension of the chosen filter.
-QString WithPictureExtension(const QString& name, bool png) {
+struct PictureName {
+  QString fileName;
+  bool png = false;
+};
+
+// A name typed with ".png" or ".bmp" is written in that format under that
+// name, whichever file type the dialog showed: the user said what they want.
+// Any other name takes the chosen filter's format and extension.
+PictureName ChoosePictureName(const QString& name, bool pngFilter) {
   const QFileInfo info(name);
+  const QString suffix = info.suffix().toLower();
+  if (suffix == QStringLiteral("png") || suffix == QStringLiteral("bmp")) {
+    return {name, suffix == QStringLiteral("png")};
+  }
   const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
-  return base + (png ? QStringLiteral(".png") : QStringLiteral(".bmp"));
+  return {base + (pngFilter ? QStringLiteral(".png") : QStringLiteral(".bmp")), pngFilter};
 }
 
 // Placed as the program's dialogs are: centred over the window it belongs
@@ -128,11 +139,11 @@ void PreviewSaveClick(TChartPreview& preview) {
   int filterIndex = 1;
   const QString chosen = preview.AskSaveName(&preview, kPictureFilters, filterIndex);
   if (chosen.isEmpty()) return;
-  const bool png = filterIndex == 2;
-  const QString fileName = WithPictureExtension(chosen, png);
+  const PictureName picture = ChoosePictureName(chosen, filterIndex == 2);
   QString error;
-  if (!SavePagePicture(PreviewPageImage(preview), fileName, png, &error)) {
-    preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(fileName), error));
+  if (!SavePagePicture(PreviewPageImage(preview), picture.fileName, picture.png, &error)) {
+    preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2")
+                                      .arg(QDir::toNativeSeparators(picture.fileName), error));
   }
 }
 
