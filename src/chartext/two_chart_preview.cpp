@@ -11,7 +11,7 @@
 #include <QToolBar>
 
 #include <algorithm>
-
+#include <utility>
 #include <vector>
 
 #include "chart/chart.h"
@@ -83,27 +83,43 @@ void RunPreview(TChartPreview& preview, const std::function<void(QDialog&)>& run
 
 // Draws Chart on the page with its pictures stretched as they are: a view
 // that renders its picture for the size on screen must not re-render (and
-// re-lay itself out) for the page in the middle of the drawing. The
-// pictures' rectangles are those of the screen again afterwards.
+// re-lay itself out) for the page in the middle of the drawing. A picture
+// whose tool renders one for the page gets it for this drawing only. The
+// pictures and their rectangles are those of the screen again afterwards.
 void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
   struct Kept {
     TChartImageTool* tool;
     std::function<void(TChartImageTool*)> onResize;
     TImageRect rect;
     QRect picture;
+    QImage screenBitmap;
+    bool swapped = false;
   };
   std::vector<Kept> kept;
+  kept.reserve(static_cast<std::size_t>(std::max(0, chart.ToolCount())));  // the handlers below hold on to elements
   for (int i = 0; i < chart.ToolCount(); ++i) {
-    if (auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i))) {
-      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect, tool->PictureRect});
-      tool->OnResize = nullptr;
-    }
+    auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i));
+    if (tool == nullptr) continue;
+    Kept& k = kept.emplace_back(Kept{tool, std::move(tool->OnResize), tool->ImageRect, tool->PictureRect, QImage()});
+    tool->OnResize = nullptr;
+    if (!tool->RenderForPage) continue;
+    // Told, before it draws, that its rectangles on the page differ from
+    // those on the screen.
+    tool->OnResize = [&k](TChartImageTool* t) {
+      QImage forPage = t->RenderForPage(*t);
+      if (forPage.isNull()) return;
+      QImage& bitmap = t->Picture.EditBitmap();
+      if (!k.swapped) k.screenBitmap = std::exchange(bitmap, std::move(forPage));
+      else bitmap = std::move(forPage);
+      k.swapped = true;
+    };
   }
   chart.Print(painter, page);
   for (Kept& k : kept) {
     k.tool->OnResize = std::move(k.onResize);
     k.tool->ImageRect = k.rect;
     k.tool->PictureRect = k.picture;
+    if (k.swapped) k.tool->Picture.EditBitmap() = std::move(k.screenBitmap);
   }
 }
 
