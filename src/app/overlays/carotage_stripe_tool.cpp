@@ -7,8 +7,7 @@
 
 namespace halvex {
 
-void CarotageStripeTool::BeforeDrawSeries(QPainter& painter) {
-  TChartImageTool::BeforeDrawSeries(painter);
+void CarotageStripeTool::AfterDraw(QPainter& painter) {
   if (Caption.isEmpty() || Picture.IsEmpty() || PictureRect.isEmpty()) return;
   painter.save();
   // Kept to the plot as the curves' marks are.

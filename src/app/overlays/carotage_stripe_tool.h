@@ -15,7 +15,9 @@ class CarotageStripeTool : public TChartImageTool {
 
   QString Caption;
 
-  void BeforeDrawSeries(QPainter& painter) override;
+  // After every picture and series: a neighbouring track drawn later
+  // must not cover the caption.
+  void AfterDraw(QPainter& painter) override;
 };
 
 }  // namespace halvex
