@@ -48,6 +48,12 @@ class TChartImageTool : public TChartSeriesTool {
   // height of ImageRect changed since the drawing before, or, with
   // ClipToPlot, when another part of it came into view (a pan or a zoom).
   std::function<void(TChartImageTool*)> OnResize;
+  // Set by an owner whose picture is a bitmap of fine lines (a mesh): a
+  // drawing on a page (print preview, printer) then draws the picture this
+  // returns for the rectangles of that drawing, instead of shrinking the
+  // screen's bitmap onto the page, which would lose most of its lines. A
+  // null image keeps the screen's picture.
+  std::function<QImage(const TChartImageTool&)> RenderForPage;
 
   // ImageRect with its corners in order.
   QRect WholeRect() const;

@@ -11,7 +11,7 @@
 #include <QToolBar>
 
 #include <algorithm>
-
+#include <utility>
 #include <vector>
 
 #include "chart/chart.h"
@@ -27,11 +27,22 @@ constexpr QMarginsF kSingleChartMargins(10, 5, 10, 5);
 
 const QString kPictureFilters = QStringLiteral("Bitmap files (*.bmp);;PNG files (*.png)");
 
-// The chosen name with the extension of the chosen filter.
-QString WithPictureExtension(const QString& name, bool png) {
+struct PictureName {
+  QString fileName;
+  bool png = false;
+};
+
+// A name typed with ".png" or ".bmp" is written in that format under that
+// name, whichever file type the dialog showed: the user said what they want.
+// Any other name takes the chosen filter's format and extension.
+PictureName ChoosePictureName(const QString& name, bool pngFilter) {
   const QFileInfo info(name);
+  const QString suffix = info.suffix().toLower();
+  if (suffix == QStringLiteral("png") || suffix == QStringLiteral("bmp")) {
+    return {name, suffix == QStringLiteral("png")};
+  }
   const QString base = info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1);
-  return base + (png ? QStringLiteral(".png") : QStringLiteral(".bmp"));
+  return {base + (pngFilter ? QStringLiteral(".png") : QStringLiteral(".bmp")), pngFilter};
 }
 
 // Placed as the program's dialogs are: centred over the window it belongs
@@ -72,27 +83,43 @@ void RunPreview(TChartPreview& preview, const std::function<void(QDialog&)>& run
 
 // Draws Chart on the page with its pictures stretched as they are: a view
 // that renders its picture for the size on screen must not re-render (and
-// re-lay itself out) for the page in the middle of the drawing. The
-// pictures' rectangles are those of the screen again afterwards.
+// re-lay itself out) for the page in the middle of the drawing. A picture
+// whose tool renders one for the page gets it for this drawing only. The
+// pictures and their rectangles are those of the screen again afterwards.
 void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
   struct Kept {
     TChartImageTool* tool;
     std::function<void(TChartImageTool*)> onResize;
     TImageRect rect;
     QRect picture;
+    QImage screenBitmap;
+    bool swapped = false;
   };
   std::vector<Kept> kept;
+  kept.reserve(static_cast<std::size_t>(std::max(0, chart.ToolCount())));  // the handlers below hold on to elements
   for (int i = 0; i < chart.ToolCount(); ++i) {
-    if (auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i))) {
-      kept.push_back({tool, std::move(tool->OnResize), tool->ImageRect, tool->PictureRect});
-      tool->OnResize = nullptr;
-    }
+    auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i));
+    if (tool == nullptr) continue;
+    Kept& k = kept.emplace_back(Kept{tool, std::move(tool->OnResize), tool->ImageRect, tool->PictureRect, QImage()});
+    tool->OnResize = nullptr;
+    if (!tool->RenderForPage) continue;
+    // Told, before it draws, that its rectangles on the page differ from
+    // those on the screen.
+    tool->OnResize = [&k](TChartImageTool* t) {
+      QImage forPage = t->RenderForPage(*t);
+      if (forPage.isNull()) return;
+      QImage& bitmap = t->Picture.EditBitmap();
+      if (!k.swapped) k.screenBitmap = std::exchange(bitmap, std::move(forPage));
+      else bitmap = std::move(forPage);
+      k.swapped = true;
+    };
   }
   chart.Print(painter, page);
   for (Kept& k : kept) {
     k.tool->OnResize = std::move(k.onResize);
     k.tool->ImageRect = k.rect;
     k.tool->PictureRect = k.picture;
+    if (k.swapped) k.tool->Picture.EditBitmap() = std::move(k.screenBitmap);
   }
 }
 
@@ -128,11 +155,11 @@ void PreviewSaveClick(TChartPreview& preview) {
   int filterIndex = 1;
   const QString chosen = preview.AskSaveName(&preview, kPictureFilters, filterIndex);
   if (chosen.isEmpty()) return;
-  const bool png = filterIndex == 2;
-  const QString fileName = WithPictureExtension(chosen, png);
+  const PictureName picture = ChoosePictureName(chosen, filterIndex == 2);
   QString error;
-  if (!SavePagePicture(PreviewPageImage(preview), fileName, png, &error)) {
-    preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(fileName), error));
+  if (!SavePagePicture(PreviewPageImage(preview), picture.fileName, picture.png, &error)) {
+    preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2")
+                                      .arg(QDir::toNativeSeparators(picture.fileName), error));
   }
 }
 

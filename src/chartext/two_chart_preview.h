@@ -18,7 +18,8 @@ class TChartPreview;
 
 // Adds "Save" to the preview's button bar, after "Setup..." and "Print".
 void AddPreviewSaveButton(TChartPreview& preview);
-// The "Save" button: asks for the name, then writes the page.
+// The "Save" button: asks for the name, then writes the page, as PNG or BMP
+// by the extension typed (".png", ".bmp"), else by the file type chosen.
 void PreviewSaveClick(TChartPreview& preview);
 // The page as drawn on screen (the paper rectangle at its on-screen size).
 QImage PreviewPageImage(TChartPreview& preview);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -75,7 +76,7 @@ TEST_F(TwoCharts, TopChartFillsTheUpperBandAndBottomChartTheLowerOne) {
 
 TEST_F(TwoCharts, SaveWritesThePageAtItsOnScreenSizeAsBmpOrSixteenBitPng) {
   QSize paper;
-  chosenName = dir.filePath(QStringLiteral("page.bmp"));  // typed .bmp, PNG filter chosen
+  chosenName = dir.filePath(QStringLiteral("page"));  // typed without extension, PNG filter chosen
   chosenFilter = 2;
   Preview([&](TChartPreview& preview) {
     paper = preview.PaperRect().size();
@@ -97,6 +98,41 @@ TEST_F(TwoCharts, SaveWritesThePageAtItsOnScreenSizeAsBmpOrSixteenBitPng) {
   EXPECT_EQ(bmp.left(2), QByteArray("BM"));
   EXPECT_EQ(qFromLittleEndian<qint32>(bmp.constData() + 18), paper.width());
   EXPECT_TRUE(errors.isEmpty());
+}
+
+// A name typed with ".png" or ".bmp" keeps its name and is written in that
+// format whichever file type the dialog shows; other names take the file
+// type's extension in place of theirs.
+TEST_F(TwoCharts, SaveWritesTheFormatTheTypedNameAsksFor) {
+  const struct {
+    const char* typed;
+    int filter;
+    const char* written;
+    bool png;
+  } cases[] = {
+      {"pp_section.png", 1, "pp_section.png", true},
+      {"pp_section.bmp", 2, "pp_section.bmp", false},
+      {"UPPER.PNG", 1, "UPPER.PNG", true},
+      {"page.jpg", 1, "page.bmp", false},
+      {"page.v2", 2, "page.png", true},
+  };
+  Preview([&](TChartPreview& preview) {
+    for (const auto& c : cases) {
+      chosenName = dir.filePath(QString::fromLatin1(c.typed));
+      chosenFilter = c.filter;
+      PreviewSaveClick(preview);
+    }
+  });
+  EXPECT_TRUE(errors.isEmpty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QByteArray file = Read(dir.filePath(QString::fromLatin1(c.written)));
+    ASSERT_GT(file.size(), 8);
+    EXPECT_EQ(file.left(2) == QByteArray("BM"), !c.png);
+    EXPECT_EQ(file.left(8) == QByteArray("\x89PNG\r\n\x1a\n", 8), c.png);
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("pp_section.bmp.png"))));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
 TEST_F(TwoCharts, ALegendPlacedRightOfThePlotStaysThereOnThePage) {

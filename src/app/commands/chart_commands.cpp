@@ -25,6 +25,9 @@ namespace {
 // From is, so the curves stay above the cells they belong to.
 void AlignBottomAxes(TChart& from, TChart& to) {
   if (from.Zoomed()) {
+    // An axis set back to automatic (the axis menu's "Default") holds the
+    // range of its data only once the chart is laid out.
+    if (from.BottomAxis().Automatic) from.LayoutNow();
     to.FollowZoom(to.BottomAxis(), from.BottomAxis().Minimum, from.BottomAxis().Maximum);
   } else if (to.Zoomed()) {
     to.UndoZoom();
@@ -46,22 +49,26 @@ void KeepAligned(TChart& chart, TChart& other) {
   ChainEvent(chart.OnScroll, align);
 }
 
+// The logs' pictures show the part of their tracks the view shows, as large
+// as it is on screen: they are drawn again whenever the view's size or
+// range changes.
+void RedrawCarotage(TMainForm& form) {
+  auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly);
+  if (logs && !logs->Carotage.empty()) DrawCarotageOnViews(form);
+}
+
 void WireAxisMenus(TMainForm& form, TChart& chart, std::vector<TChart*> others) {
   TChartMenus::Attach(chart);
   chart.OnAxisSettingsChange = [&form, &chart, others = std::move(others)](QObject*) {
     form.setbotaxis(&chart);
     for (TChart* other : others) AlignBottomAxes(chart, *other);
+    // The views follow the new range without a zoom event of their own.
+    RedrawCarotage(form);
   };
 }
 
-// The logs' pictures show the part of their tracks the view shows, as large
-// as it is on screen: they are drawn again whenever the view's size or
-// range changes.
 void RedrawCarotageOnViewChange(TMainForm& form, TChart& chart, bool withResize) {
-  auto redraw = [&form](TChart*) {
-    auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly);
-    if (logs && !logs->Carotage.empty()) DrawCarotageOnViews(form);
-  };
+  auto redraw = [&form](TChart*) { RedrawCarotage(form); };
   if (withResize) ChainEvent(chart.OnResize, redraw);
   ChainEvent(chart.OnZoom, redraw);
   ChainEvent(chart.OnUndoZoom, redraw);
@@ -106,9 +113,14 @@ bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
       [&fileName, &problems](const std::atomic<bool>& stop) { return ReadCarotageList(fileName, problems, &stop); },
       form.CancelOfferMs);
   if (!read) return false;
+  // A list that brings no log leaves the logs shown as they are.
+  if (read->empty()) {
+    if (!logs.Carotage.empty()) problems << QStringLiteral("No log was loaded; the logs shown stay.");
+    if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
+    return false;
+  }
   logs.InstallCarotage(std::move(*read));
   if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
-  if (logs.Carotage.empty()) return false;
   DrawCarotageOnViews(form);
   return true;
 }

@@ -56,6 +56,18 @@ constexpr std::size_t kLinesBetweenStopChecks = 4096;
 
 bool WidthInBounds(double widthPercent) { return std::fabs(widthPercent) <= kMaxWidthPercent; }
 
+// Why FileName cannot be read, in words that follow its name; empty when
+// it can. A pipe or a device is refused before it is opened: opening a pipe
+// waits for a writer, and the read would never end.
+QString UnreadableReason(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.exists()) return QStringLiteral("does not exist.");
+  if (info.isDir()) return QStringLiteral("is a folder, not a file.");
+  if (!info.isFile()) return QStringLiteral("is not a plain file (a pipe or a device), so it cannot be read.");
+  if (!info.isReadable()) return QStringLiteral("cannot be read: no permission.");
+  return {};
+}
+
 QString ResolveLogPath(const QString& listFile, std::string_view line) {
   const QString path = Local8Bit(line).trimmed();
   if (path.isEmpty() || QFileInfo(path).isAbsolute()) return path;
@@ -67,8 +79,8 @@ QString ResolveLogPath(const QString& listFile, std::string_view line) {
 std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList& problems,
                                            const std::atomic<bool>* stop) {
   std::vector<carotagedata> logs;
-  if (!QFileInfo(fileName).isReadable()) {
-    problems << QStringLiteral("%1: the file cannot be read.").arg(QDir::toNativeSeparators(fileName));
+  if (const QString why = UnreadableReason(fileName); !why.isEmpty()) {
+    problems << QStringLiteral("%1: the file %2").arg(QDir::toNativeSeparators(fileName), why);
     return logs;
   }
   TextLines lines = ReadTextLines(fileName);
@@ -95,8 +107,9 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
                           .arg(kMaxWidthPercent);
       continue;
     }
-    if (!QFileInfo(log.Path).isFile()) {
-      problems << Where(fileName, first) + QStringLiteral("the log file %1 does not exist.").arg(QDir::toNativeSeparators(log.Path));
+    if (const QString why = UnreadableReason(log.Path); !why.isEmpty()) {
+      problems << Where(fileName, first) +
+                      QStringLiteral("the log file %1 %2").arg(QDir::toNativeSeparators(log.Path), why);
       continue;
     }
     if (ReadCarotageSamples(log, problems, stop)) logs.push_back(std::move(log));
@@ -107,7 +120,12 @@ std::vector<carotagedata> ReadCarotageList(const QString& fileName, QStringList&
 }
 
 bool ReadCarotageSamples(carotagedata& log, QStringList& problems, const std::atomic<bool>* stop) {
-  const TextLines lines = ReadTextLines(log.Path);
+  QString reason;
+  const TextLines lines = ReadTextLines(log.Path, reason);
+  if (lines.empty() && !reason.isEmpty()) {
+    problems << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(log.Path), reason);
+    return false;
+  }
   int color = -1;
   int pattern = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -1,6 +1,8 @@
 // The borehole logs drawn on the section.
 #include "app/overlays/carotage_logs.h"
 
+#include "app/overlays/carotage_stripe_tool.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -113,7 +115,7 @@ void CarotageLogs::CreateCarotageSeries() {
     if (log.Kind != 0) {
       series->Active = false;
       series->CalcVisiblePoints = false;
-      auto tool = std::make_unique<TChartImageTool>();
+      auto tool = std::make_unique<CarotageStripeTool>(log.Caption);
       tool->ReverseVertical = true;
       tool->Picture.SetTransparentColor(Qt::white);
       tool->Picture.SetTransparent(true);
@@ -260,13 +262,8 @@ QImage CarotageLogs::StripePicture(const carotagedata& log, int width, int heigh
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(0, 0, width - 1, height - 1);
-  QFont font(QStringLiteral("Small fonts"));
-  font.setPointSize(7);
-  painter.setFont(font);
-  const QRect text = painter.fontMetrics().boundingRect(log.Caption);
-  painter.fillRect(QRect(1, 1, text.width() + 2, text.height()), Qt::yellow);
-  painter.setPen(Qt::blue);
-  painter.drawText(QRect(1, 1, text.width() + 2, text.height()), Qt::AlignLeft | Qt::AlignVCenter, log.Caption);
+  // The caption is written by the log's picture tool, over the picture and
+  // past its right edge where the track is narrower than the caption.
   return image;
 }
 

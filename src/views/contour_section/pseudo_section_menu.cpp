@@ -158,7 +158,11 @@ void TPseudoSection2d::HitTestRegion(int X, int Y) {
   const int rTop = std::min(r.Top, r.Bottom), rBottom = std::max(r.Top, r.Bottom);
   const QRect c = ChartRect();
   const int cLeft = c.left(), cRight = c.right(), cTop = c.top(), cBottom = c.bottom();
-  if (rLeft < X && X <= rRight && rTop <= Y && Y <= rBottom) FMouseRegion = 0;
+  // Zoomed, the picture reaches past the plot under the axes and the title,
+  // where it is not drawn; only its part inside the plot is the picture.
+  const bool inPicture = rLeft < X && X <= rRight && rTop <= Y && Y <= rBottom;
+  const bool inPlot = cLeft <= X && X <= cRight && cTop <= Y && Y <= cBottom;
+  if (inPicture && inPlot) FMouseRegion = 0;
   else if (X < cLeft && cTop <= Y && Y <= cBottom) FMouseRegion = 1;
   else if (cLeft <= X && X <= cRight && Y < cTop) FMouseRegion = 3;
   else if (cLeft <= X && X <= cRight && Y > cBottom) FMouseRegion = 4;

@@ -65,6 +65,7 @@ TTModelSection2d::~TTModelSection2d() {
   // The tools' handlers point into this object; silence them before the
   // chart frees its tools and series.
   FModelImageTool->OnResize = nullptr;
+  FModelImageTool->RenderForPage = nullptr;
   FBackImageTool->OnResize = nullptr;
 }
 
@@ -84,6 +85,7 @@ void TTModelSection2d::SetUpImageTools() {
   FModelImageTool->ReverseVertical = true;
   FModelImageTool->ClipToPlot = true;
   FModelImageTool->OnResize = [this](TChartImageTool*) { ImageToolChanged(); };
+  FModelImageTool->RenderForPage = [this](const TChartImageTool&) { return PagePicture(); };
 }
 
 void TTModelSection2d::SetUpLook() {

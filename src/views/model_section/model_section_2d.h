@@ -71,6 +71,12 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // (a zoomed view shows only a part of a far larger picture); null
   // before the view was drawn.
   QImage WholeModelPicture(int MaxSide);
+  // The part of the model the plot shows, drawn at the size the picture
+  // tool's rectangle has in the drawing under way (a print-preview page, a
+  // printer), without the cursor cell's frame; null when there is nothing
+  // to draw or the page would need a bitmap of more than a few hundred
+  // megabytes (then the screen's picture is stretched).
+  QImage PagePicture();
 
   // ---- Pointer, status texts and keys
   void UpdateCursorShape();

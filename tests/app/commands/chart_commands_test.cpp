@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 #include "app/commands/carotage_command.h"
 #include "app/overlays/carotage_logs.h"
@@ -213,6 +216,56 @@ TEST_F(ChartCommandsTest, LogsTakeNoPartInTheSectionsAutomaticRanges) {
   Section().LayoutNow();
   EXPECT_EQ(Section().LeftAxis().Scale().IMaximum, deepest);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// The section zoomed to the profile's far end, where no well stands, when
+// the list is loaded: the stripe logs have nothing to show there. The data
+// chart's axis menu > Default brings the whole profile back, and every log
+// with it, stripes included.
+TEST_F(ChartCommandsTest, StripeLogsLoadedOutOfViewAppearAfterTheDataChartsAxisDefault) {
+  const QRect area = Section().ChartRect();
+  Section().ZoomRect(QRect(area.right() - area.width() / 10, area.top(), area.width() / 10 - 2, area.height() / 2));
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
+  Chart().ClickedAxis = &Chart().BottomAxis();
+  TChartMenus::Of(Chart())->AxisMenuAction(1);  // "Default"
+  EXPECT_EQ(Shown(Section()), Shown(Chart()));
+  Section().RenderImage(Section().size());
+  const QRect plot = Section().ChartRect();
+  int stripes = 0;
+  for (const carotagedata& log : CarotageOf(*window_).Carotage) {
+    if (log.Tool == nullptr) continue;
+    ++stripes;
+    SCOPED_TRACE(log.Caption.toStdString());
+    ASSERT_FALSE(log.Tool->Picture.Bitmap().isNull());
+    const QRect shown = log.Tool->WholeRect();
+    EXPECT_TRUE(plot.intersects(shown));
+    EXPECT_EQ(log.Tool->Picture.Bitmap().size(), shown.size());
+  }
+  EXPECT_EQ(stripes, 3);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A list none of whose logs can be read changes nothing on the section, and
+// the message says what is wrong with each file rather than that it is not
+// there.
+TEST_F(ChartCommandsTest, AListWhoseEveryLogFailsKeepsTheLogsShownAndSaysWhy) {
+  ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.txt")));
+  {
+    QFile list(dir_.filePath(QStringLiteral("bad.crt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("pipe.txt\nP\n800 3 0 3 1 255 0\nfolder.txt\nF\n1200 3 1 3 1 0 0\n");
+  }
+  EXPECT_FALSE(LoadAndDrawCarotage(*window_, dir_.filePath(QStringLiteral("bad.crt"))));
+  const CarotageLogs& logs = CarotageOf(*window_);
+  ASSERT_EQ(logs.Carotage.size(), 5u);
+  for (const carotagedata& log : logs.Carotage) EXPECT_EQ(log.Series->ParentChart(), &Section());
+  ASSERT_EQ(messages_.size(), 1);
+  const QString& message = messages_[0];
+  EXPECT_TRUE(message.contains(QStringLiteral("pipe.txt"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("folder"))) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("does not exist"))) << message.toStdString();
 }
 
 }  // namespace

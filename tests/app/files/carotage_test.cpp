@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 #include "app/files/carotage_file.h"
 #include "app/overlays/carotage_logs.h"
@@ -97,6 +100,42 @@ TEST_F(CarotageFiles, EveryDamagedInputIsReportedWithItsLineAndOnlyThatLogIsLeft
   problems.clear();
   EXPECT_TRUE(ReadCarotageList(dir.filePath(QStringLiteral("none.crt")), problems).empty());
   EXPECT_EQ(problems.size(), 1);
+}
+
+// A log or list file that is there but cannot be read is reported for what
+// it is, not as missing; a pipe is never opened (the read would wait for a
+// writer for ever).
+TEST_F(CarotageFiles, AFileThatCannotBeReadIsReportedForWhatItIs) {
+  Write(QStringLiteral("good.txt"), "0 1\n10 2\n");
+  Write(QStringLiteral("locked.txt"), "0 1\n10 2\n");
+  QFile::setPermissions(dir.filePath(QStringLiteral("locked.txt")), QFileDevice::WriteOwner);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing.txt", "does not exist"},
+      {"folder.txt", "is a folder"},
+      {"pipe.txt", "pipe"},
+      {"locked.txt", "no permission"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool readable = QFileInfo(dir.filePath(QString::fromLatin1(c.name))).isReadable();
+    if (QByteArrayView(c.name) == "locked.txt" && readable) continue;  // root reads every file
+    problems.clear();
+    const auto logs = Read(QByteArray("good.txt\nG\n100 5 0 0 1 0 0\n") + c.name + "\nX\n500 5 0 0 1 0 0\n");
+    EXPECT_EQ(logs.size(), 1u);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("logs.crt, line 4"))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(QString::fromLatin1(c.reason))) << problems[0].toStdString();
+
+    problems.clear();
+    EXPECT_TRUE(ReadCarotageList(dir.filePath(QString::fromLatin1(c.name)), problems).empty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QString::fromLatin1(c.reason))) << problems[0].toStdString();
+  }
 }
 
 TEST_F(CarotageFiles, LinesWithFewerThanTwoNumbersAreSkipped) {
@@ -191,6 +230,29 @@ TEST_F(CarotageOnSection, StripePicturesFillTheTrackInTheModelsOwnColours) {
   EXPECT_EQ(picture.pixel(picture.width() / 2, h / 4), colour(section.ValueToColor(10)));
   EXPECT_EQ(picture.pixel(picture.width() / 2, 3 * h / 4), colour(section.ValueToColor(100)));
   EXPECT_EQ(picture.pixel(0, h / 2), qRgb(0, 0, 0));  // the frame
+}
+
+// A stripe log's caption is written whole over its track, as a curve's
+// mark is, however narrow the track.
+TEST_F(CarotageOnSection, AStripeCaptionIsNotCutToTheTrack) {
+  Write(QStringLiteral("lith.txt"), "0 1 255 0\n100 1 255 0\n");
+  Write(QStringLiteral("logs.crt"), "lith.txt\nBH-4 lithology, long caption\n500 1 2 3 1 0 0\n");
+  ASSERT_TRUE(logs.LoadCarotageFile(dir.filePath(QStringLiteral("logs.crt"))).isEmpty());
+  logs.DrawCarotage(section, 0, 1000);
+  const QImage shown = section.RenderImage(section.size()).convertToFormat(QImage::Format_RGB32);
+  const QRect track = logs.Carotage[0].Tool->PictureRect;
+  ASSERT_FALSE(track.isEmpty());
+  QRect caption;
+  for (int y = track.top(); y < track.top() + 20; ++y) {
+    for (int x = track.left(); x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == qRgb(255, 255, 0)) caption |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(caption.isEmpty());
+  QFont font(QStringLiteral("Small fonts"));
+  font.setPointSize(7);
+  EXPECT_GE(caption.width(), QFontMetrics(font).horizontalAdvance(logs.Carotage[0].Caption));
+  EXPECT_GT(caption.right(), track.right() + 20);
 }
 
 TEST_F(CarotageOnSection, APictureCoversOnlyWhatTheViewShows) {

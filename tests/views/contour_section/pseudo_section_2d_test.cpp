@@ -459,6 +459,38 @@ TEST_F(ContourView, DoubleClickOpensTheMenuOnlyOutsideThePicture) {
   }
 }
 
+// Zoomed, the picture reaches far past the plot, under the axes and the
+// title; only the part of it inside the plot belongs to the picture, so the
+// margins still open the menu.
+TEST_F(ContourView, WhileZoomedTheMarginsStillOpenTheMenu) {
+  InstallDemoGrid(view);
+  view.BottomAxis().SetMinMax(800.0, 1200.0);
+  view.LeftAxis().SetMinMax(20.0, 150.0);
+  view.Redraw();
+  Render();
+  const QRect plot = view.ChartRect();
+  ASSERT_TRUE(view.FImageTool->WholeRect().contains(plot.adjusted(-10, -10, 10, 10)));
+
+  view.ChartMouseMove(plot.center().x(), plot.center().y());
+  EXPECT_EQ(view.FMouseRegion, 0);
+  struct Case {
+    const char* where;
+    QPoint at;
+    int region;
+  } const cases[] = {
+      {"left of the axis", {plot.left() - 5, plot.center().y()}, 1},
+      {"on the title", {plot.center().x(), plot.top() - 4}, 3},
+      {"below the axis", {plot.center().x(), plot.bottom() + 8}, 4},
+  };
+  for (const Case& c : cases) {
+    view.ChartMouseMove(c.at.x(), c.at.y());
+    EXPECT_EQ(static_cast<int>(view.FMouseRegion), c.region) << c.where;
+    view.ChartDblClick();
+    EXPECT_TRUE(view.FPopupMenu->isVisible()) << c.where;
+    view.FPopupMenu->hide();
+  }
+}
+
 TEST_F(ContourView, MouseMoveGivesTheAxisValuesUnderThePointerAsCursorText) {
   InstallDemoGrid(view, 5, 4);
   Render();

@@ -11,13 +11,18 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "engine/text/number_text.h"
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
+#include "views/framed_chart.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/controls/color_button.h"
 #include "views/rendering/section_color.h"
+#include "chart/chart_preview.h"
+#include "chartext/two_chart_preview.h"
 
 namespace halvex::test {
 namespace {
@@ -142,6 +147,55 @@ TEST_F(SectionMenuTest, PrintPreviewShowsTheSectionThroughTheModalRunner) {
   section.ModalRunner = [&](QDialog&) { ++shown; };
   Click(section.FViewMenu, 5);
   EXPECT_EQ(shown, 1);
+}
+
+// Runs in a line of Colour in the pixels of Line (a row or a column).
+int RunsOf(const std::vector<QRgb>& line, QRgb colour) {
+  int runs = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) runs += line[i] == colour && (i == 0 || line[i - 1] != colour);
+  return runs;
+}
+
+// The section's own preview draws the page with the mesh of the model, every
+// line of it whole: a picture made for the screen and shrunk onto the page
+// would lose most of its one-pixel lines. The saved page is the page shown.
+TEST(SectionPreviewPage, EveryMeshLineIsDrawnWhole) {
+  TTModelSection2d section;
+  section.resize(1300, 420);
+  arofdoubleM x;
+  for (int i = 0; i <= 30; ++i) x.push_back(100.0 * i);
+  section.InitModel(x, Nodes({0, 50, 100, 150, 200, 250, 300}), 2.0, arofcomplexM{});
+  section.SetScale(1, 0.0, 100.0, 0.0);
+  RenderSection(section);
+  const QRgb cell = SectionQColor(section.ValueToColor(2.0)).rgb();
+  const QRgb grid = SectionQColor(section.FGridColor).rgb();
+  QImage page;
+  section.ModalRunner = [&page](QDialog& dialog) { page = PreviewPageImage(dynamic_cast<TChartPreview&>(dialog)); };
+  section.FViewMenu->actions().at(5)->trigger();
+  ASSERT_FALSE(page.isNull());
+  page = page.convertToFormat(QImage::Format_RGB32);
+  KeepPicture(page, QStringLiteral("section_preview_page.png"));
+
+  // The model on the page: the row and the column that cross most cells.
+  int bestRow = -1, bestColumn = -1, rowCells = 0, columnCells = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < page.width(); ++x) n += page.pixel(x, y) == cell;
+    if (n > rowCells) std::tie(rowCells, bestRow) = std::make_pair(n, y);
+  }
+  for (int x = 0; x < page.width(); ++x) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y) n += page.pixel(x, y) == cell;
+    if (n > columnCells) std::tie(columnCells, bestColumn) = std::make_pair(n, x);
+  }
+  ASSERT_GE(bestRow, 0);
+  ASSERT_GE(bestColumn, 0);
+  std::vector<QRgb> row, column;
+  for (int x = 0; x < page.width(); ++x) row.push_back(page.pixel(x, bestRow));
+  for (int y = 0; y < page.height(); ++y) column.push_back(page.pixel(bestColumn, y));
+  // Between the 30 columns and the 6 layers, and around them.
+  EXPECT_GE(RunsOf(row, grid), 29);
+  EXPECT_GE(RunsOf(column, grid), 5);
 }
 
 TEST_F(SectionMenuTest, ModelMenuPicksToolsWithTicksAndClearsOnlyTheModel) {

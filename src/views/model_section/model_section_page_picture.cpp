@@ -1,0 +1,41 @@
+// The model drawn for a page: the mesh lines of a bitmap made for the
+// screen and shrunk onto a smaller page (or stretched onto a printer's)
+// break up or blur, so a page gets a picture of its own size.
+
+#include <cstdint>
+
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+
+namespace {
+
+// About 256 MB of 32-bit pixels: an A0 poster at 300 dpi still fits.
+constexpr std::int64_t kMaxPagePixels = std::int64_t{64} * 1024 * 1024;
+
+}  // namespace
+
+QImage TTModelSection2d::PagePicture() {
+  const QRect part = FModelImageTool->PictureRect;
+  if (part.isEmpty() || FLayers.empty() || FColHigh <= 0 || FRowHigh <= 0) return QImage();
+  if (std::int64_t{part.width()} * part.height() > kMaxPagePixels) return QImage();
+  QImage picture(part.size(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  if (FSmoothRendering) {
+    // Pixels of the whole picture on the page, of which this is the part
+    // the plot shows.
+    const TPointSeries* series = FModelImageSeries;
+    const QPoint whole = FModelImageTool->WholeRect().topLeft();
+    const SmoothPixelMapping map{
+        [series, whole](double x) { return static_cast<double>(series->CalcXPos(x) - whole.x()); },
+        [series, whole](double z) { return static_cast<double>(series->CalcYPos(z) - whole.y()); },
+        FModelImageTool->PicturePart().topLeft()};
+    SmoothRenderer renderer;
+    renderer.Render(*this, map, picture);
+    return picture;
+  }
+  ModelBitmapPainter(*this, PixelMapping(), picture, FHatchBitmap).DrawAllCells();
+  return picture;
+}
+
+}  // namespace halvex
