@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include "app/example_window.h"
 #include "app/commands/carotage_command.h"
 #include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
@@ -32,11 +33,7 @@ namespace {
 class ChartCommandsTest : public ::testing::Test {
  protected:
   ChartCommandsTest() {
-    TMainForm::Environment environment;
-    environment.settings = SettingsLocation::InFolder(dir_.path());
-    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
-    environment.registerFileType = false;
-    window_ = CreateMainForm(environment);
+    window_ = test::CreateExampleWindow(dir_.path());
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

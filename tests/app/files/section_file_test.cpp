@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "app/example_window.h"
 #include "app/window/data_chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
@@ -130,11 +131,7 @@ TEST(PictureSettingsTest, ZeroOrHugeScalesAndResolutionsAreRefused) {
 class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMainForm::Environment environment;
-    environment.settings = SettingsLocation::InFolder(dir_.path());
-    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
-    environment.registerFileType = false;
-    window_ = CreateMainForm(environment);
+    window_ = test::CreateExampleWindow(dir_.path());
     window_->setErrorSink([this](const QString& text) { messages_ << text; });
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "app/example_window.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -21,11 +22,7 @@ namespace {
 class ContourViewWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMainForm::Environment environment;
-    environment.settings = SettingsLocation::InFolder(dir_.path());
-    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
-    environment.registerFileType = false;
-    window_ = CreateMainForm(environment);
+    window_ = test::CreateExampleWindow(dir_.path());
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([](const QString&) {});
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

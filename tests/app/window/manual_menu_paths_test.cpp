@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 
+#include "app/example_window.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chart/series/custom_series.h"
@@ -166,11 +167,7 @@ QStringList Quoted(const QString& text) {
 class ManualClicksAndKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMainForm::Environment environment;
-    environment.settings = SettingsLocation::InFolder(dir_.path());
-    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
-    environment.registerFileType = false;
-    window_ = CreateMainForm(environment);
+    window_ = test::CreateExampleWindow(dir_.path());
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([](const QString&) {});
     window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });

@@ -21,6 +21,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/example_window.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
@@ -46,11 +47,7 @@ constexpr char kShortProfile[] =
 class ViewsAgreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TMainForm::Environment environment;
-    environment.settings = SettingsLocation::InFolder(dir_.path());
-    environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
-    environment.registerFileType = false;
-    window_ = CreateMainForm(environment);
+    window_ = test::CreateExampleWindow(dir_.path());
     window_->setErrorSink([this](const QString& text) { errors_ << text; });
     window_->setMessageSink([](const QString&) {});
     window_->setModalRunner([this](QDialog& dialog) {
