@@ -254,6 +254,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void FitDepthLabelMargin();
   // How distances and depths reach the model bitmap.
   SectionPixelMapping PixelMapping() const;
+  // How distances and depths reach the smooth picture: pixels of the whole
+  // picture, of which the bitmap or page holds the part in view.
+  SmoothPixelMapping SmoothMapping() const;
   ModelBitmapPainter BitmapPainter();
   // The bitmap sized to the picture's part in view; true when it changed.
   bool SizeBitmapToPicture();

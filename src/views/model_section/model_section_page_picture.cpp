@@ -22,16 +22,8 @@ QImage TTModelSection2d::PagePicture() {
   QImage picture(part.size(), QImage::Format_RGB32);
   picture.fill(Qt::white);
   if (FSmoothRendering) {
-    // Pixels of the whole picture on the page, of which this is the part
-    // the plot shows.
-    const TPointSeries* series = FModelImageSeries;
-    const QPoint whole = FModelImageTool->WholeRect().topLeft();
-    const SmoothPixelMapping map{
-        [series, whole](double x) { return static_cast<double>(series->CalcXPos(x) - whole.x()); },
-        [series, whole](double z) { return static_cast<double>(series->CalcYPos(z) - whole.y()); },
-        FModelImageTool->PicturePart().topLeft()};
     SmoothRenderer renderer;
-    renderer.Render(*this, map, picture);
+    renderer.Render(*this, SmoothMapping(), picture);
     return picture;
   }
   ModelBitmapPainter(*this, PixelMapping(), picture, FHatchBitmap).DrawAllCells();

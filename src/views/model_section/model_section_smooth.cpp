@@ -14,17 +14,18 @@ void TTModelSection2d::EnableSmoothRendering() {
 
 void TTModelSection2d::BuildPaletteTexture() { FSmoothRenderer.BuildPaletteTexture(FPalette); }
 
-void TTModelSection2d::RenderSmooth() {
-  if (!FSmoothRenderer.HasTexels()) BuildPaletteTexture();
-  // Pixels of the whole picture, of which the bitmap holds the part in
-  // view.
+SmoothPixelMapping TTModelSection2d::SmoothMapping() const {
   const TPointSeries* series = FModelImageSeries;
   const QPoint whole = FModelImageTool->WholeRect().topLeft();
-  const SmoothPixelMapping map{
+  return SmoothPixelMapping{
       [series, whole](double x) { return static_cast<double>(series->CalcXPos(x) - whole.x()); },
       [series, whole](double z) { return static_cast<double>(series->CalcYPos(z) - whole.y()); },
       FModelImageTool->PicturePart().topLeft()};
-  FSmoothRenderer.Render(*this, map, FModelImageTool->Picture.EditBitmap());
+}
+
+void TTModelSection2d::RenderSmooth() {
+  if (!FSmoothRenderer.HasTexels()) BuildPaletteTexture();
+  FSmoothRenderer.Render(*this, SmoothMapping(), FModelImageTool->Picture.EditBitmap());
   FModelImageTool->Picture.Changed();
 }
 
