@@ -303,6 +303,8 @@ class MeshInversion : public Forward {
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
                     ararofdoubleM& steps);
+  // A zero step for each sample that no solve tried or solved.
+  void KeepUntriedSamplesStill(const std::vector<CGSummary>& solves, ararofdoubleM& steps) const;
 
   // Whether NormalRows hold the normal matrix of the scaled Jacobian.
   bool normalMatrixCurrent_ = false;
