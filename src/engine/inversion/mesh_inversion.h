@@ -211,6 +211,8 @@ class MeshInversion : public Forward {
   // Whether station j counts in the misfit and the fit: it has an observed
   // value and is not left out.
   bool Fitted(int j) const;
+  // Whether any station counts in the misfit.
+  bool AnyStationFitted() const;
   // Raises InversionStopped, naming the cause, when a misfit is not a
   // number: a run never ends as if it had finished with a misfit of "*".
   void StopIfNotANumber(double misfit) const;
