@@ -17,6 +17,11 @@
 //   "ratio", and "longest_gap_ms", the longest wait between two turns of
 //   the message pump (how long a stop press waits). The longest wait of
 //   each phase goes to the standard error.
+// - BM_MemoryAfterRepeatedRuns/COLUMNS/ROWS/STATIONS/STYLE: one engine, as
+//   a window keeps it, and three runs of the same project; counters
+//   "before_MB", "after_first_MB" and "after_last_MB" (resident before the
+//   first run and after the first and the last, above the resident size
+//   before the engine was made) and "runs_s" (the time of the three runs).
 //
 // The projects are the harder kind: a block buried in the middle of the
 // section under an inclined field, rows thickening with depth, stations
@@ -215,6 +220,49 @@ BENCHMARK(BM_InversionMemory)
     ->Args({150, 40, 6000, 4, 0})
     ->Args({150, 40, 600, 0, 1})
     ->Args({200, 30, 3000, 4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A window keeps its engine from run to run: the resident size before the
+// first run (the kernel of the start model built) and after each of
+// several runs of the same project, all above the resident size before the
+// engine was made. What a run needed must go back to the system when it
+// ends, so "after_last_MB" stays near "before_MB" however many runs came
+// before; "runs_s" is the time of the runs, the cost of giving it back
+// included.
+void BM_MemoryAfterRepeatedRuns(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  const int stations = static_cast<int>(state.range(2));
+  const int style = static_cast<int>(state.range(3));
+  constexpr int kRuns = 3;
+  double before = 0.0, afterFirst = 0.0, afterLast = 0.0, seconds = 0.0;
+  PumpHost host;
+  for (auto _ : state) {
+    halvex::ReturnFreedMemory();
+    const double start = halvex::ResidentMemoryMB();
+    MeshInversion engine(host);
+    SetUpProject(engine, columns, rows, stations, halvex::kMagneticMode);
+    SetUpRun(engine, style);
+    before = halvex::ResidentMemoryMB() - start;
+    const Clock::time_point begun = Clock::now();
+    for (int run = 0; run < kRuns; ++run) {
+      SetUpRun(engine, style);
+      engine.RunMeshInversion();
+      const double after = halvex::ResidentMemoryMB() - start;
+      if (run == 0) afterFirst = after;
+      afterLast = after;
+    }
+    seconds = Seconds(begun);
+  }
+  state.counters["before_MB"] = before;
+  state.counters["after_first_MB"] = afterFirst;
+  state.counters["after_last_MB"] = afterLast;
+  state.counters["runs_s"] = seconds;
+}
+BENCHMARK(BM_MemoryAfterRepeatedRuns)
+    ->Args({400, 60, 400, 0})
+    ->Args({400, 60, 400, 4})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,6 +1,7 @@
 #include "app/runs/forward_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -96,6 +97,31 @@ void FillForwardInputs(const Project& project, const ModelSectionData& section, 
   engine.ReliefShift = section.FReliefShift;
   engine.InversionStyle = project.InversionStyle;
   RequireMatchingMesh(engine);
+}
+
+namespace {
+
+bool HasTwoStationPositions(const Project& project) {
+  const tstation* first = nullptr;
+  for (const tdata* set : {&project.MagData, &project.GravData}) {
+    for (const tstation& s : *set) {
+      if (!std::isfinite(s.X)) continue;
+      if (first == nullptr) {
+        first = &s;
+      } else if (s.X != first->X) {
+        return true;
+      }
+    }
+  }
+  return first == nullptr;  // no stations: the command itself does nothing
+}
+
+}  // namespace
+
+QString ForwardRefusal(const Project& project) {
+  if (project.FileHasModel || HasTwoStationPositions(project)) return {};
+  return QStringLiteral("The profile has a single station position: a profile needs at "
+                        "least two station positions for a forward problem.");
 }
 
 bool RunForwardCommand(Project& project, const ModelSectionData& section, const TMapSeries* objects,

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QString>
+
 #include "app/project/project.h"
 #include "chart/series/map_series.h"
 #include "engine/forward/forward.h"
@@ -38,6 +40,13 @@ void RequireInversionWithinBound(const Project& project, const ModelSectionData&
 // without a model, or whose relief or cells do not fit its mesh, raises
 // IndexError.
 void FillForwardInputs(const Project& project, const ModelSectionData& section, Forward& engine);
+
+// Why the forward command has nothing to compute; empty when it can
+// compute. Stations that all share one position span no profile, and the
+// mesh the program makes for them is only a stand-in of one cell: that is
+// said instead of computed. A mesh and a model the file brought are
+// computed wherever the stations stand, as the inversion computes them.
+QString ForwardRefusal(const Project& project);
 
 // The whole command. Objects are the drawn quadrilaterals of the "Objects"
 // style (read only in that style; may be null otherwise). RefreshDataChart

@@ -45,22 +45,6 @@ QStringList ChooseFilesToOpen(QWidget* parent, const QString& caption, const QSt
   return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
-// A profile spans cells only between two different station positions.
-bool HasTwoStationPositions(const Project& project) {
-  const tstation* first = nullptr;
-  for (const tdata* set : {&project.MagData, &project.GravData}) {
-    for (const tstation& s : *set) {
-      if (!std::isfinite(s.X)) continue;
-      if (first == nullptr) {
-        first = &s;
-      } else if (s.X != first->X) {
-        return true;
-      }
-    }
-  }
-  return first == nullptr;  // no stations: the forward command says nothing itself
-}
-
 QMessageBox::StandardButton AskWithBox(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, QStringLiteral("Halvex2D"), text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -268,11 +252,9 @@ void TMainForm::SpeedButton6Click() {
   // Opening a project installs its model; before that there is nothing to
   // compute.
   if (TModelSection2d1->FXNodes.size() < 2) return;
-  if (!HasTwoStationPositions(project)) {
-    if (messageSink_) {
-      messageSink_(QStringLiteral("The profile has a single station position: a profile needs at "
-                                  "least two station positions for a forward problem."));
-    }
+  const QString refusal = ForwardRefusal(project);
+  if (!refusal.isEmpty()) {
+    if (messageSink_) messageSink_(refusal);
     return;
   }
   RunForwardCommand(project, *TModelSection2d1, ObjectsSeries, ForwardEngine, [this] { RefreshDataChart(); });

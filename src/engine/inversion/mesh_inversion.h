@@ -211,6 +211,8 @@ class MeshInversion : public Forward {
   // Whether station j counts in the misfit and the fit: it has an observed
   // value and is not left out.
   bool Fitted(int j) const;
+  // Whether any station counts in the misfit.
+  bool AnyStationFitted() const;
   // Raises InversionStopped, naming the cause, when a misfit is not a
   // number: a run never ends as if it had finished with a misfit of "*".
   void StopIfNotANumber(double misfit) const;
@@ -303,6 +305,8 @@ class MeshInversion : public Forward {
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
                     ararofdoubleM& steps);
+  // A zero step for each sample that no solve tried or solved.
+  void KeepUntriedSamplesStill(const std::vector<CGSummary>& solves, ararofdoubleM& steps) const;
 
   // Whether NormalRows hold the normal matrix of the scaled Jacobian.
   bool normalMatrixCurrent_ = false;

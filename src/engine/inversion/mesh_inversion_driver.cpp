@@ -356,6 +356,7 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
     }
     MendUnsolved(restLambdas, S, restSolves, restSteps);
+    KeepUntriedSamplesStill(restSolves, restSteps);
     for (std::size_t i = 0; i < count; ++i) {
       solves[static_cast<std::size_t>(rest[i])] = restSolves[i];
       steps[rest[i]] = std::move(restSteps[static_cast<std::ptrdiff_t>(i)]);
@@ -363,6 +364,20 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   }
   for (int k = 0; k < K; ++k) SearchSamples.push_back(SearchSample{lambdas[k], solves[static_cast<std::size_t>(k)]});
   return solves;
+}
+
+// Near an exact fit the regularisation search reaches lambdas so small that
+// the direct solve's matrix is no longer positive definite in double
+// precision. A sample that the conjugate gradients did not try (they gave
+// up earlier in the run) and the direct solve could not solve has no step
+// at all: it stays where it is, so its trial scores the model the run has
+// reached instead of reading a step that was never computed.
+void MeshInversion::KeepUntriedSamplesStill(const std::vector<CGSummary>& solves, ararofdoubleM& steps) const {
+  const auto P = static_cast<std::size_t>(ParamCount());
+  for (std::size_t k = 0; k < solves.size(); ++k) {
+    if (solves[k].End != CGEnd::Skipped || solves[k].SolvedDirectly) continue;
+    steps[static_cast<std::ptrdiff_t>(k)] = arofdoubleM(P, 0.0);
+  }
 }
 
 void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs,

@@ -18,12 +18,16 @@ bool MeshInversion::Fitted(int j) const {
   return LeftOutStations.empty() || !std::binary_search(LeftOutStations.begin(), LeftOutStations.end(), j);
 }
 
+bool MeshInversion::AnyStationFitted() const {
+  for (int j = 0; j < ObsData.Length(); ++j) {
+    if (Fitted(j)) return true;
+  }
+  return false;
+}
+
 void MeshInversion::LeaveOutStationsWithoutField() {
   LeftOutStations = StationsWithoutField();
-  for (int j = 0; j < ObsData.Length(); ++j) {
-    if (Fitted(j)) return;
-  }
-  throw InversionStopped(kNothingLeftToFit);
+  if (!AnyStationFitted()) throw InversionStopped(kNothingLeftToFit);
 }
 
 void MeshInversion::ZeroLeftOutSensitivities() {
@@ -59,7 +63,10 @@ std::string MeshInversion::NotANumberCause() const {
            Metres(StationDepth[first]) + " m), which a station on a corner of a magnetised body gives. "
            "A height above the ground (the sensor's height) makes such a station usable. The inversion stops.";
   }
-  if (ParamCount() == 0 && UseModelTerm) {
+  if (!AnyStationFitted()) return misfit + ": no station has an observed value to fit. The inversion stops.";
+  // The parameter count and the model term are those of the last mesh run:
+  // they say nothing of a run of the "Objects" style.
+  if (!FitsObjects(InversionStyle) && ParamCount() == 0 && UseModelTerm) {
     return misfit + ": no cell is free to change (every cell is fixed), so the model term has no value. "
            "The inversion stops.";
   }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/iteration_loop.h"
 #include "engine/base/checked_int.h"
 #include "engine/base/errors.h"
@@ -15,6 +16,7 @@
 #include "engine/base/no_value.h"
 #include "engine/inversion/objects_inversion.h"
 #include "engine/inversion/objects_jacobian.h"
+#include "engine/inversion/station_notes.h"
 #include "engine/numerics/svd.h"
 
 namespace halvex {
@@ -90,6 +92,9 @@ void ObjectsInversion::RunObjectsInversion() {
   const std::string refusal = ObjectsRunRefusal(engine_.StationX, engine_.ObjectsSection, engine_.LowerBound[mode],
                                                 engine_.UpperBound[mode]);
   if (!refusal.empty()) throw std::invalid_argument(refusal);
+  // Its misfit would be 0 / 0 after a whole iteration; said before the run
+  // instead, as the mesh styles say it.
+  if (!engine_.AnyStationFitted()) throw InversionStopped(kNothingLeftToFit);
   engine_.StopRequested = false;
   const int iterationLimit = engine_.MaxIterations;
   Parameters = ObjectsParameters(

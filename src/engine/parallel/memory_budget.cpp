@@ -216,6 +216,23 @@ void ReturnFreedMemory() {
 #endif
 }
 
+void KeepAllocationsInOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+namespace {
+
+// Before main, so that no thread a library starts (the window system's, for
+// one) has a heap of its own either.
+const bool kOneHeapFromTheStart = [] {
+  KeepAllocationsInOneHeap();
+  return true;
+}();
+
+}  // namespace
+
 long long MaxStationsFor(std::uint64_t physical) {
   return static_cast<long long>(std::sqrt(static_cast<double>(MemoryBudgetBytes(physical)) / DataSpaceBytes(1.0)));
 }

@@ -74,6 +74,15 @@ long long MaxStationsFor(std::uint64_t physical);
 // would stay resident).
 void ReturnFreedMemory();
 
+// Keeps every thread's allocations in the one heap that ReturnFreedMemory
+// can give back whole. The C library otherwise gives each thread that
+// allocates a heap of its own, in blocks of 64 MB, and never returns the
+// free end of such a block: after a few runs each worker thread kept a
+// block resident, hundreds of MB in all. Takes effect for threads that have
+// not allocated yet; called once as the program loads and again before the
+// worker threads start.
+void KeepAllocationsInOneHeap();
+
 // Bytes as whole megabytes, e.g. "2304 MB".
 std::string MegabytesText(double bytes);
 

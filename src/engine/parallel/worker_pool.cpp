@@ -1,5 +1,7 @@
 #include "engine/parallel/worker_pool.h"
 
+#include "engine/parallel/memory_budget.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -72,6 +74,7 @@ void WorkerPool::Dispatch(int parts, const std::function<void(int)>& job) {
 
 void WorkerPool::StartHelpers() {
   if (!helpers_.empty()) return;
+  KeepAllocationsInOneHeap();
   helpers_.reserve(static_cast<std::size_t>(threadCount_ - 1));
   for (int index = 1; index < threadCount_; ++index) helpers_.emplace_back(&WorkerPool::HelperLoop, this, index);
 }

@@ -456,6 +456,22 @@ TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
   EXPECT_TRUE(project().ProjectReady);
 }
 
+// Stations without one observed value leave the objects nothing to fit:
+// the press says so before any iteration, in the words a mesh run uses.
+TEST_F(InversionCommandTest, ObjectsStyleWithNoObservedValueIsRefusedBeforeTheRun) {
+  project().InversionStyle = TInversionStyle::Objects;
+  for (tstation& station : project().MagData) station.Observed = NoValue;
+  TMapSeries& objects = *form_->ObjectsSeries;
+  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  Press();
+  ASSERT_EQ(errors_.size(), 1);
+  EXPECT_EQ(errors_[0], QString::fromLatin1(kNothingLeftToFit));
+  EXPECT_FALSE(Saw("Iteration"));
+  EXPECT_EQ(bodiesShown_, 0);
+  EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
+  EXPECT_FALSE(command_->InversionRunning());
+}
+
 TEST_F(InversionCommandTest, SecondPressStopsAnObjectsRun) {
   project().InversionStyle = TInversionStyle::Objects;
   project().IterNumb = 5;

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "app/window/data_chart.h"
 #include "chart/chart.h"
 #include "app/start/main_form_factory.h"
@@ -17,6 +19,7 @@
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
 #include "chartext/series_settings_text.h"
+#include "engine/base/no_value.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -135,6 +138,29 @@ TEST_F(MainFormRobustTest, ASingleStationIsExplainedAtOpeningAndAtTheForwardProb
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("at least two station positions")));
   EXPECT_TRUE(errors_.isEmpty());
+}
+
+// Stations that share one position still have a field wherever the file
+// brings a mesh and a model: opening computes it and the button computes it
+// again, with no word about a single position.
+TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedWhenTheFileHasAModel) {
+  const std::unique_ptr<TMainForm> window = Window();
+  Open(*window, Write("one place.igm", "start_d_grav\n5 1 -0.5 1\n5 1.2 -0.5 1\nend_d_grav\n"
+                                       "mdl_descr\n0 10\n0 5\n-3 4\n0.5\n0 0\n"));
+  ASSERT_TRUE(window->project.FileHasModel);
+  for (const QString& message : messages_) {
+    EXPECT_FALSE(message.contains(QStringLiteral("single station position"))) << message.toStdString();
+  }
+  for (tstation& station : window->project.GravData) station.Calculated = NoValue;
+  messages_.clear();
+  window->SpeedButton6->trigger();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  ASSERT_EQ(window->project.GravData.Length(), 2);
+  for (const tstation& station : window->project.GravData) {
+    EXPECT_TRUE(std::isfinite(station.Calculated) && !IsNoValue(station.Calculated));
+    EXPECT_GT(station.Calculated, 0.0);  // the cell's density is positive, below the stations
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 }  // namespace

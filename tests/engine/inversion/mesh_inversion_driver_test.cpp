@@ -221,6 +221,36 @@ TEST(MeshInversionRun, EveryCellFixedStopsOnTheNotANumberMisfitNamingTheCause) {
   EXPECT_EQ(engine.Model, testing::Cells(0.0));
 }
 
+// Fitted down to rounding, the searches reach lambdas at which the direct
+// solve no longer factors; an exact fit from the start has a zero
+// gradient. Either way the run ends as done after its last iteration, with
+// the model it reached, never with an error.
+TEST(MeshInversionRun, AnExactFitEndsAsDoneWithTheModelReached) {
+  struct Case {
+    TInversionStyle style;
+    bool startAtTheAnswer;
+    int iterations;
+  };
+  for (const Case& c : {Case{TInversionStyle::Smoothness, false, 30}, Case{TInversionStyle::Marquardt, false, 30},
+                        Case{TInversionStyle::Smoothness, true, 3}, Case{TInversionStyle::Marquardt, true, 3}}) {
+    RecordingHost host;
+    MeshInversion engine(host);
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, c.style});
+    if (c.startAtTheAnswer) testing::BlockAnomaly(engine);
+    const ararofdoubleM start = engine.Model;
+    engine.MaxIterations = c.iterations;
+    const std::string what = std::string(kStyleNames[StyleNumber(c.style)]) + (c.startAtTheAnswer ? ", exact start" : "");
+    ASSERT_NO_THROW(engine.RunMeshInversion()) << what;
+    EXPECT_EQ(engine.Iteration, c.iterations) << what;
+    EXPECT_LT(engine.CurrentRMS, 1e-20) << what;
+    EXPECT_EQ(host.TextsStartingWith("Done... Iter ").size(), static_cast<std::size_t>(c.iterations)) << what;
+    EXPECT_EQ(host.shownModel, engine.Model) << what;
+    if (c.startAtTheAnswer) {
+      EXPECT_EQ(engine.Model, start) << what;
+    }
+  }
+}
+
 TEST(MeshInversionRun, ResetsRowGroupsOfTheWrongLength) {
   MeshInversion engine;
   testing::SetUp(engine, Problem{kMagneticMode, Relief::Flat, TInversionStyle::Marquardt});

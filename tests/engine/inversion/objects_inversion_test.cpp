@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "engine/base/errors.h"
+#include "engine/base/no_value.h"
+#include "engine/inversion/inversion_stop.h"
+#include "engine/inversion/station_notes.h"
+#include "engine/inversion_fixture.h"
 #include "engine/recording_host.h"
 
 namespace halvex {
@@ -208,6 +212,38 @@ TEST(ObjectsInversionRun, RefusesStationsAndSectionsThatLeaveNoBounds) {
     EXPECT_EQ(host.resultsShown, 0) << c.name;
     EXPECT_EQ(engine.Bodies.Length(), before.Length());
     EXPECT_EQ(engine.Bodies[0].Vertices, before[0].Vertices) << c.name;
+  }
+}
+
+// Without an observed value there is nothing to fit: the run is refused
+// before it starts, as a mesh run is, whatever an earlier mesh run of the
+// same engine left behind (there, every cell fixed).
+TEST(ObjectsInversionRun, RefusesARunWithNoObservedValue) {
+  for (const bool afterAMeshRun : {false, true}) {
+    RecordingHost host;
+    MeshInversion engine(host);
+    if (afterAMeshRun) {
+      testing::SetUp(engine, testing::Problem{kGravityMode, testing::Relief::Flat, TInversionStyle::Occam});
+      engine.FixedCells = ararofboolM(testing::kColumns, arofboolM(testing::kRows, 1));
+      EXPECT_THROW(engine.RunMeshInversion(), InversionStopped);
+      engine.StationX.clear();
+      engine.StationDepth.clear();
+    }
+    SetUpSurvey(engine);
+    for (double& observed : engine.ObsData) observed = NoValue;
+    const tbodies before = engine.Bodies;
+    const int resultsBefore = host.resultsShown;
+    try {
+      engine.RunObjectsInversion();
+      ADD_FAILURE() << "the run started";
+    } catch (const InversionStopped& stop) {
+      EXPECT_STREQ(stop.what(), kNothingLeftToFit);
+    }
+    EXPECT_FALSE(engine.InversionRunning);
+    EXPECT_EQ(host.resultsShown, resultsBefore);
+    EXPECT_EQ(host.TextsStartingWith("Iteration").size(), afterAMeshRun ? 1u : 0u);
+    ASSERT_EQ(engine.Bodies.Length(), before.Length());
+    for (int b = 0; b < before.Length(); ++b) EXPECT_EQ(engine.Bodies[b].Vertices, before[b].Vertices);
   }
 }
 
