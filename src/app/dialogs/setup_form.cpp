@@ -63,8 +63,6 @@ QHBoxLayout* WithUnit(QComboBox* box, const QString& bound, const QString& unit)
 // the largest integer, so the count is taken in 64 bits.
 qint64 ShownId(std::int32_t id) { return qint64{id} + 1; }
 
-QString Shown(double value) { return QString::fromStdString(FloatToStrAutoPlain(0, true, value)); }
-
 // The text of Box as a number in Min .. Max, or NoValue.
 double Number(const QString& text, double min, double max) {
   return StrToFloatRangeTwin(text.toStdString(), true, min, max);
@@ -75,10 +73,11 @@ void TakeNumber(const QString& text, double min, double max, double& field) {
   if (!IsNoValue(value)) field = value;
 }
 
-// A target the box shows must be the target it holds: Apply reads the box
+// A number a box shows must be the number it holds: Apply reads every box
 // back, and 2.5e-5 shown with the dialog's usual decimals would come back
-// as 3e-5. So decimals are added until the text reads back exactly.
-QString ShownExactly(double value) {
+// as 3e-5, a smoothing factor of 0.0025 as 0.003. So decimals are added
+// until the text reads back exactly.
+QString Shown(double value) {
   for (int digits = 0; digits < 17; ++digits) {
     const std::string text = FloatToStrAutoPlain(digits, true, value);
     const std::optional<double> read = ReadNumberText(text);
@@ -364,7 +363,7 @@ void TSetupForm::LoadFromMain() {
   CheckBox1->setChecked(p.UseIterNumb);
   SpinEdit1->setValue(p.IterNumb);
   CheckBox2->setChecked(p.UseRMS);
-  ComboBox2->setEditText(ShownExactly(p.MinRMS));
+  ComboBox2->setEditText(Shown(p.MinRMS));
   RmsUnitLabel->setText(RmsUnit(p.FieldMode));
   Edit6->setText(Shown(p.ReliefStretch));
   CheckBox15->setChecked(!p.RowGroups.empty());

@@ -125,6 +125,37 @@ TEST_F(SetupFormTest, RmsTargetTakesSquaredNoiseOrSaysWhyNot) {
   EXPECT_EQ(project_.MinRMS, 3.7e-5);
 }
 
+// Every number box shows the value it holds with the decimals it needs:
+// Apply reads the boxes back, so one shown rounded would change a setting
+// read from a configuration file that the user never touched.
+TEST_F(SetupFormTest, AnApplyWithoutAChangeKeepsEveryNumberAsHeld) {
+  project_.DampingFac = 0.0025;
+  project_.Ex[0] = 0.00015;
+  project_.Alfa = 0.0125;
+  project_.ReliefStretch = 0.0015;
+  project_.MinRes = -0.00025;
+  project_.MaxRes = 1234.5678;
+  project_.FlatnessRatio = 0.125;
+  project_.EMinRes = -0.0035;
+  project_.EMaxRes = 0.0045;
+  const Project held = project_;
+  form_->LoadFromMain();
+  form_->abcPicBtn1Click();
+  const struct {
+    const char* name;
+    double now, before;
+  } fields[] = {{"smoothing factor", project_.DampingFac, held.DampingFac},
+                {"focusing threshold", project_.Ex[0], held.Ex[0]},
+                {"focusing sharpness", project_.Alfa, held.Alfa},
+                {"relief stretch", project_.ReliefStretch, held.ReliefStretch},
+                {"least susceptibility", project_.MinRes, held.MinRes},
+                {"largest susceptibility", project_.MaxRes, held.MaxRes},
+                {"flatness ratio", project_.FlatnessRatio, held.FlatnessRatio},
+                {"least density", project_.EMinRes, held.EMinRes},
+                {"largest density", project_.EMaxRes, held.EMaxRes}};
+  for (const auto& f : fields) EXPECT_EQ(f.now, f.before) << f.name;
+}
+
 TEST_F(SetupFormTest, RmsTargetIsInTheSquareOfTheFieldsUnit) {
   EXPECT_EQ(form_->RmsUnitLabel->text(), QStringLiteral("nT\u00B2"));
   project_.FieldMode = kGravityMode;
