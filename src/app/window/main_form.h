@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/program/error_report.h"
@@ -458,6 +459,8 @@ class TMainForm : public QMainWindow {
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
   std::vector<std::function<void()>> afterInversion_;
+  // Where in afterInversion_ the one command that replaces the project waits.
+  std::optional<std::size_t> replacingAfterInversion_;
   // The current run's last "Done..." text, and the one a finished run
   // left on panel 5 (empty once it gave way).
   QString runDoneText_;

@@ -31,6 +31,7 @@ void TMainForm::RunCommandsAfterInversion() {
   if (Inversion && Inversion->InversionRunning()) return;
   std::vector<std::function<void()>> commands;
   commands.swap(afterInversion_);
+  replacingAfterInversion_.reset();
   // Behind the run's own end (its error box included), in the order given.
   for (std::function<void()>& command : commands) {
     QTimer::singleShot(0, this, [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
@@ -38,7 +39,17 @@ void TMainForm::RunCommandsAfterInversion() {
 }
 
 bool TMainForm::MayReplaceProject(std::function<void()> command) {
-  if (DeferUntilInversionEnds(std::move(command))) return false;
+  // Asked again while the run winds down, the project asked for last takes
+  // the place of the one before: one question and one file dialog after it.
+  if (replacingAfterInversion_ && Inversion && Inversion->InversionRunning()) {
+    afterInversion_.at(*replacingAfterInversion_) = std::move(command);
+    return false;
+  }
+  const std::size_t place = afterInversion_.size();
+  if (DeferUntilInversionEnds(std::move(command))) {
+    replacingAfterInversion_ = place;
+    return false;
+  }
   return AskSaveChanges();
 }
 

@@ -769,6 +769,7 @@ TEST_F(MainFormProjectTest, RunResultStaysOnTheStatusBarUntilAnEdit) {
 // project, and the save question is not asked while the run goes on.
 TEST_F(MainFormProjectTest, CommandsDuringARunWaitForItsEnd) {
   const QString other = WriteProject(QStringLiteral("other.igm"), kOtherProject);
+  int choosings = 0;
   struct Case {
     const char* what;
     std::function<void(TMainForm&)> press;
@@ -788,6 +789,20 @@ TEST_F(MainFormProjectTest, CommandsDuringARunWaitForItsEnd) {
          window.SpeedButton2->trigger();
        },
        [&](TMainForm& window) { EXPECT_EQ(window.project.CurrentFile, other); }},
+      // Pressed again while the run winds down: one file dialog after it.
+      {"Open data twice",
+       [&](TMainForm& window) {
+         window.setFileChooser([&](QWidget*, const QString&) {
+           ++choosings;
+           return other;
+         });
+         window.SpeedButton2->trigger();
+         window.SpeedButton2->trigger();
+       },
+       [&](TMainForm& window) {
+         EXPECT_EQ(window.project.CurrentFile, other);
+         EXPECT_EQ(choosings, 1);
+       }},
   };
   for (const Case& c : cases) {
     const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));
