@@ -26,6 +26,7 @@
 #include "chart/series/chart_series.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
+#include "app/window/small_window_projects.h"
 #include "app/dialogs/observation_setup_form.h"
 #include "app/dialogs/setup_form.h"
 #include "engine/base/no_value.h"
@@ -35,15 +36,7 @@
 namespace halvex {
 namespace {
 
-// Both fields on a 2 x 2 mesh, with a configuration block.
-constexpr char kBothFields[] =
-    "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n"
-    "start_d_grav\n0 0.1 0\n200 0.2 0\nend_d_grav\n"
-    "start_config\n90 0 0 50000\nend_config\n"
-    "mdl_descr\n0 100 200\n0 50 100\n"
-    "-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n"
-    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
-    "0 0\n0 0\n";
+constexpr const char* kBothFields = test::kBothFieldsProject;
 
 // Gravity only, no configuration block, a one-row mesh.
 constexpr char kGravityOneRow[] =

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/start/main_form_factory.h"
+#include "app/window/small_window_projects.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "chart/series/custom_series.h"
@@ -264,17 +265,7 @@ TEST_F(ModelViewsTest, TheDataChartsVerticalRangeFollowsTheModeShownWhileZoomed)
   window_->resize(1000, 800);
   window_->show();
   QApplication::processEvents();
-  const auto valueRange = [this](int mode) {
-    double lo = 1e300, hi = -1e300;
-    for (const tstation& s : window_->project.ModeData(mode)) {
-      for (const double v : {s.Observed, s.Calculated}) {
-        if (IsNoValue(v)) continue;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-      }
-    }
-    return std::pair{lo, hi};
-  };
+  const auto valueRange = [this](int mode) { return test::ModeValueRange(window_->project, mode); };
   const auto expectShows = [&chart](std::pair<double, double> values, const char* when) {
     chart.LayoutNow();
     const double axisLow = chart.LeftAxis().Scale().IMinimum;

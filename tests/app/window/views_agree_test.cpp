@@ -23,6 +23,7 @@
 
 #include "app/example_window.h"
 #include "app/start/main_form_factory.h"
+#include "app/window/small_window_projects.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "chart/series/chart_series.h"
@@ -34,15 +35,7 @@
 namespace halvex {
 namespace {
 
-// Both fields on a profile of 0..200 m with a model block.
-constexpr char kShortProfile[] =
-    "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n"
-    "start_d_grav\n0 0.1 0\n200 0.2 0\nend_d_grav\n"
-    "start_config\n90 0 0 50000\nend_config\n"
-    "mdl_descr\n0 100 200\n0 50 100\n"
-    "-5 5 0 1\n1 2\n3 4\n0 0 0 0\n0 0 0 0\n"
-    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
-    "0 0\n0 0\n";
+constexpr const char* kShortProfile = test::kBothFieldsProject;
 
 class ViewsAgreeTest : public ::testing::Test {
  protected:
@@ -167,17 +160,7 @@ TEST_F(ViewsAgreeTest, ModeSwitchesKeepTheContourViewUnderTheZoomedDataChart) {
 // mode's curves, in other units, are scaled to their own values while the
 // distances stay zoomed.
 TEST_F(ViewsAgreeTest, AZoomOnTheDataChartScalesTheValuesOfTheModeShown) {
-  const auto valueRange = [this](int mode) {
-    double lo = 1e300, hi = -1e300;
-    for (const tstation& s : window_->project.ModeData(mode)) {
-      for (const double v : {s.Observed, s.Calculated}) {
-        if (IsNoValue(v)) continue;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-      }
-    }
-    return std::pair{lo, hi};
-  };
+  const auto valueRange = [this](int mode) { return test::ModeValueRange(window_->project, mode); };
   DragZoom(DataChart());
   const auto zoomed = Range(DataChart());
   window_->SpeedButton7->trigger();
