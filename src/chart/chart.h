@@ -130,6 +130,9 @@ class TChart : public QWidget {
   const std::vector<TSavedAxisScale>& SavedScales() const { return savedScales_; }
   void ZoomRect(const QRect& rect);  // chart pixels
   void UndoZoom();
+  // The value (vertical) axes go back to their scales before the zoom; the
+  // distances stay zoomed, and so does the chart.
+  void UndoValueZoom();
   // Pans the axes allowed by AllowPanning by a drag from From to To.
   void ScrollBy(const QPoint& from, const QPoint& to);
   // Stops a pan or zoom in progress; moves until the next release do nothing.

@@ -34,19 +34,33 @@ void TChart::ZoomRect(const QRect& rect) {
   if (OnZoom) OnZoom(this);
 }
 
+namespace {
+
+void RestoreScale(TChartAxis& axis, const TSavedAxisScale& s) {
+  axis.Automatic = s.Automatic;
+  axis.AutomaticMinimum = s.AutomaticMinimum;
+  axis.AutomaticMaximum = s.AutomaticMaximum;
+  axis.Minimum = s.Minimum;
+  axis.Maximum = s.Maximum;
+}
+
+}  // namespace
+
 void TChart::UndoZoom() {
   const std::array<TChartAxis*, 4> axes = Axes();
-  for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) {
-    const TSavedAxisScale& s = savedScales_[i];
-    axes[i]->Automatic = s.Automatic;
-    axes[i]->AutomaticMinimum = s.AutomaticMinimum;
-    axes[i]->AutomaticMaximum = s.AutomaticMaximum;
-    axes[i]->Minimum = s.Minimum;
-    axes[i]->Maximum = s.Maximum;
-  }
+  for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) RestoreScale(*axes[i], savedScales_[i]);
   zoomed_ = false;
   update();
   if (OnUndoZoom) OnUndoZoom(this);
+}
+
+void TChart::UndoValueZoom() {
+  if (!zoomed_) return;
+  const std::array<TChartAxis*, 4> axes = Axes();
+  for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) {
+    if (!axes[i]->Horizontal) RestoreScale(*axes[i], savedScales_[i]);
+  }
+  update();
 }
 
 bool TChart::ZoomRefused(const QRect& rect) const {

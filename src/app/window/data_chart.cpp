@@ -100,7 +100,10 @@ void DataChart::RefreshDataChart() {
   const tdata& records = project_->ModeData(project_->FieldMode);
   ApplyModeTitles(project_->FieldMode);
   if (project_->FieldMode != modeShown_) {
-    ReleaseValueZoom();
+    // Values of the other field mode are in other units: a zoom keeps its
+    // distances but the value axes go back to what they were unzoomed, so
+    // the new mode's curves are scaled as after a zoom of the section.
+    UndoValueZoom();
     modeShown_ = project_->FieldMode;
   }
   FillObserved(records, project_->HasObserved);
@@ -122,25 +125,6 @@ bool DataChart::FollowProfileEnds() {
   if (Zoomed()) UndoZoom();
   BottomAxis().SetMinMax(ends.first, ends.second);
   return true;
-}
-
-void DataChart::ReleaseValueZoom() {
-  // Values of the other field mode are in other units: a zoom keeps its
-  // distances but the value axes go back to what they were unzoomed, so
-  // the new mode's curves are scaled as after a zoom of the section.
-  if (!Zoomed()) return;
-  const auto axes = Axes();
-  const std::vector<TSavedAxisScale>& saved = SavedScales();
-  for (std::size_t i = 0; i < axes.size() && i < saved.size(); ++i) {
-    TChartAxis& axis = *axes[i];
-    if (axis.Horizontal) continue;
-    axis.Automatic = saved[i].Automatic;
-    axis.AutomaticMinimum = saved[i].AutomaticMinimum;
-    axis.AutomaticMaximum = saved[i].AutomaticMaximum;
-    axis.Minimum = saved[i].Minimum;
-    axis.Maximum = saved[i].Maximum;
-  }
-  update();
 }
 
 void DataChart::FillObserved(const tdata& records, bool hasObserved) {

@@ -81,7 +81,6 @@ class DataChart : public TChart {
   bool FollowProfileEnds();
   void FitRightAxisInMargin();
   void LayOutBesideSection();
-  void ReleaseValueZoom();
   void FillObserved(const tdata& records, bool hasObserved);
   void FillCalculated(const tdata& records);
   void DragObserved(Qt::KeyboardModifiers shift, double y);

@@ -28,18 +28,6 @@ bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
   return dialog.result() == QDialog::Accepted;
 }
 
-// Fixed flags and limits belong to the cells of the model being replaced;
-// the new mesh keeps the grids' sizes where they overlap, so without this
-// the old marks would stand on other cells of the new mesh.
-void ForgetCellMarks(TTModelSection2d& view) {
-  for (auto& column : view.FFixed) {
-    for (auto& flag : column) flag = 0;
-  }
-  for (auto& column : view.FLimits) {
-    for (auto& limits : column) limits = TComplexD{};
-  }
-}
-
 }  // namespace
 
 TModConstr& TMainForm::MeshConstructor() {
@@ -119,7 +107,10 @@ void TMainForm::SpeedButton1Click() {
   // The survey's stations are the project's: a later mesh may follow them.
   project.BuildXPositions();
   view.FHasOther = magnetic && gravity;
-  ForgetCellMarks(view);
+  // Fixed flags and limits belong to the cells of the model being
+  // replaced; the new mesh keeps the grids' sizes where they overlap, so
+  // the old marks would stand on other cells of the new mesh.
+  view.ClearFixedFlagsAndLimits();
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
   setWindowTitle(QStringLiteral("Halvex2D - [Synthetic survey data]"));
   if (RemoveImportCurve) RemoveImportCurve();
@@ -162,7 +153,7 @@ void TMainForm::Newmodel2Click() {
   // A new mesh is one more step on the undo ring, so "UnDo" brings back the
   // model it replaced, both field modes' cells included.
   const undo steps = view.FUndo;
-  ForgetCellMarks(view);
+  view.ClearFixedFlagsAndLimits();
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);
   view.FUndo = steps;
   view.PushUndo(view.FUndo);

@@ -131,6 +131,15 @@ void ModelSectionData::ClearSelectionFlags() {
   }
 }
 
+void ModelSectionData::ClearFixedFlagsAndLimits() {
+  for (auto& column : FFixed) {
+    for (auto& flag : column) flag = false;
+  }
+  for (auto& column : FLimits) {
+    for (auto& limits : column) limits = TComplexD{};
+  }
+}
+
 void ModelSectionData::RefreshCellCount() {
   FCellCount = CheckedMul(CheckedAdd(FColHigh, 1), CheckedAdd(FRowHigh, 1));
 }

@@ -60,6 +60,9 @@ class ModelSectionData {
   void UpdateRelief();
   // Displayed depth of node (x node IX, z node IZ), draped under the relief.
   double NodeDepth(int IX, int IZ) const;
+  // No cell fixed, no cell with limits of its own: the marks of a model
+  // about to be replaced by one on another mesh.
+  void ClearFixedFlagsAndLimits();
   // Mesh depth whose displayed depth at x node IX is Z.
   double DepthToNode(int IX, double Z) const;
   void GetReliefShift(arofdoubleM& A) const;
