@@ -57,6 +57,10 @@ TChartPreview::TChartPreview(QWidget* owner)
       ReportError([](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), text);
       }),
+      AskYesNo([](QWidget* parent, const QString& text) {
+        return QMessageBox::question(parent, QGuiApplication::applicationDisplayName(), text,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+      }),
       DrawChart([](TChart& chart, QPainter& painter, const QRect& page) { chart.Print(painter, page); }),
       printer_(std::make_unique<QPrinter>()) {
   // Margins count from the paper's edge, so the page is drawn whole.

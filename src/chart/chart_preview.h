@@ -43,10 +43,14 @@ class TChartPreview : public QDialog {
 
   // Seams tests replace: the printer and page set-up dialogs (true when
   // accepted), the name of a saved picture (FilterIndex, 1-based, receives
-  // the filter chosen; empty when cancelled) and the report of a failure.
+  // the filter chosen; empty when cancelled), the report of a failure and
+  // a question.
   std::function<bool(QDialog& dialog)> RunDialog;
   std::function<QString(QWidget* parent, const QString& filters, int& filterIndex)> AskSaveName;
   std::function<void(QWidget* parent, const QString& text)> ReportError;
+  // A question answered Yes or No (true for Yes), asked before a file is
+  // written over that the user did not name in the file dialog.
+  std::function<bool(QWidget* parent, const QString& text)> AskYesNo;
   // How one chart is drawn on the page; by default TChart::Print.
   std::function<void(TChart& chart, QPainter& painter, const QRect& page)> DrawChart;
 

@@ -156,6 +156,13 @@ void PreviewSaveClick(TChartPreview& preview) {
   const QString chosen = preview.AskSaveName(&preview, kPictureFilters, filterIndex);
   if (chosen.isEmpty()) return;
   const PictureName picture = ChoosePictureName(chosen, filterIndex == 2);
+  // The file dialog asked about the name typed; a file under the name the
+  // picture type gave it is the user's too, and is not written over unasked.
+  if (picture.fileName != chosen && QFileInfo::exists(picture.fileName) &&
+      !preview.AskYesNo(&preview, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                      .arg(QDir::toNativeSeparators(picture.fileName)))) {
+    return;
+  }
   QString error;
   if (!SavePagePicture(PreviewPageImage(preview), picture.fileName, picture.png, &error)) {
     preview.ReportError(&preview, QStringLiteral("Cannot write the file %1: %2")

@@ -135,6 +135,39 @@ TEST_F(TwoCharts, SaveWritesTheFormatTheTypedNameAsksFor) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
+// The file dialog asked only about the name typed ("keep.v2"): a file
+// under the name the picture type gives it is asked about before it is
+// written over, and kept on No.
+TEST_F(TwoCharts, AFileUnderTheChangedNameIsWrittenOverOnlyWhenTheUserSaysYes) {
+  const QString kept = dir.filePath(QStringLiteral("keep.bmp"));
+  QFile file(kept);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("the user's own picture");
+  file.close();
+  QStringList questions;
+  bool answer = false;
+  Preview([&](TChartPreview& preview) {
+    preview.AskYesNo = [&](QWidget*, const QString& text) {
+      questions << text;
+      return answer;
+    };
+    chosenName = dir.filePath(QStringLiteral("keep.v2"));
+    chosenFilter = 1;
+    PreviewSaveClick(preview);
+    EXPECT_EQ(Read(kept), QByteArray("the user's own picture"));
+    answer = true;
+    PreviewSaveClick(preview);
+    // A name the user typed as it is written was asked about by the file
+    // dialog already.
+    chosenName = kept;
+    PreviewSaveClick(preview);
+  });
+  ASSERT_EQ(questions.size(), 2);
+  EXPECT_TRUE(questions[0].contains(QStringLiteral("keep.bmp")));
+  EXPECT_EQ(Read(kept).left(2), QByteArray("BM"));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("keep.v2"))));
+}
+
 TEST_F(TwoCharts, ALegendPlacedRightOfThePlotStaysThereOnThePage) {
   // The data chart's legend: at its own position, right of the plot in a
   // margin of pixels.

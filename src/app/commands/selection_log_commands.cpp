@@ -1,11 +1,12 @@
 #include "app/commands/selection_log_commands.h"
 
-#include <QMessageBox>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "app/dialogs/load_log_dialog.h"
 #include "app/window/busy_read.h"
 #include "app/window/main_form.h"
 #include "app/files/one_d_log.h"
@@ -45,23 +46,21 @@ std::optional<double> AskNumber(TMainForm& form, const QString& caption, const Q
   return StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
 }
 
-// How "Load 1d log" sets the limits of the cells it writes.
-struct LimitRule {
-  QMessageBox::StandardButton answer = QMessageBox::Cancel;
-  double percent = 0.0;
-};
-
-void SetLimits(TComplexD& limit, const LimitRule& rule, const LayerMean& m, bool newData, double v) {
-  if (rule.answer == QMessageBox::Yes) {
+// The limits of a loaded cell of new value V. Auto limits lie the percent
+// of |V| below and above V, so a negative value gets a lower limit below
+// its upper one as a positive value does.
+void SetLimits(TComplexD& limit, const LoadLogChoice& choice, const LayerMean& m, bool newData, double v) {
+  if (choice.limits == LogLimits::User) {
     limit = newData ? TComplexD{m.Low, m.High}
                     : TComplexD{std::min(limit.re, m.Low), std::max(limit.im, m.High)};
-  } else if (rule.answer == QMessageBox::No) {
-    limit = {v - v * rule.percent / 100.0, v + v * rule.percent / 100.0};
+  } else if (choice.limits == LogLimits::Auto) {
+    const double margin = std::fabs(v) * choice.percent / 100.0;
+    limit = {v - margin, v + margin};
   }
 }
 
 void LoadLogIntoColumn(TMainForm& form, const std::vector<LayerMean>& means, int column,
-                       const LimitRule& rule, bool newData) {
+                       const LoadLogChoice& choice, bool newData) {
   TTModelSection2d& view = *form.TModelSection2d1;
   const int layers = std::min<int>(static_cast<int>(means.size()), view.FLayers[0][column].Length());
   for (int j = 0; j < layers; ++j) {
@@ -73,7 +72,7 @@ void LoadLogIntoColumn(TMainForm& form, const std::vector<LayerMean>& means, int
     ModelSectionData::ClampValue(v);
     cell = v;
     if (column < view.FLimits.Length() && j < view.FLimits[column].Length()) {
-      SetLimits(view.FLimits[column][j], rule, m, newData, v);
+      SetLimits(view.FLimits[column][j], choice, m, newData, v);
     }
   }
 }
@@ -136,25 +135,8 @@ void Load1dlog1Click(TMainForm& form) {
 }
 
 void Load1DLogs(TMainForm& form, const QStringList& Files) {
-  LimitRule rule;
-  rule.answer = form.question()(&form, QStringLiteral("User or  Auto limites?"));
-  if (rule.answer == QMessageBox::No) {
-    const std::optional<double> percent = AskNumber(form, QStringLiteral("Enter percent:"), QStringLiteral("10"));
-    if (!percent) return;
-    if (IsNoValue(*percent)) {
-      form.messageSink()(QStringLiteral("The percent is not a number: nothing was loaded."));
-      return;
-    }
-    rule.percent = *percent;
-  }
-  const std::optional<double> start = AskNumber(form, QStringLiteral("Start X position:"), QStringLiteral("0"));
-  if (!start) return;
-  const std::optional<double> end = AskNumber(form, QStringLiteral("End X position:"), QStringLiteral("0"));
-  if (!end) return;
   TTModelSection2d& view = *form.TModelSection2d1;
-  const int first = LogColumnAt(view.FXNodes, *start);
-  const int last = LogColumnAt(view.FXNodes, *end);
-
+  // The logs are read first: nothing is asked when none can be loaded.
   std::vector<std::vector<LayerMean>> logs;
   for (const QString& file : Files) {
     const std::vector<LogInterval> log =
@@ -165,19 +147,18 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
     }
     logs.push_back(LayerMeans(log, view.FZNodes));
   }
-  for (int column = first; column <= last; ++column) {
-    // A start left of the model counts from column -1, which takes nothing;
-    // nothing is asked for it either.
-    if (column < 0) continue;
-    for (const std::vector<LayerMean>& means : logs) {
-      bool newData = false;
-      if (Files.size() == 1) {
-        newData = form.question()(&form, QStringLiteral("Use as the new data?")) == QMessageBox::Yes;
-      }
-      LoadLogIntoColumn(form, means, column, rule, newData);
+  if (logs.empty()) return;
+
+  LoadLogDialog dialog(&form, view.FXNodes, static_cast<int>(logs.size()));
+  form.modalRunner()(dialog);
+  if (dialog.result() != QDialog::Accepted) return;
+  const LoadLogChoice& choice = dialog.Choice();
+  for (int column = choice.firstColumn; column <= choice.lastColumn; ++column) {
+    for (std::size_t f = 0; f < logs.size(); ++f) {
+      LoadLogIntoColumn(form, logs[f], column, choice, choice.newData && f == 0);
     }
-    view.ClearAndRedraw();
   }
+  view.ClearAndRedraw();
   view.PushUndo(view.FUndo);
 }
 

@@ -19,8 +19,9 @@ void Load1dlog1Click(TMainForm& form);
 // false (and a message) when no column lies there or the file could not
 // be written.
 bool Write1DLog(TMainForm& form, const QString& FileName);
-// Loads the logs of Files into a range of columns, asking how the limits
-// are set and where the range starts and ends; one undo step.
+// Loads the logs of Files into a range of columns, asking in one dialog
+// how the limits are set, where the range starts and ends and whether the
+// logs replace the cells; Cancel loads nothing. One undo step.
 void Load1DLogs(TMainForm& form, const QStringList& Files);
 
 }  // namespace halvex

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include "app/files/profile_rows.h"
 #include "app/files/text_file.h"
 #include "engine/base/errors.h"
 #include "engine/numerics/interpolation.h"
@@ -27,17 +28,8 @@ namespace {
 constexpr int kModelDigits = 2;
 
 // The writers put a value that is not a number as "NAN", "+Inf" or "-Inf"
-// (data rows) and NoValue as "*" (model lines). Reading these as numbers
-// keeps every later number of the row in its column. An infinity is no
-// measurement: it reads as a missing value, as "NAN" does, so no chart,
-// forward run or inversion ever takes it for data.
-std::optional<double> ReadRowValue(std::string_view token) {
-  if (token == "*") return NoValue;
-  const std::optional<double> value = ReadReal23(token);
-  if (value && std::isinf(*value)) return std::nan("");
-  return value;
-}
-
+// (data rows) and NoValue as "*" (model lines); ReadRowValue reads them
+// as numbers, which keeps every later number of the row in its column.
 arofdoubleM ParseRow(std::string_view line) {
   // Token by token without a list of them: a row may be a whole file long.
   arofdoubleM values;
@@ -73,6 +65,8 @@ class LineCursor {
   }
   // A line past the end of the file was asked for.
   bool Overran() const { return overran_; }
+  // The number (from 1) of the line Next gave last.
+  long long LineNumber() const { return static_cast<long long>(next_); }
   // Moves past the first line whose lower case holds every tag; false when
   // the file ends first.
   template <class... Tags>
@@ -115,15 +109,39 @@ QString DataBlockName(std::string_view kind) {
   return kind == "mag" ? QStringLiteral("magnetic data") : QStringLiteral("gravity data");
 }
 
-tstation StationFromRow(const arofdoubleM& numbers) {
-  tstation station;
-  station.X = numbers[0];
-  station.Observed = numbers[1];
-  station.Depth = station.Elev = numbers[2];
-  station.Calculated = 0.0;
-  station.Weight = numbers.size() > 3 ? numbers[3] : 1.0;
-  return station;
-}
+// Rows a reader left out, each with its line and reason, told to the user
+// in one note per block. A block of many bad rows names the first few.
+class LeftOutRows {
+ public:
+  void Add(long long line, std::string_view text, const std::string& problem) {
+    ++count_;
+    if (count_ > kNamed) return;
+    std::string shown(text.substr(0, std::min<std::size_t>(text.size(), kShownText)));
+    if (shown.size() < text.size()) shown += "...";
+    while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
+    listed_ << QStringLiteral("line %1 \"%2\" (%3)")
+                   .arg(line)
+                   .arg(QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())),
+                        QString::fromStdString(problem));
+  }
+  // Block names what the rows are ("magnetic data", "relief").
+  void Tell(const ReadNotes& notes, const QString& block, const QString& consequence) const {
+    if (count_ == 0) return;
+    QString rows = listed_.join(QStringLiteral("; "));
+    if (count_ > kNamed) rows += QStringLiteral("; and %1 more").arg(count_ - kNamed);
+    notes.Add(QStringLiteral("%2 row%3 of the %4 of %1 %5 left out: %6. %7"), count_,
+              QString(count_ == 1 ? QString() : QStringLiteral("s")), block,
+              QString(count_ == 1 ? QStringLiteral("was") : QStringLiteral("were")), rows, consequence);
+  }
+
+ private:
+  static constexpr long long kNamed = 5;
+  static constexpr std::size_t kShownText = 60;
+  long long count_ = 0;
+  QStringList listed_;
+};
+
+const QString kSaveWithout = QStringLiteral("A save writes the project without them.");
 
 // A set of more stations than the program can compute with is refused as
 // a whole: a part of it would be a different survey.
@@ -147,20 +165,26 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
   // A start tag on the last line opens no block.
   if (!in.SkipPast("start_d", kind) || in.AtEnd()) return false;
   tdata read;
+  LeftOutRows leftOut;
   bool ended = false;
   while (!in.AtEnd() && !ended) {
     const std::string_view line = in.Next();
-    const arofdoubleM numbers = ParseRow(line);
-    if (numbers.size() >= 3) {
-      read.push_back(StationFromRow(numbers));
-      if (RefuseOversizedSet(read, kind, notes)) {
-        data.clear();
-        return false;
-      }
+    ended = Contains(line, "end_d") && Contains(line, kind);
+    tstation station;
+    const RowReading row = ReadStationRow(line, station);
+    if (row.isText) continue;
+    // The end tag's own line may carry a row; only its numbers count.
+    if (!row.problem.empty()) {
+      if (!ended) leftOut.Add(in.LineNumber(), line, row.problem);
+      continue;
     }
-    const std::string_view lower = line;
-    ended = Contains(lower, "end_d") && Contains(lower, kind);
+    read.push_back(station);
+    if (RefuseOversizedSet(read, kind, notes)) {
+      data.clear();
+      return false;
+    }
   }
+  leftOut.Tell(notes, DataBlockName(kind), kSaveWithout);
   data = std::move(read);
   if (data.empty()) return false;
   if (!ended) {
@@ -193,20 +217,24 @@ bool ReadColumnData(Project& project, const TextLines& lines, std::string_view k
   const int valueColumn = LastWordWith(words, kind);
   const int positionColumn = LastWordWith(words, "dis");
   if (valueColumn < 0 || positionColumn < 0) return false;
-  const int needed = std::max(valueColumn, positionColumn);
   data.clear();
+  LeftOutRows leftOut;
   while (!in.AtEnd()) {
-    const arofdoubleM numbers = ParseRow(in.Next());
-    if (numbers.Length() <= needed) continue;
+    const std::string_view line = in.Next();
     tstation station;
-    station.X = numbers[positionColumn];
-    station.Observed = numbers[valueColumn];
+    const RowReading row = ReadColumnRow(line, positionColumn, valueColumn, station);
+    if (row.isText) continue;
+    if (!row.problem.empty()) {
+      leftOut.Add(in.LineNumber(), line, row.problem);
+      continue;
+    }
     data.push_back(station);
     if (RefuseOversizedSet(data, kind, notes)) {
       data.clear();
       return false;
     }
   }
+  leftOut.Tell(notes, DataBlockName(kind), QString());
   if (data.empty()) return false;
   project.ColumnDataLoaded = true;
   return true;
@@ -227,17 +255,29 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
   topo.clear();
   project.ReliefXs.clear();
   project.ReliefZs.clear();
+  LeftOutRows leftOut;
   bool ended = false;
   do {
     const std::string_view line = in.Next();
-    const arofdoubleM numbers = ParseRow(line);
-    if (numbers.size() >= 2) {
-      topo.push_back(TComplexD{numbers[0], numbers[1]});
-      project.ReliefXs.push_back(numbers[0]);
-      project.ReliefZs.push_back(numbers[1]);
-    }
     ended = Contains(line, "end_topo");
+    TComplexD point;
+    const RowReading row = ReadReliefRow(line, point);
+    if (row.isText) continue;
+    if (!row.problem.empty()) {
+      if (!ended) leftOut.Add(in.LineNumber(), line, row.problem);
+      continue;
+    }
+    topo.push_back(point);
   } while (!ended && !in.AtEnd());
+  leftOut.Tell(notes, QStringLiteral("relief"), kSaveWithout);
+  // The relief is a function of the position: its points are taken in
+  // the order of x, whatever order the file lists them in.
+  std::stable_sort(topo.begin(), topo.end(),
+                   [](const TComplexD& a, const TComplexD& b) { return a.re < b.re; });
+  for (const TComplexD& point : topo) {
+    project.ReliefXs.push_back(point.re);
+    project.ReliefZs.push_back(point.im);
+  }
   if (!ended) {
     notes.Add(QStringLiteral("The relief block of %1 has no end tag \"end_topo\": the relief was "
                              "left out."));
@@ -510,8 +550,8 @@ bool Openmodelfromfile(Project& project, const QString& fileName) {
   return ReadModelBlock(project, ReadTextLines(fileName));
 }
 
-void ConvertStationHeights(Project& project) {
-  if (!project.HasRelief || project.ReliefPoints.empty()) return;
+std::optional<tstation> ConvertStationHeights(Project& project) {
+  if (!project.HasRelief || project.ReliefPoints.empty()) return std::nullopt;
   const arofcomplexM& relief = project.ReliefPoints;
   project.ReliefMax = HighestElevation(relief);
   tdata* const sets[] = {&project.GravData, &project.MagData};
@@ -519,18 +559,19 @@ void ConvertStationHeights(Project& project) {
     for (tdata* set : sets) {
       for (tstation& s : *set) s.Depth = project.ReliefMax - InterpPoints(relief, s.X) + s.Depth;
     }
-    return;
+    return std::nullopt;
   }
   // A station below the ground cannot carry an elevation: then the file
   // holds depths already and every value stays as read.
   for (const tdata* set : sets) {
     for (const tstation& s : *set) {
-      if (InterpPoints(relief, s.X) > s.Depth) return;
+      if (InterpPoints(relief, s.X) > s.Depth) return s;
     }
   }
   for (tdata* set : sets) {
     for (tstation& s : *set) s.Depth = project.ReliefMax - s.Depth;
   }
+  return std::nullopt;
 }
 
 namespace {
@@ -548,6 +589,8 @@ int StationsBelowGround(const Project& project) {
   }
   return below;
 }
+
+QString Number(double value) { return QString::fromStdString(FloatToStrAuto(6, true, value)); }
 
 QString NoObservationsReason(bool columnData) {
   if (columnData) {
@@ -591,9 +634,18 @@ bool ReadAllBlocks(Project& project, const TextLines& lines, const QString& file
   project.FileHasConfig = ReadConfigBlock(project, lines, notes);
   project.FileHasModel = ReadModelBlock(project, lines, notes);
   if (!project.HasRelief) project.ReliefPoints.clear();
-  ConvertStationHeights(project);
+  const std::optional<tstation> belowRelief = ConvertStationHeights(project);
+  if (belowRelief) {
+    // The one rule that changes what every height means is said, with the
+    // station that decided it, before anything is computed from it.
+    const tstation& s = *belowRelief;
+    notes.Add(QStringLiteral("The station heights of %1 were taken as depths below the highest "
+                             "relief point, not as elevations: the station at x = %2 m has the "
+                             "height %3 m, below the ground there (%4 m)."),
+              Number(s.X), Number(s.Elev), Number(InterpPoints(project.ReliefPoints, s.X)));
+  }
   // Column data get their heights when the project is installed.
-  if (!project.ColumnDataLoaded) {
+  if (!project.ColumnDataLoaded && !belowRelief) {
     if (const int below = StationsBelowGround(project); below > 0) {
       notes.Add(QStringLiteral("%2 of the stations of %1 lie below the ground."),
                 static_cast<long long>(below));

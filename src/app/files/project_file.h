@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,8 +66,9 @@ bool ReadProjectText(Project& project, const TextLines& lines, const QString& fi
 // Station heights to depths on the model's axis (0 at the highest relief
 // point): relative heights are depths below the ground; absolute
 // elevations become depths unless a station would lie below the ground,
-// in which case all values are taken as depths already.
-void ConvertStationHeights(Project& project);
+// in which case all values are taken as depths already, and the first such
+// station is returned.
+std::optional<tstation> ConvertStationHeights(Project& project);
 
 // The part of opening a project that needs no window: reads the file,
 // makes it current, builds the station list, sets the flags and the field

@@ -1,11 +1,14 @@
 #include "app/program/file_association.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <functional>
 
 namespace halvex {
 namespace {
@@ -22,20 +25,53 @@ QString DesktopValueEscaped(const QString& text) {
   return escaped;
 }
 
-// Writes Text into Path unless the file already holds it; true when the
-// file now holds Text. Changed tells whether anything was written.
-bool WriteIfDifferent(const QString& path, const QString& text, bool& changed) {
-  const QByteArray bytes = text.toUtf8();
-  QFile existing(path);
-  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
-  existing.close();
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+// What stands under a path the program would write.
+struct ExistingFile {
+  bool present = false;   // a file, a link (even a broken one) or a folder
+  bool readable = false;
+  QByteArray bytes;
+};
+
+ExistingFile ReadExisting(const QString& path) {
+  ExistingFile existing;
+  const QFileInfo info(path);
+  existing.present = info.exists() || info.isSymLink();
+  if (!existing.present) return existing;
+  QFile file(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) return existing;
+  existing.bytes = file.readAll();
+  existing.readable = file.error() == QFileDevice::NoError;
+  return existing;
+}
+
+enum class WriteOutcome { Written, UsersFileKept, Failed };
+
+// Writes Bytes into Path where no file stands, or over a file the program
+// wrote itself (Ours says which, from the file's bytes); a file of the
+// user's, an empty or unreadable one included, is left as it is. Changed
+// tells whether anything was written.
+WriteOutcome WriteOwnFile(const QString& path, const QByteArray& bytes,
+                          const std::function<bool(const QByteArray&)>& ours, bool& changed) {
+  const ExistingFile existing = ReadExisting(path);
+  if (existing.present) {
+    if (existing.readable && existing.bytes == bytes) return WriteOutcome::Written;
+    if (!existing.readable || existing.bytes.isEmpty() || !ours(existing.bytes)) {
+      return WriteOutcome::UsersFileKept;
+    }
+  }
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return WriteOutcome::Failed;
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return WriteOutcome::Failed;
   file.write(bytes);
-  if (!file.commit()) return false;
+  if (!file.commit()) return WriteOutcome::Failed;
   changed = true;
-  return true;
+  return WriteOutcome::Written;
+}
+
+// Removes Path when it holds what the program wrote there (Ours).
+bool RemoveOwnFile(const QString& path, const std::function<bool(const QByteArray&)>& ours) {
+  const ExistingFile existing = ReadExisting(path);
+  return existing.readable && !existing.bytes.isEmpty() && ours(existing.bytes) && QFile::remove(path);
 }
 
 void RunIfInstalled(const ToolRunner& runTool, const QString& tool, const QString& folder) {
@@ -110,9 +146,13 @@ QString UserIconPath(const QString& dataHome, const QString& iconName, const QIm
   return QDir(dataHome).filePath(QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(size, iconName));
 }
 
-bool IconFileHolds(const QString& path, const QImage& icon) {
-  const QImage existing(path);
-  return !existing.isNull() && existing == icon.convertToFormat(existing.format());
+// The icon file as the program writes it.
+QByteArray IconFileBytes(const QImage& icon) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  icon.save(&buffer, "PNG");
+  return bytes;
 }
 
 // An entry installed with the program, in a data folder other than the
@@ -131,20 +171,23 @@ bool InstalledEntryServes(const FileTypeAssociation& association) {
 // start; files that differ from what it writes are the user's and stay.
 void TakeBackUserRegistration(const FileTypeAssociation& association, const ToolRunner& runTool) {
   const QDir home(association.dataHome);
-  const QString entryPath = DesktopEntryPath(association.dataHome);
-  if (QFileInfo::exists(entryPath) && QFile::remove(entryPath)) {
+  const QString description = association.description;
+  const QString iconName = association.iconName;
+  if (RemoveOwnFile(DesktopEntryPath(association.dataHome), [&](const QByteArray& bytes) {
+        return IsEntryWrittenByProgram(QString::fromUtf8(bytes), description, iconName);
+      })) {
     RunIfInstalled(runTool, QStringLiteral("update-desktop-database"),
                    home.filePath(QStringLiteral("applications")));
   }
-  const QString packagePath = MimePackagePath(association.dataHome);
-  if (ReadText(packagePath) ==
-          MimePackageText(association.ext, association.description, association.iconName) &&
-      QFile::remove(packagePath)) {
+  const QByteArray package = MimePackageText(association.ext, description, iconName).toUtf8();
+  if (RemoveOwnFile(MimePackagePath(association.dataHome),
+                    [&package](const QByteArray& bytes) { return bytes == package; })) {
     RunIfInstalled(runTool, QStringLiteral("update-mime-database"), home.filePath(QStringLiteral("mime")));
   }
   if (!association.icon.isNull()) {
-    const QString iconPath = UserIconPath(association.dataHome, association.iconName, association.icon);
-    if (IconFileHolds(iconPath, association.icon)) QFile::remove(iconPath);
+    const QByteArray icon = IconFileBytes(association.icon);
+    RemoveOwnFile(UserIconPath(association.dataHome, iconName, association.icon),
+                  [&icon](const QByteArray& bytes) { return bytes == icon; });
   }
 }
 
@@ -192,12 +235,12 @@ bool DesktopEntryServes(const QString& entryText) {
   return ProgramIsThere(ExecProgram(DesktopEntryValue(entryText, QStringLiteral("Exec"))));
 }
 
-bool IsEntryWrittenByProgram(const QString& entryText, const QString& description) {
-  // Every entry this program wrote says whose files it opens this way; the
-  // installed entry describes the program instead.
-  return entryText.startsWith(QStringLiteral("[Desktop Entry]\n")) &&
-         entryText.contains(QStringLiteral("\nComment=Opens ") + DesktopValueEscaped(description) +
-                            QLatin1Char('\n'));
+bool IsEntryWrittenByProgram(const QString& entryText, const QString& description, const QString& iconName) {
+  // The entry exactly as the program writes it for the program it names
+  // (an earlier start may have been from another place): an entry the user
+  // edited, even by one character, is the user's.
+  const QString program = DesktopEntryValue(entryText, QStringLiteral("TryExec"));
+  return !program.isEmpty() && entryText == DesktopEntryText(description, iconName, program);
 }
 
 QString ExecArgument(const QString& argument) {
@@ -264,11 +307,21 @@ bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QStri
   const QString applications = home.filePath(QStringLiteral("applications"));
   bool mimeChanged = false;
   bool entryChanged = false;
-  const bool ok = WriteIfDifferent(QDir(mimeFolder).filePath(QStringLiteral("packages/") +
-                                                             kMimePackageFileName),
-                                   MimePackageText(ext, description, iconName), mimeChanged) &&
-                  WriteIfDifferent(QDir(applications).filePath(kDesktopFileName), entry,
-                                   entryChanged);
+  const QByteArray package = MimePackageText(ext, description, iconName).toUtf8();
+  // The user's own package beside the program's entry is no failure: the
+  // user chose how the type is described.
+  const WriteOutcome packageWritten =
+      WriteOwnFile(QDir(mimeFolder).filePath(QStringLiteral("packages/") + kMimePackageFileName), package,
+                   [&package](const QByteArray& bytes) { return bytes == package; }, mimeChanged);
+  const WriteOutcome entryWritten = packageWritten == WriteOutcome::Failed
+                                        ? WriteOutcome::Failed
+                                        : WriteOwnFile(QDir(applications).filePath(kDesktopFileName), entry.toUtf8(),
+                                                       [&](const QByteArray& bytes) {
+                                                         return IsEntryWrittenByProgram(QString::fromUtf8(bytes),
+                                                                                        description, iconName);
+                                                       },
+                                                       entryChanged);
+  const bool ok = packageWritten != WriteOutcome::Failed && entryWritten == WriteOutcome::Written;
   if (mimeChanged) RunIfInstalled(runTool, QStringLiteral("update-mime-database"), mimeFolder);
   if (entryChanged) {
     RunIfInstalled(runTool, QStringLiteral("update-desktop-database"), applications);
@@ -278,18 +331,22 @@ bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QStri
 
 bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon) {
   if (dataHome.isEmpty() || icon.isNull()) return false;
-  const QString path = UserIconPath(dataHome, iconName, icon);
-  if (IconFileHolds(path, icon)) return true;
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && icon.save(&file, "PNG") && file.commit();
+  const QByteArray bytes = IconFileBytes(icon);
+  bool changed = false;
+  return WriteOwnFile(UserIconPath(dataHome, iconName, icon), bytes,
+                      [&bytes](const QByteArray& existing) { return existing == bytes; },
+                      changed) == WriteOutcome::Written;
 }
 
 FileTypeOwner AssociateFileTypeIn(const FileTypeAssociation& association, const ToolRunner& runTool) {
   if (association.dataHome.isEmpty()) return FileTypeOwner::None;
-  const QString userEntry = ReadText(DesktopEntryPath(association.dataHome));
-  if (!userEntry.isEmpty() && !IsEntryWrittenByProgram(userEntry, association.description)) {
-    return DesktopEntryServes(userEntry) ? FileTypeOwner::Installed : FileTypeOwner::None;
+  // An entry that is there and not as the program writes it (empty or
+  // unreadable included) is the user's: it decides, and stays.
+  const ExistingFile userEntry = ReadExisting(DesktopEntryPath(association.dataHome));
+  const QString userText = QString::fromUtf8(userEntry.bytes);
+  if (userEntry.present &&
+      !(userEntry.readable && IsEntryWrittenByProgram(userText, association.description, association.iconName))) {
+    return userEntry.readable && DesktopEntryServes(userText) ? FileTypeOwner::Installed : FileTypeOwner::None;
   }
   if (InstalledEntryServes(association)) {
     TakeBackUserRegistration(association, runTool);

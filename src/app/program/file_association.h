@@ -39,9 +39,10 @@ QString ExecProgram(const QString& execValue);
 // that is there (its TryExec and Exec found, the entry not hidden).
 bool DesktopEntryServes(const QString& entryText);
 
-// True when EntryText is an entry this program wrote for itself, not one
-// installed with it or written by the user.
-bool IsEntryWrittenByProgram(const QString& entryText, const QString& description);
+// True when EntryText is, byte for byte, the entry this program writes for
+// the program it names: not one installed with it, written or edited by
+// the user.
+bool IsEntryWrittenByProgram(const QString& entryText, const QString& description, const QString& iconName);
 
 // One argument of a desktop entry's Exec line, quoted and escaped so that
 // the desktop passes it unchanged, whatever blanks, quotes, dollars,
@@ -59,15 +60,18 @@ QString DesktopEntryText(const QString& description, const QString& iconName,
 
 // Writes the MIME package and the desktop entry into DataHome and, when
 // either changed, lets the database updaters that are installed refresh
-// the user's caches. Returns false when a file could not be written; the
-// program starts all the same.
+// the user's caches. A file already there is replaced only when it is, byte
+// for byte, one the program wrote; the user's own stays. Returns false when
+// a file could not be written or is the user's; the program starts all the
+// same.
 bool RegisterFileTypeIn(const QString& dataHome, const QString& ext, const QString& description,
                         const QString& iconName, const QString& exePath,
                         const ToolRunner& runTool);
 
 // Puts Icon into the user's icon theme folder under IconName (as a PNG of
-// its size), so the desktop entry and the file type show it. Returns false
-// when it could not be written.
+// its size), so the desktop entry and the file type show it, unless a file
+// of the user's stands there. Returns false when the file does not hold
+// the icon afterwards.
 bool WriteUserIcon(const QString& dataHome, const QString& iconName, const QImage& icon);
 
 // Who opens the project files once the association is settled.

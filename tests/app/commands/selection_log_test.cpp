@@ -5,10 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 
+#include "app/dialogs/load_log_dialog.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/files/one_d_log.h"
@@ -193,6 +201,13 @@ class SelectionLogCommandTest : public ::testing::Test {
       if (!answers_.empty()) answers_.pop_front();
       return answer;
     });
+    window_->setModalRunner([this](QDialog& dialog) {
+      auto* logDialog = dynamic_cast<LoadLogDialog*>(&dialog);
+      ASSERT_NE(logDialog, nullptr);
+      logDialog->ShowMessage = [this](const QString& text) { messages_ << text; };
+      ++dialogs_;
+      if (answerLogDialog_) answerLogDialog_(*logDialog);
+    });
     window_->setSaveChooser([this](QWidget*, const QStringList&, int&) { return saveName_; });
     window_->setOpenChooser([this](QWidget*, const QString&, const QStringList&, bool) { return openNames_; });
     view().InitModel(arofdoubleM{0, 100, 200}, arofdoubleM{0, 10, 30}, 1.0, arofcomplexM{});
@@ -209,7 +224,23 @@ class SelectionLogCommandTest : public ::testing::Test {
   std::deque<QMessageBox::StandardButton> answers_;
   QString saveName_;
   QStringList openNames_;
+  // Fills and closes the "Load 1d log" dialog; unset, it stays open, which
+  // counts as Cancel.
+  std::function<void(LoadLogDialog&)> answerLogDialog_;
+  int dialogs_ = 0;
 };
+
+// Fills the dialog as a user types, then presses OK.
+void AnswerLogDialog(LoadLogDialog& dialog, LogLimits limits, const QString& percent, const QString& start,
+                     const QString& end, bool newData) {
+  (limits == LogLimits::User ? dialog.UserLimits : limits == LogLimits::Auto ? dialog.AutoLimits : dialog.KeepLimits)
+      ->setChecked(true);
+  dialog.PercentEdit->setText(percent);
+  dialog.StartEdit->setText(start);
+  dialog.EndEdit->setText(end);
+  dialog.NewDataBox->setChecked(newData);
+  dialog.OkButton->click();
+}
 
 TEST_F(SelectionLogCommandTest, ExtractedLogLoadedAsNewDataGivesTheSameValuesAndOneUndoStep) {
   saveName_ = Path(QStringLiteral("log"));
@@ -220,16 +251,86 @@ TEST_F(SelectionLogCommandTest, ExtractedLogLoadedAsNewDataGivesTheSameValuesAnd
   view().FLayers[0][0] = arofdoubleM{0, 0};
   view().PushUndo(view().FUndo);
   openNames_ = {Path(QStringLiteral("log.txt"))};
-  answers_ = {QMessageBox::No, QMessageBox::Yes};  // automatic limits; new data
-  inputs_ = {QStringLiteral("10"), QStringLiteral("-50"), QStringLiteral("50")};
+  answerLogDialog_ = [](LoadLogDialog& dialog) {
+    AnswerLogDialog(dialog, LogLimits::Auto, QStringLiteral("10"), QStringLiteral("-50"), QStringLiteral("50"), true);
+  };
   Load1dlog1Click(*window_);
-  EXPECT_EQ(captions_.mid(1), (QStringList{"User or  Auto limites?", "Enter percent:", "Start X position:",
-                                          "End X position:", "Use as the new data?"}));
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_EQ(captions_.size(), 1);  // only "Enter X position:" of the extraction: no further prompt
   EXPECT_EQ(view().FLayers[0][0], (arofdoubleM{20, 40}));
   EXPECT_NEAR(view().FLimits[0][0].re, 18.0, 1e-12);
   EXPECT_NEAR(view().FLimits[0][0].im, 22.0, 1e-12);
   view().Undo(view().FUndo);
   EXPECT_EQ(view().FLayers[0][0], (arofdoubleM{0, 0}));
+}
+
+// One dialog asks everything, once for every column: its texts are the
+// labels of its fields, a value it cannot use is refused there (the box
+// named, the dialog left open), and Cancel loads nothing.
+TEST_F(SelectionLogCommandTest, LoadLogAsksInOneDialogWhoseCancelCancels) {
+  view().FLayers[0] = ararofdoubleM{arofdoubleM{-10, 2}, arofdoubleM{-20, 40}};
+  saveName_ = Path(QStringLiteral("log"));
+  inputs_ = {QStringLiteral("150")};
+  Extract1dlog1Click(*window_);
+  openNames_ = {Path(QStringLiteral("log.txt"))};
+  const ararofdoubleM before = view().FLayers[0];
+  const ararofcomplexM limitsBefore = view().FLimits;
+
+  answerLogDialog_ = [](LoadLogDialog& dialog) {
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>()) labels << box->title();
+    labels << dialog.NewDataBox->text();
+    for (const char* text : {"User or  Auto limites?", "Enter percent:", "Start X position:", "End X position:",
+                             "Use as the new data?"}) {
+      EXPECT_TRUE(labels.contains(QString::fromLatin1(text))) << text;
+    }
+    dialog.CancelButton->click();
+  };
+  Load1dlog1Click(*window_);
+  EXPECT_EQ(view().FLayers[0], before);
+  EXPECT_EQ(view().FLimits, limitsBefore);
+
+  const struct {
+    LogLimits limits;
+    const char* percent;
+    const char* start;
+    const char* end;
+    const char* refusal;
+  } refused[] = {
+      {LogLimits::Auto, "abc", "0", "150", "Enter percent:"},
+      {LogLimits::Auto, "-5", "0", "150", "Enter percent:"},
+      {LogLimits::User, "10", "x", "150", "Start X position:"},
+      {LogLimits::User, "10", "100", "150", "Start X position:"},  // on a column boundary
+      {LogLimits::User, "10", "0", "0", "End X position:"},
+      {LogLimits::User, "10", "0", "250", "End X position:"},
+      {LogLimits::User, "10", "150", "50", "End X position:"},
+  };
+  for (const auto& r : refused) {
+    messages_.clear();
+    answerLogDialog_ = [&r](LoadLogDialog& dialog) {
+      AnswerLogDialog(dialog, r.limits, QString::fromLatin1(r.percent), QString::fromLatin1(r.start),
+                      QString::fromLatin1(r.end), true);
+      EXPECT_NE(dialog.result(), QDialog::Accepted) << r.refusal;
+    };
+    Load1dlog1Click(*window_);
+    ASSERT_EQ(messages_.size(), 1) << r.refusal;
+    EXPECT_TRUE(messages_[0].startsWith(QString::fromLatin1(r.refusal))) << messages_[0].toStdString();
+    EXPECT_EQ(view().FLayers[0], before) << r.refusal;
+  }
+
+  // Both columns, the log of column 1 (-20 and 40) replacing the cells;
+  // auto limits of a negative value keep the lower limit below the upper.
+  messages_.clear();
+  answerLogDialog_ = [](LoadLogDialog& dialog) {
+    AnswerLogDialog(dialog, LogLimits::Auto, QStringLiteral(" 10 "), QStringLiteral("-1e3"), QStringLiteral("199"), true);
+  };
+  Load1dlog1Click(*window_);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  EXPECT_EQ(view().FLayers[0], (ararofdoubleM{arofdoubleM{-20, 40}, arofdoubleM{-20, 40}}));
+  EXPECT_NEAR(view().FLimits[0][0].re, -22.0, 1e-12);
+  EXPECT_NEAR(view().FLimits[0][0].im, -18.0, 1e-12);
+  EXPECT_NEAR(view().FLimits[1][1].re, 36.0, 1e-12);
 }
 
 TEST_F(SelectionLogCommandTest, ExtractionAtANodeIsReportedAndWritesNoFile) {
@@ -270,13 +371,13 @@ TEST_F(SelectionLogCommandTest, CancelledOrEmptyLogsChangeNothing) {
   junk.close();
   openNames_ = {junk.fileName()};
   const ararofdoubleM before = view().FLayers[0];
-  answers_ = {QMessageBox::Yes};
-  Load1dlog1Click(*window_);  // the start position is cancelled
-  EXPECT_EQ(view().FLayers[0], before);
-  answers_ = {QMessageBox::Yes, QMessageBox::Yes};
-  inputs_ = {QStringLiteral("50"), QStringLiteral("150")};
+  answerLogDialog_ = [](LoadLogDialog& dialog) {
+    AnswerLogDialog(dialog, LogLimits::User, QStringLiteral("10"), QStringLiteral("50"), QStringLiteral("150"), false);
+  };
   Load1dlog1Click(*window_);
   EXPECT_EQ(view().FLayers[0], before);
+  // Nothing to load: nothing is asked.
+  EXPECT_EQ(dialogs_, 0);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("junk.txt")));
 }

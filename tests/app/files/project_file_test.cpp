@@ -459,22 +459,24 @@ bool NotesMention(const Project& project, const QStringList& words) {
   return true;
 }
 
+// Observed values that large are refused (the rows are left out, see
+// BadStationAndReliefRowsAreLeftOutWithTheirLine); weights are only shown.
 TEST_F(ProjectFileTest, ValuesAtTheTopOfTheDoubleRangeKeepEveryColumn) {
   Project project;
   Section section;
   SmallProject(project, section);
-  project.MagData[0].Observed = 1.7976931348623157e308;
-  project.MagData[1].Observed = -1.7976931348623151e308;
+  project.MagData[0].Weight = 1.7976931348623157e308;
+  project.MagData[1].Weight = -1.7976931348623151e308;
   project.NormalField = 1.7976931348623157e308;
   ASSERT_TRUE(SaveProject(project, Path("top"), true, true, section.View(), {}).isEmpty());
   Project read;
   ASSERT_TRUE(ReadProjectFile(read, Path("top.igm")));
-  ASSERT_EQ(read.MagData.size(), 2u);
-  EXPECT_NEAR(read.MagData[0].Observed, 1.7976931348623157e308, 1e294);
-  EXPECT_NEAR(read.MagData[1].Observed, -1.7976931348623151e308, 1e294);
-  // The elevation stays an elevation and the weight a weight.
+  ASSERT_EQ(read.MagData.size(), 2u) << read.FileNotes.join(u'\n').toStdString();
+  EXPECT_NEAR(read.MagData[0].Weight, 1.7976931348623157e308, 1e294);
+  EXPECT_NEAR(read.MagData[1].Weight, -1.7976931348623151e308, 1e294);
+  // The value stays a value and the elevation an elevation.
+  EXPECT_EQ(read.MagData[1].Observed, -0.0025);
   EXPECT_EQ(read.MagData[0].Elev, 2.0);
-  EXPECT_EQ(read.MagData[1].Weight, 0.5);
   EXPECT_TRUE(read.FileHasConfig);
   EXPECT_NEAR(read.NormalField, 1.7976931348623157e308, 1e294);
 }
@@ -579,6 +581,98 @@ TEST_F(ProjectFileTest, StationsPutBelowTheGroundAreReported) {
   ASSERT_TRUE(ReadProjectFile(whole, Write("whole.igm", "start_d_mag\n0 1 122\n10 2 121\nend_d_mag\n"
                                                         "start_topo\n0 120\n10 119\nend_topo\n")));
   EXPECT_TRUE(whole.FileNotes.isEmpty()) << whole.FileNotes.join(u'\n').toStdString();
+}
+
+// Three stations on elevations 2 m above a relief rising from 100 m at
+// x = 0 to 120 m at x = 100 and falling to 110 m at x = 200.
+std::string ReliefProject(const std::string& stationRows, const std::string& reliefRows) {
+  return "start_d_mag\n0 1 102 1\n" + stationRows + "200 3 112 1\nend_d_mag\nstart_topo\n" + reliefRows +
+         "end_topo\nstart_config\n90 0 0 50000\nend_config\n";
+}
+
+TEST_F(ProjectFileTest, ReliefRowsInAnyOrderGiveTheSameGround) {
+  const struct {
+    const char* name;
+    std::string relief;
+  } cases[] = {
+      {"ascending", "0 100\n100 120\n200 110\n"},
+      {"descending", "200 110\n100 120\n0 100\n"},
+      {"shuffled", "100 120\n200 110\n0 100\n"},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    ASSERT_TRUE(ReadProjectFile(project, Write("order.igm", ReliefProject("100 2 122 1\n", c.relief)))) << c.name;
+    EXPECT_TRUE(project.FileNotes.isEmpty()) << c.name << ": " << project.FileNotes.join(u'\n').toStdString();
+    EXPECT_EQ(project.ReliefPoints, (arofcomplexM{TComplexD{0, 100}, TComplexD{100, 120}, TComplexD{200, 110}}))
+        << c.name;
+    EXPECT_EQ(project.ReliefXs, (arofdoubleM{0, 100, 200})) << c.name;
+    EXPECT_EQ(project.ReliefZs, (arofdoubleM{100, 120, 110})) << c.name;
+    // Every station 2 m above the ground: the heights are elevations.
+    ASSERT_EQ(project.MagData.size(), 3u) << c.name;
+    EXPECT_DOUBLE_EQ(project.MagData[0].Depth, 18.0) << c.name;
+    EXPECT_DOUBLE_EQ(project.MagData[1].Depth, -2.0) << c.name;
+    EXPECT_DOUBLE_EQ(project.MagData[2].Depth, 8.0) << c.name;
+  }
+}
+
+// A row the computation cannot use is left out whole, with its line; the
+// other rows keep their meaning (the heights stay elevations).
+TEST_F(ProjectFileTest, BadStationAndReliefRowsAreLeftOutWithTheirLine) {
+  const char* goodStation = "100 2 122 1\n";
+  const char* goodRelief = "0 100\n100 120\n200 110\n";
+  const struct {
+    const char* name;
+    std::string stations;
+    std::string relief;
+    QStringList mentioned;
+  } cases[] = {
+      {"word", "100 abc 155.83 1\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("\"abc\" is not a number")}},
+      {"nan x", "nan 2 122 1\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("x is not a number")}},
+      {"far x", "1e300 2 122 1\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("x 1")}},
+      {"huge value", "100 1e300 122 1\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("misfit")}},
+      {"nan height", "100 2 nan 1\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("height is not")}},
+      {"short", "100 2\n", goodRelief, {QStringLiteral("line 3"), QStringLiteral("3 are needed")}},
+      {"nan relief", goodStation, "0 100\n50 nan\n100 120\n200 110\n",
+       {QStringLiteral("relief"), QStringLiteral("line 8"), QStringLiteral("elevation is not")}},
+      {"relief word", goodStation, "0 100\nx50 150\n100 120\n200 110\n",
+       {QStringLiteral("relief"), QStringLiteral("line 8"), QStringLiteral("\"x50\"")}},
+      {"far relief", goodStation, "0 100\n100 120\n1e300 500\n200 110\n",
+       {QStringLiteral("relief"), QStringLiteral("line 9")}},
+  };
+  for (const auto& c : cases) {
+    Project project;
+    ASSERT_TRUE(ReadProjectFile(project, Write("bad.igm", ReliefProject(c.stations, c.relief)))) << c.name;
+    EXPECT_TRUE(NotesMention(project, QStringList(c.mentioned) << QStringLiteral("bad.igm")
+                                                               << QStringLiteral("left out")))
+        << c.name << ": " << project.FileNotes.join(u'\n').toStdString();
+    EXPECT_EQ(project.ReliefPoints.size(), 3u) << c.name;
+    const int stations = c.stations == goodStation ? 3 : 2;
+    ASSERT_EQ(project.MagData.size(), static_cast<std::size_t>(stations)) << c.name;
+    for (const tstation& s : project.MagData) {
+      EXPECT_DOUBLE_EQ(s.Depth, 120.0 - s.Elev) << c.name << " x = " << s.X;
+    }
+  }
+}
+
+TEST_F(ProjectFileTest, BadColumnDataRowsAreLeftOutWithTheirLine) {
+  Project project;
+  ASSERT_TRUE(ReadProjectFile(project, Write("bad.dat", "name dist mag\nA 0 1\nB 10 x2\nC nan 3\nD 30 4\n")));
+  ASSERT_EQ(project.MagData.size(), 2u);
+  // The columns are those the header names, a station's name before them.
+  EXPECT_EQ(project.MagData[1].X, 30.0);
+  EXPECT_EQ(project.MagData[1].Observed, 4.0);
+  EXPECT_TRUE(NotesMention(project, {QStringLiteral("bad.dat"), QStringLiteral("2 rows"), QStringLiteral("line 3"),
+                                     QStringLiteral("\"x2\""), QStringLiteral("line 4")}))
+      << project.FileNotes.join(u'\n').toStdString();
+}
+
+TEST_F(ProjectFileTest, HeightsTakenAsDepthsAreSaidWithTheStationThatDecided) {
+  Project project;
+  ASSERT_TRUE(ReadProjectFile(project, Write("depths.igm", ReliefProject("100 2 5 1\n", "0 100\n100 120\n200 110\n"))));
+  EXPECT_EQ(project.MagData[1].Depth, 5.0);
+  EXPECT_TRUE(NotesMention(project, {QStringLiteral("depths.igm"), QStringLiteral("taken as depths"),
+                                     QStringLiteral("x = 100 m")}))
+      << project.FileNotes.join(u'\n').toStdString();
 }
 
 TEST_F(ProjectFileTest, ASingleStationPositionIsExplained) {

@@ -151,9 +151,9 @@ TEST_F(DesktopEntryTest, ServesOnlyTheProjectTypeWithAProgramThatIsThere) {
       {head + QStringLiteral("Exec=sh %f\n[Desktop Action New]\n") + type, false},  // another group's key
   };
   for (const Case& c : cases) EXPECT_EQ(DesktopEntryServes(c.entry), c.serves) << c.entry.toStdString();
-  EXPECT_TRUE(IsEntryWrittenByProgram(gone, QStringLiteral("Hvx2d field data")));
+  EXPECT_TRUE(IsEntryWrittenByProgram(gone, QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d")));
   EXPECT_FALSE(IsEntryWrittenByProgram(head + QStringLiteral("Comment=Interpret anomalies\nExec=sh %f\n") + type,
-                                       QStringLiteral("Hvx2d field data")));
+                                       QStringLiteral("Hvx2d field data"), QStringLiteral("halvex2d")));
 }
 
 TEST_F(DesktopEntryTest, TheUsersOwnEntryAndFilesAreNeverTouched) {
@@ -194,6 +194,80 @@ TEST_F(DesktopEntryTest, TheUsersOwnEntryAndFilesAreNeverTouched) {
   write(entryPath, DesktopEntryText(association.description, association.iconName, program_));
   EXPECT_EQ(AssociateFileTypeIn(association, record), FileTypeOwner::User);
   EXPECT_TRUE(ReadAll(entryPath).contains(QStringLiteral("\nTryExec=") + program_ + QLatin1Char('\n')));
+}
+
+// Files of the user's under the names the program writes: an entry the
+// program wrote and the user then edited, an empty one, one that cannot be
+// read, and the user's own MIME package and icon. None is written over,
+// and none is taken back once an installed entry serves.
+TEST_F(DesktopEntryTest, FilesTheUserEditedOrLeftEmptyAreNeverWrittenOverOrTakenBack) {
+  const QString home = QDir(dir_.path()).filePath(QStringLiteral("home"));
+  const QString system = QDir(dir_.path()).filePath(QStringLiteral("system"));
+  const QString entryPath = QDir(home).filePath(QStringLiteral("applications/halvex2d.desktop"));
+  const QString packagePath = QDir(home).filePath(QStringLiteral("mime/packages/halvex2d.xml"));
+  QImage icon(128, 128, QImage::Format_ARGB32);
+  icon.fill(Qt::darkBlue);
+  const QString iconPath = QDir(home).filePath(QStringLiteral("icons/hicolor/128x128/apps/halvex2d.png"));
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  const auto bytesOf = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+  };
+  FileTypeAssociation association{home, {system}, QStringLiteral("igm"), QStringLiteral("Hvx2d field data"),
+                                  QStringLiteral("halvex2d"), icon, program_};
+  const QString ours = DesktopEntryText(association.description, association.iconName, program_);
+  const QString withOption = QString(ours).replace(QStringLiteral(" %f\n"), QStringLiteral(" --big %f\n"));
+  const QString renamed = QString(ours).replace(QStringLiteral("Name=Halvex2D"), QStringLiteral("Name=My Halvex"));
+  ASSERT_NE(withOption, ours);
+  ASSERT_NE(renamed, ours);
+  const QString installedEntry = QDir(system).filePath(QStringLiteral("applications/halvex2d.desktop"));
+
+  const struct {
+    const char* name;
+    QByteArray entry;  // empty with Folder: a folder stands there
+    bool folder;
+  } entries[] = {
+      {"option in Exec", withOption.toUtf8(), false},
+      {"another Name", renamed.toUtf8(), false},
+      {"empty", QByteArray(), false},
+      {"unreadable", QByteArray(), true},
+  };
+  for (const bool installed : {false, true}) {
+    for (const auto& e : entries) {
+      SCOPED_TRACE(std::string(e.name) + (installed ? ", installed entry serves" : ", no installed entry"));
+      QDir(home).removeRecursively();
+      QFile::remove(installedEntry);
+      if (installed) write(installedEntry, ours.toUtf8());
+      if (e.folder) {
+        QDir().mkpath(entryPath);
+      } else {
+        write(entryPath, e.entry);
+      }
+      write(packagePath, "<mime-info/>\n");
+      write(iconPath, "my own icon");
+      AssociateFileTypeIn(association, {});
+      EXPECT_EQ(QFileInfo(entryPath).isDir(), e.folder);
+      if (!e.folder) EXPECT_EQ(bytesOf(entryPath), e.entry);
+      EXPECT_EQ(bytesOf(packagePath), QByteArray("<mime-info/>\n"));
+      EXPECT_EQ(bytesOf(iconPath), QByteArray("my own icon"));
+    }
+  }
+
+  // With no entry at all, the user's package and icon stay too, while the
+  // entry the program writes is put beside them.
+  QDir(home).removeRecursively();
+  QFile::remove(installedEntry);
+  write(packagePath, "<mime-info/>\n");
+  write(iconPath, "my own icon");
+  EXPECT_EQ(AssociateFileTypeIn(association, {}), FileTypeOwner::User);
+  EXPECT_EQ(bytesOf(entryPath), ours.toUtf8());
+  EXPECT_EQ(bytesOf(packagePath), QByteArray("<mime-info/>\n"));
+  EXPECT_EQ(bytesOf(iconPath), QByteArray("my own icon"));
 }
 
 TEST(UserDataHome, FollowsXdgDataHomeWhenItIsAbsolute) {
