@@ -124,12 +124,17 @@ class LeftOutRows {
                    .arg(QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())),
                         QString::fromStdString(problem));
   }
-  // Block names what the rows are ("magnetic data", "relief").
-  void Tell(const ReadNotes& notes, const QString& block, const QString& consequence) const {
+  // Block names what the rows are ("magnetic data", "relief"); a save
+  // writes the project without the rows when Saved says so.
+  void Tell(const ReadNotes& notes, const QString& block, bool saved) const {
     if (count_ == 0) return;
+    const QString consequence =
+        !saved ? QString()
+               : count_ == 1 ? QStringLiteral(" A save writes the project without it.")
+                             : QStringLiteral(" A save writes the project without them.");
     QString rows = listed_.join(QStringLiteral("; "));
     if (count_ > kNamed) rows += QStringLiteral("; and %1 more").arg(count_ - kNamed);
-    notes.Add(QStringLiteral("%2 row%3 of the %4 of %1 %5 left out: %6. %7"), count_,
+    notes.Add(QStringLiteral("%2 row%3 of the %4 of %1 %5 left out: %6.%7"), count_,
               QString(count_ == 1 ? QString() : QStringLiteral("s")), block,
               QString(count_ == 1 ? QStringLiteral("was") : QStringLiteral("were")), rows, consequence);
   }
@@ -140,8 +145,6 @@ class LeftOutRows {
   long long count_ = 0;
   QStringList listed_;
 };
-
-const QString kSaveWithout = QStringLiteral("A save writes the project without them.");
 
 // A set of more stations than the program can compute with is refused as
 // a whole: a part of it would be a different survey.
@@ -184,7 +187,7 @@ bool ReadDataBlock(const TextLines& lines, std::string_view kind, tdata& data,
       return false;
     }
   }
-  leftOut.Tell(notes, DataBlockName(kind), kSaveWithout);
+  leftOut.Tell(notes, DataBlockName(kind), true);
   data = std::move(read);
   if (data.empty()) return false;
   if (!ended) {
@@ -234,7 +237,7 @@ bool ReadColumnData(Project& project, const TextLines& lines, std::string_view k
       return false;
     }
   }
-  leftOut.Tell(notes, DataBlockName(kind), QString());
+  leftOut.Tell(notes, DataBlockName(kind), false);
   if (data.empty()) return false;
   project.ColumnDataLoaded = true;
   return true;
@@ -269,7 +272,7 @@ bool ReadReliefBlock(Project& project, const TextLines& lines, arofcomplexM& top
     }
     topo.push_back(point);
   } while (!ended && !in.AtEnd());
-  leftOut.Tell(notes, QStringLiteral("relief"), kSaveWithout);
+  leftOut.Tell(notes, QStringLiteral("relief"), true);
   // The relief is a function of the position: its points are taken in
   // the order of x, whatever order the file lists them in.
   std::stable_sort(topo.begin(), topo.end(),

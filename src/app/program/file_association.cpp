@@ -237,10 +237,18 @@ bool DesktopEntryServes(const QString& entryText) {
 
 bool IsEntryWrittenByProgram(const QString& entryText, const QString& description, const QString& iconName) {
   // The entry exactly as the program writes it for the program it names
-  // (an earlier start may have been from another place): an entry the user
-  // edited, even by one character, is the user's.
-  const QString program = DesktopEntryValue(entryText, QStringLiteral("TryExec"));
-  return !program.isEmpty() && entryText == DesktopEntryText(description, iconName, program);
+  // (an earlier start may have been from another place), or as earlier
+  // versions wrote it, without the TryExec line: an entry the user edited,
+  // even by one character, is the user's.
+  QString program = DesktopEntryValue(entryText, QStringLiteral("TryExec"));
+  if (program.isEmpty()) program = ExecProgram(DesktopEntryValue(entryText, QStringLiteral("Exec")));
+  if (program.isEmpty()) return false;
+  const QString current = DesktopEntryText(description, iconName, program);
+  if (current.isEmpty()) return false;
+  if (entryText == current) return true;
+  const qsizetype tryExec = current.indexOf(QStringLiteral("\nTryExec="));
+  const qsizetype lineEnd = current.indexOf(QLatin1Char('\n'), tryExec + 1);
+  return entryText == current.left(tryExec) + current.mid(lineEnd);
 }
 
 QString ExecArgument(const QString& argument) {

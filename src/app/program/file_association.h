@@ -39,9 +39,9 @@ QString ExecProgram(const QString& execValue);
 // that is there (its TryExec and Exec found, the entry not hidden).
 bool DesktopEntryServes(const QString& entryText);
 
-// True when EntryText is, byte for byte, the entry this program writes for
-// the program it names: not one installed with it, written or edited by
-// the user.
+// True when EntryText is, byte for byte, the entry this program writes (or
+// an earlier version wrote) for the program it names: not one installed
+// with it, written or edited by the user.
 bool IsEntryWrittenByProgram(const QString& entryText, const QString& description, const QString& iconName);
 
 // One argument of a desktop entry's Exec line, quoted and escaped so that

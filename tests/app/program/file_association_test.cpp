@@ -252,7 +252,9 @@ TEST_F(DesktopEntryTest, FilesTheUserEditedOrLeftEmptyAreNeverWrittenOverOrTaken
       write(iconPath, "my own icon");
       AssociateFileTypeIn(association, {});
       EXPECT_EQ(QFileInfo(entryPath).isDir(), e.folder);
-      if (!e.folder) EXPECT_EQ(bytesOf(entryPath), e.entry);
+      if (!e.folder) {
+        EXPECT_EQ(bytesOf(entryPath), e.entry);
+      }
       EXPECT_EQ(bytesOf(packagePath), QByteArray("<mime-info/>\n"));
       EXPECT_EQ(bytesOf(iconPath), QByteArray("my own icon"));
     }

@@ -74,7 +74,8 @@ TEST_F(MainFormFileTypeTest, AnInstalledEntryServesAndAnEntryOfAnEarlierStartIsT
                     "[Desktop Entry]\nType=Application\nName=Halvex2D\n"
                     "GenericName=Magnetic and gravity profile interpretation\n"
                     "Comment=Opens Hvx2d field data\nExec=\"/gone/halvex2d\" %f\nIcon=halvex2d\n"
-                    "MimeType=application/x-halvex2d-project;\nTerminal=false\n"));
+                    "MimeType=application/x-halvex2d-project;\nTerminal=false\n"
+                    "Categories=Science;Geoscience;\n"));
   Start();
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("home/applications/halvex2d.desktop"))));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("home/mime/packages/halvex2d.xml"))));
