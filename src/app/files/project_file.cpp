@@ -116,6 +116,8 @@ class LeftOutRows {
   void Add(long long line, std::string_view text, const std::string& problem) {
     ++count_;
     if (count_ > kNamed) return;
+    const std::size_t first = std::min(text.find_first_not_of(" \t"), text.size());
+    text.remove_prefix(first);
     std::string shown(text.substr(0, std::min<std::size_t>(text.size(), kShownText)));
     if (shown.size() < text.size()) shown += "...";
     while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
