@@ -36,6 +36,8 @@ constexpr double kUnitsPerMm = 96.0 / 25.4;
 constexpr double kTextWidth = kManualTextWidthMm * kUnitsPerMm;
 constexpr double kFooterHeight = kManualFooterMm * kUnitsPerMm;
 constexpr double kPageHeight = kManualTextHeightMm * kUnitsPerMm;
+// Below a code sample, as much room as below a paragraph of the text.
+constexpr double kGapAfterCode = 12.0;
 
 // Images keep their aspect and fit the text width. They are named by
 // their files in Folder: printing lays out a copy of the document, which
@@ -111,6 +113,51 @@ void SizeCodeSamples(QTextDocument& document) {
     format.setFontPointSize(CodeSize(block, last));
     cursor.mergeCharFormat(format);
     block = last;
+  }
+}
+
+// An inline code span is a command or a name the reader types as it
+// stands: wrapped inside, it breaks after an option's hyphens ("--" at a
+// line's end) where nothing shows that the line goes on. A span that fits
+// a line starts a new line instead of breaking.
+void KeepInlineCodeWhole(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (IsCode(block)) continue;
+    for (bool moved = true; moved;) {
+      moved = false;
+      document.pageCount();  // lays the document out
+      const QTextLayout* layout = block.layout();
+      if (layout == nullptr || layout->lineCount() < 2) break;
+      for (auto it = block.begin(); !it.atEnd() && !moved; ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid() || !fragment.charFormat().fontFixedPitch()) continue;
+        const int start = fragment.position() - block.position();
+        const QTextLine first = layout->lineForTextPosition(start);
+        const QTextLine last = layout->lineForTextPosition(start + fragment.length() - 1);
+        if (!first.isValid() || !last.isValid() || first.lineNumber() == last.lineNumber()) continue;
+        // The new line starts with the word the span belongs to ("(" before it).
+        const QString text = block.text();
+        int wordStart = start;
+        while (wordStart > 0 && !text.at(wordStart - 1).isSpace()) --wordStart;
+        if (first.textStart() >= wordStart) continue;  // longer than a line: it must break
+        QTextCursor cursor(&document);
+        cursor.setPosition(block.position() + wordStart);
+        cursor.insertText(QString(QChar::LineSeparator));
+        moved = true;
+      }
+    }
+  }
+}
+
+// A heading right after a code sample would sit on its last line: the
+// sample keeps a gap below it, as a paragraph does.
+void SpaceAfterCodeSamples(QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (!IsCode(block) || IsCode(block.next())) continue;
+    QTextCursor cursor(block);
+    QTextBlockFormat format = block.blockFormat();
+    format.setBottomMargin(std::max(format.bottomMargin(), kGapAfterCode));
+    cursor.setBlockFormat(format);
   }
 }
 
@@ -253,7 +300,9 @@ void DrawManualPages(const QString& markdown, const QMap<QString, QImage>& figur
   document.setPageSize(QSizeF(kTextWidth, kPageHeight));
   FitImages(document, figures, figureFolder);
   SizeCodeSamples(document);
+  SpaceAfterCodeSamples(document);
   ShapeTables(document);
+  KeepInlineCodeWhole(document);
   KeepPartsOnOnePage(document);
   PrintPages(document, device, newPage);
 }

@@ -97,6 +97,20 @@ void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
   };
   std::vector<Kept> kept;
   kept.reserve(static_cast<std::size_t>(std::max(0, chart.ToolCount())));  // the handlers below hold on to elements
+  // The handlers installed below hold the address of an element of Kept:
+  // whether the drawing ends or throws, the screen's own come back before
+  // Kept goes.
+  struct RestoreScreen {
+    std::vector<Kept>& kept;
+    ~RestoreScreen() {
+      for (Kept& k : kept) {
+        k.tool->OnResize = std::move(k.onResize);
+        k.tool->ImageRect = k.rect;
+        k.tool->PictureRect = k.picture;
+        if (k.swapped) k.tool->Picture.EditBitmap() = std::move(k.screenBitmap);
+      }
+    }
+  } restoreScreen{kept};
   for (int i = 0; i < chart.ToolCount(); ++i) {
     auto* tool = dynamic_cast<TChartImageTool*>(chart.Tool(i));
     if (tool == nullptr) continue;
@@ -115,12 +129,6 @@ void DrawChartOnPage(TChart& chart, QPainter& painter, const QRect& page) {
     };
   }
   chart.Print(painter, page);
-  for (Kept& k : kept) {
-    k.tool->OnResize = std::move(k.onResize);
-    k.tool->ImageRect = k.rect;
-    k.tool->PictureRect = k.picture;
-    if (k.swapped) k.tool->Picture.EditBitmap() = std::move(k.screenBitmap);
-  }
 }
 
 }  // namespace

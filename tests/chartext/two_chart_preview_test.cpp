@@ -13,11 +13,14 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <stdexcept>
+#include <QPainter>
 #include <QtEndian>
 
 #include "chart/chart.h"
 #include "chart/chart_preview.h"
 #include "chart/series/custom_series.h"
+#include "chartext/chart_image_tool.h"
 #include "chartext/two_chart_preview.h"
 
 namespace halvex {
@@ -213,6 +216,42 @@ TEST_F(TwoCharts, AFailedSaveIsReportedAndACancelledOneWritesNothing) {
   });
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains(QStringLiteral("page.png")));
+}
+
+// A picture that fails to render for the page leaves the chart as the
+// screen had it: its own resize handler, not one that points into the
+// drawing that was given up.
+TEST_F(TwoCharts, APictureThatFailsOnThePageLeavesTheScreensHandlers) {
+  auto* series = top.Add<TPointSeries>();
+  series->AddXY(0, 0);
+  series->AddXY(10, 5);
+  auto* tool = top.AddTool<TChartImageTool>();
+  tool->SetSeries(series);
+  tool->Picture.EditBitmap() = QImage(20, 10, QImage::Format_RGB32);
+  int screenResizes = 0;
+  tool->OnResize = [&screenResizes](TChartImageTool*) { ++screenResizes; };
+  bool failing = false;  // the preview's own pages draw first
+  tool->RenderForPage = [&failing](const TChartImageTool&) -> QImage {
+    if (failing) throw std::runtime_error("no memory for the page");
+    return {};
+  };
+  bool threw = false;
+  Preview([&](TChartPreview& preview) {
+    failing = true;
+    QImage page(800, 1000, QImage::Format_RGB32);
+    QPainter painter(&page);
+    try {
+      preview.DrawChart(top, painter, QRect(0, 0, 800, 400));
+    } catch (const std::runtime_error&) {
+      threw = true;
+    }
+    failing = false;
+  });
+  ASSERT_TRUE(threw);
+  ASSERT_TRUE(tool->OnResize);
+  const int before = screenResizes;
+  tool->OnResize(tool);
+  EXPECT_EQ(screenResizes, before + 1);
 }
 
 TEST_F(TwoCharts, PrintsThePageWithoutAPrinter) {

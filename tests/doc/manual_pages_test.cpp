@@ -128,5 +128,44 @@ TEST(ManualPages, CodeIsAsLargeAsItsWidestLineAllowsOnOneLine) {
   EXPECT_LT(wideSample, shortSample);
 }
 
+// A command in the text is read as typed: wherever the paragraph wraps, no
+// option is split after its hyphens ("--" at a line's end, "iterations 10"
+// on the next).
+TEST(ManualPages, ACommandInTheTextIsNeverSplitInsideAnOption) {
+  QString markdown;
+  for (int i = 0; i < 40; ++i) {
+    markdown += QStringLiteral("w").repeated(i % 13 + 1) +
+                QStringLiteral(" runs `build/bench/profile_run examples/demo.igm --mode mag --style N --iterations 10` "
+                               "and more words follow here. ");
+  }
+  const std::vector<DrawnText> texts = DrawPages(markdown);
+  int commands = 0;
+  for (const DrawnText& text : texts) {
+    const QString run = text.text.trimmed();
+    if (run.contains(QStringLiteral("--iterations 10"))) ++commands;
+    EXPECT_FALSE(run.endsWith(QLatin1Char('-'))) << run.toStdString();
+    EXPECT_FALSE(run.startsWith(QStringLiteral("iterations"))) << run.toStdString();
+  }
+  EXPECT_EQ(commands, 40) << "every command on one line";
+}
+
+// A heading after a code sample stands as far below it as below a
+// paragraph.
+TEST(ManualPages, AHeadingAfterACodeSampleKeepsItsGap) {
+  const auto gapAbove = [](const QString& before) {
+    const std::vector<DrawnText> texts = DrawPages(before + QStringLiteral("\n\n## Heading\n\nText.\n"));
+    double last = 0, heading = 0;
+    for (const DrawnText& text : texts) {
+      if (text.text.contains(QStringLiteral("lastline"))) last = text.at.y();
+      if (text.text.contains(QStringLiteral("Heading"))) heading = text.at.y();
+    }
+    return heading - last;
+  };
+  const double afterParagraph = gapAbove(QStringLiteral("Some text lastline"));
+  const double afterCode = gapAbove(QStringLiteral("```\nstart_topo\nlastline\n```"));
+  EXPECT_GT(afterParagraph, 0);
+  EXPECT_GE(afterCode, afterParagraph - 1);
+}
+
 }  // namespace
 }  // namespace halvex

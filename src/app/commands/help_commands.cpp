@@ -22,6 +22,10 @@
 namespace halvex {
 namespace {
 
+// The first panel of the status bar: the pointer's read-outs over the
+// views write the others, and would wipe the text of a check that waits.
+constexpr int kUpdateStatusPanel = 0;
+
 // Graphical text editors tried in this order when none is configured. The
 // desktop's default handler is not used: it may hand the project back to
 // this program, which is registered for its files.
@@ -78,6 +82,9 @@ HelpCommands::HelpCommands(TMainForm& form)
   };
   FindExecutable = [](const QString& name) { return QStandardPaths::findExecutable(name); };
   OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  OpenDocument = [this](const QString& file, std::function<void(const QString&)> failed) {
+    OpenWithDesktop(file, failed);
+  };
   ProgramDate = [this] { return QFileInfo(ProgramFile(form_)).lastModified().date(); };
   connect(check_, &UpdateCheck::Finished, this, &HelpCommands::UpdateCheckFinished);
 }
@@ -108,7 +115,15 @@ QString HelpCommands::TextEditor() const {
 
 void HelpCommands::Editfile1Click() {
   const QString file = form_.project.CurrentFile;
-  if (file.isEmpty() || !QFileInfo(file).isFile()) return;
+  if (!form_.SayWhenNoProject(QStringLiteral("Edit file"))) return;
+  if (file.isEmpty()) {
+    form_.messageSink()(QStringLiteral("The project has no file yet: save it with Save data, then edit that file."));
+    return;
+  }
+  if (!QFileInfo(file).isFile()) {
+    form_.messageSink()(QStringLiteral("The project's file %1 is no longer there.").arg(QDir::toNativeSeparators(file)));
+    return;
+  }
   const QString editor = TextEditor();
   if (editor.isEmpty()) {
     form_.messageSink()(NoEditorText());
@@ -147,15 +162,52 @@ void HelpCommands::Context1Click() {
       const QString manual = QFileInfo(candidate).absoluteFilePath();
       // Without a PDF viewer the desktop only complains on standard error,
       // which the user never sees: say it, and where the manual lies.
-      if (!OpenUrl(QUrl::fromLocalFile(manual))) {
-        form_.messageSink()(QStringLiteral("No program to show PDF files was found on this computer.\n"
-                                           "The manual is the file %1; open it with a PDF viewer.")
-                                .arg(QDir::toNativeSeparators(manual)));
-      }
+      OpenDocument(manual, [this, manual](const QString& why) {
+        form_.messageSink()(ManualNotOpenedText(manual, why));
+      });
       return;
     }
   }
   form_.messageSink()(QStringLiteral("File not found - ") + QLatin1String(kManualName));
+}
+
+QString HelpCommands::ManualNotOpenedText(const QString& manual, const QString& why) {
+  const QString what = why.isEmpty() ? QStringLiteral("No program to show PDF files was found on this computer.")
+                                     : QStringLiteral("The manual could not be opened: %1").arg(why);
+  return what + QStringLiteral("\nThe manual is the file %1; open it with a PDF viewer.")
+                    .arg(QDir::toNativeSeparators(manual));
+}
+
+// xdg-open is asked directly where it exists: it starts at once and only
+// then finds that no program shows the file, which it says by its exit
+// code. The desktop's own opening would count that as success.
+void HelpCommands::OpenWithDesktop(const QString& file, const std::function<void(const QString&)>& failed) {
+  const QString opener = FindExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!OpenUrl(QUrl::fromLocalFile(file))) failed(QString());
+    return;
+  }
+  auto* process = new QProcess(this);
+  connect(process, &QProcess::errorOccurred, this, [process, failed](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    failed(QString());
+    process->deleteLater();
+  });
+  connect(process, &QProcess::finished, this,
+          [process, failed](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (status == QProcess::NormalExit && exitCode == 0) return;
+            failed(OpenerFailureText(exitCode, process->readAllStandardError()));
+          });
+  process->start(opener, QStringList{file});
+}
+
+QString HelpCommands::OpenerFailureText(int exitCode, const QByteArray& standardError) {
+  // Exit code 3: no program for the file's type, the usual case of a
+  // desktop without a PDF viewer.
+  if (exitCode == 3) return QString();
+  const QString said = QString::fromLocal8Bit(standardError).trimmed().section(QLatin1Char('\n'), 0, 0);
+  return said.isEmpty() ? QStringLiteral("the desktop's opener ended with code %1.").arg(exitCode) : said;
 }
 
 void HelpCommands::About1Click() { ShowSplash(kSplashMs); }
@@ -202,12 +254,12 @@ void HelpCommands::Checkforupdates1Click() {
                             .arg(checkedUrl_.toString()));
     return;
   }
-  form_.SetStatusText(3, QStringLiteral("Checking for updates..."));
+  form_.SetStatusText(kUpdateStatusPanel, QStringLiteral("Checking for updates..."));
   check_->Start(checkedUrl_, ProgramDate(), UpdateTimeoutMs);
 }
 
 void HelpCommands::UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serverDate) {
-  form_.SetStatusText(3, QString());
+  form_.SetStatusText(kUpdateStatusPanel, QString());
   if (outcome == UpdateCheck::Outcome::NotNewer) {
     form_.messageSink()(LastVersionText(serverDate));
   } else if (outcome == UpdateCheck::Outcome::Newer) {

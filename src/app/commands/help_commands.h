@@ -44,6 +44,10 @@ class HelpCommands : public QObject {
   std::function<QString(const QString& name)> FindExecutable;
   // Hands a document or web address to the desktop.
   std::function<bool(const QUrl& url)> OpenUrl;
+  // Shows File with the desktop's program for its type; Failed (with the
+  // reason, empty when no program shows such files) when that fails, now
+  // or once the desktop has tried.
+  std::function<void(const QString& file, std::function<void(const QString& why)> failed)> OpenDocument;
   // The day the program file was last changed.
   std::function<QDate()> ProgramDate;
   int UpdateTimeoutMs = 15000;
@@ -72,6 +76,9 @@ class HelpCommands : public QObject {
   // that tell the user where to name them.
   QString SettingsFileName() const;
   QString NoEditorText() const;
+  void OpenWithDesktop(const QString& file, const std::function<void(const QString&)>& failed);
+  static QString OpenerFailureText(int exitCode, const QByteArray& standardError);
+  static QString ManualNotOpenedText(const QString& manual, const QString& why);
   void UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serverDate);
 
   TMainForm& form_;

@@ -27,6 +27,11 @@ void CreateSetupForm(TMainForm& form) {
 // "Program setup": the dialog shows the project's settings and is run modally.
 void Programsetup1Click(TMainForm& form) {
   form.SetupForm->LoadFromMain();
+  // However the dialog ends, the count of its blocks goes with it.
+  struct EndPreview {
+    TMainForm& form;
+    ~EndPreview() { form.EndInversionBlocks(); }
+  } endPreview{form};
   form.SetupForm->ShowModal(form.modalRunner());
 }
 

@@ -111,7 +111,9 @@ void SetupViewCommands(TMainForm& form) {
   Connect(form, QStringLiteral("Isolinesetup1"), [&form] { form.Isolinesetup1Click(); });
 
   form.SpeedButton8->setEnabled(true);
-  form.ConnectCommand(form.SpeedButton8, [&form] { form.SpeedButton8Click(); });
+  form.ConnectCommand(form.SpeedButton8, [&form] {
+    if (form.SayWhenNoProject(QStringLiteral("UnDo"))) form.SpeedButton8Click();
+  });
 }
 
 }  // namespace halvex

@@ -1,5 +1,7 @@
 #include "app/dialogs/block_preview.h"
 
+#include "engine/base/no_value.h"
+
 namespace halvex {
 
 namespace {
@@ -14,10 +16,19 @@ void FillParameterInputs(const Project& project, const ModelSectionData& section
   section.GetZNodes(mesh.ZNodes);
 }
 
+// The points are the observed values the blocks are fitted to: a station
+// without one (a field the file left empty) is no point.
+long long ObservedPoints(const tdata& stations) {
+  long long count = 0;
+  for (const tstation& station : stations) {
+    if (!IsNoValue(station.Observed)) ++count;
+  }
+  return count;
+}
+
 QString PreviewStatus(const Project& project, int blocks) {
-  const long long stations = static_cast<long long>(project.MagData.size()) +
-                             static_cast<long long>(project.GravData.size());
-  return QStringLiteral("%1 points,  %2 blocks").arg(stations).arg(blocks);
+  const long long points = ObservedPoints(project.MagData) + ObservedPoints(project.GravData);
+  return QStringLiteral("%1 points,  %2 blocks").arg(points).arg(blocks);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void TImpform::TModelSection2d1MouseMove() {
   const TTModelSection2d& view = *TModelSection2d1;
   statusText_(1, QString::fromStdString(view.FStatusPos));
   statusText_(3, QString::fromStdString(view.FStatusValue));
-  statusText_(4, QString::fromStdString(view.FStatusTool));
+  // A preview edits nothing: its tool would only stand beside the main
+  // view's own ("Editing Editing").
 }
 
 void TImpform::ShowPart(const ImportedModel& model, int part, bool smooth) {

@@ -7,7 +7,7 @@ namespace halvex {
 arofdoubleM MeshProfile(const arofdoubleM& stations) {
   if (stations.size() >= 2) return stations;
   const double centre = stations.empty() ? 0.0 : stations[0];
-  return arofdoubleM{centre - 0.5, centre + 0.5};
+  return arofdoubleM{centre - kStandInMeshWidth / 2, centre + kStandInMeshWidth / 2};
 }
 
 MeshNodes BuildDefaultMesh(const arofdoubleM& stations, int intermediate) {

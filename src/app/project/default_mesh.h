@@ -13,6 +13,9 @@ struct MeshNodes {
   arofdoubleM ZNodes;
 };
 
+// The width of the profile a single station position stands in for.
+inline constexpr double kStandInMeshWidth = 1.0;
+
 // The positions a mesh follows for Stations (the distinct station
 // positions, ascending): the stations themselves, or for a single position
 // (or none) a 1 m wide profile centred on it, since a mesh without length

@@ -1,5 +1,7 @@
 #include "app/runs/forward_command.h"
 
+#include "app/project/default_mesh.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -118,8 +120,11 @@ bool HasTwoStationPositions(const Project& project) {
 
 }  // namespace
 
-QString ForwardRefusal(const Project& project) {
+QString ForwardRefusal(const Project& project, const arofdoubleM& meshXNodes) {
   if (project.FileHasModel || HasTwoStationPositions(project)) return {};
+  // A mesh wider than the one-metre stand-in below a single position was
+  // built for these stations (the mesh constructor): it is computed.
+  if (meshXNodes.size() >= 2 && meshXNodes.back() - meshXNodes.front() > kStandInMeshWidth * (1 + 1e-9)) return {};
   return QStringLiteral("The profile has a single station position: a profile needs at "
                         "least two station positions for a forward problem.");
 }

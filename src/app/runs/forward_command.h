@@ -43,10 +43,11 @@ void FillForwardInputs(const Project& project, const ModelSectionData& section, 
 
 // Why the forward command has nothing to compute; empty when it can
 // compute. Stations that all share one position span no profile, and the
-// mesh the program makes for them is only a stand-in of one cell: that is
-// said instead of computed. A mesh and a model the file brought are
-// computed wherever the stations stand, as the inversion computes them.
-QString ForwardRefusal(const Project& project);
+// mesh the program makes for them (MeshXNodes no wider than
+// kStandInMeshWidth) is only a stand-in: that is said instead of computed.
+// A mesh and a model the file brought, or a mesh built since, are computed
+// wherever the stations stand, as the inversion computes them.
+QString ForwardRefusal(const Project& project, const arofdoubleM& meshXNodes);
 
 // The whole command. Objects are the drawn quadrilaterals of the "Objects"
 // style (read only in that style; may be null otherwise). RefreshDataChart

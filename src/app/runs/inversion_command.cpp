@@ -8,6 +8,7 @@
 
 #include "app/runs/forward_command.h"
 #include "app/runs/inversion_inputs.h"
+#include "app/project/no_project.h"
 #include "app/project/objects_section_view.h"
 #include "engine/base/errors.h"
 #include "engine/forward/field_geometry.h"
@@ -82,6 +83,7 @@ void InversionCommand::FinishPress() {
 
 // The engine needs at least one observed value of the active field mode.
 QString InversionCommand::MissingObservations() const {
+  if (!HasProject(project_)) return NoProjectText(QStringLiteral("Start inversion"));
   if (!project_.HasObserved) {
     return QStringLiteral("The inversion needs observed values, and a synthetic survey has none.\n"
                           "Open a project with observed data to invert it.");
@@ -132,7 +134,7 @@ bool InversionCommand::SayStationsLeftOut() const {
   for (int j = 0; j < engine_.ObsData.Length(); ++j) {
     if (!IsNoValue(engine_.ObsData[j]) && !std::binary_search(corners.begin(), corners.end(), j)) ++fitted;
   }
-  if (fitted == 0) text += std::string("\n\n") + kNothingLeftToFit;
+  if (fitted == 0) text += "\n\n" + NothingLeftToFit(true);
   if (window_.showMessage) window_.showMessage(QString::fromStdString(text));
   return fitted > 0;
 }

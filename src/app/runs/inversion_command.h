@@ -77,6 +77,8 @@ class InversionCommand final : public EngineHost {
   void RunInversion();
 
   bool InversionRunning() const { return engine_.InversionRunning; }
+  // The run going on, or the one that ended last, was asked to stop.
+  bool StopWasRequested() const { return engine_.StopRequested; }
 
   // The engine's texts of the phases that get a percentage.
   static constexpr const char* kKernelPhase = "Kernel calculation";

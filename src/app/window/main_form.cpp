@@ -1,4 +1,5 @@
 #include "app/window/main_form.h"
+#include "app/window/status_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,7 @@ void TMainForm::FormCreate() {
   // The note on stations without a field comes with the forward runs the
   // user asks for, not with those that follow every open or mode switch.
   ConnectCommand(SpeedButton6, [this] {
+    if (!SayWhenNoProject(QStringLiteral("Forward problem"))) return;
     SpeedButton6Click();
     SayCornerStationsOnce();
   });
@@ -252,7 +254,7 @@ void TMainForm::SpeedButton6Click() {
   // Opening a project installs its model; before that there is nothing to
   // compute.
   if (TModelSection2d1->FXNodes.size() < 2) return;
-  const QString refusal = ForwardRefusal(project);
+  const QString refusal = ForwardRefusal(project, TModelSection2d1->FXNodes);
   if (!refusal.isEmpty()) {
     if (messageSink_) messageSink_(refusal);
     return;

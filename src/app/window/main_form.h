@@ -36,6 +36,7 @@ class QToolBar;
 namespace halvex {
 
 class DataChart;
+class StatusPanel;
 class IniFile;
 class InversionCommand;
 class ObjectsEditor;
@@ -96,6 +97,10 @@ class TMainForm : public QMainWindow {
   // Makes FileName the current project; the previous project stays when
   // the file holds no observations.
   void LoadProject(const QString& FileName);
+
+  // True when a project is open; otherwise says that Command (its
+  // caption) needs one.
+  bool SayWhenNoProject(const QString& command);
 
   // "Forward problem": the anomaly of the current model at the stations of
   // the active field mode; does nothing until the section holds a model.
@@ -252,6 +257,8 @@ class TMainForm : public QMainWindow {
   void RouteSectionMouse();
   // The inversion blocks of the current row groups drawn on the section.
   void ShowInversionBlocks();
+  // The dialog that showed the blocks has closed: their count goes.
+  void EndInversionBlocks();
   // "Observation setup": the field geometry and sensor heights.
   void Observationsetup1Click();
   // "User model" / "Create survey": a profile of stations without
@@ -449,7 +456,7 @@ class TMainForm : public QMainWindow {
   void ShowObjectsOfRun(const tbodies& bodies);
 
  private:
-  std::array<QLabel*, kStatusPanelCount> statusPanels_{};
+  std::array<StatusPanel*, kStatusPanelCount> statusPanels_{};
   QString usedFolder_;
   QAction* modeSeparator_ = nullptr;
   // The note on stations on cell corners last said, so forward commands on

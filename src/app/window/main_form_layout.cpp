@@ -14,6 +14,7 @@
 
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
+#include "app/window/status_panel.h"
 #include "app/window/tool_icons.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -92,20 +93,14 @@ void TMainForm::setupStatusBar() {
   // wider panels, so "Cell parameters" still fits its panel.
   const double scale = std::max(1.0, bar->fontMetrics().height() / 13.0);
   for (int i = 0; i < kStatusPanelCount; ++i) {
-    auto* panel = new QLabel(bar);
-    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    panel->setTextFormat(Qt::PlainText);
     const int width =
         static_cast<int>(std::lround(kStatusPanelWidths[static_cast<std::size_t>(i)] * scale));
     // The last panel carries the engine's progress texts, which are longer
-    // than its nominal width: it takes the rest of the bar.
+    // than its nominal width: it takes the rest of the bar, and keeps its
+    // text whole where the window is narrow.
     const bool last = i == kStatusPanelCount - 1;
-    if (last) {
-      panel->setMinimumWidth(width);
-    } else {
-      panel->setFixedWidth(width);
-    }
+    auto* panel = new StatusPanel(width, last, bar);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     bar->addWidget(panel, last ? 1 : 0);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
@@ -120,17 +115,10 @@ void TMainForm::setupStatusBar() {
 }
 
 void TMainForm::GrowPanelFor(int panel, const QString& text) {
-  QLabel* label = statusPanels_.at(static_cast<std::size_t>(panel));
-  const int needed = PanelWidthFor(*label, text);
-  if (needed <= label->minimumWidth()) return;
-  // The run panel keeps the rest of the bar and only raises its least
-  // width; the others are fixed. Neither shrinks, so the bar does not jump
-  // as the pointer moves or a run goes on.
-  if (panel == kStatusPanelCount - 1) {
-    label->setMinimumWidth(needed);
-  } else {
-    label->setFixedWidth(needed);
-  }
+  StatusPanel* label = statusPanels_.at(static_cast<std::size_t>(panel));
+  // No panel shrinks, so the bar does not jump as the pointer moves or a
+  // run goes on.
+  label->Widen(PanelWidthFor(*label, text));
 }
 
 void TMainForm::SetStatusText(int panel, const QString& text) {

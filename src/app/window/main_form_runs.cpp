@@ -60,7 +60,11 @@ void TMainForm::OpenRecentFile(const QString& fileName) {
 
 void TMainForm::ShowInversionStatus(const QString& text) {
   if (text.isEmpty()) {
-    // The run has ended: the misfit it stopped at stays to be read.
+    // The run has ended: the misfit it stopped at stays to be read, or,
+    // stopped before an iteration ended, that it was stopped.
+    if (runDoneText_.isEmpty() && Inversion && Inversion->StopWasRequested()) {
+      runDoneText_ = QStringLiteral("Stopped before the first iteration ended");
+    }
     keptRunResult_ = runDoneText_;
     runDoneText_.clear();
     SetStatusText(kRunPanel, keptRunResult_);

@@ -125,10 +125,14 @@ void TMainForm::ConnectModelSection() {
 
   SaveData = [this] { return SpeedButton3Click(); };
   SpeedButton3->setEnabled(true);
-  ConnectCommand(SpeedButton3, [this] { SpeedButton3Click(); });
+  ConnectCommand(SpeedButton3, [this] {
+    if (SayWhenNoProject(QStringLiteral("Save data"))) SpeedButton3Click();
+  });
   if (auto* savefile = findChild<QAction*>(QStringLiteral("Savefile1"))) {
     savefile->setEnabled(true);
-    ConnectCommand(savefile, [this] { SpeedButton3Click(); });
+    ConnectCommand(savefile, [this] {
+      if (SayWhenNoProject(QStringLiteral("Save data"))) SpeedButton3Click();
+    });
   }
   ConnectCommand(SpeedButton5, [this] { SpeedButton5Click(); });
   ConnectCommand(SpeedButton7, [this] { SpeedButton7Click(); });

@@ -9,6 +9,11 @@
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
+namespace {
+
+constexpr int kBlockPreviewPanel = 3;
+
+}  // namespace
 
 void TMainForm::RouteSectionMouse() {
   if (SectionMouseRouting) SectionMouseRouting();
@@ -28,7 +33,11 @@ void TMainForm::ShowInversionBlocks() {
         [&view](double z) { return view.ZToPixel(z); });
   }
   view.FModelImageTool->Picture.Changed();
-  SetStatusText(5, preview.StatusText);
+  // The value read-out's panel: while the dialog is open no pointer moves
+  // over the section, and the run's panel keeps its phase or result.
+  SetStatusText(kBlockPreviewPanel, preview.StatusText);
 }
+
+void TMainForm::EndInversionBlocks() { SetStatusText(kBlockPreviewPanel, QString()); }
 
 }  // namespace halvex

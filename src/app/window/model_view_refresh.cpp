@@ -31,9 +31,9 @@ const ararofdoubleM& ActiveCells(const TTModelSection2d& model) {
 
 }  // namespace
 
-QString BlockSectionTitle(int fieldMode) {
-  return fieldMode == kGravityMode ? QStringLiteral("Density block-section")
-                                   : QStringLiteral("Susceptibility block-section");
+QString BlockSectionTitle(int fieldMode, bool smooth) {
+  const QString quantity = fieldMode == kGravityMode ? QStringLiteral("Density") : QStringLiteral("Susceptibility");
+  return quantity + (smooth ? QStringLiteral(" smooth-section") : QStringLiteral(" block-section"));
 }
 
 QString ContourSectionTitle(int fieldMode) {
@@ -48,7 +48,7 @@ std::string ContourUnitLabel(int fieldMode) {
 
 void RefreshModelView(TTModelSection2d& view, const Project& project) {
   view.FReliefStretch = project.ReliefStretch;
-  view.Title.Text = QStringList{BlockSectionTitle(project.FieldMode)};
+  view.Title.Text = QStringList{BlockSectionTitle(project.FieldMode, view.FSmoothRendering)};
   view.ClearAndRedraw();
 }
 

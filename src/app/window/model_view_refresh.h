@@ -14,8 +14,9 @@ namespace halvex {
 class TPseudoSection2d;
 
 // "Susceptibility block-section" in magnetic mode, "Density block-section"
-// in gravity mode.
-QString BlockSectionTitle(int fieldMode);
+// in gravity mode; "smooth-section" in place of "block-section" while the
+// cells are drawn smoothly.
+QString BlockSectionTitle(int fieldMode, bool smooth);
 // "Susceptibility contour-section" / "Density contour-section".
 QString ContourSectionTitle(int fieldMode);
 // The colour bar's unit caption of the contour section (chi or sigma).

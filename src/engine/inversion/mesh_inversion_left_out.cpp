@@ -27,7 +27,7 @@ bool MeshInversion::AnyStationFitted() const {
 
 void MeshInversion::LeaveOutStationsWithoutField() {
   LeftOutStations = StationsWithoutField();
-  if (!AnyStationFitted()) throw InversionStopped(kNothingLeftToFit);
+  if (!AnyStationFitted()) throw InversionStopped(NothingLeftToFit(!LeftOutStations.empty()));
 }
 
 void MeshInversion::ZeroLeftOutSensitivities() {

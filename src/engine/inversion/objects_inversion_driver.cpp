@@ -94,7 +94,7 @@ void ObjectsInversion::RunObjectsInversion() {
   if (!refusal.empty()) throw std::invalid_argument(refusal);
   // Its misfit would be 0 / 0 after a whole iteration; said before the run
   // instead, as the mesh styles say it.
-  if (!engine_.AnyStationFitted()) throw InversionStopped(kNothingLeftToFit);
+  if (!engine_.AnyStationFitted()) throw InversionStopped(NothingLeftToFit(false));
   engine_.StopRequested = false;
   const int iterationLimit = engine_.MaxIterations;
   Parameters = ObjectsParameters(

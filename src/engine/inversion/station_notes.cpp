@@ -16,4 +16,11 @@ std::string CornerStationsNote(int count) {
          "A height above the ground (the sensor's height) makes " + (one ? "it" : "them") + " usable.";
 }
 
+std::string NothingLeftToFit(bool someOnCorners) {
+  return someOnCorners ? "No station is left to fit: every station either lies on a cell corner or has no "
+                         "observed value, so the inversion does not start."
+                       : "No station is left to fit: no station has an observed value, so the inversion "
+                         "does not start.";
+}
+
 }  // namespace halvex

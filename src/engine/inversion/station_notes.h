@@ -11,9 +11,9 @@ namespace halvex {
 // StationsWithoutField); empty when count is 0.
 std::string CornerStationsNote(int count);
 
-// Said instead of starting a run that would have no station to fit.
-inline constexpr const char* kNothingLeftToFit =
-    "No station is left to fit: every station either lies on a cell corner or has no observed value, "
-    "so the inversion does not start.";
+// Said instead of starting a run that would have no station to fit. Cell
+// corners are named only where stations were left out on them: a gravity
+// run or one of the "Objects" style leaves none out.
+std::string NothingLeftToFit(bool someOnCorners);
 
 }  // namespace halvex

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QProcess>
 #include <QSettings>
 #include <QEventLoop>
 #include <QTimer>
@@ -143,12 +146,19 @@ class HelpCommandsTest : public ::testing::Test {
 
 TEST_F(HelpCommandsTest, EditFileStartsAnEditorWithThePathAsOneArgument) {
   onPath_ = QStringList{QStringLiteral("kate"), QStringLiteral("gedit")};
-  // Without a project, or with a current file that is gone, nothing happens.
+  // Without a project, without a file or with a file that is gone, no
+  // editor starts and the user is told why.
+  commands_->Editfile1Click();
+  window_->project.MagData.push_back(tstation{});
   commands_->Editfile1Click();
   window_->project.CurrentFile = dir_.filePath(QStringLiteral("gone.igm"));
   commands_->Editfile1Click();
   EXPECT_TRUE(started_.isEmpty());
-  EXPECT_TRUE(messages_.isEmpty());
+  ASSERT_EQ(messages_.size(), 3);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Edit file needs a project, and none is open."))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[1].startsWith(QStringLiteral("The project has no file yet"))) << messages_[1].toStdString();
+  EXPECT_TRUE(messages_[2].contains(QStringLiteral("gone.igm"))) << messages_[2].toStdString();
+  messages_.clear();
 
   const QString project = WriteFile(QStringLiteral("my survey; rm -rf $HOME.igm"));
   window_->project.CurrentFile = project;
@@ -169,6 +179,7 @@ TEST_F(HelpCommandsTest, EditFileStartsAnEditorWithThePathAsOneArgument) {
 }
 
 TEST_F(HelpCommandsTest, EditFileWithoutAnyEditorSaysSoAndHowToNameOne) {
+  window_->project.MagData.push_back(tstation{});
   window_->project.CurrentFile = WriteFile(QStringLiteral("survey.igm"));
   commands_->Editfile1Click();
   EXPECT_TRUE(started_.isEmpty());
@@ -204,6 +215,49 @@ TEST_F(HelpCommandsTest, ManualIsFoundWhereItIsInstalled) {
   EXPECT_EQ(opened_, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
 }
 
+// The desktop's opener starts at once and only then finds no program for
+// PDF files; what it says on standard error must reach the user.
+TEST_F(HelpCommandsTest, ContextSaysSoWhenTheDesktopsOpenerFails) {
+  struct Case {
+    const char* script;
+    const char* message;  // its start; empty: the manual opened
+  };
+  const Case cases[] = {
+      {"echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3",
+       "No program to show PDF files was found"},
+      {"echo 'xdg-open: unexpected error' >&2; exit 4", "The manual could not be opened: xdg-open: unexpected error"},
+      {"exit 0", ""},
+  };
+  const QString manual = QFileInfo(WriteFile(QStringLiteral("bin/Halvex2D.pdf"))).absoluteFilePath();
+  const QString opener = dir_.filePath(QStringLiteral("xdg-open"));
+  commands_->FindExecutable = [&opener](const QString& name) {
+    return name == QLatin1String("xdg-open") ? opener : QString();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    messages_.clear();
+    commands_->Context1Click();
+    // The opener runs on its own; its end is seen once its process is gone.
+    for (QProcess* opener : commands_->findChildren<QProcess*>()) opener->waitForFinished(30000);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(commands_->findChildren<QProcess*>().isEmpty());
+    if (*c.message == '\0') {
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QLatin1String(c.message))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(manual)));
+  }
+  EXPECT_TRUE(opened_.isEmpty());
+}
+
 #ifdef HALVEX_MANUAL_PDF
 // The build writes the manual beside the program; the window of that
 // program opens it from there.
@@ -230,6 +284,8 @@ TEST(BuiltManualTest, IsAPdfWithFiguresBesideTheProgramAndContextOpensIt) {
   HelpCommands* commands = FindHelpCommands(window);
   ASSERT_NE(commands, nullptr);
   QList<QUrl> opened;
+  // The desktop's opener of this machine is not started by a test.
+  commands->FindExecutable = [](const QString&) { return QString(); };
   commands->OpenUrl = [&opened](const QUrl& url) {
     opened << url;
     return true;
@@ -326,6 +382,16 @@ TEST_F(HelpCommandsTest, TheWindowStaysFreeWhileTheServerIsSilentAndASecondPress
   SetSetting(HelpCommands::kUpdateUrlKey, silent.Url().toString());
   commands_->Checkforupdates1Click();  // returns at once: the check runs on the event loop
   ASSERT_TRUE(commands_->Check().Running());
+  // The pointer crossing the section writes its read-outs; the check's
+  // text stays until the check ends.
+  window_->ModelSectionStatus();
+  const auto shows = [this](const QString& text) {
+    for (int panel = 0; panel < TMainForm::kStatusPanelCount; ++panel) {
+      if (window_->StatusText(panel) == text) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows(QStringLiteral("Checking for updates...")));
   commands_->Checkforupdates1Click();
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("The update check is still waiting for the server 127.0.0.1")))

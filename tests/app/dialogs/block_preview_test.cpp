@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/base/no_value.h"
+
 namespace halvex {
 namespace {
 
@@ -36,6 +38,12 @@ TEST_F(BlockPreviewTest, EveryCellItsOwnBlockOutlinesEveryInnerEdge) {
   EXPECT_EQ(preview.Borders.size(), 14u);
   EXPECT_EQ(Count(preview.Borders, {1, 1, 2, 1}), 2);  // top of cell (1, 1)
   EXPECT_EQ(Count(preview.Borders, {0, 0, 1, 0}), 0);  // top of the section
+}
+
+TEST_F(BlockPreviewTest, StationsWithoutAnObservedValueAreNoPoints) {
+  for (tstation& station : project.GravData) station.Observed = NoValue;
+  project.MagData[0].Observed = NoValue;
+  EXPECT_EQ(ShowInversionBlocks(project, section, mesh).StatusText, QStringLiteral("3 points,  6 blocks"));
 }
 
 TEST_F(BlockPreviewTest, FixedCellIsOutlinedAgainstItsFreeNeighbours) {

@@ -187,7 +187,7 @@ TEST_F(InversionCommandTest, EveryStationOnACornerSaysSoAndDoesNotStart) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("20 stations lie on cell corners"))) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].endsWith(QString::fromLatin1(kNothingLeftToFit)));
+  EXPECT_TRUE(messages_[0].endsWith(QString::fromStdString(NothingLeftToFit(true))));
   EXPECT_EQ(engine().Iteration, 0);
   EXPECT_FALSE(Saw("Done..."));
   EXPECT_FALSE(command_->InversionRunning());
@@ -250,7 +250,7 @@ TEST_F(InversionCommandTest, SecondPressStopsTheRunAtItsNextStopCheck) {
   EXPECT_FALSE(command_->InversionRunning());
   EXPECT_EQ(engine().Iteration, 1);
   EXPECT_FALSE(Saw("Done... Iter"));
-  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_EQ(Panel5(), QStringLiteral("Stopped before the first iteration ended"));  // not an empty bar
 
   // The window is usable: the next press runs to its iteration limit.
   onPump_ = nullptr;
@@ -284,7 +284,7 @@ TEST_F(InversionCommandTest, CloseDuringTheRunStopsItAndClosesAfterwards) {
   EXPECT_TRUE(closeAsked);
   EXPECT_FALSE(command_->InversionRunning());
   EXPECT_LT(engine().Iteration, 50);
-  EXPECT_TRUE(Panel5().isEmpty());
+  EXPECT_EQ(Panel5(), QStringLiteral("Stopped before the first iteration ended"));  // not an empty bar
   QCoreApplication::processEvents();
   EXPECT_FALSE(form_->isVisible());
   EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to project?")});
@@ -465,7 +465,7 @@ TEST_F(InversionCommandTest, ObjectsStyleWithNoObservedValueIsRefusedBeforeTheRu
   objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
   Press();
   ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QString::fromLatin1(kNothingLeftToFit));
+  EXPECT_EQ(errors_[0], QStringLiteral("No station is left to fit: no station has an observed value, so the inversion does not start."));
   EXPECT_FALSE(Saw("Iteration"));
   EXPECT_EQ(bodiesShown_, 0);
   EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -522,10 +524,14 @@ namespace {
 
 TEST_F(MainFormProjectTest, StatusPanelsShowTheirLongestTextsWhole) {
   const auto window = Open(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  // Wide enough for the longest texts side by side: a narrower window
+  // squeezes the read-outs first.
+  window->resize(2000, 700);
   window->show();
   const auto fits = [&](int panel) {
     const auto* label = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));
     if (label == nullptr) return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
   };
   const QString texts[][2] = {
@@ -740,6 +746,26 @@ TEST_F(MainFormProjectTest, ReplacingTheProjectOffersItForSavingFirst) {
 
 // The last "Done..." text of a run stays on panel 5, whole, in either mode,
 // while the pointer moves; an edit of the model takes it away.
+// Stopped at once, a run has no misfit to show: it says it was stopped.
+TEST_F(MainFormProjectTest, ARunStoppedBeforeItsFirstIterationSaysSo) {
+  const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));
+  bool pressed = false;
+  QTimer during;
+  during.setInterval(0);
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (pressed || !window->Inversion->InversionRunning()) return;
+    pressed = true;
+    window->abcToolbarButton1->trigger();
+  });
+  during.start();
+  window->abcToolbarButton1->trigger();
+  during.stop();
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(window->ForwardEngine.Iteration, 0);
+  EXPECT_EQ(window->StatusText(5), QStringLiteral("Stopped before the first iteration ended"));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainFormProjectTest, RunResultStaysOnTheStatusBarUntilAnEdit) {
   const QString prefix = QStringLiteral("Done... Iter 2 RMS ");
   for (int mode : {kMagneticMode, kGravityMode}) {

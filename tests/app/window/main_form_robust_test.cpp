@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -12,6 +15,7 @@
 
 #include <cmath>
 
+#include "app/commands/command_groups.h"
 #include "app/window/data_chart.h"
 #include "chart/chart.h"
 #include "app/start/main_form_factory.h"
@@ -20,6 +24,7 @@
 #include "chartext/ini_file.h"
 #include "chartext/series_settings_text.h"
 #include "engine/base/no_value.h"
+#include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -138,6 +143,34 @@ TEST_F(MainFormRobustTest, ASingleStationIsExplainedAtOpeningAndAtTheForwardProb
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("at least two station positions")));
   EXPECT_TRUE(errors_.isEmpty());
+}
+
+// A mesh built for stations that share one position is computed: only the
+// one-metre stand-in the opening drew under them is refused.
+TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedOnAMeshBuiltForThem) {
+  const std::unique_ptr<TMainForm> window = Window();
+  Open(*window, Write("one place.igm", "start_d_grav\n1000 1 -0.5 1\n1000 1.2 -0.5 1\nend_d_grav\n"));
+  window->setModalRunner([](QDialog& dialog) {
+    auto* mesh = qobject_cast<TModConstr*>(&dialog);
+    if (mesh == nullptr) {
+      dialog.done(QDialog::Rejected);
+      return;
+    }
+    mesh->CheckBox1->setChecked(true);
+    mesh->Edit6->setText(QStringLiteral("0"));
+    mesh->Edit9->setText(QStringLiteral("2000"));
+    mesh->abcPicBtn3->click();
+  });
+  FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+  const arofdoubleM& nodes = window->TModelSection2d1->FXNodes;
+  ASSERT_GE(nodes.Length(), 2);
+  EXPECT_EQ(nodes.front(), 0.0);
+  EXPECT_EQ(nodes.back(), 2000.0);
+  messages_.clear();
+  window->SpeedButton6->trigger();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  for (const tstation& station : window->project.GravData) EXPECT_FALSE(IsNoValue(station.Calculated));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 // Stations that share one position still have a field wherever the file

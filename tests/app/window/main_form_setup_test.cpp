@@ -397,6 +397,28 @@ TEST_F(MainFormSetupTest, AfterASurveyTheStationModeFollowsItsStations) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 
+// While Program setup is open the status bar counts the blocks; the run's
+// result stays readable beside them and the count goes with the dialog.
+TEST_F(MainFormSetupTest, TheBlockCountStandsBesideTheRunsResultWhileSetupIsOpen) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  for (tstation& station : window->project.GravData) station.Observed = NoValue;
+  window->ShowInversionStatus(QStringLiteral("Done... Iter 2 RMS 0.093"));
+  window->ShowInversionStatus(QString());
+  QStringList whileOpen;
+  answer_ = [&window, &whileOpen](QDialog& dialog) {
+    for (int panel = 0; panel < TMainForm::kStatusPanelCount; ++panel) whileOpen << window->StatusText(panel);
+    dialog.done(QDialog::Rejected);
+  };
+  window->SpeedButton4->trigger();
+  ASSERT_EQ(whileOpen.size(), TMainForm::kStatusPanelCount);
+  EXPECT_TRUE(whileOpen.contains(QStringLiteral("3 points,  4 blocks"))) << whileOpen.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(whileOpen[5], QStringLiteral("Done... Iter 2 RMS 0.093"));
+  for (int panel = 0; panel < TMainForm::kStatusPanelCount; ++panel) {
+    EXPECT_FALSE(window->StatusText(panel).contains(QStringLiteral("blocks"))) << panel;
+  }
+  EXPECT_EQ(window->StatusText(5), QStringLiteral("Done... Iter 2 RMS 0.093"));
+}
+
 TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedValues) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   int routed = 0;
@@ -503,6 +525,10 @@ TEST_F(MainFormSetupTest, ImportedProjectOpensOnePreviewPerFieldAndDamageIsRepor
   EXPECT_EQ(previews[0]->windowTitle(), QStringLiteral("other.igm"));
   EXPECT_TRUE(previews[0]->TModelSection2d1->FPreviewMode);
   EXPECT_DOUBLE_EQ(previews[1]->TModelSection2d1->FLayers[0][1][0], 0.3);
+  // The pointer over a preview names its cell, but no tool: a preview
+  // edits nothing, and the main view names its own tool.
+  previews[0]->TModelSection2d1->FOnStatusChange();
+  EXPECT_TRUE(window->StatusText(4).isEmpty()) << window->StatusText(4).toStdString();
 
   chosen = Write(QStringLiteral("broken.igm"), "start_d_mag\n0 1 0\nend_d_mag\nmdl\n0 10\n");
   FindAction(*window, QStringLiteral("Importdata1"))->trigger();

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -274,6 +278,59 @@ TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
   computed->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
   EXPECT_TRUE(computed->close());
   EXPECT_TRUE(Store().contains(QStringLiteral("minRMS")));
+}
+
+// A new user presses the tool bar before opening anything: each command
+// that needs a project says so, naming itself, and nothing changes.
+TEST_F(MainFormTest, CommandsThatNeedAProjectSaySoBeforeOneIsOpen) {
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
+  Quiet(window);
+  QStringList messages;
+  window.setMessageSink([&messages](const QString& text) { messages << text; });
+  const std::pair<QAction*, const char*> commands[] = {
+      {window.SpeedButton6, "Forward problem"},     {window.abcToolbarButton1, "Start inversion"},
+      {window.SpeedButton8, "UnDo"},                {window.SpeedButton3, "Save data"},
+      {FindAction(window, QStringLiteral("Savefile1")), "Save data"},
+      {FindAction(window, QStringLiteral("Editfile1")), "Edit file"}};
+  for (const auto& [action, caption] : commands) {
+    SCOPED_TRACE(caption);
+    messages.clear();
+    action->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QLatin1String(caption) + QStringLiteral(" needs a project, and none is open.")))
+        << messages[0].toStdString();
+  }
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(window.abcBiSplit1->isHidden());
+}
+
+// On a narrow window the read-outs give way and the run's result stays
+// whole; on a wide one every panel has its own width.
+TEST_F(MainFormTest, TheRunsResultStaysWholeOnANarrowWindow) {
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
+  TMainForm& window = *madeWindow;
+  Quiet(window);
+  const QString result = QStringLiteral("Done... Iter 30 RMS 2.46E-29");
+  window.SetStatusText(1, QStringLiteral("X:1234.5 Z:-150.2 cellX:45 cellZ:12"));
+  window.SetStatusText(3, QStringLiteral("Value: 0.0123 [-0.5 .. 0.5]"));
+  window.SetStatusText(5, result);
+  window.show();
+  const auto* run = window.findChild<QLabel*>(QStringLiteral("StatusPanel5"));
+  const auto* position = window.findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+  ASSERT_NE(run, nullptr);
+  ASSERT_NE(position, nullptr);
+  for (const int width : {1600, 640, 480}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_GE(run->contentsRect().width(), run->fontMetrics().horizontalAdvance(result));
+    EXPECT_LE(run->geometry().right(), window.statusBar()->width());
+    if (width == 1600) {
+      EXPECT_EQ(position->width(), position->maximumWidth());
+    }
+  }
 }
 
 TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {

@@ -29,6 +29,7 @@
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chart/series/custom_series.h"
+#include "chart/series/map_series.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -221,10 +222,19 @@ class ManualClicksAndKeysTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     TTModelSection2d& section = Section();
-    QMouseEvent event(type, QPointF(at), section.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), section.mapToGlobal(QPointF(at)), button, held, modifiers);
     QApplication::sendEvent(&section, &event);
+  }
+
+  // A drag from From to To with Button held, Modifiers pressed throughout.
+  void Drag(QPoint from, QPoint to, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
+    Mouse(QEvent::MouseButtonPress, from, button, button, modifiers);
+    if (to != from) Mouse(QEvent::MouseMove, to, Qt::NoButton, button, modifiers);
+    Mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
   }
 
   void MoveTo(QPoint at) { Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
@@ -443,6 +453,92 @@ TEST_F(ManualClicksAndKeysTest, EveryKeyOfTheTableDoesWhatTheManualSays) {
     ASSERT_TRUE(cursorAt(3, 2));
     effect->second();
   }
+}
+
+// Each mouse move of the manual's table for the bodies of the "Objects"
+// style, made on the section with that style chosen, does what it says.
+TEST_F(ManualClicksAndKeysTest, EveryMouseMoveOfTheObjectsTableDoesWhatTheManualSays) {
+  TMapSeries* objects = nullptr;
+  // The centre of a body between cells (2, 4) and (4, 6), deep enough that
+  // the ground does not push it down.
+  const auto drawBody = [this, &objects] {
+    Drag(CellCentre(2, 4), CellCentre(4, 6), Qt::LeftButton);
+    ASSERT_EQ(objects->ShapeCount(), 1);
+  };
+  const auto value = [&objects](QPoint at, bool horizontal) {
+    return horizontal ? objects->XScreenToValue(at.x()) : objects->YScreenToValue(at.y());
+  };
+  const std::map<QString, std::function<void()>> effects = {
+      {QStringLiteral("left drag on an empty place"),
+       [&] {
+         Section().FCursorValue = 12.5;
+         drawBody();
+         const std::vector<QPointF>& p = objects->Shape(0).Points;
+         EXPECT_NEAR(p[0].x(), value(CellCentre(2, 4), true), 1e-6);
+         EXPECT_NEAR(p[2].x(), value(CellCentre(4, 6), true), 1e-6);
+         EXPECT_NEAR(p[2].y(), value(CellCentre(4, 6), false), 1e-6);
+         EXPECT_EQ(objects->Shape(0).Value, 12.5);
+       }},
+      {QStringLiteral("left drag on a body"),
+       [&] {
+         drawBody();
+         Drag(CellCentre(3, 5), CellCentre(6, 7), Qt::LeftButton);
+         const std::vector<QPointF>& p = objects->Shape(0).Points;
+         EXPECT_NEAR(p[2].x(), value(CellCentre(6, 7), true), 1e-6);
+         EXPECT_NEAR(p[2].y(), value(CellCentre(6, 7), false), 1e-6);
+         EXPECT_NEAR(p[0].x(), value(CellCentre(2, 4), true), 1e-6) << "the opposite corner stays";
+       }},
+      {QStringLiteral("right drag on a body"),
+       [&] {
+         drawBody();
+         const std::vector<QPointF> before = objects->Shape(0).Points;
+         Drag(CellCentre(3, 5), CellCentre(5, 6), Qt::RightButton);
+         const std::vector<QPointF>& p = objects->Shape(0).Points;
+         EXPECT_NEAR(p[2].x() - p[0].x(), before[2].x() - before[0].x(), 1e-6) << "its size kept";
+         EXPECT_NEAR((p[0].x() + p[2].x()) / 2, value(CellCentre(5, 6), true), 1e-6);
+       }},
+      {QStringLiteral("Shift+left click on a body"),
+       [&] {
+         drawBody();
+         Section().FCursorValue = 33;
+         Drag(CellCentre(3, 5), CellCentre(3, 5), Qt::LeftButton, Qt::ShiftModifier);
+         EXPECT_EQ(objects->Shape(0).Value, 33.0);
+       }},
+      {QStringLiteral("Shift+right click on a body"),
+       [&] {
+         drawBody();
+         Drag(CellCentre(3, 5), CellCentre(3, 5), Qt::RightButton, Qt::ShiftModifier);
+         EXPECT_EQ(objects->ShapeCount(), 0);
+       }},
+  };
+
+  std::set<QString> listed;
+  const QString chapter = Chapter(manual_, QStringLiteral("Bodies of the \"Objects\" style"));
+  for (const QString& line : chapter.split(QLatin1Char('\n'))) {
+    if (!line.startsWith(QStringLiteral("| ")) || line.startsWith(QStringLiteral("| mouse "))) continue;
+    listed.insert(line.section(QLatin1Char('|'), 1, 1).trimmed());
+  }
+  ASSERT_FALSE(listed.empty()) << "the manual has no table of the bodies' mouse moves";
+  for (const auto& [move, check] : effects) {
+    EXPECT_TRUE(listed.count(move) == 1) << "the manual's table lacks " << move.toStdString();
+  }
+  for (const QString& move : listed) {
+    const auto effect = effects.find(move);
+    if (effect == effects.end()) {
+      ADD_FAILURE() << "a mouse move the test does not know: " << move.toStdString();
+      continue;
+    }
+    SCOPED_TRACE(move.toStdString());
+    SetUp();
+    window_->project.InversionStyle = TInversionStyle::Objects;
+    window_->RouteSectionMouse();
+    objects = window_->ObjectsSeries;
+    ASSERT_NE(objects, nullptr);
+    objects->ClearShapes();
+    effect->second();
+  }
+  // The manual says the section has no model menu in this style.
+  EXPECT_EQ(Click(QStringLiteral("Right click"), CellCentre(3, 5)), nullptr);
 }
 
 }  // namespace

@@ -359,6 +359,19 @@ TEST_F(ModelViewsTest, SmoothAndBlockSectionsComeBackFromTheContourSection) {
   EXPECT_EQ(window_->project.SectionView, 0);
 }
 
+// The title names the presentation shown and the quantity of the mode.
+TEST_F(ModelViewsTest, TheSectionsTitleNamesTheSmoothOrBlockPresentation) {
+  OpenDemo();
+  const auto title = [this] { return Model().Title.Text.join(QLatin1Char(' ')); };
+  Choose("Smoothsection1");
+  EXPECT_EQ(title(), QStringLiteral("Susceptibility smooth-section"));
+  window_->SpeedButton7Click();
+  EXPECT_EQ(title(), QStringLiteral("Density smooth-section"));
+  Choose("Block1");
+  EXPECT_EQ(title(), QStringLiteral("Density block-section"));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ModelViewsTest, SwitchingWithoutStationsPlacesNoBoreholeLogs) {
   Open(QString());
   Choose("Contoursection1");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/no_value.h"
 #include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/inversion/station_notes.h"
@@ -86,7 +87,7 @@ TEST(GroundStationsInversion, EveryStationOnACornerDoesNotStart) {
     engine.RunMeshInversion();
     ADD_FAILURE() << "the run started";
   } catch (const InversionStopped& stop) {
-    EXPECT_EQ(std::string(stop.what()), kNothingLeftToFit);
+    EXPECT_EQ(std::string(stop.what()), NothingLeftToFit(true));
   }
   EXPECT_FALSE(engine.InversionRunning);
   EXPECT_EQ(engine.Iteration, 0);
@@ -100,6 +101,25 @@ TEST(GroundStationsInversion, CornerNoteCountsTheStations) {
   EXPECT_NE(CornerStationsNote(1).find("Its calculated value stays \"*\""), std::string::npos);
   EXPECT_NE(CornerStationsNote(3).find("Their calculated values stay \"*\""), std::string::npos);
   EXPECT_EQ(CornerStationsNote(3).rfind("3 stations lie on cell corners", 0), 0u);
+}
+
+// Without an observed value a run says why it does not start, naming cell
+// corners only where a station lies on one: gravity leaves none out.
+TEST(GroundStationsInversion, NothingToFitNamesTheCauseThatApplies) {
+  for (const int mode : {kMagneticMode, kGravityMode}) {
+    SCOPED_TRACE(mode);
+    MeshInversion engine;
+    testing::SetUp(engine, Problem{mode, Relief::Flat});
+    for (double& observed : engine.ObsData) observed = NoValue;
+    try {
+      engine.RunMeshInversion();
+      ADD_FAILURE() << "the run started";
+    } catch (const InversionStopped& stop) {
+      EXPECT_STREQ(stop.what(),
+                   "No station is left to fit: no station has an observed value, so the inversion does not start.");
+    }
+    EXPECT_EQ(engine.Iteration, 0);
+  }
 }
 
 }  // namespace

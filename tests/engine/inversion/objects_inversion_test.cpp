@@ -237,7 +237,8 @@ TEST(ObjectsInversionRun, RefusesARunWithNoObservedValue) {
       engine.RunObjectsInversion();
       ADD_FAILURE() << "the run started";
     } catch (const InversionStopped& stop) {
-      EXPECT_STREQ(stop.what(), kNothingLeftToFit);
+      // No body has corners fixed on the mesh: only the missing values are named.
+      EXPECT_STREQ(stop.what(), "No station is left to fit: no station has an observed value, so the inversion does not start.");
     }
     EXPECT_FALSE(engine.InversionRunning);
     EXPECT_EQ(host.resultsShown, resultsBefore);
