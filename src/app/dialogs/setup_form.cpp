@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -63,14 +64,28 @@ QHBoxLayout* WithUnit(QComboBox* box, const QString& bound, const QString& unit)
 // the largest integer, so the count is taken in 64 bits.
 qint64 ShownId(std::int32_t id) { return qint64{id} + 1; }
 
-// The text of Box as a number in Min .. Max, or NoValue.
+// The text as a number in Min .. Max, or NoValue. Blanks around the
+// number, as a paste brings them, are not part of it. A limit of 0 is a
+// limit like any other (the toolkit's range reader takes 0 for none, so
+// "-3" would pass as a topo coefficient of 0 .. 5).
 double Number(const QString& text, double min, double max) {
-  return StrToFloatRangeTwin(text.toStdString(), true, min, max);
+  const std::optional<double> value = ReadNumberText(text.trimmed().toStdString());
+  if (!value || !(*value >= min && *value <= max)) return NoValue;
+  return *value;
 }
 
-void TakeNumber(const QString& text, double min, double max, double& field) {
-  const double value = Number(text, min, max);
-  if (!IsNoValue(value)) field = value;
+QString BoxText(const QWidget* box) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return edit->text();
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
+  return QString();
+}
+
+// The box comes to the front, on its page, for the user to mend.
+void FocusBox(QWidget* box) {
+  for (QWidget* w = box; w->parentWidget() != nullptr; w = w->parentWidget()) {
+    if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) pages->setCurrentWidget(w);
+  }
+  box->setFocus();
 }
 
 // A number a box shows must be the number it holds: Apply reads every box
@@ -350,6 +365,7 @@ void TSetupForm::ConnectHandlers() {
 
 void TSetupForm::LoadFromMain() {
   const Project& p = project_;
+  opened_ = LiveSettings{p.InversionStyle, p.ReliefStretch, p.RowGroups, p.GeometryChanged};
   ComboBox1->setEditText(Shown(p.DampingFac));
   ComboBox10->setCurrentIndex(StyleNumber(p.InversionStyle));
   // A filter outside the list (a hand-edited configuration file) selects
@@ -378,19 +394,51 @@ void TSetupForm::LoadFromMain() {
   ComboBox10Change();
 }
 
+std::vector<TSetupForm::NumberBox> TSetupForm::NumberBoxes() {
+  Project& p = project_;
+  const QString susceptibility = QStringLiteral(" (") + SusceptibilityUnit() + QLatin1Char(')');
+  const QString density = QStringLiteral(" (") + DensityUnit() + QLatin1Char(')');
+  const QString rms = QStringLiteral(", in %1 (the square of the field's unit: the misfit is the "
+                                     "mean of the squared residuals)")
+                          .arg(RmsUnit(p.FieldMode));
+  return {
+      {ComboBox1, QStringLiteral("Smoothing factor"), 0.0001, 500.0, QStringLiteral("0.0001 to 500"), {},
+       &p.DampingFac},
+      {Edit1, QStringLiteral("Threshold"), 1e-10, 5000.0, QStringLiteral("1e-10 to 5000"), {},
+       &p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]},
+      {Edit2, QStringLiteral("Sharpness"), 0.0, 1.0, QStringLiteral("0 to 1"), {}, &p.Alfa},
+      {ComboBox2, QStringLiteral("RMS error"), kMinRmsTarget, kMaxRmsTarget, RmsRangeText(), rms,
+       &p.MinRMS},
+      {Edit6, QStringLiteral("Topo coefficient"), 0.0, 5.0, QStringLiteral("0 to 5"), {},
+       &p.ReliefStretch},
+      {ComboBox5, QStringLiteral("Min susceptibility"), -20000.0, 0.0, QStringLiteral("-20000 to 0"),
+       susceptibility, &p.MinRes},
+      {ComboBox6, QStringLiteral("Max susceptibility"), 0.0, 20000.0, QStringLiteral("0 to 20000"),
+       susceptibility, &p.MaxRes},
+      {ComboBox4, QStringLiteral("Smoothness ratio"), 0.1, 10.0, QStringLiteral("0.1 to 10"), {},
+       &p.FlatnessRatio},
+      {ComboBox7, QStringLiteral("Min density"), -100.0, 0.0, QStringLiteral("-100 to 0"), density,
+       &p.EMinRes},
+      {ComboBox8, QStringLiteral("Max density"), 0.0, 100.0, QStringLiteral("0 to 100"), density,
+       &p.EMaxRes},
+  };
+}
+
+std::optional<double> TSetupForm::TypedNumber(const NumberBox& box) const {
+  const QString text = BoxText(box.box).trimmed();
+  // A value a configuration file gave, outside what the box offers, stays
+  // as long as the user leaves it.
+  if (text == Shown(*box.field)) return *box.field;
+  const double value = Number(text, box.min, box.max);
+  if (IsNoValue(value)) return std::nullopt;
+  return value;
+}
+
 void TSetupForm::ApplyToMain() {
   Project& p = project_;
-  TakeNumber(ComboBox1->currentText(), 0.0001, 500.0, p.DampingFac);
-  TakeNumber(Edit1->text(), 1e-10, 5000.0,
-             p.Ex[static_cast<std::size_t>(p.FieldMode == kGravityMode ? 1 : 0)]);
-  TakeNumber(Edit2->text(), 0.0, 1.0, p.Alfa);
-  TakeNumber(ComboBox2->currentText(), kMinRmsTarget, kMaxRmsTarget, p.MinRMS);
-  TakeNumber(Edit6->text(), 0.0, 5.0, p.ReliefStretch);
-  TakeNumber(ComboBox5->currentText(), -20000.0, 0.0, p.MinRes);
-  TakeNumber(ComboBox6->currentText(), 0.0, 20000.0, p.MaxRes);
-  TakeNumber(ComboBox4->currentText(), 0.1, 10.0, p.FlatnessRatio);
-  TakeNumber(ComboBox7->currentText(), -100.0, 0.0, p.EMinRes);
-  TakeNumber(ComboBox8->currentText(), 0.0, 100.0, p.EMaxRes);
+  for (const NumberBox& box : NumberBoxes()) {
+    if (const std::optional<double> value = TypedNumber(box)) *box.field = *value;
+  }
   p.UseReference = CheckBox4->isChecked();
   p.UseIterNumb = CheckBox1->isChecked();
   p.IterNumb = SpinEdit1->value();
@@ -437,9 +485,9 @@ void TSetupForm::RestoreSectionLines() {
 }
 
 void TSetupForm::abcPicBtn1Click() {
-  // The stop at the noise is what a refused target would silently lose:
-  // the dialog stays open with the typed text, and nothing is applied.
-  if (!RmsTargetTaken()) return;
+  // A refused number would be silently lost: the dialog stays open with
+  // the texts as typed, and nothing is applied.
+  if (!TypedNumbersTaken()) return;
   ApplyToMain();
   LoadFromMain();
   project_.GeometryChanged = true;
@@ -448,17 +496,35 @@ void TSetupForm::abcPicBtn1Click() {
 
 void TSetupForm::abcPicBtn2Click() { reject(); }
 
-bool TSetupForm::RmsTargetTaken() {
-  if (!CheckBox2->isChecked()) return true;
-  const QString text = ComboBox2->currentText();
-  if (!IsNoValue(Number(text, kMinRmsTarget, kMaxRmsTarget))) return true;
-  if (host_.Message) {
-    host_.Message(QStringLiteral("RMS error \"%1\" was not taken: the target must be a number "
-                                 "from %2, in %3 (the square of the field's unit: the misfit is "
-                                 "the mean of the squared residuals).")
-                      .arg(text.trimmed(), RmsRangeText(), RmsUnit(project_.FieldMode)));
+void TSetupForm::done(int result) {
+  if (result != QDialog::Accepted) RestoreLiveSettings();
+  QDialog::done(result);
+}
+
+void TSetupForm::RestoreLiveSettings() {
+  Project& p = project_;
+  const bool styleChanged = p.InversionStyle != opened_.InversionStyle;
+  const bool stretchChanged = p.ReliefStretch != opened_.ReliefStretch;
+  p.InversionStyle = opened_.InversionStyle;
+  p.ReliefStretch = opened_.ReliefStretch;
+  p.RowGroups = opened_.RowGroups;
+  p.GeometryChanged = opened_.GeometryChanged;
+  if (styleChanged && host_.SetSectionMouseHandlers) host_.SetSectionMouseHandlers();
+  if (stretchChanged && host_.RefreshModelView) host_.RefreshModelView();
+}
+
+bool TSetupForm::TypedNumbersTaken() {
+  QStringList refusals;
+  QWidget* first = nullptr;
+  for (const NumberBox& box : NumberBoxes()) {
+    if (TypedNumber(box)) continue;
+    refusals << QStringLiteral("%1 \"%2\" was not taken: it must be a number from %3%4.")
+                    .arg(box.name, BoxText(box.box).trimmed(), box.range, box.more);
+    if (first == nullptr) first = box.box;
   }
-  ComboBox2->setFocus();
+  if (refusals.isEmpty()) return true;
+  if (host_.Message) host_.Message(refusals.join(QLatin1Char('\n')));
+  FocusBox(first);
   return false;
 }
 
@@ -518,10 +584,13 @@ void TSetupForm::InitInversionMesh() {
   if (project_.HasObserved && CheckBox15->isChecked()) {
     AdvStringGrid1->setEnabled(true);
     InitRowGroups(project_.RowGroups, view_.FZNodes.Length() - 1);
-  } else {
-    project_.RowGroups.clear();
-    AdvStringGrid1->setEnabled(false);
+    return;
   }
+  AdvStringGrid1->setEnabled(false);
+  // Without observations there is nothing to invert and the grid is off;
+  // row groups a configuration file brought stay for the inversion after
+  // the next observations.
+  if (project_.HasObserved) project_.RowGroups.clear();
 }
 
 void TSetupForm::FillMeshGrid() {
@@ -569,6 +638,13 @@ int TSetupForm::AdvStringGrid1SpinClick(int row, int column, int value) {
 }
 
 bool TSetupForm::ApplyGroupCell(int row, int column, int value) {
+  if (row < 0 || row >= project_.RowGroups.Length()) return false;
+  // An editor confirmed without typing gives the value the cell shows:
+  // nothing to change, not even the widths a file gave the rows of a group.
+  const TIntPair& shown = project_.RowGroups[row];
+  if ((column == kWidthColumn && value == shown.A) || (column == kIdColumn && value == ShownId(shown.B))) {
+    return false;
+  }
   if (column == kWidthColumn) {
     SetGroupWidth(project_.RowGroups, row, value);
   } else if (column == kIdColumn) {
@@ -607,7 +683,10 @@ void TSetupForm::AdvStringGrid1MouseDown(int row, int column) {
     const auto height = AskInteger(QStringLiteral("Set heights"), QStringLiteral("1"),
                                    kMinGroupHeight, kMaxGroupHeight);
     if (!height) return;
-    SetHeightsFrom(groups, row, *height);
+    if (!SetHeightsFrom(groups, row, *height) && host_.Message) {
+      host_.Message(QStringLiteral("Set heights was not applied: the ids of the rows lie too far "
+                                   "apart to be counted on."));
+    }
   } else {
     return;
   }

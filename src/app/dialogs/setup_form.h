@@ -3,14 +3,18 @@
 // stop criteria, topo coefficient, row groups of the inversion mesh, value
 // bounds and smoothness ratio). One dialog lives for the whole run; the
 // window fills it with LoadFromMain before each showing. Apply writes the
-// controls back; the method, the topo coefficient and the row groups take
-// effect at once, so the section shows them while the dialog is open.
+// controls back, or refuses, naming each box whose typed text is not a
+// number in its range, and stays open. The method, the topo coefficient
+// and the row groups take effect at once, so the section shows them while
+// the dialog is open; Cancel (or the close box, or Escape) puts them back
+// as they were when the dialog was filled.
 
 #include <QDialog>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/project/project.h"
 #include "views/controls/input_query.h"
@@ -71,7 +75,10 @@ class TSetupForm : public QDialog {
              QWidget* parent = nullptr);
 
   void LoadFromMain();
+  // Takes every number box whose text is a number in its range (or still
+  // shows what the project holds); the others leave their fields as they are.
   void ApplyToMain();
+  void done(int result) override;
   // Shows the dialog through Runner (modal), with the section prepared for
   // the block preview before and restored after.
   void ShowModal(const std::function<void(QDialog&)>& runner);
@@ -147,9 +154,33 @@ class TSetupForm : public QDialog {
   // The width or id rule of a grid cell; false for a column of neither.
   bool ApplyGroupCell(int row, int column, int value);
   void ShowGroupTexts();
-  // False, with the reason told, when the RMS rule is on and its box holds
-  // no target in kMinRmsTarget .. kMaxRmsTarget.
-  bool RmsTargetTaken();
+  // A number box, the field it edits and the numbers it takes.
+  struct NumberBox {
+    QWidget* box;
+    QString name;
+    double min;
+    double max;
+    QString range;
+    // Said after the range in a refusal: the unit and what it means.
+    QString more;
+    double* field;
+  };
+  std::vector<NumberBox> NumberBoxes();
+  // The number Box takes: its field's own value while the box still shows
+  // it, else the typed number in range; none for any other text.
+  std::optional<double> TypedNumber(const NumberBox& box) const;
+  // False, with every refused box named and the first one focused, when a
+  // box holds a text that is not a number in its range.
+  bool TypedNumbersTaken();
+  // The settings the dialog changes while open, as they were when it was
+  // filled, and putting them back.
+  struct LiveSettings {
+    TInversionStyle InversionStyle{};
+    double ReliefStretch = 1.0;
+    Points RowGroups;
+    bool GeometryChanged = false;
+  };
+  void RestoreLiveSettings();
 
   Project& project_;
   TTModelSection2d& view_;
@@ -158,6 +189,7 @@ class TSetupForm : public QDialog {
   // dialog opened; the block preview draws without them.
   bool savedShowMesh_ = true;
   bool savedShowObjectBorders_ = true;
+  LiveSettings opened_;
 };
 
 }  // namespace halvex

@@ -1,7 +1,10 @@
 #include "app/files/inv_cfg_file.h"
 
 #include <QDir>
+#include <QStringList>
 
+#include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "app/project/row_groups.h"
 #include "engine/base/errors.h"
 #include "engine/text/line_parsers.h"
+#include "engine/text/number_text.h"
 #include "engine/text/real_text.h"
 
 namespace halvex {
@@ -30,16 +34,32 @@ class CfgWriter {
   std::string text_;
 };
 
-// Reads the lines in order; lines past the end read as empty, and a line
-// without a number leaves the value it would set unchanged.
+// A number line as read: its number in the file (from 1), its text and the
+// first number on it, if any.
+struct NumberLine {
+  std::size_t line = 0;
+  std::string text;
+  std::optional<double> value;
+};
+
+QString Quoted(const std::string& text) {
+  return QLatin1Char('"') + QString::fromStdString(text).trimmed() + QLatin1Char('"');
+}
+
+QString Shown(double value) { return QString::fromStdString(FloatToStrAuto(1, true, value)); }
+
+// Reads the lines in order. A value the engine cannot use is refused on its
+// own: the setting keeps its value and a note names the file and the line.
+// Lines past the end of the file leave their values as they were.
 class CfgReader {
  public:
-  CfgReader(const TextLines& lines, const QString& fileName) : lines_(lines), fileName_(fileName) {}
+  CfgReader(const TextLines& lines, const QString& fileName)
+      : lines_(lines), fileName_(QDir::toNativeSeparators(fileName)) {}
   // Stops the reading with a message that names the file and the line
   // read last.
   [[noreturn]] void Fail(const QString& reason) const {
     throw InvCfgError(QStringLiteral("Error in configuration file %1, line %2: %3")
-                                 .arg(QDir::toNativeSeparators(fileName_))
+                                 .arg(fileName_)
                                  .arg(next_)
                                  .arg(reason)
                                  .toStdString());
@@ -57,18 +77,50 @@ class CfgReader {
   std::string_view Next() { return next_ < lines_.size() ? lines_[next_++] : std::string_view(); }
   // The first token that reads as a real; "NAN" and "+Inf" included, as
   // the writer puts them, so every written value comes back.
-  void Real(double& value) {
-    for (std::string_view token : TokenizeLine(Next())) {
+  NumberLine RealLine() {
+    const bool inFile = next_ < lines_.size();
+    NumberLine read{next_ + 1, std::string(Next()), std::nullopt};
+    for (std::string_view token : TokenizeLine(read.text)) {
       if (const std::optional<double> real = ReadReal23(token)) {
-        value = *real;
+        read.value = *real;
+        break;
+      }
+    }
+    if (!read.value && inFile) NoteNoNumber(read);
+    if (!inFile) NoteEnd(read.line);
+    return read;
+  }
+  NumberLine IntegerLine() {
+    const bool inFile = next_ < lines_.size();
+    const std::size_t line = next_ + 1;
+    const arofintM numbers = Integers();
+    NumberLine read{line, inFile ? std::string(lines_[line - 1]) : std::string(), std::nullopt};
+    if (!numbers.empty()) read.value = numbers[0];
+    if (!read.value && inFile) NoteNoNumber(read);
+    if (!inFile) NoteEnd(line);
+    return read;
+  }
+  // Value takes the line's number when Problem finds nothing wrong with it;
+  // otherwise it keeps its value and a note says why.
+  template <typename T>
+  void Take(const NumberLine& read, const QString& name, T& value,
+            const std::function<QString(double)>& problem = {}) {
+    if (!read.value) return;
+    if (problem) {
+      const QString why = problem(*read.value);
+      if (!why.isEmpty()) {
+        notes_.append(QStringLiteral("Configuration file %1, line %2: the %3 %4 was not taken: %5; "
+                                     "it stays %6.")
+                          .arg(fileName_)
+                          .arg(read.line)
+                          .arg(name, Quoted(read.text), why, Shown(static_cast<double>(value))));
         return;
       }
     }
+    value = static_cast<T>(*read.value);
   }
-  void Integer(std::int32_t& value) {
-    const arofintM numbers = Integers();
-    if (!numbers.empty()) value = numbers[0];
-  }
+  void Real(double& value) { Take(RealLine(), QString(), value); }
+  void Integer(std::int32_t& value) { Take(IntegerLine(), QString(), value); }
   void Boolean(bool& value) { value = LowerAscii(std::string(Next())) == "true"; }
   // A number that names no style stops the reading: the dialog, the mouse
   // of the section and the engine know only the six.
@@ -81,12 +133,61 @@ class CfgReader {
     }
     style = *named;
   }
+  // Least and greatest value of a field mode, lines Low and High: each must
+  // be a number, and the least no greater than the greatest, or the
+  // inversion would pull every cell to one of them.
+  void Bounds(const QString& what, double& least, double& greatest) {
+    const NumberLine low = RealLine();
+    const NumberLine high = RealLine();
+    const auto number = [](double v) { return std::isnan(v) ? QStringLiteral("not a number") : QString(); };
+    double newLeast = least;
+    double newGreatest = greatest;
+    Take(low, QStringLiteral("least ") + what, newLeast, number);
+    Take(high, QStringLiteral("greatest ") + what, newGreatest, number);
+    if (newLeast > newGreatest) {
+      notes_.append(QStringLiteral("Configuration file %1, line %2 and line %3: the least %4 %5 lies "
+                                   "above the greatest %6, so neither was taken; they stay %7 and %8.")
+                        .arg(fileName_)
+                        .arg(low.line)
+                        .arg(high.line)
+                        .arg(what, Quoted(low.text), Quoted(high.text), Shown(least), Shown(greatest)));
+      return;
+    }
+    least = newLeast;
+    greatest = newGreatest;
+  }
+  const QStringList& Notes() const { return notes_; }
 
  private:
+  void NoteNoNumber(const NumberLine& read) {
+    notes_.append(QStringLiteral("Configuration file %1, line %2: %3 is not a number; the setting "
+                                 "stays as it was.")
+                      .arg(fileName_)
+                      .arg(read.line)
+                      .arg(Quoted(read.text)));
+  }
+  // Said once: the settings from that line on stay as they were.
+  void NoteEnd(std::size_t line) {
+    if (endNoted_) return;
+    endNoted_ = true;
+    notes_.append(QStringLiteral("Configuration file %1 ends before line %2: the settings from "
+                                 "there on stay as they were.")
+                      .arg(fileName_)
+                      .arg(line));
+  }
+
   const TextLines& lines_;
   QString fileName_;
   std::size_t next_ = 0;
+  QStringList notes_;
+  bool endNoted_ = false;
 };
+
+QString UnlessAbove(double value, double least) {
+  return value > least && std::isfinite(value)
+             ? QString()
+             : QStringLiteral("it must be a finite number above %1").arg(least);
+}
 
 }  // namespace
 
@@ -126,22 +227,35 @@ std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine)
 namespace {
 
 void ReadCfgValues(CfgReader& in, Project& project, InvCfgEngineValues& engine) {
-  in.Real(project.MinRMS);
+  // A target of 0 or below is never reached (the misfit is a mean of
+  // squares), and one that is not a number stops a run after its first
+  // iteration.
+  in.Take(in.RealLine(), QStringLiteral("misfit target"), project.MinRMS,
+          [](double v) { return UnlessAbove(v, 0.0); });
   in.Boolean(project.UseRMS);
-  in.Integer(project.IterNumb);
+  in.Take(in.IntegerLine(), QStringLiteral("iteration count"), project.IterNumb, [](double v) {
+    return v >= 1 ? QString() : QStringLiteral("at least one iteration must run");
+  });
   in.Boolean(project.UseIterNumb);
-  in.Real(project.MinRes);
-  in.Real(project.MaxRes);
-  in.Real(project.EMinRes);
-  in.Real(project.EMaxRes);
+  in.Bounds(QStringLiteral("susceptibility"), project.MinRes, project.MaxRes);
+  in.Bounds(QStringLiteral("density"), project.EMinRes, project.EMaxRes);
   in.Boolean(engine.UseReference);
   in.Style(project.InversionStyle);
-  in.Real(project.DampingFac);
-  in.Real(project.Ex[0]);
-  in.Real(project.Ex[1]);
-  in.Real(project.Alfa);
+  in.Take(in.RealLine(), QStringLiteral("smoothing factor"), project.DampingFac, [](double v) {
+    return v >= 0 && std::isfinite(v) ? QString() : QStringLiteral("it must be a finite number, 0 or above");
+  });
+  // The focusing weights divide by the threshold.
+  in.Take(in.RealLine(), QStringLiteral("magnetic focusing threshold"), project.Ex[0],
+          [](double v) { return UnlessAbove(v, 0.0); });
+  in.Take(in.RealLine(), QStringLiteral("gravity focusing threshold"), project.Ex[1],
+          [](double v) { return UnlessAbove(v, 0.0); });
+  in.Take(in.RealLine(), QStringLiteral("focusing sharpness"), project.Alfa, [](double v) {
+    return v >= 0 && v <= 1 ? QString() : QStringLiteral("it must lie from 0 to 1");
+  });
   in.Real(engine.ReservedValue);
-  in.Real(project.FlatnessRatio);
+  // The ratio divides the weights of one direction by the other's.
+  in.Take(in.RealLine(), QStringLiteral("smoothness ratio"), project.FlatnessRatio,
+          [](double v) { return UnlessAbove(v, 0.0); });
   in.Integer(project.FilterKind);
   in.Boolean(project.ExtEdge);
   std::int32_t count = 0;
@@ -179,6 +293,7 @@ bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValue
   Project staged = project;
   InvCfgEngineValues stagedEngine = engine;
   ReadCfgValues(in, staged, stagedEngine);
+  staged.FileNotes.append(in.Notes());
   project = std::move(staged);
   engine = stagedEngine;
   return true;

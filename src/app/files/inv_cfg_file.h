@@ -37,7 +37,12 @@ std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine)
 // lacks the header changes nothing and gives False. A number outside the
 // integer range or a row group the inversion mesh cannot be built from (a
 // width below 1) raises an error that names the file and the line, and
-// changes nothing either. Group ids are taken as written.
+// changes nothing either. Group ids are taken as written. A value the
+// engine cannot use or that makes its result nonsense (a misfit target or
+// smoothness ratio of 0 or below, not a number, fewer than one iteration,
+// a least bound above the greatest, a sharpness outside 0 .. 1) is refused
+// on its own: the setting keeps its value, the rest of the file is read,
+// and project.FileNotes gets one sentence naming the file and the line.
 bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValues& engine);
 
 // LoadInvCfgfile of lines already read from FileName.

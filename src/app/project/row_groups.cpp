@@ -32,13 +32,42 @@ bool CloseIdGaps(Points& groups) {
   return true;
 }
 
-// Every entry with the id of Row takes Row's width, whatever it is: a width
-// read from a file may lie beyond what the grid offers.
-void ShareGroupWidth(Points& groups, int row) {
-  const TIntPair owner = groups[row];
-  for (TIntPair& group : groups) {
-    if (group.B == owner.B) group.A = owner.A;
+// The rows of Row's group: the run of equal ids around it. An id that comes
+// back further down starts a group of its own, as the blocks are built.
+std::pair<int, int> GroupRun(const Points& groups, int row) {
+  const std::int32_t id = groups[row].B;
+  int first = row;
+  int last = row;
+  while (first > 0 && groups[first - 1].B == id) --first;
+  while (last + 1 < groups.Length() && groups[last + 1].B == id) ++last;
+  return {first, last};
+}
+
+void SetRunWidth(Points& groups, int row, std::int32_t width) {
+  const auto [first, last] = GroupRun(groups, row);
+  for (int k = first; k <= last; ++k) groups[k].A = width;
+}
+
+// A row that joined a group takes the group's width (that of its first
+// row, which the blocks are built with); a row alone keeps its own. A width
+// read from a file may lie beyond what the grid offers and is kept.
+void JoinGroupWidth(Points& groups, int row) {
+  const auto [first, last] = GroupRun(groups, row);
+  const int owner = first < row ? first : (last > row ? row + 1 : row);
+  SetRunWidth(groups, row, groups[owner].A);
+}
+
+// Ids from Row down in groups of Height rows, counted on from Row's id;
+// false, with nothing changed, when they would pass the integer range.
+bool CountHeightsFrom(Points& groups, int row, int height) {
+  const std::int64_t start = groups[row].B;
+  if (start + (groups.Length() - 1 - row) / height > std::numeric_limits<std::int32_t>::max()) {
+    return false;
   }
+  for (int k = row; k < groups.Length(); ++k) {
+    groups[k].B = static_cast<std::int32_t>(start + (k - row) / height);
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,10 +80,7 @@ void InitRowGroups(Points& groups, int rowCount) {
 
 bool SetGroupWidth(Points& groups, int row, int width) {
   if (width < kMinGroupWidth || width > kMaxGroupWidth || !RowExists(groups, row)) return false;
-  const std::int32_t id = groups[row].B;
-  for (TIntPair& group : groups) {
-    if (group.B == id) group.A = width;
-  }
+  SetRunWidth(groups, row, width);
   return true;
 }
 
@@ -62,10 +88,13 @@ bool SetLayerId(Points& groups, int row, int id) {
   if (row <= 0 || !RowExists(groups, row)) return false;
   if (id < 0 || id > groups.Length() - 1) return false;
   if (row + 1 < groups.Length() && groups[row + 1].B < id) return false;
+  // The id the row holds: no group changes, not even the widths a file
+  // gave the rows of one group.
+  if (groups[row].B == id) return true;
   Points moved = groups;
   moved[row].B = id;
   if (!CloseIdGaps(moved)) return false;
-  ShareGroupWidth(moved, row);
+  JoinGroupWidth(moved, row);
   groups = std::move(moved);
   return true;
 }
@@ -78,13 +107,19 @@ bool SetWidthsFrom(Points& groups, int row, int width) {
 
 bool SetHeightsFrom(Points& groups, int row, int height) {
   if (height < kMinGroupHeight || height > kMaxGroupHeight || !RowExists(groups, row)) return false;
-  const std::int32_t start = groups[row].B;
-  for (int k = row; k < groups.Length(); ++k) groups[k].B = start + (k - row) / height;
+  Points counted = groups;
+  // Ids a file put at the end of the integer range are renumbered from 0
+  // first (the groups stay as they are), so the count on from them fits.
+  if (!CountHeightsFrom(counted, row, height) &&
+      !(CloseIdGaps(counted) && CountHeightsFrom(counted, row, height))) {
+    return false;
+  }
   // One width per group, as the blocks are built: each group takes the
   // width of its first row.
-  for (int k = 1; k < groups.Length(); ++k) {
-    if (groups[k].B == groups[k - 1].B) groups[k].A = groups[k - 1].A;
+  for (int k = 1; k < counted.Length(); ++k) {
+    if (counted[k].B == counted[k - 1].B) counted[k].A = counted[k - 1].A;
   }
+  groups = std::move(counted);
   return true;
 }
 

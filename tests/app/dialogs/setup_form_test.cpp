@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,11 +65,9 @@ class SetupFormTest : public ::testing::Test {
 TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
   project_.Alfa = 0.3;
   form_->LoadFromMain();
-  form_->Edit2->setText(QStringLiteral("1.5"));          // sharpness beyond 1
   form_->Edit1->setText(QStringLiteral("2"));            // threshold of the magnetic mode
   form_->ComboBox1->setEditText(QStringLiteral("0.05"));
-  form_->CheckBox2->setChecked(false);                   // RMS rule off: its box is not read
-  form_->ComboBox2->setEditText(QStringLiteral("abc"));
+  form_->ComboBox4->setEditText(QStringLiteral(" 2 "));  // blanks around a number
   form_->SpinEdit1->setValue(42);
   form_->abcPicBtn1Click();
 
@@ -77,10 +76,85 @@ TEST_F(SetupFormTest, ApplyTakesNumbersInRangeAndShowsWhatWasKept) {
   EXPECT_DOUBLE_EQ(project_.Ex[0], 2.0);
   EXPECT_DOUBLE_EQ(project_.Ex[1], 0.1);
   EXPECT_DOUBLE_EQ(project_.DampingFac, 0.05);
+  EXPECT_DOUBLE_EQ(project_.FlatnessRatio, 2.0);
   EXPECT_DOUBLE_EQ(project_.MinRMS, 0.1);
   EXPECT_EQ(project_.IterNumb, 42);
   EXPECT_TRUE(project_.GeometryChanged);
+  EXPECT_TRUE(messages_.isEmpty());
   EXPECT_EQ(form_->result(), QDialog::Accepted);
+}
+
+// A typed number outside its box's range, or a text that is no number, is
+// refused with a message that names the box, the text and the range; the
+// dialog stays open with the texts as typed and nothing is applied.
+TEST_F(SetupFormTest, TypedValuesOutOfRangeAreRefusedNamingTheBoxAndItsRange) {
+  struct Case {
+    std::function<void(TSetupForm&, const QString&)> type;
+    const char* text;
+    const char* box;
+    const char* range;
+  } cases[] = {
+      {[](TSetupForm& f, const QString& t) { f.ComboBox5->setEditText(t); }, "5",
+       "Min susceptibility", "-20000 to 0"},
+      {[](TSetupForm& f, const QString& t) { f.ComboBox6->setEditText(t); }, "-5",
+       "Max susceptibility", "0 to 20000"},
+      {[](TSetupForm& f, const QString& t) { f.ComboBox4->setEditText(t); }, "0", "Smoothness ratio",
+       "0.1 to 10"},
+      {[](TSetupForm& f, const QString& t) { f.ComboBox7->setEditText(t); }, "abc", "Min density",
+       "-100 to 0"},
+      {[](TSetupForm& f, const QString& t) { f.ComboBox8->setEditText(t); }, "1e9", "Max density",
+       "0 to 100"},
+      {[](TSetupForm& f, const QString& t) {
+         f.Edit6->setText(t);
+         emit f.Edit6->textEdited(t);  // the section follows typed coefficients in range only
+       },
+       "-3", "Topo coefficient",
+       "0 to 5"},
+      {[](TSetupForm& f, const QString& t) { f.Edit2->setText(t); }, "1.5", "Sharpness", "0 to 1"},
+      {[](TSetupForm& f, const QString& t) { f.Edit1->setText(t); }, "0", "Threshold",
+       "1e-10 to 5000"},
+      {[](TSetupForm& f, const QString& t) { f.ComboBox1->setEditText(t); }, "900",
+       "Smoothing factor", "0.0001 to 500"},
+  };
+  for (const Case& c : cases) {
+    Project fresh;
+    fresh.HasObserved = true;
+    project_ = fresh;
+    messages_.clear();
+    form_->setResult(QDialog::Rejected);
+    form_->LoadFromMain();
+    form_->SpinEdit1->setValue(42);  // a good change beside the bad one
+    c.type(*form_, QString::fromLatin1(c.text));
+    form_->abcPicBtn1Click();
+
+    EXPECT_NE(form_->result(), QDialog::Accepted) << c.box;
+    EXPECT_EQ(project_.IterNumb, 10) << c.box << ": nothing applied";
+    EXPECT_EQ(project_.MinRes, fresh.MinRes) << c.box;
+    EXPECT_EQ(project_.EMaxRes, fresh.EMaxRes) << c.box;
+    EXPECT_EQ(project_.FlatnessRatio, fresh.FlatnessRatio) << c.box;
+    EXPECT_EQ(project_.ReliefStretch, fresh.ReliefStretch) << c.box;
+    ASSERT_EQ(messages_.size(), 1) << c.box;
+    const QString& message = messages_[0];
+    for (const char* part : {c.box, c.text, c.range}) {
+      EXPECT_TRUE(message.contains(QLatin1String(part))) << part << " in " << message.toStdString();
+    }
+  }
+}
+
+// What the project holds is shown and, untouched, kept by Apply, even where
+// a configuration file put it outside what the box offers.
+TEST_F(SetupFormTest, UntouchedValuesOutsideTheBoxRangeAreKept) {
+  project_.FlatnessRatio = 0.05;
+  project_.MinRMS = 20;
+  project_.UseRMS = true;
+  project_.MinRes = 10;
+  form_->LoadFromMain();
+  form_->abcPicBtn1Click();
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(project_.FlatnessRatio, 0.05);
+  EXPECT_EQ(project_.MinRMS, 20);
+  EXPECT_EQ(project_.MinRes, 10);
 }
 
 // The misfit is a mean of squares: the stop at a gravity noise of 0.005
@@ -90,7 +164,7 @@ TEST_F(SetupFormTest, RmsTargetTakesSquaredNoiseOrSaysWhyNot) {
   const struct {
     const char* text;
     double taken;  // 0: refused
-  } cases[] = {{"0.000025", 2.5e-5}, {"1e-8", 1e-8}, {"10", 10.0}, {"0.001", 0.001},
+  } cases[] = {{"0.000025", 2.5e-5}, {"1e-8", 1e-8}, {"10", 10.0}, {"0.001", 0.001}, {"0.001 ", 0.001},
                {"0.000000009", 0}, {"11", 0}, {"abc", 0}};
   for (const auto& c : cases) {
     project_.MinRMS = 0.5;
@@ -164,25 +238,73 @@ TEST_F(SetupFormTest, RmsTargetIsInTheSquareOfTheFieldsUnit) {
   EXPECT_TRUE(form_->ComboBox2->toolTip().contains(QStringLiteral("square of the field's unit")));
 }
 
-TEST_F(SetupFormTest, CancelKeepsTypedValuesButMethodAndTopoActAtOnce) {
-  form_->ComboBox1->setEditText(QStringLiteral("0.2"));
-  form_->ComboBox10->setCurrentIndex(4);
-  // The method reaches the section's mouse at once, before any Apply.
-  EXPECT_EQ(routedStyles_, std::vector<int>{4});
-  EXPECT_TRUE(form_->GroupBox1->isEnabled());
-  EXPECT_EQ(form_->ComboBox10->toolTip(), QStringLiteral("(J^J+@FR)m = J^d-@FRm"));
+// The method, the topo coefficient and the row groups act on the section
+// while the dialog is open; Cancel, the close box and Escape put back every
+// setting as it was when the dialog opened.
+TEST_F(SetupFormTest, CancelLeavesEverySettingAsItWas) {
+  project_.RowGroups = {{1, 0}, {2, 1}, {2, 1}, {1, 2}};
+  const Project before = project_;
+  for (const bool byEscape : {false, true}) {
+    project_ = before;
+    routedStyles_.clear();
+    refreshes_ = 0;
+    form_->LoadFromMain();
+    form_->FormShow();
+    form_->ComboBox1->setEditText(QStringLiteral("0.2"));
+    form_->ComboBox10->setCurrentIndex(4);
+    // The method reaches the section's mouse at once, before any Apply.
+    EXPECT_EQ(routedStyles_, std::vector<int>{4});
+    EXPECT_TRUE(form_->GroupBox1->isEnabled());
+    EXPECT_EQ(form_->ComboBox10->toolTip(), QStringLiteral("(J^J+@FR)m = J^d-@FRm"));
 
-  form_->Edit6->setText(QStringLiteral("2.5"));
-  emit form_->Edit6->textEdited(form_->Edit6->text());
-  EXPECT_DOUBLE_EQ(project_.ReliefStretch, 2.5);
-  // The forward run after a Cancel must see the stretched mesh.
-  EXPECT_TRUE(project_.GeometryChanged);
-  EXPECT_EQ(refreshes_, 1);
+    form_->Edit6->setText(QStringLiteral("2.5"));
+    emit form_->Edit6->textEdited(form_->Edit6->text());
+    EXPECT_DOUBLE_EQ(project_.ReliefStretch, 2.5);
+    EXPECT_EQ(refreshes_, 1);
+    form_->AdvStringGrid1CellValidate(3, 2, 2);  // layer 4 joins the group of layers 2 and 3
+    form_->AdvStringGrid1CellValidate(0, 1, 7);
+    ASSERT_NE(project_.RowGroups, before.RowGroups);
 
-  form_->abcPicBtn2Click();
-  EXPECT_EQ(project_.InversionStyle, TInversionStyle::Focused);
-  EXPECT_DOUBLE_EQ(project_.DampingFac, 0.1);
-  EXPECT_EQ(form_->result(), QDialog::Rejected);
+    if (byEscape) {
+      form_->reject();
+    } else {
+      form_->abcPicBtn2Click();
+    }
+    form_->FormClose();
+    EXPECT_EQ(form_->result(), QDialog::Rejected);
+    EXPECT_EQ(project_.InversionStyle, before.InversionStyle);
+    EXPECT_EQ(project_.ReliefStretch, before.ReliefStretch);
+    EXPECT_EQ(project_.RowGroups, before.RowGroups);
+    EXPECT_EQ(project_.DampingFac, before.DampingFac);
+    EXPECT_EQ(project_.GeometryChanged, before.GeometryChanged);
+    EXPECT_EQ(routedStyles_.back(), StyleNumber(before.InversionStyle)) << "the mouse follows back";
+    EXPECT_EQ(refreshes_, 2) << "the section is drawn with the old coefficient again";
+
+    form_->LoadFromMain();
+    EXPECT_EQ(form_->ComboBox10->currentIndex(), StyleNumber(before.InversionStyle));
+    EXPECT_EQ(form_->Edit6->text().toDouble(), before.ReliefStretch);
+  }
+}
+
+// Without observations the grid is off, but the row groups a configuration
+// file brought stay for the next inversion, whether the dialog is applied
+// or cancelled.
+TEST_F(SetupFormTest, WithoutObservationsTheRowGroupsOfAFileAreKept) {
+  project_.HasObserved = false;
+  const Points groups{{1, 0}, {3, 1}, {3, 1}, {1, 2}};
+  project_.RowGroups = groups;
+  for (const bool apply : {false, true}) {
+    form_->LoadFromMain();
+    form_->FormShow();
+    EXPECT_FALSE(form_->AdvStringGrid1->isEnabled());
+    if (apply) {
+      form_->abcPicBtn1Click();
+    } else {
+      form_->abcPicBtn2Click();
+    }
+    form_->FormClose();
+    EXPECT_EQ(project_.RowGroups, groups) << (apply ? "Apply" : "Cancel");
+  }
 }
 
 // A style outside the list never reaches the project: the readers refuse it.
@@ -275,6 +397,24 @@ TEST_F(SetupFormTest, GridShowsGroupsReadFromAFileAsTheyAre) {
       << "refused (no such id); the editor comes as near the stored id as it can";
   form_->AdvStringGrid1CellValidate(3, 2, 2);  // the last row joins the id of row 1
   EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 0, 1}));
+  form_->FormClose();
+}
+
+// An editor confirmed without typing gives the cell the value it shows:
+// nothing changes, also where a file gave the rows of a group other widths
+// or repeats an id further down.
+TEST_F(SetupFormTest, ConfirmingACellEditorWithoutTypingChangesNothing) {
+  const Points groups{{3, 0}, {2, 0}, {1, 1}, {5, 0}};
+  project_.RowGroups = groups;
+  form_->LoadFromMain();
+  form_->FormShow();
+  QTableWidget& grid = *form_->AdvStringGrid1;
+  for (int row = 0; row < grid.rowCount(); ++row) {
+    for (int column : {1, 2}) {
+      form_->AdvStringGrid1CellValidate(row, column, grid.item(row, column)->text().toInt());
+      EXPECT_EQ(project_.RowGroups, groups) << "row " << row << " column " << column;
+    }
+  }
   form_->FormClose();
 }
 

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "app/project/row_groups.h"
 
 namespace halvex {
@@ -69,6 +73,7 @@ TEST_F(InvCfgFileTest, SavedSettingsReadBackExactly) {
   ASSERT_EQ(read.RowGroups.size(), 3u);
   EXPECT_EQ(read.RowGroups[1].A, 3);
   EXPECT_EQ(read.RowGroups[2].B, 1);
+  EXPECT_TRUE(read.FileNotes.isEmpty()) << read.FileNotes.join(QLatin1Char('\n')).toStdString();
 
   QFile file(Path());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -188,6 +193,73 @@ TEST_F(InvCfgFileTest, AStyleOutsideTheSixIsRefusedNamingFileAndLine) {
   InvCfgEngineValues engine;
   ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine));
   EXPECT_EQ(project.InversionStyle, TInversionStyle::Objects);
+}
+
+
+// A value the engine cannot use, or one that makes its result nonsense
+// (bounds the wrong way round, a smoothness ratio of 0, a misfit target
+// that is no number), is refused on its own: the file and the line are
+// named, the setting keeps its value and the rest of the file is read.
+TEST_F(InvCfgFileTest, ValuesTheEngineCannotUseAreRefusedNamingFileAndLine) {
+  const std::vector<QByteArray> good{"halvex2d1.01", "0.5", "TRUE", "12", "TRUE", "-40", "40",
+                                     "-4", "4", "FALSE", "4", "0.2", "0.3", "0.4", "0.6", "0",
+                                     "2", "0", "FALSE", "2", "2 0", "3 1"};
+  const auto values = [](const Project& p) {
+    return std::map<std::string, double>{
+        {"rms", p.MinRMS},         {"iterations", p.IterNumb}, {"min", p.MinRes},
+        {"max", p.MaxRes},         {"emin", p.EMinRes},        {"emax", p.EMaxRes},
+        {"damping", p.DampingFac}, {"ex0", p.Ex[0]},           {"ex1", p.Ex[1]},
+        {"alfa", p.Alfa},          {"ratio", p.FlatnessRatio}, {"groups", p.RowGroups.Length()},
+        {"style", StyleNumber(p.InversionStyle)}};
+  };
+  Project before;
+  before.MinRMS = 7;
+  before.IterNumb = 3;
+  before.MinRes = -7;
+  before.MaxRes = 7;
+  before.EMinRes = -8;
+  before.EMaxRes = 8;
+  before.DampingFac = 0.7;
+  before.Ex = {0.8, 0.9};
+  before.Alfa = 0.75;
+  before.FlatnessRatio = 7;
+  before.InversionStyle = TInversionStyle::Marquardt;
+
+  struct Case {
+    int line;  // counted from 1
+    const char* text;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {2, "NAN", {"rms"}},         {2, "0", {"rms"}},           {2, "-1", {"rms"}},
+      {2, "abc", {"rms"}},         {4, "-5", {"iterations"}},   {4, "0", {"iterations"}},
+      {4, "ten", {"iterations"}},  {7, "-50", {"min", "max"}},  {6, "50", {"min", "max"}},
+      {6, "NAN", {"min"}},         {9, "-5", {"emin", "emax"}}, {12, "-1", {"damping"}},
+      {12, "+Inf", {"damping"}},   {13, "0", {"ex0"}},          {14, "-1", {"ex1"}},
+      {15, "1.5", {"alfa"}},       {15, "-0.1", {"alfa"}},      {17, "0", {"ratio"}},
+      {17, "-2", {"ratio"}},       {17, "NAN", {"ratio"}},      {11, "x", {"style"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<QByteArray> lines = good;
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    Write(QList<QByteArray>(lines.begin(), lines.end()).join("\r\n") + "\r\n");
+    Project project = before;
+    InvCfgEngineValues engine;
+    ASSERT_TRUE(LoadInvCfgfile(project, Path(), engine)) << c.line << " " << c.text;
+
+    Project fromGoodFile;
+    Write(QList<QByteArray>(good.begin(), good.end()).join("\r\n") + "\r\n");
+    ASSERT_TRUE(LoadInvCfgfile(fromGoodFile, Path(), engine));
+    ASSERT_TRUE(fromGoodFile.FileNotes.isEmpty());
+    std::map<std::string, double> expected = values(fromGoodFile);
+    for (const std::string& name : c.kept) expected[name] = values(before)[name];
+    EXPECT_EQ(values(project), expected) << "line " << c.line << " " << c.text;
+
+    ASSERT_EQ(project.FileNotes.size(), 1) << c.line << " " << c.text;
+    const QString& note = project.FileNotes[0];
+    EXPECT_TRUE(note.contains(QStringLiteral("p.cfg"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("line %1").arg(c.line))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QLatin1String(c.text))) << note.toStdString();
+  }
 }
 
 }  // namespace

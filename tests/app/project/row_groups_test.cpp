@@ -60,17 +60,56 @@ TEST(RowGroupsTest, LayerIdOfGroupsFromAFileStaysInTheIntegerRange) {
   wide[2].A = 1;
   ASSERT_TRUE(SetLayerId(wide, 2, 1));
   EXPECT_EQ(Ids(wide), (std::vector<int>{0, 1, 1}));
-  EXPECT_EQ(wide[1].A, 1);
+  EXPECT_EQ(wide[1].A, 25);
+  EXPECT_EQ(wide[2].A, 25);
 }
 
-TEST(RowGroupsTest, MovedRowGivesItsGroupOneWidth) {
-  Points groups = Groups({0, 1, 2, 3});
-  groups[1].A = 5;
-  groups[2].A = 3;
-  ASSERT_TRUE(SetLayerId(groups, 2, 1));
-  EXPECT_EQ(groups[1].A, 3);
-  EXPECT_EQ(groups[2].A, 3);
-  EXPECT_EQ(groups[3].A, 1);
+// "Set heights" counts on from the clicked row's id, which a file may put
+// at the top of the integer range: the ids are then renumbered first, the
+// groups above kept as they are.
+TEST(RowGroupsTest, SetHeightsOnIdsAtTheEndOfTheIntegerRangeStaysInRange) {
+  Points far{{1, 0}, {2, 2147483646}, {3, 2147483647}, {4, 2147483647}};
+  ASSERT_TRUE(SetHeightsFrom(far, 1, 1));
+  EXPECT_EQ(Ids(far), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(far[0].A, 1);
+
+  Points top{{1, 0}, {1, 2147483647}, {1, 2147483647}};
+  ASSERT_TRUE(SetHeightsFrom(top, 1, 1));
+  EXPECT_EQ(Ids(top), (std::vector<int>{0, 1, 2}));
+
+  // Ids that fit are counted on as they stand.
+  Points fits{{1, 0}, {1, 2147483646}, {1, 2147483646}};
+  ASSERT_TRUE(SetHeightsFrom(fits, 1, 2));
+  EXPECT_EQ(Ids(fits), (std::vector<int>{0, 2147483646, 2147483646}));
+}
+
+// A group is a run of rows of one id. A row that joins a group takes the
+// group's width; a row that makes a group of its own keeps its width; no
+// other group changes, whatever id it holds.
+TEST(RowGroupsTest, MovedRowTakesTheWidthOfTheGroupItJoins) {
+  struct Case {
+    const char* what;
+    std::vector<int> ids, widths;
+    int row, id;
+    std::vector<int> idsAfter, widthsAfter;
+  } cases[] = {
+      {"joins the group above", {0, 1, 2, 3}, {1, 5, 3, 1}, 2, 1, {0, 1, 1, 2}, {1, 5, 5, 1}},
+      {"joins the group below", {0, 1, 2, 3}, {1, 1, 5, 1}, 1, 2, {0, 1, 1, 2}, {1, 5, 5, 1}},
+      {"a group of its own", {0, 1, 1, 1}, {1, 4, 4, 6}, 3, 2, {0, 1, 1, 2}, {1, 4, 4, 6}},
+      {"back to a lower id", {0, 1, 2, 3}, {1, 2, 3, 4}, 2, 0, {0, 1, 0, 1}, {1, 2, 3, 4}},
+      {"ids repeat further down", {0, 1, 0, 1, 0, 1}, {1, 2, 3, 4, 6, 7}, 4, 1,
+       {0, 1, 0, 1, 1, 1}, {1, 2, 3, 4, 4, 4}},
+      {"the id it holds: nothing changes", {0, 0, 1}, {3, 2, 1}, 1, 0, {0, 0, 1}, {3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    Points groups;
+    for (std::size_t k = 0; k < c.ids.size(); ++k) groups.push_back(TIntPair{c.widths[k], c.ids[k]});
+    ASSERT_TRUE(SetLayerId(groups, c.row, c.id)) << c.what;
+    EXPECT_EQ(Ids(groups), c.idsAfter) << c.what;
+    std::vector<int> widths;
+    for (const TIntPair& g : groups) widths.push_back(g.A);
+    EXPECT_EQ(widths, c.widthsAfter) << c.what;
+  }
 }
 
 TEST(RowGroupsTest, WidthGoesToTheWholeGroupWithinItsRange) {
@@ -83,6 +122,13 @@ TEST(RowGroupsTest, WidthGoesToTheWholeGroupWithinItsRange) {
   for (int width : {0, 20}) EXPECT_FALSE(SetGroupWidth(groups, 0, width)) << width;
   EXPECT_FALSE(SetGroupWidth(groups, 4, 3));
   EXPECT_EQ(groups[0].A, 1);
+
+  // Ids that come back further down make groups of their own.
+  Points repeated = Groups({0, 1, 0, 1});
+  ASSERT_TRUE(SetGroupWidth(repeated, 2, 4));
+  EXPECT_EQ(repeated, (Points{{1, 0}, {1, 1}, {4, 0}, {1, 1}}));
+  ASSERT_TRUE(SetWidthsFrom(repeated, 3, 6));
+  EXPECT_EQ(repeated, (Points{{1, 0}, {1, 1}, {4, 0}, {6, 1}}));
 }
 
 TEST(RowGroupsTest, SetWidthsAndHeightsActFromTheClickedRowDown) {

@@ -419,23 +419,63 @@ TEST_F(MainFormSetupTest, TheBlockCountStandsBesideTheRunsResultWhileSetupIsOpen
   EXPECT_EQ(window->StatusText(5), QStringLiteral("Done... Iter 2 RMS 0.093"));
 }
 
-TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelKeepsTypedValues) {
+TEST_F(MainFormSetupTest, ProgramSetupRoutesTheMouseAtOnceAndCancelPutsEverythingBack) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  const TInversionStyle before = window->project.InversionStyle;
+  ASSERT_NE(before, TInversionStyle::Objects);
   int routed = 0;
   window->SectionMouseRouting = [&routed] { ++routed; };
-  answer_ = [](QDialog& dialog) {
+  int routedWhileOpen = 0;
+  answer_ = [&routed, &routedWhileOpen](QDialog& dialog) {
     auto* setup = qobject_cast<TSetupForm*>(&dialog);
     ASSERT_NE(setup, nullptr);
     setup->ComboBox10->setCurrentIndex(5);
+    routedWhileOpen = routed;
     setup->ComboBox1->setEditText(QStringLiteral("0.02"));
     setup->abcPicBtn2Click();
   };
   window->SpeedButton4->trigger();
-  EXPECT_EQ(window->project.InversionStyle, TInversionStyle::Objects);
-  EXPECT_EQ(routed, 1);
+  EXPECT_EQ(routedWhileOpen, 1) << "the section's mouse follows the method at once";
+  EXPECT_EQ(window->project.InversionStyle, before);
+  EXPECT_EQ(routed, 2) << "and back on Cancel";
   EXPECT_DOUBLE_EQ(window->project.DampingFac, 0.1);
   EXPECT_TRUE(window->TModelSection2d1->FShowMesh);
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// Opened in modeling mode (no observations, the grid off), the row groups
+// of the project's configuration file survive Program setup, cancelled or
+// applied, and the next save writes them again.
+TEST_F(MainFormSetupTest, RowGroupsOfAModelingProjectSurviveProgramSetupAndASave) {
+  const QString igm = Write(QStringLiteral("both.igm"), kBothFields);
+  Project groups;
+  groups.RowGroups = {{3, 0}, {2, 1}};
+  ASSERT_TRUE(SaveInvCfgfile(groups, Path(QStringLiteral("both.cfg")), InvCfgEngineValues{}).isEmpty());
+  const auto window = Window();
+  window->Openinmodelingmode1->setChecked(true);
+  window->setConfirmation([](QWidget*, const QString&) { return true; });
+  window->LoadProject(igm);
+  ASSERT_FALSE(window->project.HasObserved);
+  ASSERT_EQ(window->project.RowGroups, groups.RowGroups);
+  window->SpeedButton6Click();  // a forward run, after which the project can be saved
+  for (const bool apply : {false, true}) {
+    answer_ = [apply](QDialog& dialog) {
+      auto* setup = qobject_cast<TSetupForm*>(&dialog);
+      ASSERT_NE(setup, nullptr);
+      if (apply) {
+        setup->abcPicBtn1Click();
+      } else {
+        setup->abcPicBtn2Click();
+      }
+    };
+    window->SpeedButton4->trigger();
+    chosenFile_ = Path(QStringLiteral("saved"));
+    window->SpeedButton3->trigger();
+    Project read;
+    InvCfgEngineValues engine;
+    ASSERT_TRUE(LoadInvCfgfile(read, Path(QStringLiteral("saved.cfg")), engine));
+    EXPECT_EQ(read.RowGroups, groups.RowGroups) << (apply ? "Apply" : "Cancel");
+  }
 }
 
 // The stop at a gravity noise of 0.005 mGal (a misfit of 0.000025 mGal
