@@ -6,7 +6,8 @@
 // iterations must nonetheless all cost about as much as the first.
 //
 // Counters: "iter_N_s" the wall time of iteration N, "worst_to_first" the
-// slowest iteration against the first, "misfit" the last misfit,
+// slowest iteration against the first, "misfit_log10" the decimal
+// logarithm of the last misfit (near -32 is rounding for these data),
 // "peak_MB" the peak resident memory of the case, and "estimate_MB"
 // the estimate the window checks before such a run (InversionBytes).
 // The 400 x 60 case with 400 stations is the size of a real profile;
