@@ -64,19 +64,22 @@ long long CellsOf(const ModelSectionData& section) {
 }
 
 void RequireWithinBudget(const char* work, long long stations, long long cells, double needed,
-                         std::uint64_t physicalMemory) {
+                         std::uint64_t physicalMemory, const std::string& purpose = {}) {
   if (needed <= static_cast<double>(MemoryBudgetBytes(physicalMemory))) return;
-  throw std::runtime_error(MemoryRefusalText(work, stations, cells, needed, physicalMemory));
+  throw std::runtime_error(MemoryRefusalText(work, stations, cells, needed, physicalMemory, purpose));
 }
 
 }  // namespace
 
 void RequireKernelWithinBound(const Project& project, const ModelSectionData& section,
-                              std::uint64_t physicalMemory) {
+                              std::uint64_t physicalMemory, double residentBytes) {
   const long long stations = project.ModeData(project.FieldMode).Length();
   const long long cells = CellsOf(section);
+  const double resident = residentBytes > 0.0 ? residentBytes : 0.0;
   RequireWithinBudget("The forward problem", stations, cells,
-                      ForwardBytes(static_cast<double>(stations), static_cast<double>(cells)), physicalMemory);
+                      ForwardBytes(static_cast<double>(stations), static_cast<double>(cells)) + resident,
+                      physicalMemory,
+                      resident > 0.0 ? "with the " + MegabytesText(resident) + " the program holds already" : "");
 }
 
 void RequireInversionWithinBound(const Project& project, const ModelSectionData& section,

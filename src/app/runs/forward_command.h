@@ -25,9 +25,10 @@ namespace halvex {
 // machine's memory is refused with a message before the kernel is built,
 // rather than exhausting the memory. Raises a runtime_error that says how
 // much the stations of the active field mode and the cells of the section
-// need and how much there is.
+// need and how much there is. residentBytes counts what the program holds
+// already beside the new kernel (another kernel, a run's matrices).
 void RequireKernelWithinBound(const Project& project, const ModelSectionData& section,
-                              std::uint64_t physicalMemory = PhysicalMemoryBytes());
+                              std::uint64_t physicalMemory = PhysicalMemoryBytes(), double residentBytes = 0.0);
 
 // The same for a mesh inversion, which adds the sensitivities and the
 // matrices of its solves to the kernel.

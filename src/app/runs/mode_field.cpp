@@ -1,5 +1,6 @@
 #include "app/runs/mode_field.h"
 
+#include <chrono>
 #include <exception>
 
 #include "app/project/objects_to_bodies.h"
@@ -7,6 +8,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/no_value.h"
 #include "engine/forward/forward.h"
+#include "engine/parallel/keep_alive.h"
 
 namespace halvex {
 
@@ -26,12 +28,26 @@ const ararofdoubleM& OtherModeCells(const ModelSectionData& section, const Forwa
 }
 
 arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, const TMapSeries* objects,
-                    int mode) {
+                    int mode, const ModeFieldContext& context) {
   // The forward inputs are those of a project whose active mode is Mode.
   Project inMode = project;
   inMode.FieldMode = mode;
-  RequireKernelWithinBound(inMode, section);
+  RequireKernelWithinBound(inMode, section, context.PhysicalMemory, context.ResidentBytes);
+  if (context.ShowStatus) {
+    context.ShowStatus(mode == kMagneticMode ? "Calculating the magnetic field" : "Calculating the gravity field");
+  }
+  if (context.ProcessEvents) context.ProcessEvents();
   Forward engine;
+  if (context.ProcessEvents) {
+    using Clock = std::chrono::steady_clock;
+    engine.KernelKeepAlive = [&context, last = Clock::now()]() mutable {
+      if (std::chrono::duration<double>(Clock::now() - last).count() >= kSliceSeconds) {
+        context.ProcessEvents();
+        last = Clock::now();
+      }
+      return true;  // a save computes its fields to the end
+    };
+  }
   FillForwardInputs(inMode, section, engine);
   if (mode != project.FieldMode) engine.Model = OtherModeCells(section, engine);
   if (FitsObjects(project.InversionStyle)) {
@@ -45,10 +61,10 @@ arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, con
 }  // namespace
 
 ModeField ComputeModeField(const Project& project, const ModelSectionData& section,
-                           const TMapSeries* objects, int mode) {
+                           const TMapSeries* objects, int mode, const ModeFieldContext& context) {
   const int stations = project.ModeData(mode).Length();
   try {
-    return {FieldOf(project, section, objects, mode), {}};
+    return {FieldOf(project, section, objects, mode, context), {}};
   } catch (const std::exception& error) {
     // The save goes on with the no-value mark for this mode: a field that
     // was not computed must not read as one.

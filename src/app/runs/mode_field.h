@@ -5,11 +5,14 @@
 // saved with, and the inactive mode's records hold no field until the
 // window switches to that mode.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/project/project.h"
 #include "chart/series/map_series.h"
 #include "engine/base/arrays.h"
+#include "engine/parallel/memory_budget.h"
 #include "views/section_data/model_section_data.h"
 
 namespace halvex {
@@ -22,14 +25,29 @@ struct ModeField {
   std::string Failure;
 };
 
+// What the computation counts on beside the project and the section.
+struct ModeFieldContext {
+  // Bytes the program holds already and keeps while the field is computed
+  // (the window's own kernel, an inversion's matrices): the new kernel
+  // must fit beside them.
+  double ResidentBytes = 0.0;
+  std::uint64_t PhysicalMemory = PhysicalMemoryBytes();
+  // The phase's text as the computation starts ("Calculating the gravity
+  // field"), and a turn for the window's events between slices of the
+  // kernel's build; either may be empty.
+  std::function<void(const std::string&)> ShowStatus;
+  std::function<void()> ProcessEvents;
+};
+
 // The field of Mode at its stations: the active mode's model is the
 // section's cells as the forward command reads them, the inactive mode's the
 // values the section keeps beside them; in the "Objects" style the drawn
 // Objects are the bodies, as in a forward run. The engine is one of its
 // own, so the window's kernel and an inversion in progress are left as they
-// are. A model whose kernel would not fit the memory, or whose arrays do
+// are; its kernel goes when the field is computed. A model whose kernel
+// would not fit the memory beside what is resident, or whose arrays do
 // not fit the mesh, gives NoValue and the reason.
 ModeField ComputeModeField(const Project& project, const ModelSectionData& section,
-                           const TMapSeries* objects, int mode);
+                           const TMapSeries* objects, int mode, const ModeFieldContext& context = {});
 
 }  // namespace halvex

@@ -2,6 +2,7 @@
 // pictures of the window or the model, the model as a grid, or a section
 // file, written through the save dialog.
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -125,9 +126,22 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
   ModeCalculated calculated;
   QStringList notComputed;
   if (!observed) {
+    // Each field builds a kernel of its own beside what the program holds
+    // (the window's kernel, a run's matrices), and takes seconds on a large
+    // project: the status panel says which, and the window stays alive.
+    const QString runText = StatusText(5);
+    ModeFieldContext context;
+    context.ResidentBytes = ForwardEngine.ResidentBytes();
+    context.ShowStatus = [this](const std::string& text) { SetStatusText(5, QString::fromStdString(text)); };
+    context.ProcessEvents = [] { QApplication::processEvents(); };
+    struct RestoreStatus {
+      TMainForm& form;
+      QString text;
+      ~RestoreStatus() { form.SetStatusText(5, text); }
+    } restore{*this, runText};
     for (int mode : {kMagneticMode, kGravityMode}) {
       if (!(mode == kMagneticMode ? project.HasMag : project.HasGrav)) continue;
-      ModeField field = ComputeModeField(project, view, ObjectsSeries, mode);
+      ModeField field = ComputeModeField(project, view, ObjectsSeries, mode, context);
       if (!field.Failure.empty()) {
         notComputed << QStringLiteral("The %1 field could not be computed (%2): its calculated "
                                       "values are written as no value.")

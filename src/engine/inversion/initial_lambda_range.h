@@ -10,6 +10,7 @@ namespace halvex {
 struct LambdaRange {
   double Lo = 0.0;
   double Hi = 0.0;
+  double Largest = 0.0;  // the largest diagonal entry
 };
 
 // Diagonal(p) is entry (p, p) of an N x N normal matrix, N >= 1.
@@ -22,7 +23,7 @@ LambdaRange InitialLambdaRange(int N, DiagonalEntry Diagonal, double HighFactor)
     smallest = p == 0 ? a : std::min(smallest, a);
     largest = p == 0 ? a : std::max(largest, a);
   }
-  return {std::max(0.1 * smallest, 0.0001 * largest), HighFactor * largest};
+  return {std::max(0.1 * smallest, 0.0001 * largest), HighFactor * largest, largest};
 }
 
 }  // namespace halvex

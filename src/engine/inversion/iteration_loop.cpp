@@ -1,5 +1,6 @@
 #include "engine/inversion/iteration_loop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -35,7 +36,7 @@ std::string IterText(const MeshInversion& run, const char* phase, double rms) {
 
 // One iteration; false when a stop check ended the run.
 bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors, double& prevRMS,
-                  double& lambdaLo, double& lambdaHi) {
+                  double& lambdaLo, double& lambdaHi, double& lambdaFloor) {
   run.Iteration = CheckedAdd(run.Iteration, 1);
   SetStatus(run, "Iteration " + std::to_string(run.Iteration));
   if (run.StopRequested) return false;
@@ -45,6 +46,7 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
         steps.Parameters(), [&steps](int p) { return steps.NormalDiagonal(p); }, factors.InitialRangeFactor);
     lambdaLo = range.Lo;
     lambdaHi = range.Hi;
+    lambdaFloor = factors.LowestFactor * range.Largest;
   }
   steps.SaveSearchStart();
   SetStatus(run, IterText(run, "Smoothing factor optimize Iter ", prevRMS));
@@ -52,7 +54,9 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
   steps.OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
   if (run.StopRequested) return false;
   const double bestLambda = std::exp(bestLn);
-  lambdaLo = factors.NextLowFactor * bestLambda;
+  // The floor only lifts the low end: the best lambda, within the range
+  // searched, is at or above it, so the range keeps its high end above it.
+  lambdaLo = std::max(factors.NextLowFactor * bestLambda, lambdaFloor);
   lambdaHi = factors.NextHighFactor * bestLambda;
   SetStatus(run, IterText(run, "Length-step calculation Iter ", prevRMS));
   double bestAlpha = 0.0;
@@ -81,7 +85,8 @@ void RunIterationLoop(MeshInversion& run, IterationSteps& steps, const Iteration
   double prevRMS = NoValue;
   double lambdaLo = 0.0;
   double lambdaHi = 0.0;
-  while (RunIteration(run, steps, factors, prevRMS, lambdaLo, lambdaHi)) {
+  double lambdaFloor = 0.0;
+  while (RunIteration(run, steps, factors, prevRMS, lambdaLo, lambdaHi, lambdaFloor)) {
     if (run.UseRMS && !(run.CurrentRMS >= run.MinRMS)) return;  // a misfit that is not a number counts as below
     if (run.UseIterations && run.Iteration >= iterationLimit) return;
   }

@@ -24,6 +24,9 @@ struct IterationFactors {
   // lambda the search before chose.
   double NextLowFactor = 0.0;
   double NextHighFactor = 0.0;
+  // No search spans below this times the largest diagonal entry (0: no
+  // floor).
+  double LowestFactor = 0.0;
 };
 
 // What an inversion does inside the shared iteration.

@@ -62,6 +62,12 @@ struct SearchSample {
 class MeshInversion : public Forward {
  public:
   static constexpr double kSolveTolerance = 1e-13;
+  // A data-space solution whose refinement stops gaining above
+  // kSolveTolerance still serves its sample when |r|^2 / |b|^2 is within
+  // this (a relative residual of 1e-5): its trial is scored by the forward
+  // problem, so the misfit shown is the model's own, and it is far closer
+  // to its system than the single-precision conjugate gradients come.
+  static constexpr double kUsableTolerance = 1e-10;
 
   // Reports to a host that shows nothing; SetHost points it elsewhere.
   MeshInversion();
@@ -152,6 +158,10 @@ class MeshInversion : public Forward {
   // the window stays alive and a stop press is seen while the kernel is
   // built, as in the run's other phases.
   void RebuildKernelAndRunMeshInversion();
+  // The bytes of the large blocks the engine holds now: its kernel and,
+  // during a run, the sensitivities and the matrices of the solves. Other
+  // work that must fit the memory beside them counts them.
+  double ResidentBytes() const;
   // The current Model and CalcData to the host (model view, observation
   // records, refreshes).
   void ShowInversionResult();
@@ -305,8 +315,8 @@ class MeshInversion : public Forward {
   // converge.
   void MendUnsolved(const arofdoubleM& lambdas, const RegularisationRows& S, std::vector<CGSummary>& solves,
                     ararofdoubleM& steps);
-  // A zero step for each sample that no solve tried or solved.
-  void KeepUntriedSamplesStill(const std::vector<CGSummary>& solves, ararofdoubleM& steps) const;
+  // The message of a run that stops on a search sample no solve solved.
+  std::string UnsolvedSampleText(double lambda, const std::string& solver) const;
 
   // Whether NormalRows hold the normal matrix of the scaled Jacobian.
   bool normalMatrixCurrent_ = false;

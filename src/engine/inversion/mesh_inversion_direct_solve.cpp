@@ -76,6 +76,16 @@ void MeshInversion::ReleaseRunMemory() {
   ReturnFreedMemory();
 }
 
+double MeshInversion::ResidentBytes() const {
+  double bytes = 8.0 * static_cast<double>(Kernel.size()) * static_cast<double>(Kernel.Stations());
+  const double stations = Jacobian.empty() ? 0.0 : static_cast<double>(Jacobian[0].Length());
+  bytes += SensitivityBytes(stations, static_cast<double>(Jacobian.Length()));
+  bytes += ConjugateGradientBytes(static_cast<double>(NormalRows.Length()));
+  bytes += 16.0 * static_cast<double>(directSize_);
+  if (dataSpace_.Prepared()) bytes += DataSpaceBytes(stations);
+  return bytes;
+}
+
 bool MeshInversion::SolveDirectly(const RegularisationRows& S, double Lambda, const arofdoubleM& B, arofdoubleM& X) {
   const int P = ParamCount();
   if (B.Length() < P) throw IndexError(P - 1, B.Length());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/solvers/dense_blas.h"
+#include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/iteration_loop.h"
 #include "engine/base/checked_int.h"
 #include "engine/inversion/mesh_inversion.h"
@@ -25,8 +27,13 @@ constexpr int kStepSamples = 4;
 constexpr int kScanSteps = 25;
 // The searches of the mesh styles: the first lambda range up to three
 // times the largest diagonal entry, the later ones from a tenth to four
-// times the lambda chosen before.
-constexpr IterationFactors kMeshFactors{3.0, 0.1, 4.0};
+// times the lambda chosen before, never below a millionth of the largest
+// diagonal entry. Near an exact fit each search picks its smallest lambda,
+// a tenth of the last; below that floor the shift is within the rounding
+// of the normal matrix the method works with (single precision, seven
+// digits), so no step it gives is better defined than at the floor, and
+// the solves only grow slower and less exact until none succeeds.
+constexpr IterationFactors kMeshFactors{3.0, 0.1, 4.0, 1e-6};
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -271,6 +278,9 @@ double MeshInversion::SolveForLambda(double LnLambda) {
     CGSummary solve = SolveCG(NormalRows, P - 1, NormalRHS, SolveOptions(CheckedMul(2, P)), cgWork_, Pool(), step_);
     if (NeedsDirectSolve(solve) && !StopRequested) {
       solve.SolvedDirectly = SolveDirectly(BuildRegularisationRows(), lambda, Gradient, step_);
+      if (!solve.SolvedDirectly && !StopRequested) {
+        throw InversionStopped(UnsolvedSampleText(lambda, "neither the conjugate gradients nor the direct solve"));
+      }
     }
     SearchSamples.push_back(SearchSample{lambda, solve});
   } else {
@@ -325,6 +335,13 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   for (int k = 0; k < K; ++k) {
     if (!solved[static_cast<std::size_t>(k)]) rest.push_back(k);
   }
+  // A run solved in the space of the data never builds the matrices of
+  // order P: with far fewer data than parameters they need gigabytes and
+  // minutes where the data space needs megabytes and a second, and the
+  // memory checked before the run counts the data space's alone.
+  if (!rest.empty() && dataSpace_.Prepared() && dataSpaceIteration_ == Iteration && !StopRequested) {
+    throw InversionStopped(UnsolvedSampleText(lambdas[rest.front()], "the solve in the space of the data"));
+  }
   if (!rest.empty() && !EnsureNormalMatrix()) {
     for (const int k : rest) solves[static_cast<std::size_t>(k)].End = CGEnd::Stopped;
     rest.clear();
@@ -356,7 +373,12 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
       cgGaveUp_ = std::any_of(restSolves.begin(), restSolves.end(), [](const CGSummary& s) { return NeedsDirectSolve(s); });
     }
     MendUnsolved(restLambdas, S, restSolves, restSteps);
-    KeepUntriedSamplesStill(restSolves, restSteps);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (NeedsDirectSolve(restSolves[i]) && !restSolves[i].SolvedDirectly && !StopRequested) {
+        throw InversionStopped(UnsolvedSampleText(restLambdas[static_cast<std::ptrdiff_t>(i)],
+                                                  "neither the conjugate gradients nor the direct solve"));
+      }
+    }
     for (std::size_t i = 0; i < count; ++i) {
       solves[static_cast<std::size_t>(rest[i])] = restSolves[i];
       steps[rest[i]] = std::move(restSteps[static_cast<std::ptrdiff_t>(i)]);
@@ -366,18 +388,15 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   return solves;
 }
 
-// Near an exact fit the regularisation search reaches lambdas so small that
-// the direct solve's matrix is no longer positive definite in double
-// precision. A sample that the conjugate gradients did not try (they gave
-// up earlier in the run) and the direct solve could not solve has no step
-// at all: it stays where it is, so its trial scores the model the run has
-// reached instead of reading a step that was never computed.
-void MeshInversion::KeepUntriedSamplesStill(const std::vector<CGSummary>& solves, ararofdoubleM& steps) const {
-  const auto P = static_cast<std::size_t>(ParamCount());
-  for (std::size_t k = 0; k < solves.size(); ++k) {
-    if (solves[k].End != CGEnd::Skipped || solves[k].SolvedDirectly) continue;
-    steps[static_cast<std::ptrdiff_t>(k)] = arofdoubleM(P, 0.0);
-  }
+// A sample no solve could solve has no step: scoring it would score a
+// step never computed (or the model left still, which reads as a fit that
+// stopped improving). The run stops and says which.
+std::string MeshInversion::UnsolvedSampleText(double lambda, const std::string& solver) const {
+  char value[32];
+  std::snprintf(value, sizeof value, "%.3G", lambda);
+  return "The smoothing factor " + std::string(value) + " of iteration " + std::to_string(Iteration) +
+         " could not be solved: " + solver + " failed to reach the precision its system needs. "
+         "The inversion stops with the model of the iteration before.";
 }
 
 void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs,
@@ -412,7 +431,9 @@ void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ar
   }
   ararofdoubleM x;
   std::vector<char> done;
-  if (!dataSpace_.SolveAll(lambdasLeft, rhsLeft, kSolveTolerance, x, done, PhaseKeepAlive())) return;
+  if (!dataSpace_.SolveAll(lambdasLeft, rhsLeft, kSolveTolerance, x, done, PhaseKeepAlive(), kUsableTolerance)) {
+    return;
+  }
   for (std::size_t i = 0; i < index.size(); ++i) {
     if (!done[i]) continue;
     const auto k = static_cast<std::size_t>(index[i]);

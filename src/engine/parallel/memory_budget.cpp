@@ -45,8 +45,9 @@ constexpr double kBlasBytesPerRow = 3072.0;
 constexpr double kLargestBlasBuffer = 32.0 * 1024.0 * 1024.0;
 // Vectors of P doubles a regularisation search holds at once: the ten
 // samples' right-hand sides and steps, the saved parameters and gradient,
-// and the work vectors of the solves.
-constexpr double kSearchVectors = 48.0;
+// the work vectors of the solves, and the best solutions the data space
+// keeps while it refines.
+constexpr double kSearchVectors = 58.0;
 
 // The first number of a file's first line; 0 when it holds none (e.g.
 // "max", no limit).

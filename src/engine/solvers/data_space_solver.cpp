@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -36,8 +37,15 @@ constexpr int kSamples = 10;
 constexpr double kSampleSpread = 40.0;
 // Each refinement wins back about |H^T H| / lambda, the growth of an error
 // of the system of order N in the solution; two reach the tolerance at the
-// smallest lambdas of a search.
-constexpr int kRefinements = 2;
+// smallest lambdas of most searches. Near an exact fit the searches go to
+// lambdas a thousand times smaller, where each refinement still gains but
+// less, and unevenly (each is solved by preconditioned conjugate
+// gradients): past the first two, refinements go on while |r|^2 still
+// falls below the least reached, up to a dozen (each costs two passes over
+// the sensitivities, against the gigabytes and minutes of a solve in the
+// space of the parameters).
+constexpr int kSureRefinements = 2;
+constexpr int kRefinements = 12;
 
 // The half-bandwidth of S with parameter p at position at[p].
 int HalfBandwidth(const RegularisationRows& S, const std::vector<int>& at) {
@@ -500,6 +508,10 @@ struct DataSpaceSolver::Sample {
   std::vector<double> x;        // the solution so far (natural order)
   int refinements = 0;
   bool done = false;
+  // The least |r|^2 / |b|^2 checked so far and the solution that had it,
+  // kept when a refinement stops gaining.
+  double bestRatio = std::numeric_limits<double>::infinity();
+  std::vector<double> bestX;
 };
 
 void DataSpaceSolver::StartSamples(const std::vector<Sample*>& samples, const std::vector<const double*>& bs) const {
@@ -626,7 +638,8 @@ std::vector<double> DataSpaceSolver::Residuals(const std::vector<double>& lambda
 }
 
 bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& rhs, double tolerance,
-                               ararofdoubleM& x, std::vector<char>& solved, const KeepAlive& keepAlive) {
+                               ararofdoubleM& x, std::vector<char>& solved, const KeepAlive& keepAlive,
+                               double acceptable) {
   const int K = lambdas.Length();
   solved.assign(static_cast<std::size_t>(K), 0);
   if (x.Length() < K) x.resize(static_cast<std::size_t>(K));
@@ -731,7 +744,13 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
         continue;
       }
       checked[n]->Solved = false;
-      if (s.refinements == kRefinements) continue;
+      const double ratio = bb[i] > 0.0 ? rr[n] / bb[i] : std::numeric_limits<double>::infinity();
+      const bool gaining = ratio < s.bestRatio;
+      if (ratio < s.bestRatio) {
+        s.bestRatio = ratio;
+        s.bestX = s.x;
+      }
+      if (s.refinements == kRefinements || (s.refinements >= kSureRefinements && !gaining)) continue;
       // Refinement: the same system for the residual; only its first
       // column changes (the solved Hf^T columns stay).
       ++s.refinements;
@@ -753,10 +772,12 @@ bool DataSpaceSolver::SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& 
     }
   };
   if (!shifted_.Solve(systems, *pool_, keepAlive, afterRun) || stopped) return false;
+  const double usable = std::isnan(acceptable) ? tolerance : std::max(acceptable, tolerance);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    if (!samples[i].done) continue;
+    Sample& s = samples[i];
+    if (!s.done && !(s.bestRatio <= usable)) continue;
     const int k = sampleOf[i];
-    x[k] = arofdoubleM(std::move(samples[i].x));
+    x[k] = arofdoubleM(std::move(s.done ? s.x : s.bestX));
     solved[static_cast<std::size_t>(k)] = 1;
   }
   return true;

@@ -65,11 +65,15 @@ class DataSpaceSolver {
   bool PreparedFor(const arofdoubleM& weights, const RegularisationRows& S) const;
 
   // x[k] for every lambdas[k] > 0 and right-hand side rhs[k] (P values).
-  // solved[k] says which were solved: the others (residual |r|^2 / |b|^2
-  // above tolerance, or a singular system) keep x[k] unchanged. False when
+  // Solutions are refined until |r|^2 / |b|^2 reaches tolerance or
+  // refining stops gaining; one that then stays above tolerance counts as
+  // solved, with the best solution found, when it is within acceptable
+  // (not a number: tolerance). solved[k] says which were solved: the others
+  // (above both, or a singular system) keep x[k] unchanged. False when
   // keepAlive abandoned the work.
   bool SolveAll(const arofdoubleM& lambdas, const ararofdoubleM& rhs, double tolerance, ararofdoubleM& x,
-                std::vector<char>& solved, const KeepAlive& keepAlive = {});
+                std::vector<char>& solved, const KeepAlive& keepAlive = {},
+                double acceptable = std::numeric_limits<double>::quiet_NaN());
   // One lambda: false, with x unchanged, when it was not solved.
   bool Solve(double lambda, const arofdoubleM& b, double tolerance, arofdoubleM& x);
 

@@ -34,8 +34,9 @@ constexpr double kReadWork = 12.0;
 constexpr int kRowsPerTask = 256;
 // Rows of the factor per step of its substitutions.
 constexpr int kSolveBlock = 256;
-// Solves of a run with one factor: the first and the caller's refinements.
-constexpr int kRounds = 3;
+// Solves of a run with one factor: the first and the caller's refinements
+// (up to a dozen near an exact fit; most runs ask for one or two).
+constexpr int kRounds = 13;
 // Iterations of a run's refinement round, which its caller nearly always
 // asks for (measured 10-18 at orders 4500-6000): each run pays them, so a
 // plan of more runs costs more than its first solves show.

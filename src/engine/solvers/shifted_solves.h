@@ -51,7 +51,7 @@ class ShiftedSolves {
   // Solves every system (Lambda > 0), in runs that share a factor. After
   // the systems of a run are solved, afterRun may put new right-hand sides
   // into some of them and mark them Again; those are then solved again
-  // with the same factor and passed to afterRun again (twice at most): iterative refinement without factoring
+  // with the same factor and passed to afterRun again (a dozen times at most): iterative refinement without factoring
   // again. A system whose preconditioned conjugate gradients do not
   // converge, or whose shifted matrix is not positive definite, stays
   // unsolved. False when keepAlive abandoned the work.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "app/runs/forward_command.h"
 #include "engine/base/no_value.h"
+#include "engine/parallel/memory_budget.h"
 
 namespace halvex {
 namespace {
@@ -74,6 +79,29 @@ TEST_F(ModeFieldTest, AModelThatDoesNotFitItsMeshGivesNoValueAndTheReason) {
   EXPECT_FALSE(gravity.Failure.empty());
   EXPECT_EQ(gravity.Values.vector(), (std::vector<double>{NoValue, NoValue}));
   EXPECT_TRUE(ComputeModeField(project, section, nullptr, kMagneticMode).Failure.empty());
+}
+
+// The field's own kernel must fit beside what the program holds already
+// (the window's kernel, a run's matrices): what fits alone is refused
+// beside them, with the reason; and the computation says what it does and
+// lets the window's events through.
+TEST_F(ModeFieldTest, TheKernelMustFitBesideWhatIsResidentAndTheWorkShowsProgress) {
+  const double kernel = ForwardBytes(2.0, 6.0);  // the gravity stations and cells
+  ModeFieldContext context;
+  context.PhysicalMemory = static_cast<std::uint64_t>(2.0 * (kernel + 1000.0));  // the budget is half
+  std::vector<std::string> texts;
+  int turns = 0;
+  context.ShowStatus = [&texts](const std::string& text) { texts.push_back(text); };
+  context.ProcessEvents = [&turns] { ++turns; };
+  const ModeField alone = ComputeModeField(project, section, nullptr, kGravityMode, context);
+  EXPECT_TRUE(alone.Failure.empty()) << alone.Failure;
+  EXPECT_EQ(texts, (std::vector<std::string>{"Calculating the gravity field"}));
+  EXPECT_GE(turns, 1);
+
+  context.ResidentBytes = 2000.0;
+  const ModeField beside = ComputeModeField(project, section, nullptr, kGravityMode, context);
+  EXPECT_NE(beside.Failure.find("the program holds already"), std::string::npos) << beside.Failure;
+  EXPECT_EQ(beside.Values.vector(), (std::vector<double>{NoValue, NoValue}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/inversion/iteration_loop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/base/no_value.h"
+#include "engine/parallel/memory_budget.h"
 #include "engine/text/number_text.h"
 #include "engine/inversion/value_bounds.h"
 #include "engine/inversion_fixture.h"
@@ -221,10 +223,11 @@ TEST(MeshInversionRun, EveryCellFixedStopsOnTheNotANumberMisfitNamingTheCause) {
   EXPECT_EQ(engine.Model, testing::Cells(0.0));
 }
 
-// Fitted down to rounding, the searches reach lambdas at which the direct
-// solve no longer factors; an exact fit from the start has a zero
-// gradient. Either way the run ends as done after its last iteration, with
-// the model it reached, never with an error.
+// Fitted down to rounding, the searches pick ever smaller lambdas; an
+// exact fit from the start has a zero gradient. Either way the run ends as
+// done after its last iteration, with the model it reached, never with an
+// error, and its solves stay in the space of the data: the memory of its
+// run in that space is all it has.
 TEST(MeshInversionRun, AnExactFitEndsAsDoneWithTheModelReached) {
   struct Case {
     TInversionStyle style;
@@ -239,6 +242,8 @@ TEST(MeshInversionRun, AnExactFitEndsAsDoneWithTheModelReached) {
     if (c.startAtTheAnswer) testing::BlockAnomaly(engine);
     const ararofdoubleM start = engine.Model;
     engine.MaxIterations = c.iterations;
+    const double dataSpaceRun = InversionBytes(engine.StationX.Length(), testing::kColumns, testing::kRows, engine.ThreadCount);
+    engine.MachineMemory = static_cast<std::uint64_t>(2.0 * dataSpaceRun);  // the budget is half
     const std::string what = std::string(kStyleNames[StyleNumber(c.style)]) + (c.startAtTheAnswer ? ", exact start" : "");
     ASSERT_NO_THROW(engine.RunMeshInversion()) << what;
     EXPECT_EQ(engine.Iteration, c.iterations) << what;
@@ -249,6 +254,31 @@ TEST(MeshInversionRun, AnExactFitEndsAsDoneWithTheModelReached) {
       EXPECT_EQ(engine.Model, start) << what;
     }
   }
+}
+
+// A regularisation that is not positive definite (a sharpness above one
+// makes the focused style's own weights negative): at the large lambdas
+// neither the conjugate gradients nor the direct solve solve the sample.
+// The run stops with an error that names it, instead of ending as done
+// with a step that solves nothing or none at all.
+TEST(MeshInversionRun, ASampleNoSolveSolvesEndsTheRunWithAnErrorNamingIt) {
+  RecordingHost host;
+  MeshInversion engine(host);
+  testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Focused});
+  engine.SolveInDataSpace = false;
+  engine.SearchStallWindow = 1;
+  engine.Sharpness = 50.0;
+  engine.MaxIterations = 3;
+  try {
+    engine.RunMeshInversion();
+    ADD_FAILURE() << "ended as done " << host.TextsStartingWith("Done... Iter ").size() << " times";
+  } catch (const InversionStopped& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("The smoothing factor "), std::string::npos) << message;
+    EXPECT_NE(message.find("of iteration 1 could not be solved"), std::string::npos) << message;
+  }
+  EXPECT_TRUE(host.TextsStartingWith("Done... Iter ").empty());
+  EXPECT_FALSE(engine.InversionRunning);
 }
 
 TEST(MeshInversionRun, ResetsRowGroupsOfTheWrongLength) {
