@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/project/project.h"
-#include "chart/series/map_series.h"
+#include "engine/forward/body.h"
 #include "engine/base/arrays.h"
 #include "views/section_data/model_section_data.h"
 
@@ -30,6 +30,6 @@ struct ModeField {
 // are. A model whose kernel would not fit the memory, or whose arrays do
 // not fit the mesh, gives NoValue and the reason.
 ModeField ComputeModeField(const Project& project, const ModelSectionData& section,
-                           const TMapSeries* objects, int mode);
+                           const tbodies* objects, int mode);
 
 }  // namespace halvex
