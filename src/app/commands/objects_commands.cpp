@@ -1,6 +1,9 @@
 // The "Objects" style: the series of drawn bodies on the model view, its
 // editor, the routing of the view's mouse by inversion style, and the
 // bodies a running inversion draws in their place.
+#include <utility>
+#include <vector>
+
 #include "app/commands/command_groups.h"
 #include "app/window/main_form.h"
 #include "app/project/objects_to_bodies.h"
@@ -47,10 +50,41 @@ void TMainForm::CreateObjectsSeries() {
 void TMainForm::SetSectionMouseHandlers() {
   const bool objectsStyle = FitsObjects(project.InversionStyle);
   if (ObjectsEditor1 != nullptr) ObjectsEditor1->SetActive(objectsStyle);
-  if (!objectsStyle && ObjectsSeries != nullptr && ObjectsSeries->ShapeCount() > 0) {
-    ObjectsSeries->ClearShapes();
-    TModelSection2d1->update();
+  if (!objectsStyle) ClearDrawnObjects();
+}
+
+void TMainForm::ClearDrawnObjects() {
+  OtherModeObjects.clear();
+  if (ObjectsSeries == nullptr || ObjectsSeries->ShapeCount() == 0) return;
+  ObjectsSeries->ClearShapes();
+  if (ObjectsEditor1 != nullptr) ObjectsEditor1->CurrentObject = -1;
+  TModelSection2d1->update();
+}
+
+void TMainForm::ExchangeModeObjects() {
+  if (ObjectsSeries == nullptr) return;
+  std::vector<TMapShape> shown;
+  for (int i = 0; i < ObjectsSeries->ShapeCount(); ++i) shown.push_back(ObjectsSeries->Shape(i));
+  ObjectsSeries->ClearShapes();
+  for (const TMapShape& shape : OtherModeObjects) ObjectsSeries->AddShape(shape);
+  OtherModeObjects = std::move(shown);
+  // A body under edit in the mode left is not one of the mode shown.
+  if (ObjectsEditor1 != nullptr) {
+    ObjectsEditor1->CurrentObject = -1;
+    ObjectsEditor1->ObjectDragging = false;
   }
+}
+
+void TMainForm::RecolourObjects() {
+  if (ObjectsSeries == nullptr) return;
+  for (int i = 0; i < ObjectsSeries->ShapeCount(); ++i) {
+    SetObjectValue(*ObjectsSeries, i, ObjectsSeries->Shape(i).Value, *TModelSection2d1);
+  }
+}
+
+tbodies TMainForm::ObjectsOfMode(int mode) const {
+  if (mode != project.FieldMode) return ObjectsToBodies(OtherModeObjects);
+  return ObjectsSeries != nullptr ? ObjectsToBodies(*ObjectsSeries) : tbodies{};
 }
 
 void TMainForm::ShowObjectsOfRun(const tbodies& bodies) {

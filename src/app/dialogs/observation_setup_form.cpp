@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "chart/editors/limit_held_spin_box.h"
+#include "app/project/sensor_heights.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
 
@@ -94,6 +95,7 @@ void TFMsetup::LoadFromMain(bool ForNewSurvey) {
   SpinEdit1->setValue(p.Inclination);
   SpinEdit2->setValue(p.Declination);
   SpinEdit3->setValue(p.Azimuth);
+  forNewSurvey_ = ForNewSurvey;
   if (ForNewSurvey) {
     for (QWidget* control : std::initializer_list<QWidget*>{Edit2, Edit3, CheckBox1, CheckBox2}) {
       control->setEnabled(true);
@@ -108,27 +110,33 @@ void TFMsetup::LoadFromMain(bool ForNewSurvey) {
   CheckBox2->setEnabled(false);
   CheckBox1->setChecked(p.HasMag);
   CheckBox2->setChecked(p.HasGrav);
-  if (p.HasObserved) {
-    // Heights of a project file are in its stations already; those of
-    // column data come from here.
-    Edit2->setEnabled(p.ColumnDataLoaded);
-    Edit3->setEnabled(p.ColumnDataLoaded);
-    Edit2->setText(p.HasMag ? Shown(1, p.MagHeight) : QStringLiteral("*"));
-    Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
-  } else {
-    // A synthetic survey, or a project opened for modelling.
-    Edit2->setEnabled(true);
-    Edit3->setEnabled(true);
-    Edit2->setText(Shown(1, p.MagHeight));
-    Edit3->setText(Shown(1, p.GravHeight));
-  }
+  // A height is offered where it places the stations: column data carry
+  // none, and a synthetic survey made them at it. The stations of a project
+  // file stand at the heights the file gives each of them, observed or
+  // not, and a height typed here would move none of them.
+  const auto offer = [&p](bool has, const tdata& set, double height) {
+    if (!has) return false;
+    return p.HasObserved ? p.ColumnDataLoaded : StandAtSensorHeight(set, height);
+  };
+  Edit2->setEnabled(offer(p.HasMag, p.MagData, p.MagHeight));
+  Edit3->setEnabled(offer(p.HasGrav, p.GravData, p.GravHeight));
+  Edit2->setText(p.HasMag ? Shown(1, p.MagHeight) : QStringLiteral("*"));
+  Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
 }
 
 void TFMsetup::ApplyToMain() {
   Project& p = project_;
   TakeNumber(Edit1, -kMaxNormalField, kMaxNormalField, p.NormalField);
-  TakeNumber(Edit2, 0.0, kMaxSensorHeight, p.MagHeight);
-  TakeNumber(Edit3, 0.0, kMaxSensorHeight, p.GravHeight);
+  // A height is taken only where it was offered; the stations it placed
+  // move with it (a new survey places its stations itself).
+  if (Edit2->isEnabled()) {
+    TakeNumber(Edit2, 0.0, kMaxSensorHeight, p.MagHeight);
+    if (!forNewSurvey_ && p.HasMag) PutAtSensorHeight(p.MagData, p.MagHeight);
+  }
+  if (Edit3->isEnabled()) {
+    TakeNumber(Edit3, 0.0, kMaxSensorHeight, p.GravHeight);
+    if (!forNewSurvey_ && p.HasGrav) PutAtSensorHeight(p.GravData, p.GravHeight);
+  }
   p.Inclination = SpinEdit1->value();
   p.Declination = SpinEdit2->value();
   p.Azimuth = SpinEdit3->value();

@@ -26,7 +26,8 @@ class TFMsetup : public QDialog {
   // project has: a field ticked here would have no stations, which breaks
   // its mode and the files saved with it.
   void LoadFromMain(bool ForNewSurvey = false);
-  // A field box is taken only where it was enabled.
+  // A field box or a height is taken only where it was enabled; outside a
+  // new survey the stations placed by a height move with it.
   void ApplyToMain();
   // "Apply": the fields take the controls and the dialog closes with OK.
   void abcPicBtn3Click();
@@ -43,6 +44,7 @@ class TFMsetup : public QDialog {
 
  private:
   Project& project_;
+  bool forNewSurvey_ = false;
 };
 
 }  // namespace halvex

@@ -39,8 +39,14 @@ void NormaliseBodyCorners(tbody& body) {
 }
 
 tbodies ObjectsToBodies(const TMapSeries& objects) {
+  std::vector<TMapShape> shapes;
+  for (int i = 0; i < objects.ShapeCount(); ++i) shapes.push_back(objects.Shape(i));
+  return ObjectsToBodies(shapes);
+}
+
+tbodies ObjectsToBodies(const std::vector<TMapShape>& shapes) {
   tbodies bodies;
-  for (int i = 0; i < objects.ShapeCount(); ++i) bodies.push_back(BodyOfShape(objects.Shape(i)));
+  for (const TMapShape& shape : shapes) bodies.push_back(BodyOfShape(shape));
   for (tbody& body : bodies) NormaliseBodyCorners(body);
   return bodies;
 }

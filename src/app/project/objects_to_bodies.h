@@ -3,6 +3,8 @@
 // bodies of the forward problem. The forward and the inversion command both
 // hand their objects to the engine this way.
 
+#include <vector>
+
 #include "chart/series/map_series.h"
 #include "engine/forward/body.h"
 
@@ -14,6 +16,7 @@ class TTModelSection2d;
 // vertices (x, depth) and the polygon's value. A polygon of fewer than four
 // points raises IndexError. Every body is then normalised (below).
 tbodies ObjectsToBodies(const TMapSeries& objects);
+tbodies ObjectsToBodies(const std::vector<TMapShape>& shapes);
 
 // Puts vertex 0 at the top left while keeping the cyclic order, so the
 // outline runs the way the engine's edge terms expect: when vertex 0 lies

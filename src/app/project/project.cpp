@@ -77,6 +77,14 @@ void Project::RecordModeScale(int mode, double scaleMin, double scaleMax, double
   }
 }
 
+void Project::RecordShownScale(int mode, double scaleMin, double scaleMax, double halfSpace) {
+  arofdoubleM& scale = ModeScale.at(static_cast<std::size_t>(mode));
+  if (scale.size() < 3) scale.resize(3);
+  scale[0] = scaleMin;
+  scale[1] = scaleMax;
+  scale[2] = halfSpace;
+}
+
 tdata& Project::ModeData(int mode) { return mode == kGravityMode ? GravData : MagData; }
 
 const tdata& Project::ModeData(int mode) const {

@@ -45,6 +45,10 @@ class Project {
   void RecordModeScale(int mode, double scaleMin, double scaleMax, double halfSpace,
                        double reliefStretch);
 
+  // Records the colour scale the section shows for the active mode, as a
+  // save writes it; the relief stretch entries stay as recorded.
+  void RecordShownScale(int mode, double scaleMin, double scaleMax, double halfSpace);
+
   // The observation set of a field mode.
   tdata& ModeData(int mode);
   const tdata& ModeData(int mode) const;

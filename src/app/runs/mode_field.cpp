@@ -3,7 +3,6 @@
 #include <chrono>
 #include <exception>
 
-#include "app/project/objects_to_bodies.h"
 #include "app/runs/forward_command.h"
 #include "engine/base/errors.h"
 #include "engine/base/no_value.h"
@@ -27,7 +26,7 @@ const ararofdoubleM& OtherModeCells(const ModelSectionData& section, const Forwa
   return cells;
 }
 
-arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, const TMapSeries* objects,
+arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, const tbodies* objects,
                     int mode, const ModeFieldContext& context) {
   // The forward inputs are those of a project whose active mode is Mode.
   Project inMode = project;
@@ -51,7 +50,7 @@ arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, con
   FillForwardInputs(inMode, section, engine);
   if (mode != project.FieldMode) engine.Model = OtherModeCells(section, engine);
   if (FitsObjects(project.InversionStyle)) {
-    engine.Bodies = objects != nullptr ? ObjectsToBodies(*objects) : tbodies{};
+    engine.Bodies = objects != nullptr ? *objects : tbodies{};
   }
   arofdoubleM field;
   engine.CalcForward(true, field);
@@ -61,7 +60,7 @@ arofdoubleM FieldOf(const Project& project, const ModelSectionData& section, con
 }  // namespace
 
 ModeField ComputeModeField(const Project& project, const ModelSectionData& section,
-                           const TMapSeries* objects, int mode, const ModeFieldContext& context) {
+                           const tbodies* objects, int mode, const ModeFieldContext& context) {
   const int stations = project.ModeData(mode).Length();
   try {
     return {FieldOf(project, section, objects, mode, context), {}};

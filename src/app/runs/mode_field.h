@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/project/project.h"
-#include "chart/series/map_series.h"
+#include "engine/forward/body.h"
 #include "engine/base/arrays.h"
 #include "engine/parallel/memory_budget.h"
 #include "views/section_data/model_section_data.h"
@@ -48,6 +48,6 @@ struct ModeFieldContext {
 // would not fit the memory beside what is resident, or whose arrays do
 // not fit the mesh, gives NoValue and the reason.
 ModeField ComputeModeField(const Project& project, const ModelSectionData& section,
-                           const TMapSeries* objects, int mode, const ModeFieldContext& context = {});
+                           const tbodies* objects, int mode, const ModeFieldContext& context = {});
 
 }  // namespace halvex

@@ -52,11 +52,15 @@ bool SaveModelasGrid(TMainForm& form, const QString& FileName) {
     written &= WriteOrReport(form, ChangeFileExt(FileName, QStringLiteral(".bln")),
                              BlankingText(BuildBlankingPolygon(view, angle), elevation));
   }
-  // A contour view that was never shown has computed no levels yet: it
-  // computes them from the model now, as showing it would, so the level
-  // file fits the grid written beside it.
+  // The levels are those the contour view shows for the model written
+  // beside them. A hidden contour view holds what it computed when it was
+  // last shown, perhaps in the other mode or for another scale, or nothing
+  // yet: it takes the model's look and computes them now, as showing it
+  // would.
   TPseudoSection2d* contour = form.ContourViewHook ? form.ContourViewHook() : nullptr;
-  if (contour != nullptr && contour->FLevels.Length() == 0) {
+  const bool shown = form.ContourViewShownHook && form.ContourViewShownHook();
+  if (contour != nullptr && (!shown || contour->FLevels.Length() == 0)) {
+    if (!shown) form.Copymodeltopseudo();
     RefreshContourView(*contour, view, project.FieldMode);
   }
   const PseudoSectionData noLevels;

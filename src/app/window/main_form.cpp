@@ -112,6 +112,7 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
   resize(1100, 760);
   setupToolBar();
   setupMenus();
+  RouteKeysAfterMenus();
   setupSplitPane();
   setupStatusBar();
   FormCreate();

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "app/project/project.h"
 #include "app/files/settings_location.h"
 #include "app/files/stored_settings.h"
+#include "chart/series/map_series.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "views/controls/input_query.h"
 
@@ -312,6 +314,12 @@ class TMainForm : public QMainWindow {
   void GrowPanelFor(int panel, const QString& text);
   void setupSplitPane();
   void setupMenus();
+  // Keys after a menu closed (main_form_keys.cpp): the view's keys reach
+  // the view again, not the menu bar's mnemonics.
+  void RouteKeysAfterMenus();
+  void TakeFocusFromIdleMenuBar();
+  bool MenuBarKeyForView(QEvent* event);
+  QPointer<QWidget> focusBeforeMenu_;
   void setupFileMenu(QMenu* menu);
   void setupOptionsMenu(QMenu* menu);
   void setupHelpMenu(QMenu* menu);
@@ -454,6 +462,17 @@ class TMainForm : public QMainWindow {
   void SetSectionMouseHandlers();
   // The bodies of a running objects inversion in place of the drawn ones.
   void ShowObjectsOfRun(const tbodies& bodies);
+  // The bodies are a model of one field mode, in its units, as the cells
+  // are: ObjectsSeries holds the active mode's, OtherModeObjects the
+  // inactive mode's, and a mode switch exchanges them.
+  std::vector<TMapShape> OtherModeObjects;
+  void ExchangeModeObjects();
+  // Gives the shown bodies the colours of the active mode's scale.
+  void RecolourObjects();
+  // The bodies of Mode, as the engine takes them.
+  tbodies ObjectsOfMode(int mode) const;
+  // Drops the bodies of both modes: another project, or another style.
+  void ClearDrawnObjects();
 
  private:
   std::array<StatusPanel*, kStatusPanelCount> statusPanels_{};

@@ -43,6 +43,7 @@ void TMainForm::SwitchFieldMode(int NewMode) {
     project.RecordModeScale(oldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue,
                             view.FReliefStretch);
     ExchangeModeCells(view.FLayers[0], view.FLimits, view.FOtherValues, view.FOtherLimits);
+    ExchangeModeObjects();
   }
   if (NewMode != oldMode) {
     ReleaseForwardKernel();
@@ -72,6 +73,7 @@ void TMainForm::SwitchFieldMode(int NewMode) {
   view.FColorBarCaption = NewMode == kGravityMode ? kSigmaCaption : kChiCaption;
   view.ComputeSymLogC();
   view.RebuildPalette();
+  RecolourObjects();
   RefreshUpperChart();
   RefreshModelView();
   ShowActiveModeButton();

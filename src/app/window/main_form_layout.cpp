@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -178,6 +179,7 @@ void TMainForm::abcBiSplit1Resize() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == abcBiSplit1 && event->type() == QEvent::Resize) abcBiSplit1Resize();
+  if (watched == menuBar() && MenuBarKeyForView(event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -39,7 +39,7 @@ void TMainForm::InstallLoadedProject() {
   }
   view.ClearUndo(view.FUndo);
   // Bodies drawn over the previous project do not belong to this one.
-  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
+  ClearDrawnObjects();
   // Without a configuration block the user sets the field geometry (and,
   // for column data, the sensor heights) before anything is computed.
   if (!project.FileHasConfig && FMsetup != nullptr) Observationsetup1Click();

@@ -117,6 +117,11 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
   const bool observed = filterIndex == 1;
   const bool withModel = filterIndex != 2;
   const TTModelSection2d& view = *TModelSection2d1;
+  // The scale lines hold each mode's colour scale as the user left it: the
+  // other mode's as recorded when it was left, the active mode's as shown.
+  if (withModel && !view.FLayers.empty()) {
+    project.RecordShownScale(project.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue);
+  }
   const SectionModelArrays section{view.FXNodes,  view.FZNodes,      view.FLayers[0],
                                    view.FLimits,  view.FFixed,       view.FOtherValues,
                                    view.FOtherLimits};
@@ -141,7 +146,8 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
     } restore{*this, runText};
     for (int mode : {kMagneticMode, kGravityMode}) {
       if (!(mode == kMagneticMode ? project.HasMag : project.HasGrav)) continue;
-      ModeField field = ComputeModeField(project, view, ObjectsSeries, mode, context);
+      const tbodies bodies = ObjectsOfMode(mode);
+      ModeField field = ComputeModeField(project, view, &bodies, mode, context);
       if (!field.Failure.empty()) {
         notComputed << QStringLiteral("The %1 field could not be computed (%2): its calculated "
                                       "values are written as no value.")

@@ -47,6 +47,11 @@ void TMainForm::Observationsetup1Click() {
   FMsetup->LoadFromMain();
   modalRunner_(*FMsetup);
   project.GeometryChanged = true;
+  // A sensor height may have moved the stations the view marks.
+  if (TModelSection2d1->FProfileSeries != nullptr && FMsetup->result() == QDialog::Accepted) {
+    FillProfileSeries();
+    TModelSection2d1->update();
+  }
 }
 
 void TMainForm::SpeedButton1Click() {
@@ -89,7 +94,7 @@ void TMainForm::SpeedButton1Click() {
   done = true;
   ReleaseInversionResult();
   // Bodies drawn for the previous project do not belong to the survey.
-  if (ObjectsSeries != nullptr) ObjectsSeries->ClearShapes();
+  ClearDrawnObjects();
 
   const bool magnetic = project.HasMag;
   const bool gravity = project.HasGrav;
