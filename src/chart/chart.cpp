@@ -243,7 +243,21 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   for (TChartAxis* axis : Axes()) axis->AdjustMaxMin();
   PlaceAxes(r, device);
   KeepRoomAroundPlot(r, device);
+  if (device == this && target == rect()) PinColumns(r);
   plot_ = r;
+}
+
+void TChart::PinColumns(QRect& plot) {
+  if (!PinnedColumns) return;
+  const std::optional<TPinnedColumns> pin = PinnedColumns();
+  if (!pin || pin->PlotRight - pin->PlotLeft < 2 || pin->AxisEnd - pin->AxisStart < 2) return;
+  plot.setLeft(pin->PlotLeft);
+  plot.setRight(pin->PlotRight);
+  SetAxisEnds(plot);
+  // The ends are set as given, whatever room this chart's own symbols or
+  // offsets would keep inside the plot.
+  TChartAxis& axis = BottomAxis();
+  axis.SetPixelEnds(pin->AxisStart, pin->AxisEnd, axis.PosAxis());
 }
 
 QMargins TChart::RoomAroundPlot(const QRect&, QPaintDevice*) { return {}; }

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chart/chart_axis.h"
@@ -32,6 +33,14 @@ struct TSavedAxisScale {
   bool AutomaticMaximum = true;
   double Minimum = 0.0;
   double Maximum = 0.0;
+};
+
+// The plot's first and last column and the bottom axis's ends.
+struct TPinnedColumns {
+  int PlotLeft = 0;
+  int PlotRight = 0;
+  int AxisStart = 0;
+  int AxisEnd = 0;
 };
 
 class TChart : public QWidget {
@@ -118,6 +127,12 @@ class TChart : public QWidget {
   void Print(QPainter& painter, const QRect& page) { Draw(painter, PrintTarget(page)); }
   // Lays the chart out for its own widget size without drawing.
   void LayoutNow();
+  // Columns the plot and the bottom axis must take when the chart is laid
+  // out on its own widget, or none: a chart that stands over another takes
+  // that one's columns, so its plot frame and every distance stand on the
+  // same pixel columns in both, whatever its own labels, margins, offsets
+  // or symbol sizes ask for. Pictures and pages are laid out freely.
+  std::function<std::optional<TPinnedColumns>()> PinnedColumns;
 
   // Range helpers for the axes.
   AxisDataRange DataRangeOf(const TChartAxis& axis) const;
@@ -129,10 +144,10 @@ class TChart : public QWidget {
   bool HasSavedScales() const { return !savedScales_.empty(); }
   const std::vector<TSavedAxisScale>& SavedScales() const { return savedScales_; }
   void ZoomRect(const QRect& rect);  // chart pixels
+  // Restores the scales saved when the zoom began; a chart that is not
+  // zoomed keeps its scales (saved ones from an earlier zoom are stale).
+  // OnUndoZoom is told in either case.
   void UndoZoom();
-  // The value (vertical) axes go back to their scales before the zoom; the
-  // distances stay zoomed, and so does the chart.
-  void UndoValueZoom();
   // Pans the axes allowed by AllowPanning by a drag from From to To.
   void ScrollBy(const QPoint& from, const QPoint& to);
   // Stops a pan or zoom in progress; moves until the next release do nothing.
@@ -185,6 +200,12 @@ class TChart : public QWidget {
   // plot for what it draws there itself; the plot is narrowed to leave it
   // after the margins, title, legend and axes took theirs. None by default.
   virtual QMargins RoomAroundPlot(const QRect& plot, QPaintDevice* device);
+  // Told before a zoom or a pan changes the axes, and after an undo of the
+  // zoom restored the saved scales (WereShown: the scales of the axes, in
+  // axis list order, just before): an owner that keeps scales of its own
+  // beside the chart's (a value range per data set) keeps them in step.
+  virtual void ZoomStarting() {}
+  virtual void ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) { static_cast<void>(wereShown); }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -203,6 +224,7 @@ class TChart : public QWidget {
   QSize LegendSize(QPaintDevice* device) const;
   void PlaceAxes(QRect& plot, QPaintDevice* device);
   void KeepRoomAroundPlot(QRect& plot, QPaintDevice* device);
+  void PinColumns(QRect& plot);
   void SetAxisEnds(const QRect& plot);
   void DrawBackWall(QPainter& painter) const;
   void DrawTitle(QPainter& painter) const;

@@ -21,6 +21,7 @@ void TChart::SaveScalesIfUnzoomed() {
 }
 
 void TChart::ZoomRect(const QRect& rect) {
+  ZoomStarting();
   SaveScalesIfUnzoomed();
   for (TChartAxis* axis : Axes()) {
     const double a = axis->Horizontal ? axis->CalcPosPoint(rect.left()) : axis->CalcPosPoint(rect.top());
@@ -47,20 +48,19 @@ void RestoreScale(TChartAxis& axis, const TSavedAxisScale& s) {
 }  // namespace
 
 void TChart::UndoZoom() {
-  const std::array<TChartAxis*, 4> axes = Axes();
-  for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) RestoreScale(*axes[i], savedScales_[i]);
-  zoomed_ = false;
-  update();
-  if (OnUndoZoom) OnUndoZoom(this);
-}
-
-void TChart::UndoValueZoom() {
-  if (!zoomed_) return;
-  const std::array<TChartAxis*, 4> axes = Axes();
-  for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) {
-    if (!axes[i]->Horizontal) RestoreScale(*axes[i], savedScales_[i]);
+  if (zoomed_) {
+    const std::array<TChartAxis*, 4> axes = Axes();
+    std::vector<TSavedAxisScale> wereShown;
+    for (const TChartAxis* axis : axes) {
+      wereShown.push_back(
+          {axis->Automatic, axis->AutomaticMinimum, axis->AutomaticMaximum, axis->Minimum, axis->Maximum});
+    }
+    for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) RestoreScale(*axes[i], savedScales_[i]);
+    zoomed_ = false;
+    ZoomUndone(wereShown);
   }
   update();
+  if (OnUndoZoom) OnUndoZoom(this);
 }
 
 bool TChart::ZoomRefused(const QRect& rect) const {
@@ -81,6 +81,7 @@ bool TChart::ZoomRefused(const QRect& rect) const {
 
 void TChart::ScrollBy(const QPoint& from, const QPoint& to) {
   if (AllowPanning == TPanningMode::None || from == to) return;
+  ZoomStarting();
   SaveScalesIfUnzoomed();
   bool moved = false;
   for (TChartAxis* axis : Axes()) {

@@ -46,6 +46,39 @@ TEST_F(ZoomChart, ZoomKeepsTheLinLogStateAndUndoRestoresTheAutomaticRange) {
   EXPECT_EQ(chart.BottomAxis().IMaximum, 100);
 }
 
+// Scales saved by an earlier zoom are stale once the axes were set anew:
+// an undo on a chart that is not zoomed keeps what it shows, and still
+// tells its owner of the gesture.
+TEST_F(ZoomChart, UndoOnAnUnzoomedChartKeepsItsScales) {
+  chart.ZoomRect(Middle(0.3));
+  chart.UndoZoom();
+  chart.BottomAxis().SetMinMax(0, 2500);
+  int told = 0;
+  chart.OnUndoZoom = [&told](TChart*) { ++told; };
+  chart.UndoZoom();
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(chart.BottomAxis().Automatic);
+  EXPECT_EQ(chart.BottomAxis().Minimum, 0);
+  EXPECT_EQ(chart.BottomAxis().Maximum, 2500);
+}
+
+// A chart pinned to another's columns takes them for its plot and its
+// bottom axis on its own widget, whatever its value labels need; a picture
+// of another size is laid out freely.
+TEST_F(ZoomChart, PinnedColumnsHoldForTheWidgetWhateverTheLabels) {
+  chart.PinnedColumns = [] { return TPinnedColumns{70, 540, 72, 538}; };
+  for (const bool wideLabels : {false, true}) {
+    chart.LeftAxis().LabelsSize = wideLabels ? 120 : 0;
+    chart.LayoutNow();
+    EXPECT_EQ(chart.ChartRect().left(), 70);
+    EXPECT_EQ(chart.ChartRect().right(), 540);
+    EXPECT_EQ(chart.BottomAxis().CalcPosValue(chart.BottomAxis().IMinimum), 72);
+    EXPECT_EQ(chart.BottomAxis().CalcPosValue(chart.BottomAxis().IMaximum), 538);
+  }
+  chart.RenderImage(QSize(300, 200));
+  EXPECT_LT(chart.ChartRect().right(), 300);
+}
+
 TEST_F(ZoomChart, LimitZoomRefusesRectanglesBelowATenthOfTheSavedRange) {
   chart.LimitZoom = true;
   EXPECT_FALSE(chart.ZoomRefused(Middle(0.05)));  // no saved scales yet: the first zoom is free

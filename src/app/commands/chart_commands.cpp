@@ -21,32 +21,12 @@ namespace halvex {
 
 namespace {
 
-// To shows the horizontal range From shows: zoomed alike, or unzoomed when
-// From is, so the curves stay above the cells they belong to.
-void AlignBottomAxes(TChart& from, TChart& to) {
-  if (from.Zoomed()) {
-    // An axis set back to automatic (the axis menu's "Default") holds the
-    // range of its data only once the chart is laid out.
-    if (from.BottomAxis().Automatic) from.LayoutNow();
-    to.FollowZoom(to.BottomAxis(), from.BottomAxis().Minimum, from.BottomAxis().Maximum);
-  } else if (to.Zoomed()) {
-    to.UndoZoom();
-  }
-}
-
 // Runs Extra after whatever the event did before.
 void ChainEvent(std::function<void(TChart*)>& event, std::function<void(TChart*)> extra) {
   event = [before = event, extra = std::move(extra)](TChart* sender) {
     if (before) before(sender);
     extra(sender);
   };
-}
-
-void KeepAligned(TChart& chart, TChart& other) {
-  auto align = [&chart, &other](TChart*) { AlignBottomAxes(chart, other); };
-  ChainEvent(chart.OnZoom, align);
-  ChainEvent(chart.OnUndoZoom, align);
-  ChainEvent(chart.OnScroll, align);
 }
 
 // The logs' pictures show the part of their tracks the view shows, as large
@@ -57,22 +37,17 @@ void RedrawCarotage(TMainForm& form) {
   if (logs && !logs->Carotage.empty()) DrawCarotageOnViews(form);
 }
 
-void WireAxisMenus(TMainForm& form, TChart& chart, std::vector<TChart*> others) {
+void WireAxisMenus(TMainForm& form, TChart& chart) {
   TChartMenus::Attach(chart);
-  chart.OnAxisSettingsChange = [&form, &chart, others = std::move(others)](QObject*) {
+  chart.OnAxisSettingsChange = [&form, &chart](QObject*) {
+    // A value range set from the data chart's menu stays with its field mode.
+    if (&chart == form.Chart1 && chart.ClickedAxis == &chart.LeftAxis()) form.Chart1->ValueRangeSetByUser();
     form.setbotaxis(&chart);
-    for (TChart* other : others) AlignBottomAxes(chart, *other);
-    // The views follow the new range without a zoom event of their own.
-    RedrawCarotage(form);
   };
 }
 
-void RedrawCarotageOnViewChange(TMainForm& form, TChart& chart, bool withResize) {
-  auto redraw = [&form](TChart*) { RedrawCarotage(form); };
-  if (withResize) ChainEvent(chart.OnResize, redraw);
-  ChainEvent(chart.OnZoom, redraw);
-  ChainEvent(chart.OnUndoZoom, redraw);
-  ChainEvent(chart.OnScroll, redraw);
+void RedrawCarotageOnResize(TMainForm& form, TChart& chart) {
+  ChainEvent(chart.OnResize, [&form](TChart*) { RedrawCarotage(form); });
 }
 
 // The contour view shares the data chart's horizontal axis and menus; its
@@ -80,10 +55,9 @@ void RedrawCarotageOnViewChange(TMainForm& form, TChart& chart, bool withResize)
 void WireContourView(TMainForm& form) {
   if (form.PseudoSection2d1 == nullptr) return;
   TPseudoSection2d& contour = *form.PseudoSection2d1;
-  WireAxisMenus(form, contour, {form.Chart1});
-  KeepAligned(*form.Chart1, contour);
-  KeepAligned(contour, *form.Chart1);
-  RedrawCarotageOnViewChange(form, contour, true);
+  WireAxisMenus(form, contour);
+  form.Profile().Attach(contour);
+  RedrawCarotageOnResize(form, contour);
   contour.OnSettingsChange = [&contour](QObject*) { contour.ChartSettingsChanged(); };
   contour.FOnPrintPreview = [&form](TPseudoSection2d* target) {
     PreviewChart(&form, *target, form.modalRunner());
@@ -137,21 +111,19 @@ void Carotagedata1Click(TMainForm& form) {
 void SetupChartCommands(TMainForm& form) {
   TChart& upper = *form.Chart1;
   TChart& section = *form.TModelSection2d1;
-  // The data chart's axis menu reaches both views, as its zoom does.
-  std::vector<TChart*> views{&section};
-  if (form.PseudoSection2d1 != nullptr) views.push_back(form.PseudoSection2d1);
-  WireAxisMenus(form, upper, views);
-  WireAxisMenus(form, section, {&upper});
-  KeepAligned(upper, section);
-  KeepAligned(section, upper);
-  RedrawCarotageOnViewChange(form, section, true);
+  // One distance range for the data chart and both views: a zoom, a pan,
+  // their undo or an axis menu in any of them moves it in all.
+  WireAxisMenus(form, upper);
+  WireAxisMenus(form, section);
+  form.Profile().Attach(upper);
+  form.Profile().Attach(section);
+  RedrawCarotageOnResize(form, section);
   form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
     if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
   };
   WireContourView(form);
-  // A zoom of the data chart reaches the section through the alignment
-  // above; the logs follow it after that.
-  RedrawCarotageOnViewChange(form, upper, false);
+  // The logs show the part of their tracks the view shows.
+  form.Profile().OnChanged = [&form] { RedrawCarotage(form); };
 
   QAction* carotage = FindAction(form, QStringLiteral("Carotagedata1"));
   carotage->setEnabled(true);

@@ -35,6 +35,20 @@ constexpr ModeTitles kModeTitles[2] = {
 
 QString AutoText(double value) { return QString::fromStdString(FloatToStrAuto(0, true, value)); }
 
+std::size_t ModeIndex(int mode) { return mode == kGravityMode ? 1 : 0; }
+
+TSavedAxisScale ScaleOf(const TChartAxis& axis) {
+  return {axis.Automatic, axis.AutomaticMinimum, axis.AutomaticMaximum, axis.Minimum, axis.Maximum};
+}
+
+void SetScale(TChartAxis& axis, const TSavedAxisScale& scale) {
+  axis.Automatic = scale.Automatic;
+  axis.AutomaticMinimum = scale.AutomaticMinimum;
+  axis.AutomaticMaximum = scale.AutomaticMaximum;
+  axis.Minimum = scale.Minimum;
+  axis.Maximum = scale.Maximum;
+}
+
 }  // namespace
 
 DataChart::DataChart(QWidget* parent) : TChart(parent) {
@@ -87,25 +101,16 @@ void DataChart::ApplyModeTitles(int mode) {
   calcSeries_->Title = QString::fromLatin1(t.calculated);
 }
 
-bool DataChart::RefreshDataChart(Project& project, const arofdoubleM& xNodes) {
+void DataChart::RefreshDataChart(Project& project) {
   project_ = &project;
-  xNodes_ = xNodes;
-  const bool wholeProfile = FollowProfileEnds();
   RefreshDataChart();
-  return wholeProfile;
 }
 
 void DataChart::RefreshDataChart() {
   if (project_ == nullptr) return;
   const tdata& records = project_->ModeData(project_->FieldMode);
   ApplyModeTitles(project_->FieldMode);
-  if (project_->FieldMode != modeShown_) {
-    // Values of the other field mode are in other units: a zoom keeps its
-    // distances but the value axes go back to what they were unzoomed, so
-    // the new mode's curves are scaled as after a zoom of the section.
-    UndoValueZoom();
-    modeShown_ = project_->FieldMode;
-  }
+  if (project_->FieldMode != modeShown_) ShowValueRangeOf(project_->FieldMode);
   FillObserved(records, project_->HasObserved);
   FillCalculated(records);
   for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
@@ -113,18 +118,48 @@ void DataChart::RefreshDataChart() {
   PlaceLegend();
 }
 
-bool DataChart::FollowProfileEnds() {
-  // A new profile is shown whole. On the same profile the range the user
-  // chose (axis menu or zoom) stays through runs and mode switches, as it
-  // stays in the section below, so the curves keep standing over their
-  // columns.
-  if (xNodes_.size() < 2) return false;
-  const std::pair<double, double> ends{xNodes_.front(), xNodes_.back()};
-  if (profileShown_ == ends) return false;
-  profileShown_ = ends;
-  if (Zoomed()) UndoZoom();
-  BottomAxis().SetMinMax(ends.first, ends.second);
-  return true;
+void DataChart::ShowValueRangeOf(int mode) {
+  // Values of the other field mode are in other units: the mode left keeps
+  // its value range, however it was set, and the new one shows its own.
+  if (modeShown_ == -1) {
+    startValueScale_ = ScaleOf(LeftAxis());
+  } else {
+    valueRanges_[ModeIndex(modeShown_)].Shown = ScaleOf(LeftAxis());
+    // The read-out named a value in the units of the mode left.
+    if (OnCursorValues) OnCursorValues(QString());
+  }
+  const ValueRange& range = valueRanges_[ModeIndex(mode)];
+  if (range.Shown) {
+    SetScale(LeftAxis(), *range.Shown);
+  } else if (startValueScale_) {
+    SetScale(LeftAxis(), *startValueScale_);
+  }
+  modeShown_ = mode;
+  update();
+}
+
+void DataChart::ValueRangeSetByUser() {
+  if (modeShown_ != -1) valueRanges_[ModeIndex(modeShown_)].BeforeZoom.reset();
+}
+
+void DataChart::ZoomStarting() {
+  if (modeShown_ == -1) return;
+  ValueRange& range = valueRanges_[ModeIndex(modeShown_)];
+  if (!range.BeforeZoom) range.BeforeZoom = ScaleOf(LeftAxis());
+}
+
+void DataChart::ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) {
+  // The chart's saved scales belong to the mode the zoom began in; each
+  // mode goes back to its own scale from before the zoom, and a mode the
+  // zoom did not move keeps the range it showed.
+  for (ValueRange& range : valueRanges_) {
+    if (range.BeforeZoom) range.Shown = range.BeforeZoom;
+  }
+  if (modeShown_ != -1) {
+    ValueRange& shown = valueRanges_[ModeIndex(modeShown_)];
+    SetScale(LeftAxis(), shown.BeforeZoom ? *shown.BeforeZoom : wereShown.front());
+  }
+  for (ValueRange& range : valueRanges_) range.BeforeZoom.reset();
 }
 
 void DataChart::FillObserved(const tdata& records, bool hasObserved) {
@@ -250,6 +285,13 @@ void DataChart::mouseReleaseEvent(QMouseEvent* event) {
 void DataChart::mouseDoubleClickEvent(QMouseEvent* event) {
   TChart::mouseDoubleClickEvent(event);
   emit forwardRequested();
+}
+
+void DataChart::leaveEvent(QEvent* event) {
+  TChart::leaveEvent(event);
+  // The read-out names what lies under the pointer; away from the chart
+  // there is nothing.
+  if (OnCursorValues) OnCursorValues(QString());
 }
 
 void DataChart::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -27,14 +28,17 @@ class DataChart : public TChart {
  public:
   explicit DataChart(QWidget* parent = nullptr);
 
-  // Rebuilds titles, range and curves from the records of the project's
-  // active field mode. The chart keeps Project to edit its records while a
-  // point is dragged; XNodes gives the horizontal range (first to last).
-  // True when the chart went back to the whole profile because the
-  // profile's ends moved: the views below must follow.
-  bool RefreshDataChart(Project& project, const arofdoubleM& xNodes);
-  // Rebuilds from the project and range of the last refresh.
+  // Rebuilds titles and curves from the records of the project's active
+  // field mode; the chart keeps Project to edit its records while a point is
+  // dragged. The distance range is not the chart's own: the window's
+  // ProfileRange sets it. A new field mode brings back its own value range.
+  void RefreshDataChart(Project& project);
+  // Rebuilds from the project of the last refresh.
   void RefreshDataChart();
+
+  // The value axis was set by its axis menu ("Options", "Default", "Fix"):
+  // the range stays with the field mode shown, also when a zoom is undone.
+  void ValueRangeSetByUser();
 
   // The curves; the chart owns them.
   TLineSeries* ObsSeries() const;
@@ -74,11 +78,14 @@ class DataChart : public TChart {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void ZoomStarting() override;
+  void ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) override;
 
  private:
   void SetupSeries();
   void ApplyModeTitles(int mode);
-  bool FollowProfileEnds();
+  void ShowValueRangeOf(int mode);
   void FitRightAxisInMargin();
   void LayOutBesideSection();
   void FillObserved(const tdata& records, bool hasObserved);
@@ -89,17 +96,25 @@ class DataChart : public TChart {
   TLineSeries* calcSeries_ = nullptr;
   TLineSeries* series3_ = nullptr;
   Project* project_ = nullptr;
-  arofdoubleM xNodes_;
   // Record index of every point of ObsSeries: records without an observed
   // value have no point, and the curve is kept in ascending x.
   std::vector<int> obsRecords_;
   int grabbedPoint_ = -1;
   // The margins the section below asks for.
   ChartMargins margins_;
-  // The profile's ends last shown whole, and the field mode last shown;
-  // none before the first refresh.
-  std::optional<std::pair<double, double>> profileShown_;
+  // The field mode last shown; none before the first refresh.
   int modeShown_ = -1;
+  // The value axis of each field mode: nT and mGal need ranges of their
+  // own. Shown is what the mode showed when it was left; BeforeZoom what an
+  // undo of the zoom brings back, while a zoom or pan moved it.
+  struct ValueRange {
+    std::optional<TSavedAxisScale> Shown;
+    std::optional<TSavedAxisScale> BeforeZoom;
+  };
+  std::array<ValueRange, 2> valueRanges_;
+  // The value axis as the first refresh found it (the look loaded or
+  // built in): where a mode not shown before starts.
+  std::optional<TSavedAxisScale> startValueScale_;
 };
 
 }  // namespace halvex

@@ -1,7 +1,6 @@
 #include "app/window/inversion_window.h"
 
 #include "app/project/objects_section_view.h"
-#include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
 #include "app/window/tool_icons.h"
@@ -9,11 +8,11 @@
 
 namespace halvex {
 
-InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart) {
+InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view) {
   InversionCommand::Window window;
   window.setStatusText = [&form](const QString& text) { form.ShowInversionStatus(text); };
   window.refreshModelView = [&form] { form.RefreshModelView(); };
-  window.refreshDataChart = [&form, &view, &chart] { chart.RefreshDataChart(form.project, view.FXNodes); };
+  window.refreshDataChart = [&form] { form.RefreshDataChart(); };
   window.objects = form.ObjectsSeries;
   window.objectsSection = [&view] { return ObjectsSectionOf(view); };
   window.showBodies = [&form](const tbodies& bodies) { form.ShowObjectsOfRun(bodies); };

@@ -7,12 +7,12 @@
 
 namespace halvex {
 
-class DataChart;
 class TMainForm;
 class TTModelSection2d;
 
-// What the command needs of Form, whose model view is View and whose data
-// chart is Chart; all three must outlive the command.
-InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view, DataChart& chart);
+// What the command needs of Form, whose model view is View; both must
+// outlive the command. The data chart is refreshed through the window, so
+// the profile's range follows as after any other refresh.
+InversionCommand::Window MainFormWindow(TMainForm& form, TTModelSection2d& view);
 
 }  // namespace halvex

@@ -24,7 +24,6 @@
 #include "app/files/project_settings.h"
 #include "app/runs/forward_command.h"
 #include "app/window/inversion_window.h"
-#include "app/window/shared_bottom_axis.h"
 #include "app/window/tool_icons.h"
 #include "engine/inversion/station_notes.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -152,7 +151,7 @@ void TMainForm::FormCreate() {
           });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
-                                                 MainFormWindow(*this, *TModelSection2d1, *Chart1));
+                                                 MainFormWindow(*this, *TModelSection2d1));
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
@@ -276,12 +275,12 @@ void TMainForm::SayCornerStationsOnce() {
 }
 
 void TMainForm::RefreshDataChart() {
-  // A new profile is shown whole in the data chart; the views take the
-  // same range so the curves stand over their columns.
-  const arofdoubleM& nodes = TModelSection2d1->FXNodes;
-  if (!Chart1->RefreshDataChart(project, nodes)) return;
-  ReturnToProfile(*TModelSection2d1, nodes.front(), nodes.back());
-  if (PseudoSection2d1 != nullptr) ReturnToProfile(*PseudoSection2d1, nodes.front(), nodes.back());
+  Chart1->RefreshDataChart(project);
+  if (const auto whole = WholeProfile(TModelSection2d1->FXNodes, project)) profileRange_.FollowProfile(*whole);
+}
+
+void TMainForm::ShowNewProfile() {
+  if (const auto whole = WholeProfile(TModelSection2d1->FXNodes, project)) profileRange_.NewProfile(*whole);
 }
 
 void TMainForm::ShowModeButtons() {

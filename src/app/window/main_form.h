@@ -19,6 +19,8 @@
 #include "app/program/error_report.h"
 #include "app/files/inv_cfg_file.h"
 #include "app/project/project.h"
+#include "app/window/profile_range.h"
+#include "chart/chart.h"
 #include "app/files/settings_location.h"
 #include "app/files/stored_settings.h"
 #include "chart/series/map_series.h"
@@ -109,8 +111,17 @@ class TMainForm : public QMainWindow {
   // The button and the chart's double click then name magnetic stations on
   // cell corners, whose field is undefined, in a message, once.
   void SpeedButton6Click();
-  // Redraws the data chart from the active field mode's records.
+  // Redraws the data chart from the active field mode's records; the
+  // distance range follows the profile's ends when they moved.
   void RefreshDataChart();
+  // The one distance range of the data chart and the section views: every
+  // action that moves it goes through it (ProfileRange).
+  ProfileRange& Profile() { return profileRange_; }
+  // A new project or a new mesh: both charts show the whole profile of the
+  // model view's mesh and the project's stations, unzoomed. Whoever
+  // replaces the project or the mesh calls it once the new mesh is in the
+  // model view.
+  void ShowNewProfile();
 
   // The close question: true when the window may close.
   bool AskSaveChanges();
@@ -204,8 +215,6 @@ class TMainForm : public QMainWindow {
   void UpdateBothDisplay();
   // Look carried between the model view and the contour view on a switch.
   void Copymodeltopseudo();
-  // View, just shown, takes the data chart's horizontal range.
-  void FollowDataChartRange(TChart& view);
   // Empties the position and value read-outs of the status bar.
   void ClearReadout();
   void Copypseudotomodel();
@@ -357,6 +366,9 @@ class TMainForm : public QMainWindow {
   // Which of the two views fills the pane; the station series goes with it.
   void ShowModelView();
   void ShowContourView();
+  // The shown view's plot and bottom-axis columns, in the data chart's
+  // pixels: the data chart's plot takes them.
+  std::optional<TPinnedColumns> ShownViewColumns() const;
   void ReportError(const QString& text);
 
   Environment environment_;
@@ -491,6 +503,7 @@ class TMainForm : public QMainWindow {
   // left on panel 5 (empty once it gave way).
   QString runDoneText_;
   QString keptRunResult_;
+  ProfileRange profileRange_;
 };
 
 }  // namespace halvex

@@ -155,6 +155,9 @@ void TMainForm::setupSplitPane() {
   PseudoSection2dn1 = new TPseudoSection2d(this);
   PseudoSection2dn1->setObjectName(QStringLiteral("PseudoSection2dn1"));
   PseudoSection2dn1->setVisible(false);
+  // The curves stand over the columns of the view below: one distance, one
+  // pixel column, whatever the chart's own labels and margins ask for.
+  Chart1->PinnedColumns = [this] { return ShownViewColumns(); };
   abcBiSplit1Resize();
 }
 

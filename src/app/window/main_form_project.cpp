@@ -58,6 +58,8 @@ void TMainForm::InstallLoadedProject() {
   Block1Click();
   ShowModeButtons();
   RefreshUpperChart();
+  // Another project is shown whole, whatever range the last one showed.
+  ShowNewProfile();
   abcBiSplit1->setVisible(true);
   view.ClearAndRedraw();
 }

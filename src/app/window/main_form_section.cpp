@@ -12,7 +12,6 @@
 #include "app/runs/inversion_command.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
-#include "app/window/shared_bottom_axis.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/look_store.h"
 #include "chartext/series_settings_text.h"
@@ -209,18 +208,21 @@ void TMainForm::changechartmargin() {
 
 void TMainForm::setbotaxis(TChart* Sender) {
   TChart* chart = UpperChart();
-  if (chart == nullptr) return;
-  // A view's bottom axis goes to the data chart; the data chart's goes to
-  // both views, the contour view included, so whichever is shown keeps the
-  // curves' horizontal scale.
+  if (chart == nullptr || Sender == nullptr) return;
+  // A view's bottom-axis look goes to the data chart; the data chart's goes
+  // to both views, the contour view included, so whichever is shown keeps
+  // the curves' horizontal scale.
+  const QString look = AxisSettingsText(Sender->BottomAxis());
   if (Sender == TModelSection2d1 || Sender == PseudoSection2d1) {
-    ApplyAxisSettingsText(chart->BottomAxis(), AxisSettingsText(Sender->BottomAxis()), true);
-    chart->update();
-    return;
+    ApplyAxisSettingsText(chart->BottomAxis(), look, true);
+  } else {
+    ApplyAxisSettingsText(TModelSection2d1->BottomAxis(), look, true);
+    if (PseudoSection2d1 != nullptr) ApplyAxisSettingsText(PseudoSection2d1->BottomAxis(), look, true);
   }
-  FollowBottomRange(*chart, *TModelSection2d1);
+  // The range is the profile range's, whichever chart's menu set it;
+  // "Default" (an automatic axis) asks for the whole profile.
+  profileRange_.TakeFromAxisMenu(*Sender);
   if (PseudoSection2d1 != nullptr) {
-    FollowBottomRange(*chart, *PseudoSection2d1);
     // A logarithmic or LinLog axis bends the picture: it is recorded anew.
     PseudoSection2d1->ChartSettingsChanged();
     PseudoSection2d1->update();

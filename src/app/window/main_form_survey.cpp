@@ -117,6 +117,7 @@ void TMainForm::SpeedButton1Click() {
   // the old marks would stand on other cells of the new mesh.
   view.ClearFixedFlagsAndLimits();
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
+  ShowNewProfile();
   setWindowTitle(QStringLiteral("Halvex2D - [Synthetic survey data]"));
   if (RemoveImportCurve) RemoveImportCurve();
   project.FieldMode = gravity && !magnetic ? kGravityMode : kMagneticMode;
@@ -162,6 +163,9 @@ void TMainForm::Newmodel2Click() {
   view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, project.ReliefPoints);
   view.FUndo = steps;
   view.PushUndo(view.FUndo);
+  // Both charts show the new mesh whole; a zoom of the old one means
+  // nothing on it.
+  ShowNewProfile();
   Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
                                        ? QStringLiteral("Calculated gravity field, mGal")
                                        : QStringLiteral("Calculated magnetic field, nT")};

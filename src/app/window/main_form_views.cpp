@@ -11,9 +11,9 @@
 
 #include "app/overlays/cutting_wedges.h"
 #include "app/runs/inversion_command.h"
+#include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
-#include "app/window/shared_bottom_axis.h"
 #include "app/window/view_transfer.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
@@ -94,17 +94,16 @@ void TMainForm::UpdateBothDisplay() {
 void TMainForm::Copymodeltopseudo() {
   halvex::Copymodeltopseudo(*TModelSection2d1, *PseudoSection2d1);
   // The look carried across makes the axes automatic; the contour view
-  // keeps standing under the data chart's range (a mode switch carries the
-  // look too, while the user's zoom stays).
-  FollowDataChartRange(*PseudoSection2d1);
+  // keeps standing under the profile's range (a mode switch carries the
+  // look too, while the user's zoom or range stays).
+  profileRange_.Apply();
 }
 
-void TMainForm::Copypseudotomodel() { halvex::Copypseudotomodel(*PseudoSection2d1, *TModelSection2d1); }
-
-void TMainForm::FollowDataChartRange(TChart& view) {
-  // The look carried across makes the axes automatic; the horizontal range
-  // is the data chart's, whatever changed it while the other view was shown.
-  if (TChart* chart = UpperChart()) FollowBottomRange(*chart, view);
+void TMainForm::Copypseudotomodel() {
+  halvex::Copypseudotomodel(*PseudoSection2d1, *TModelSection2d1);
+  // As above: the model view takes the range, whatever changed it while
+  // the contour view was shown.
+  profileRange_.Apply();
 }
 
 void TMainForm::ClearReadout() {
@@ -112,6 +111,16 @@ void TMainForm::ClearReadout() {
   SetStatusText(1, QString());
   SetStatusText(3, QString());
   ShowSectionTool();
+}
+
+std::optional<TPinnedColumns> TMainForm::ShownViewColumns() const {
+  TChart* view = project.SectionView == 1 ? static_cast<TChart*>(PseudoSection2d1) : TModelSection2d1;
+  if (view == nullptr || Chart1 == nullptr || view->isHidden() || view->width() < 2) return std::nullopt;
+  view->LayoutNow();
+  const AxisScale& scale = view->BottomAxis().Scale();
+  const QRect plot = view->ChartRect();
+  const int shift = view->mapTo(this, QPoint()).x() - Chart1->mapTo(this, QPoint()).x();
+  return TPinnedColumns{plot.left() + shift, plot.right() + shift, scale.IStartPos + shift, scale.IEndPos + shift};
 }
 
 void TMainForm::ShowModelView() {
@@ -145,7 +154,6 @@ void TMainForm::Block1Click() {
   if (project.SectionView != 1) return;
   ShowModelView();
   Copypseudotomodel();
-  FollowDataChartRange(*TModelSection2d1);
   RefreshModelView();
   DrawCarotageOn(TModelSection2d1);
 }
@@ -160,7 +168,6 @@ void TMainForm::Smoothsection1Click() {
   if (project.SectionView != 1) return;
   ShowModelView();
   Copypseudotomodel();
-  FollowDataChartRange(*TModelSection2d1);
   TModelSection2d1->EnableSmoothRendering();
   RefreshModelView();
   DrawCarotageOn(TModelSection2d1);

@@ -71,7 +71,7 @@ TEST_F(ChartCommandsTest, ZoomingEitherChartKeepsTheOtherOnTheSameHorizontalRang
   // Zooming the section takes the data chart along.
   const QRect area = Section().ChartRect();
   Section().ZoomRect(QRect(area.left() + 20, area.top() + 20, area.width() / 2, area.height() / 2));
-  EXPECT_TRUE(Chart().Zoomed());
+  EXPECT_TRUE(window_->Profile().Zoomed());
   EXPECT_EQ(Shown(Chart()), Shown(Section()));
   // A refresh of the curves keeps the zoomed range.
   window_->RefreshDataChart();

@@ -56,7 +56,7 @@ class InversionCommandTest : public ::testing::Test {
     test::SetUpInversionProject(form_->project);
     test::InstallZeroModel(*view_);
 
-    InversionCommand::Window window = MainFormWindow(*form_, *view_, *chart_);
+    InversionCommand::Window window = MainFormWindow(*form_, *view_);
     auto showStatus = window.setStatusText;
     window.setStatusText = [this, showStatus](const QString& text) {
       texts_.push_back(text.toStdString());

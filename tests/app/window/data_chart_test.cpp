@@ -43,7 +43,7 @@ class DataChartTest : public ::testing::Test {
   }
 
   void Refresh() {
-    chart.RefreshDataChart(project, arofdoubleM{-10, 0, 25, 50});
+    chart.RefreshDataChart(project);
     chart.LayoutNow();
   }
 
@@ -107,9 +107,6 @@ TEST_F(DataChartTest, CurvesSkipMissingValuesAndLabelOnlyUnusualWeights) {
   }
   // The calculated curve keeps the record that has no observed value.
   EXPECT_EQ(chart.CalcSeries()->XValues(), (std::vector<double>{0, 10, 20, 30, 40}));
-  // The horizontal range is the mesh's, whatever the stations span.
-  EXPECT_EQ(chart.BottomAxis().Minimum, -10.0);
-  EXPECT_EQ(chart.BottomAxis().Maximum, 50.0);
 }
 
 TEST_F(DataChartTest, LegendListsOnlySeriesWithPoints) {
@@ -247,7 +244,7 @@ TEST(DataChartPicture, ExampleProjectDrawsBothCurvesAndTheLegend) {
   DataChart chart;
   chart.resize(900, 320);
   ASSERT_TRUE(RunForwardCommand(project, section, nullptr, engine,
-                                [&] { chart.RefreshDataChart(project, section.FXNodes); }));
+                                [&] { chart.RefreshDataChart(project); }));
   const QImage image = chart.RenderImage(chart.size());
   KeepPicture(image, "data_chart_demo");
   const QRect plot = chart.ChartRect();
@@ -255,7 +252,6 @@ TEST(DataChartPicture, ExampleProjectDrawsBothCurvesAndTheLegend) {
   const tstation& s = project.MagData[50];
   const QPoint calc(chart.CalcSeries()->CalcXPos(s.X), chart.CalcSeries()->CalcYPos(s.Calculated));
   EXPECT_TRUE(plot.contains(calc));
-  EXPECT_EQ(chart.BottomAxis().Minimum, section.FXNodes.front());
 }
 
 }  // namespace

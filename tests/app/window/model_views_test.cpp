@@ -183,7 +183,7 @@ TEST_F(ModelViewsTest, EveryViewFollowsTheDataChartsHorizontalRangeThroughSwitch
   const double zoomedMin = chart.BottomAxis().Minimum;
   const double zoomedMax = chart.BottomAxis().Maximum;
   Choose("Block1");
-  EXPECT_TRUE(Model().Zoomed());
+  EXPECT_TRUE(window_->Profile().Zoomed());
   expectRange(Model(), zoomedMin, zoomedMax, "zoomed over the contour view, then the block view");
   Model().UndoZoom();
   EXPECT_FALSE(chart.Zoomed());
@@ -277,7 +277,7 @@ TEST_F(ModelViewsTest, TheDataChartsVerticalRangeFollowsTheModeShownWhileZoomed)
   Model().LayoutNow();
   const QRect plot = Model().ChartRect();
   Model().ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top() + 10, plot.width() / 2, plot.height() / 2));
-  ASSERT_TRUE(chart.Zoomed());
+  ASSERT_TRUE(window_->Profile().Zoomed());
   const double zoomedMin = chart.BottomAxis().Minimum;
   expectShows(valueRange(0), "magnetic, zoomed");
   window_->SpeedButton7->trigger();

@@ -26,6 +26,7 @@
 #include "app/window/small_window_projects.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
+#include "app/window/profile_range.h"
 #include "chart/series/chart_series.h"
 #include "engine/base/no_value.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -145,7 +146,7 @@ TEST_F(ViewsAgreeTest, ModeSwitchesKeepTheContourViewUnderTheZoomedDataChart) {
   for (const bool inContour : {true, false}) {
     SCOPED_TRACE(inContour ? "zoomed in the contour view" : "zoomed in the data chart");
     DragZoom(inContour ? static_cast<TChart&>(Contour()) : DataChart());
-    ASSERT_TRUE(DataChart().Zoomed());
+    ASSERT_TRUE(window_->Profile().Zoomed());
     const auto zoomed = Range(DataChart());
     for (QAction* mode : {window_->SpeedButton7, window_->SpeedButton5}) {
       mode->trigger();
@@ -279,10 +280,9 @@ TEST_F(ViewsAgreeTest, AnImportedCurvesAxisLeavesTheDistancesOverTheSection) {
   DataChart().grab();
   Model().grab();
   ASSERT_TRUE(DataChart().RightAxis().IsShown());
-  EXPECT_EQ(DataChart().ChartRect().left(), Model().ChartRect().left());
-  EXPECT_EQ(DataChart().ChartRect().right(), Model().ChartRect().right());
   for (std::size_t i = 0; i < distances.size(); ++i) {
     EXPECT_EQ(DataChart().BottomAxis().CalcPosValue(distances[i]), columns[i]) << distances[i];
+    EXPECT_EQ(WindowColumnOf(DataChart(), distances[i]), WindowColumnOf(Model(), distances[i])) << distances[i];
   }
   // The legend stands right of the new axis's labels.
   EXPECT_GT(DataChart().Legend.Rect.left(), DataChart().ChartRect().right());
