@@ -476,6 +476,7 @@ class TMainForm : public QMainWindow {
     bool replacesProject = false;
   };
   std::deque<WaitingCommand> afterInversion_;
+  bool WaitForInversionEnd(WaitingCommand waiting);
   // The queue is being carried out (a command of it runs below).
   bool runningAfterInversion_ = false;
   // The window closed while queued commands ran: the rest is dropped.

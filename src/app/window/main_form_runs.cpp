@@ -1,6 +1,7 @@
 // The main window's commands where they meet a running inversion: those
-// that would pull the project or the mode's data from under the run wait
-// for its end, and the run's final status text stays readable.
+// that would pull the project, the mode's data, the mesh or the model from
+// under the run (every edit comes through one gate) stop it and wait in one
+// queue for its end, and the run's final status text stays readable.
 
 #include <QTimer>
 
@@ -20,9 +21,14 @@ bool IsIterationResult(const QString& text) { return text.startsWith(QLatin1Stri
 }  // namespace
 
 bool TMainForm::DeferUntilInversionEnds(std::function<void()> command) {
+  return WaitForInversionEnd(WaitingCommand{std::move(command)});
+}
+
+bool TMainForm::WaitForInversionEnd(WaitingCommand waiting) {
   if (!Inversion || !Inversion->InversionRunning()) return false;
-  afterInversion_.push_back(WaitingCommand{std::move(command)});
+  afterInversion_.push_back(std::move(waiting));
   // The press that stops the run, as a second press of the button does.
+  // It lets events run, so later presses may queue behind this one.
   Inversion->abcToolbarButton1Click();
   return true;
 }
@@ -77,8 +83,7 @@ bool TMainForm::MayReplaceProject(std::function<void()> command) {
       waiting.command = std::move(command);
       return false;
     }
-    DeferUntilInversionEnds(std::move(command));
-    afterInversion_.back().replacesProject = true;
+    WaitForInversionEnd(WaitingCommand{std::move(command), true});
     return false;
   }
   return AskSaveChanges();
