@@ -422,7 +422,8 @@ class TMainForm : public QMainWindow {
   // to its end (its dialogs closed) before the next; a close asked for
   // during the run takes the place of them all. Nothing while a run goes on.
   void RunCommandsAfterInversion();
-  // The commands waiting for the run's end, oldest first.
+  // How many commands wait for the run's end (none once it has ended and
+  // they ran).
   std::size_t CommandsAfterInversion() const { return afterInversion_.size(); }
   // The gate of every edit of the mesh or the model (the model section's
   // menus, keys and tools, and the window's editing commands): true when
