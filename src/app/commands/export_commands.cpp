@@ -17,13 +17,20 @@ void Connect(TMainForm& form, const QString& name, void (*command)(TMainForm&)) 
   form.ConnectCommand(action, [&form, command] { command(form); });
 }
 
+// A command that writes into the model's cells.
+void ConnectEdit(TMainForm& form, const QString& name, void (*command)(TMainForm&)) {
+  QAction* action = FindAction(form, name);
+  action->setEnabled(true);
+  form.ConnectEditCommand(action, [&form, command] { command(form); });
+}
+
 }  // namespace
 
 void SetupExportCommands(TMainForm& form) {
   Connect(form, QStringLiteral("Saveselection1"), Saveselection1Click);
-  Connect(form, QStringLiteral("Loadselection1"), Loadselection1Click);
+  ConnectEdit(form, QStringLiteral("Loadselection1"), Loadselection1Click);
   Connect(form, QStringLiteral("Extract1dlog1"), Extract1dlog1Click);
-  Connect(form, QStringLiteral("Load1dlog1"), Load1dlog1Click);
+  ConnectEdit(form, QStringLiteral("Load1dlog1"), Load1dlog1Click);
   Connect(form, QStringLiteral("Sectionfile1"), Sectionfile1Click);
   // The picture settings live for the whole run ("Output settings" shows them).
   PictureSettings(form);

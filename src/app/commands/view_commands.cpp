@@ -91,7 +91,10 @@ void ConnectContourViews(TMainForm& form) {
 void SetupViewCommands(TMainForm& form) {
   ConnectContourViews(form);
 
-  Connect(form, QStringLiteral("Cellssummarization1"), [&form] { Cellssummarization1Click(form); });
+  // The dialog writes its result into the model's cells: an edit.
+  QAction* summarization = FindAction(form, QStringLiteral("Cellssummarization1"));
+  summarization->setEnabled(true);
+  form.ConnectEditCommand(summarization, [&form] { Cellssummarization1Click(form); });
   Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
   Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.modalRunner()(PictureSettings(form)); });
   form.ContourViewHook = [&form] { return form.PseudoSection2d1; };
@@ -111,7 +114,8 @@ void SetupViewCommands(TMainForm& form) {
   Connect(form, QStringLiteral("Isolinesetup1"), [&form] { form.Isolinesetup1Click(); });
 
   form.SpeedButton8->setEnabled(true);
-  form.ConnectCommand(form.SpeedButton8, [&form] {
+  // UnDo puts another model, perhaps another mesh, in place: an edit.
+  form.ConnectEditCommand(form.SpeedButton8, [&form] {
     if (form.SayWhenNoProject(QStringLiteral("UnDo"))) form.SpeedButton8Click();
   });
 }

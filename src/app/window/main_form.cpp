@@ -342,6 +342,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // The settings are stored even when a step of the close fails, so an
   // error never costs the user the settings of the run.
   RunGuarded([this] { FormClose(); }, errorSink_);
+  closed_ = true;
   event->accept();
 }
 

@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "app/program/error_report.h"
@@ -441,11 +441,24 @@ class TMainForm : public QMainWindow {
   // A command that would replace the project, its mesh or the active
   // mode's data while an inversion runs (below it on the stack, writing
   // into them after each iteration): the run is asked to stop and Command
-  // is carried out once it has ended. False, doing nothing, when no run
-  // goes on.
+  // waits in the queue below for its end. False, doing nothing, when no
+  // run goes on.
   bool DeferUntilInversionEnds(std::function<void()> command);
-  // Queues the deferred commands behind the run that has just ended.
+  // The end of a run: after the run's own error box, the commands that
+  // waited for it are carried out one at a time in the order given, each
+  // to its end (its dialogs closed) before the next; a close asked for
+  // during the run takes the place of them all. Nothing while a run goes on.
   void RunCommandsAfterInversion();
+  // How many commands wait for the run's end (none once it has ended and
+  // they ran).
+  std::size_t CommandsAfterInversion() const { return afterInversion_.size(); }
+  // The gate of every edit of the mesh or the model (the model section's
+  // menus, keys and tools, and the window's editing commands): true when
+  // Edit may run now; during a run, false, having stopped the run and
+  // queued Edit (when given) for its end.
+  bool MayEditModel(std::function<void()> edit);
+  // Connects Action to an edit of the mesh or the model, through that gate.
+  void ConnectEditCommand(QAction* action, std::function<void()> command);
   // Panel 5 while a run goes on; when it ends, its last "Done..." text
   // stays there until the next run or an edit.
   void ShowInversionStatus(const QString& text);
@@ -496,9 +509,17 @@ class TMainForm : public QMainWindow {
   void SayCornerStationsOnce();
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
-  std::vector<std::function<void()>> afterInversion_;
-  // Where in afterInversion_ the one command that replaces the project waits.
-  std::optional<std::size_t> replacingAfterInversion_;
+  struct WaitingCommand {
+    std::function<void()> command;
+    // Replaces the project: asked again, it takes the place of this one.
+    bool replacesProject = false;
+  };
+  std::deque<WaitingCommand> afterInversion_;
+  bool WaitForInversionEnd(WaitingCommand waiting);
+  // The queue is being carried out (a command of it runs below).
+  bool runningAfterInversion_ = false;
+  // The window closed while queued commands ran: the rest is dropped.
+  bool closed_ = false;
   // The current run's last "Done..." text, and the one a finished run
   // left on panel 5 (empty once it gave way).
   QString runDoneText_;

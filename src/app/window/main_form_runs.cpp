@@ -1,6 +1,7 @@
 // The main window's commands where they meet a running inversion: those
-// that would pull the project or the mode's data from under the run wait
-// for its end, and the run's final status text stays readable.
+// that would pull the project, the mode's data, the mesh or the model from
+// under the run (every edit comes through one gate) stop it and wait in one
+// queue for its end, and the run's final status text stays readable.
 
 #include <QTimer>
 
@@ -20,34 +21,69 @@ bool IsIterationResult(const QString& text) { return text.startsWith(QLatin1Stri
 }  // namespace
 
 bool TMainForm::DeferUntilInversionEnds(std::function<void()> command) {
+  return WaitForInversionEnd(WaitingCommand{std::move(command)});
+}
+
+bool TMainForm::WaitForInversionEnd(WaitingCommand waiting) {
   if (!Inversion || !Inversion->InversionRunning()) return false;
-  afterInversion_.push_back(std::move(command));
+  afterInversion_.push_back(std::move(waiting));
   // The press that stops the run, as a second press of the button does.
+  // It lets events run, so later presses may queue behind this one.
   Inversion->abcToolbarButton1Click();
   return true;
 }
 
 void TMainForm::RunCommandsAfterInversion() {
-  if (Inversion && Inversion->InversionRunning()) return;
-  std::vector<std::function<void()>> commands;
-  commands.swap(afterInversion_);
-  replacingAfterInversion_.reset();
-  // Behind the run's own end (its error box included), in the order given.
-  for (std::function<void()>& command : commands) {
-    QTimer::singleShot(0, this, [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
+  // Called again from a command of the queue (its own run ended), the
+  // loop below goes on with the rest.
+  if ((Inversion && Inversion->InversionRunning()) || runningAfterInversion_) return;
+  if (CloseAfterInversion) {
+    // The user is leaving: what waited is not carried out, and the close
+    // asks its one question.
+    CloseAfterInversion = false;
+    afterInversion_.clear();
+    QTimer::singleShot(0, this, &QWidget::close);
+    return;
   }
+  runningAfterInversion_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{runningAfterInversion_};
+  // One at a time: a command's dialogs run their own event loops, in which
+  // the next one must not start.
+  while (!afterInversion_.empty() && !closed_) {
+    if (Inversion && Inversion->InversionRunning()) return;  // its end carries on
+    std::function<void()> command = std::move(afterInversion_.front().command);
+    afterInversion_.pop_front();
+    RunGuarded(command, errorSink_);
+  }
+  afterInversion_.clear();
+}
+
+bool TMainForm::MayEditModel(std::function<void()> edit) {
+  if (!Inversion || !Inversion->InversionRunning()) return true;
+  if (edit) DeferUntilInversionEnds(std::move(edit));
+  return false;
+}
+
+void TMainForm::ConnectEditCommand(QAction* action, std::function<void()> command) {
+  ConnectCommand(action, [this, command] {
+    if (MayEditModel(command)) command();
+  });
 }
 
 bool TMainForm::MayReplaceProject(std::function<void()> command) {
-  // Asked again while the run winds down, the project asked for last takes
-  // the place of the one before: one question and one file dialog after it.
-  if (replacingAfterInversion_ && Inversion && Inversion->InversionRunning()) {
-    afterInversion_.at(*replacingAfterInversion_) = std::move(command);
-    return false;
-  }
-  const std::size_t place = afterInversion_.size();
-  if (DeferUntilInversionEnds(std::move(command))) {
-    replacingAfterInversion_ = place;
+  if (Inversion && Inversion->InversionRunning()) {
+    // Asked again while the run winds down, the project asked for last
+    // takes the place of the one before: one question and one file dialog
+    // after it.
+    for (WaitingCommand& waiting : afterInversion_) {
+      if (!waiting.replacesProject) continue;
+      waiting.command = std::move(command);
+      return false;
+    }
+    WaitForInversionEnd(WaitingCommand{std::move(command), true});
     return false;
   }
   return AskSaveChanges();

@@ -91,8 +91,29 @@ bool ObjectsEditor::OnModelPicture(int X, int Y) {
   return section_.FHitArea == HitArea::ModelPicture;
 }
 
+bool ObjectsEditor::PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+  heldPress_.reset();
+  if (!section_.EditGate) return true;
+  auto press = std::make_shared<HeldPress>();
+  press->Button = Button;
+  press->Shift = Shift;
+  press->X = X;
+  press->Y = Y;
+  const bool now = section_.EditGate([this, press] {
+    if (heldPress_ == press) heldPress_.reset();
+    ObjectsMouseDown(press->Button, press->Shift, press->X, press->Y);
+    if (!press->Released) return;
+    ObjectsMouseMove(press->Button, press->Shift, press->ReleaseX, press->ReleaseY);
+    ObjectsMouseUp(press->Button, press->Shift, press->ReleaseX, press->ReleaseY);
+  });
+  if (!now) heldPress_ = press;
+  return now;
+}
+
 bool ObjectsEditor::ObjectsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
   if (!OnModelPicture(X, Y)) return false;
+  // Every press on the picture draws, reshapes, moves or deletes a body.
+  if (!PassPressThroughGate(Button, Shift, X, Y)) return true;
   const bool shift = Shift.testFlag(Qt::ShiftModifier);
   ObjectDragging = false;
   CurrentObject = -1;
@@ -131,7 +152,7 @@ bool ObjectsEditor::ObjectsMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModif
   }
   PointerX = objects_.XScreenToValue(X);
   PointerZ = objects_.YScreenToValue(Y);
-  if (ObjectDragging && CurrentObject >= 0 && CurrentObject < objects_.ShapeCount()) {
+  if (ObjectDragging && !heldPress_ && CurrentObject >= 0 && CurrentObject < objects_.ShapeCount()) {
     // Both are tried in turn: with both buttons held a move is followed by
     // a reshape.
     if (Buttons.testFlag(Qt::RightButton) && !Shift.testFlag(Qt::ShiftModifier)) {
@@ -144,6 +165,11 @@ bool ObjectsEditor::ObjectsMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModif
 }
 
 bool ObjectsEditor::ObjectsMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+  if (heldPress_ && !heldPress_->Released) {
+    heldPress_->Released = true;
+    heldPress_->ReleaseX = X;
+    heldPress_->ReleaseY = Y;
+  }
   ObjectDragging = false;
   return OnModelPicture(X, Y);
 }

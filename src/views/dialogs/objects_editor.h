@@ -17,6 +17,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 #include "chart/series/map_series.h"
 
 namespace halvex {
@@ -63,6 +65,21 @@ class ObjectsEditor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A press that the section's edit gate held back (an inversion runs),
+  // made again when the owner runs it: with the release that came
+  // meanwhile, as a drag from the press to the release.
+  struct HeldPress {
+    Qt::MouseButton Button = Qt::LeftButton;
+    Qt::KeyboardModifiers Shift;
+    int X = 0;
+    int Y = 0;
+    bool Released = false;
+    int ReleaseX = 0;
+    int ReleaseY = 0;
+  };
+  std::shared_ptr<HeldPress> heldPress_;
+  // True when the press may edit now; else it is held for later.
+  bool PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
   bool OnModelPicture(int X, int Y);
   // The first body whose box (corners 0 and 2) holds the point, -1 none.
   int ObjectAt(double X, double Z) const;

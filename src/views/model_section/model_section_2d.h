@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "chart/chart.h"
@@ -160,6 +161,12 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   InputQuery InputBox = AskWithInputBox;
   // Shows the set-up dialogs modally; tests drive the dialog in its place.
   std::function<void(QDialog&)> ModalRunner;
+  // The one gate every edit of the mesh or the model passes: the menus,
+  // keys and mouse tools ask it before they change anything. True when the
+  // edit may run now; otherwise the owner has taken Later to carry out
+  // when edits may run again (an empty Later only asks) and nothing
+  // changes now. Unset, every edit runs at once.
+  std::function<bool(std::function<void()> Later)> EditGate;
 
   // ---- Smooth picture (model_section_smooth.cpp): the shell sets
   // FSmoothRendering and calls EnableSmoothRendering.
@@ -203,6 +210,8 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void SetModelMenuTicks();
   // "Clear model": layer 0 back to the half-space, flags and limits cleared.
   void ClearModel();
+  // "Display cell setup" for cell (IX, IZ); nothing for a cell off the mesh.
+  void ShowCellSetup(int IX, int IZ);
   void ModelMenuClick(QAction* Sender);
   void SelectionMenuClick(QAction* Sender);
   void MeshOptionsMenuClick(QAction* Sender);
@@ -270,7 +279,15 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void PictureChanged();
   bool CellInMesh(int IX, int IZ) const;
   void MoveCursorTo(int IX, int IZ);
-  void InsertCursorValue();
+  void InsertCursorValue(int IX, int IZ);
+  // Insert, Delete and F on cell (IX, IZ).
+  void KeyEditCell(std::uint16_t Key, int IX, int IZ);
+  // EditGate's answer; true while no gate is set.
+  bool MayEditNow(std::function<void()> Later);
+  // Runs Edit now, or hands it to the gate to run later.
+  void GatedEdit(const std::function<void()>& Edit);
+  void DepthAxisMenuItem(int Item);
+  void DistanceAxisMenuItem(int Item);
   void DrawMarker(QPainter& Canvas);
   // The scale mode the bar draws in: a logarithmic scale without a
   // positive minimum is drawn signed.
@@ -285,6 +302,25 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   int readoutIX_ = kReadoutFollowsCursor;
   int readoutIZ_ = kReadoutFollowsCursor;
   bool FollowPointerToCell();
+  // Whether a press on the model picture with Shift would change the model
+  // or the mesh (the tools that edit, a selection move), not only select.
+  bool PressEdits(ShiftState Shift) const;
+  bool ToolEditsOnMove() const;
+  // A press that edits, which the gate took to carry out later, and the
+  // release that came meanwhile; while it waits, moves edit nothing.
+  struct WaitingPress {
+    MouseButton Button = MouseButton::Left;
+    ShiftState Shift;
+    int X = 0;
+    int Y = 0;
+    bool Released = false;
+    ShiftState ReleaseShift;
+    int ReleaseX = 0;
+    int ReleaseY = 0;
+  };
+  std::shared_ptr<WaitingPress> waitingPress_;
+  // True when the press may go ahead now.
+  bool PassPressThroughGate(MouseButton Button, ShiftState Shift, int X, int Y);
   bool PressOnModel(MouseButton Button, ShiftState Shift);
   bool PressNodeTool(ShiftState Shift);
   void PressSelectionTool(ShiftState Shift);

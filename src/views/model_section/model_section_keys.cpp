@@ -94,12 +94,40 @@ void TTModelSection2d::MoveCursorTo(int IX, int IZ) {
   DrawCursorCell(IX, IZ);
 }
 
-void TTModelSection2d::InsertCursorValue() {
-  if (CellInMesh(FCursorIX, FCursorIZ) && FSelected[FCursorIX][FCursorIZ]) {
+void TTModelSection2d::InsertCursorValue(int IX, int IZ) {
+  if (CellInMesh(IX, IZ) && FSelected[IX][IZ]) {
     ApplyToSelection(0, FAlterPercent, FHalfSpaceValue);
   } else {
-    EditCell(FCursorIX, FCursorIZ, 0, FAlterPercent);
+    EditCell(IX, IZ, 0, FAlterPercent);
   }
+}
+
+void TTModelSection2d::KeyEditCell(std::uint16_t Key, int IX, int IZ) {
+  if (!CellInMesh(IX, IZ)) return;
+  switch (Key) {
+    case kKeyInsert:
+      InsertCursorValue(IX, IZ);
+      ShowEditsInSmoothPicture();
+      PushUndo(FUndo);
+      Fire(OnAfterChangingParameter);
+      break;
+    case kKeyDelete: {
+      const double remembered = FCursorCellValue;
+      FCursorValue = FHalfSpaceValue;
+      InsertCursorValue(IX, IZ);
+      ShowEditsInSmoothPicture();
+      PushUndo(FUndo);
+      FCursorValue = remembered;
+      Fire(OnAfterChangingParameter);
+      break;
+    }
+    case kKeyF:
+      FFixed[IX][IZ] = FFixed[IX][IZ] ? 0 : 1;
+      RedrawCellChecked(IX, IZ);
+      break;
+    default: return;
+  }
+  RefreshReadout();
 }
 
 void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
@@ -129,27 +157,10 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
       break;
     }
     case kKeyInsert:
-      if (!onCell) break;
-      InsertCursorValue();
-      ShowEditsInSmoothPicture();
-      PushUndo(FUndo);
-      Fire(OnAfterChangingParameter);
-      break;
-    case kKeyDelete: {
-      if (!onCell) break;
-      const double remembered = FCursorCellValue;
-      FCursorValue = FHalfSpaceValue;
-      InsertCursorValue();
-      ShowEditsInSmoothPicture();
-      PushUndo(FUndo);
-      FCursorValue = remembered;
-      Fire(OnAfterChangingParameter);
-      break;
-    }
+    case kKeyDelete:
     case kKeyF:
-      if (!onCell) break;
-      FFixed[ix][iz] = FFixed[ix][iz] ? 0 : 1;
-      RedrawCellChecked(ix, iz);
+      // Edits of the cell the cursor is on now, also when they wait.
+      if (onCell) GatedEdit([this, Key, ix, iz] { KeyEditCell(Key, ix, iz); });
       break;
     case kKeyS:
       if (!onCell) break;

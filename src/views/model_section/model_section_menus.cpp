@@ -98,20 +98,10 @@ void TTModelSection2d::ModelMenuClick(QAction* Sender) {
   }
   switch (item) {
     case 0: {
-      // Only a cell under the pointer can be set up.
-      if (!CellInMesh(FCursorIX, FCursorIZ)) break;
-      TCellSetup& dialog = TCellSetup::Shared();
-      dialog.Section = this;
-      dialog.IX = FCursorIX;
-      dialog.IZ = FCursorIZ;
-      dialog.LoadCell();
-      if (ModalRunner) {
-        ModalRunner(dialog);
-      } else {
-        dialog.exec();
-      }
-      RedrawModel();
-      PushUndo(FUndo);
+      // The cell the menu was opened on, also when the set-up waits.
+      const int ix = FCursorIX;
+      const int iz = FCursorIZ;
+      GatedEdit([this, ix, iz] { ShowCellSetup(ix, iz); });
       break;
     }
     case 1:
@@ -121,10 +111,27 @@ void TTModelSection2d::ModelMenuClick(QAction* Sender) {
       }
       break;
     case 2: SetTool(1); break;
-    case 7: ClearModel(); break;
+    case 7: GatedEdit([this] { ClearModel(); }); break;
     default: break;
   }
   FMouseDown = false;
+}
+
+void TTModelSection2d::ShowCellSetup(int IX, int IZ) {
+  // Only a cell under the pointer can be set up.
+  if (!CellInMesh(IX, IZ)) return;
+  TCellSetup& dialog = TCellSetup::Shared();
+  dialog.Section = this;
+  dialog.IX = IX;
+  dialog.IZ = IZ;
+  dialog.LoadCell();
+  if (ModalRunner) {
+    ModalRunner(dialog);
+  } else {
+    dialog.exec();
+  }
+  RedrawModel();
+  PushUndo(FUndo);
 }
 
 void TTModelSection2d::SelectionMenuClick(QAction* Sender) {
@@ -225,37 +232,47 @@ void TTModelSection2d::ViewMenuClick(QAction* Sender) {
 }
 
 void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
+  // Every item changes the mesh.
   if (!FPreviewMode) {
-    switch (ItemIndex(FDepthMenu, Sender)) {
-      case 0: AskMaxDepth(); break;
-      case 2:
-        SetZNodes(FZNodes.Length(), arofdoubleM{});
-        ClearAndRedraw();
-        PushUndo(FUndo);
-        break;
-      case 4:
-        ThickZ();
-        PushUndo(FUndo);
-        break;
-      case 5:
-        ThinZ();
-        PushUndo(FUndo);
-        break;
-      default: break;
-    }
+    const int item = ItemIndex(FDepthMenu, Sender);
+    GatedEdit([this, item] { DepthAxisMenuItem(item); });
   }
   FMouseDown = false;
+}
+
+void TTModelSection2d::DepthAxisMenuItem(int Item) {
+  switch (Item) {
+    case 0: AskMaxDepth(); break;
+    case 2:
+      SetZNodes(FZNodes.Length(), arofdoubleM{});
+      ClearAndRedraw();
+      PushUndo(FUndo);
+      break;
+    case 4:
+      ThickZ();
+      PushUndo(FUndo);
+      break;
+    case 5:
+      ThinZ();
+      PushUndo(FUndo);
+      break;
+    default: break;
+  }
 }
 
 void TTModelSection2d::DistanceAxisMenuClick(QAction* Sender) {
   if (!FPreviewMode) {
     const int item = ItemIndex(FDistanceMenu, Sender);
-    if (item == 0) RedivideX();
-    if (item == 2) ThickX();
-    if (item == 3) ThinX();
-    if (item == 0 || item == 2 || item == 3) PushUndo(FUndo);
+    GatedEdit([this, item] { DistanceAxisMenuItem(item); });
   }
   FMouseDown = false;
+}
+
+void TTModelSection2d::DistanceAxisMenuItem(int Item) {
+  if (Item == 0) RedivideX();
+  if (Item == 2) ThickX();
+  if (Item == 3) ThinX();
+  if (Item == 0 || Item == 2 || Item == 3) PushUndo(FUndo);
 }
 
 void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
@@ -266,13 +283,22 @@ void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
     case 3: AutomaticScale(); break;
     case 5: ToggleLogScale(); break;
     case 7:
-      if (!FPreviewMode) AskHalfSpaceValue();
+      // Every cell holding the old half-space value takes the new one.
+      if (!FPreviewMode) GatedEdit([this] { AskHalfSpaceValue(); });
       break;
     case 8:
       if (!FPreviewMode) AskCursorValue();
       break;
     default: break;
   }
+}
+
+bool TTModelSection2d::MayEditNow(std::function<void()> Later) {
+  return !EditGate || EditGate(std::move(Later));
+}
+
+void TTModelSection2d::GatedEdit(const std::function<void()>& Edit) {
+  if (MayEditNow(Edit)) Edit();
 }
 
 }  // namespace halvex

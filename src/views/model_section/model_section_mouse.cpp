@@ -138,6 +138,7 @@ void TTModelSection2d::SectionMouseDown(QObject* Sender, MouseButton Button, Shi
   // A press where no move was reported first still acts on the cell under it.
   TrackPointer(X, Y);
   if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) DrawCursorCell(FCursorIX, FCursorIZ);
+  if (FHitArea == HitArea::ModelPicture && !PassPressThroughGate(Button, Shift, X, Y)) return;
   FMouseButton = Button;
   if (FHitArea == HitArea::ModelPicture) {
     if (!PressOnModel(Button, Shift)) return;
@@ -146,6 +147,44 @@ void TTModelSection2d::SectionMouseDown(QObject* Sender, MouseButton Button, Shi
     FTool = Tool::Editing;
   }
   SectionMouseMove(Sender, Shift, X, Y);
+}
+
+bool TTModelSection2d::PressEdits(ShiftState Shift) const {
+  if (Shift.Is(kRight)) return false;            // the model menu
+  if (Shift.Has(ShiftState::Ctrl)) return true;  // a selection move
+  return FTool == Tool::Editing || FTool == Tool::MovingSelection || FTool == Tool::AddColRow ||
+         FTool == Tool::RemoveColRow || FTool == Tool::ResizeColRow;
+}
+
+bool TTModelSection2d::ToolEditsOnMove() const {
+  return FTool == Tool::Editing || FTool == Tool::MovingSelection || FTool == Tool::ResizeColRow;
+}
+
+bool TTModelSection2d::PassPressThroughGate(MouseButton Button, ShiftState Shift, int X, int Y) {
+  if (!PressEdits(Shift)) {
+    // A press that was held back and is never made again (its owner
+    // dropped it) must not keep later drags from editing.
+    waitingPress_.reset();
+    return true;
+  }
+  // Held back, the press is made again at the same place later; a drag
+  // released meanwhile is made again from there to where it was released
+  // (in one straight move), else the drag goes on from there.
+  auto press = std::make_shared<WaitingPress>();
+  press->Button = Button;
+  press->Shift = Shift;
+  press->X = X;
+  press->Y = Y;
+  const bool now = MayEditNow([this, press] {
+    if (waitingPress_ == press) waitingPress_.reset();
+    SectionMouseDown(this, press->Button, press->Shift, press->X, press->Y);
+    if (press->Released) {
+      SectionMouseMove(this, press->Shift, press->ReleaseX, press->ReleaseY);
+      SectionMouseUp(this, press->Button, press->ReleaseShift, press->ReleaseX, press->ReleaseY);
+    }
+  });
+  waitingPress_ = now ? nullptr : press;
+  return now;
 }
 
 // False when the press ends without the move that every press ends with.
@@ -274,7 +313,11 @@ void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, i
     strokeStart_.reset();
     return;
   }
-  const bool cursorEdited = MoveToolSteps(Shift);
+  // While edits wait (a held-back press, a run that writes the model),
+  // a drag changes nothing.
+  const bool dragging = Shift.Has(ShiftState::Left) || Shift.Has(ShiftState::Right);
+  const bool editsWait = waitingPress_ || (dragging && ToolEditsOnMove() && !MayEditNow(nullptr));
+  const bool cursorEdited = !editsWait && MoveToolSteps(Shift);
   if ((cursorMoved || cursorEdited) && CellInMesh(FCursorIX, FCursorIZ)) {
     DrawCursorCell(FCursorIX, FCursorIZ);
   }
@@ -337,8 +380,14 @@ bool TTModelSection2d::PaintStroke() {
 // ---- Release
 
 void TTModelSection2d::SectionMouseUp(QObject* /*Sender*/, MouseButton /*Button*/,
-                                      ShiftState /*Shift*/, int X, int Y) {
+                                      ShiftState Shift, int X, int Y) {
   if (FPreviewMode) return;
+  if (waitingPress_ && !waitingPress_->Released) {
+    waitingPress_->Released = true;
+    waitingPress_->ReleaseShift = Shift;
+    waitingPress_->ReleaseX = X;
+    waitingPress_->ReleaseY = Y;
+  }
   if (FMouseDown) {
     TrackPointer(X, Y);
     if (FHitArea == HitArea::ModelPicture) FollowPointerToCell();

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
@@ -149,6 +151,24 @@ TEST_F(ObjectsEditorTest, ShiftClicksValueOrDeleteTheBodyUnderThePointer) {
   Press(Qt::RightButton, 65, 25, Qt::ShiftModifier);
   ASSERT_EQ(objects_->ShapeCount(), 1);
   EXPECT_EQ(objects_->Shape(0).Value, 0.75);
+  EXPECT_FALSE(editor_->ObjectDragging);
+}
+
+// While the section's edit gate holds edits back (an inversion runs), a
+// drag draws nothing; made again later, it draws the body it would have.
+TEST_F(ObjectsEditorTest, ADragTheEditGateHoldsBackIsMadeAgainWhole) {
+  std::vector<std::function<void()>> held;
+  section_->EditGate = [&held](std::function<void()> later) {
+    if (later) held.push_back(std::move(later));
+    return false;
+  };
+  Drag(Qt::LeftButton, 30, 10, 50, 15);
+  EXPECT_EQ(objects_->ShapeCount(), 0);
+  ASSERT_EQ(held.size(), 1u);
+  section_->EditGate = nullptr;
+  held.front()();
+  ASSERT_EQ(objects_->ShapeCount(), 1);
+  ExpectCorners(Corners(0), Rect(X(30), Z(10), X(50), Z(15)));
   EXPECT_FALSE(editor_->ObjectDragging);
 }
 

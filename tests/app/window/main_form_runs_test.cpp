@@ -1,0 +1,272 @@
+// Commands and edits pressed while an inversion runs, from inside the run's
+// message pump as a user's clicks arrive: they wait for the run's end (which
+// they ask for), then run one at a time, each to its end, after the run's
+// own error box; a close takes the place of what waited.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "app/runs/inversion_command.h"
+#include "app/start/main_form_factory.h"
+#include "app/window/main_form.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex {
+namespace {
+
+// Both fields over four stations inside the cells of a 2 x 2 model, so
+// that every station is fitted; cell (0, 1) is fixed.
+constexpr char kRunProject[] =
+    "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
+    "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 1\n0 0\n";
+// Another project to open in place of the one open: magnetic only.
+constexpr char kOtherProject[] = "start_d_mag\n0 1 0\n300 2 0\nend_d_mag\nstart_config\n90 0 0 50000\nend_config\n";
+
+class MainFormRunsTest : public ::testing::Test {
+ protected:
+  QString WriteProject(const QString& name, const char* text) const {
+    QFile file(QDir(dir_.path()).filePath(name));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    return file.fileName();
+  }
+
+  static QString Name(const QString& file) { return QFileInfo(file).fileName(); }
+
+  // The run project in a shown window. Every dialog, question and file
+  // dialog writes what it met into log_ and lets events run while it is
+  // "on screen", as its own event loop would.
+  std::unique_ptr<TMainForm> Open() {
+    other_ = WriteProject(QStringLiteral("other.igm"), kOtherProject);
+    TMainForm::Environment environment;
+    environment.settings = SettingsLocation::InFolder(dir_.path());
+    environment.arguments = QStringList{WriteProject(QStringLiteral("run.igm"), kRunProject)};
+    environment.registerFileType = false;
+    auto window = CreateMainForm(environment);
+    TMainForm* w = window.get();
+    window->setErrorSink([this, w](const QString& text) {
+      errors_ << text;
+      QCoreApplication::processEvents();
+      log_ << QStringLiteral("error box closed in mode %1").arg(w->project.FieldMode);
+    });
+    window->setMessageSink([](const QString&) {});
+    window->setModalRunner([this, w](QDialog& dialog) {
+      if (qobject_cast<TModConstr*>(&dialog) != nullptr && w->Inversion->InversionRunning()) {
+        log_ << QStringLiteral("mesh constructor during the run");
+      }
+      if (qobject_cast<TModConstr*>(&dialog) != nullptr) {
+        log_ << QStringLiteral("mesh constructor on ") + Name(w->project.CurrentFile);
+        QCoreApplication::processEvents();
+        log_ << QStringLiteral("mesh constructor closed on ") + Name(w->project.CurrentFile);
+      }
+      dialog.done(QDialog::Rejected);
+    });
+    window->setQuestion([this, w](QWidget*, const QString& text) {
+      log_ << text + QStringLiteral(" in mode %1").arg(w->project.FieldMode);
+      QCoreApplication::processEvents();
+      log_ << QStringLiteral("answered No in mode %1").arg(w->project.FieldMode);
+      return QMessageBox::No;
+    });
+    window->setFileChooser([this](QWidget*, const QString&) {
+      log_ << QStringLiteral("open dialog");
+      return other_;
+    });
+    window->resize(900, 700);
+    window->show();
+    window->Timer1Timer();
+    log_.clear();
+    return window;
+  }
+
+  // A run of 30 iterations without the misfit stop; Press is called once
+  // from the run's message pump after its first iteration.
+  void RunAndPress(TMainForm& window, const std::function<void()>& press) {
+    window.project.IterNumb = 30;
+    window.project.UseRMS = false;
+    bool pressed = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (pressed || !window.Inversion->InversionRunning() || window.ForwardEngine.Iteration < 1) return;
+      pressed = true;
+      press();
+    });
+    during.start();
+    window.abcToolbarButton1->trigger();
+    during.stop();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pressed);
+  }
+
+  QTemporaryDir dir_;
+  QString other_;
+  QStringList log_;
+  QStringList errors_;
+};
+
+TEST_F(MainFormRunsTest, CommandsPressedDuringARunRunOneAtATimeAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+    QStringList expectedStart;  // the first entries of the log
+    bool opensOther;
+  };
+  const QString ask = QStringLiteral("Save changes to project? in mode 0");
+  const QString no = QStringLiteral("answered No in mode 0");
+  const Case cases[] = {
+      // The new project is not loaded under the open constructor, whose
+      // Apply would then replace its model.
+      {"Mesh constructor, then Open data",
+       [](TMainForm& window) {
+         window.Newmodel2Click();
+         window.SpeedButton2->trigger();
+       },
+       {QStringLiteral("mesh constructor on run.igm"), QStringLiteral("mesh constructor closed on run.igm"), ask, no,
+        QStringLiteral("open dialog")},
+       true},
+      // The mode does not switch while the save question is on screen.
+      {"Open data, then Gravity mode",
+       [](TMainForm& window) {
+         window.SpeedButton2->trigger();
+         window.SpeedButton7->trigger();
+       },
+       {ask, no, QStringLiteral("open dialog")},
+       true},
+      // One question, the close's; the Open does not go on in the closed window.
+      {"Open data, then close",
+       [](TMainForm& window) {
+         window.SpeedButton2->trigger();
+         window.close();
+       },
+       {ask, no},
+       false},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    const auto window = Open();
+    const QString run = window->project.CurrentFile;
+    RunAndPress(*window, [&] { c.press(*window); });
+    EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
+    EXPECT_FALSE(log_.contains(QStringLiteral("mesh constructor during the run"))) << c.what;
+    const QStringList start = c.opensOther ? log_.mid(0, static_cast<int>(c.expectedStart.size())) : log_;
+    EXPECT_EQ(start.join(QLatin1Char('\n')).toStdString(), c.expectedStart.join(QLatin1Char('\n')).toStdString())
+        << c.what;
+    EXPECT_EQ(Name(window->project.CurrentFile), Name(c.opensOther ? other_ : run)) << c.what;
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// A run that ends with an error while a command waits: the error box comes
+// first, and the command after it has closed.
+TEST_F(MainFormRunsTest, TheRunsErrorBoxComesBeforeTheCommandsThatWaited) {
+  const auto window = Open();
+  RunAndPress(*window, [&] {
+    window->SpeedButton7->trigger();  // waits for the run's end
+    // The run goes on and meets a mesh changed under it, as a fault would
+    // leave it.
+    window->ForwardEngine.StopRequested = false;
+    window->TModelSection2d1->InsertXNode(true, 150.0);
+  });
+  ASSERT_EQ(errors_.size(), 1) << log_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(log_.first().toStdString(), "error box closed in mode 0") << log_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(window->project.FieldMode, kGravityMode);
+}
+
+// Every edit of the mesh or the model pressed during a run stops the run
+// and is carried out after its end, whole: none breaks the run, none is
+// overwritten by its next iteration.
+TEST_F(MainFormRunsTest, EditsDuringARunWaitForItsEnd) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void(TMainForm&, TTModelSection2d&)> press;
+    std::function<void(TTModelSection2d&)> check;
+  };
+  auto centre = [](TTModelSection2d& view, double x, double z) {
+    return QPoint(view.FModelImageSeries->CalcXPos(x), view.FModelImageSeries->CalcYPos(z));
+  };
+  auto click = [](TTModelSection2d& view, QPoint p) {
+    const ShiftState left{ShiftState::Left};
+    view.SectionMouseMove(&view, ShiftState{}, p.x(), p.y());
+    view.SectionMouseDown(&view, MouseButton::Left, left, p.x(), p.y());
+    view.SectionMouseUp(&view, MouseButton::Left, ShiftState{}, p.x(), p.y());
+  };
+  const Case cases[] = {
+      {"Thin mesh, depth axis", kGravityMode,
+       [](TMainForm&, TTModelSection2d& view) { view.FDepthMenu->actions().at(5)->trigger(); },
+       [](TTModelSection2d& view) { EXPECT_EQ(view.FRowHigh, 3); }},
+      {"Thin mesh, distance axis", kMagneticMode,
+       [](TMainForm&, TTModelSection2d& view) { view.FDistanceMenu->actions().at(3)->trigger(); },
+       [](TTModelSection2d& view) { EXPECT_EQ(view.FColHigh, 3); }},
+      {"Mesh options > Add column/row, then a click on a row line", kMagneticMode,
+       [&](TMainForm&, TTModelSection2d& view) {
+         view.FMeshOptionsMenu->actions().at(0)->trigger();
+         click(view, centre(view, 130.0, 50.0));
+       },
+       [](TTModelSection2d& view) {
+         ASSERT_EQ(view.FColHigh, 2);
+         EXPECT_NEAR(view.FXNodes[2], 130.0, 3.0);
+       }},
+      {"Clear model", kMagneticMode,
+       [](TMainForm&, TTModelSection2d& view) { view.FModelMenu->actions().at(7)->trigger(); },
+       [](TTModelSection2d& view) {
+         for (const arofdoubleM& column : view.FLayers[0]) {
+           for (double v : column) EXPECT_EQ(v, view.FHalfSpaceValue);
+         }
+       }},
+      {"Editing tool, a click on a cell", kMagneticMode,
+       [&](TMainForm&, TTModelSection2d& view) {
+         view.SetTool(Tool::Editing);
+         view.FCursorValue = 7.0;
+         click(view, centre(view, 150.0, 75.0));
+       },
+       [](TTModelSection2d& view) { EXPECT_EQ(view.FLayers[0][1][1], 7.0); }},
+      {"F on a cell", kMagneticMode,
+       [](TMainForm&, TTModelSection2d& view) {
+         view.FCursorIX = 1;
+         view.FCursorIZ = 0;
+         std::uint16_t key = 'F';
+         view.KeyDown(&view, key, {});
+       },
+       [](TTModelSection2d& view) { EXPECT_EQ(view.FFixed[1][0], 1); }},
+      {"UnDo", kMagneticMode, [](TMainForm& window, TTModelSection2d&) { window.SpeedButton8->trigger(); },
+       [](TTModelSection2d&) {}},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    if (c.mode == kGravityMode) window->SpeedButton7->trigger();
+    ASSERT_EQ(window->project.FieldMode, c.mode) << c.what;
+    TTModelSection2d& view = *window->TModelSection2d1;
+    RunAndPress(*window, [&] { c.press(*window, view); });
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
+    c.check(view);
+    // The next run starts on the edited model and mesh without a fault.
+    errors_.clear();
+    window->project.IterNumb = 1;
+    window->abcToolbarButton1->trigger();
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ", next run: " << errors_.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,202 @@
+// The one gate of the section's edits: every menu item, key and mouse tool
+// that changes the mesh or the model asks its owner first; refused, it
+// changes nothing now and is carried out whole when the owner runs it
+// later. What only selects, moves the cursor or changes the look never asks.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "views/section_fixtures.h"
+#include "views/section_widget_fixtures.h"
+
+namespace halvex::test {
+namespace {
+
+// What an edit may change.
+struct SectionState {
+  ararofdoubleM values;
+  arofdoubleM x;
+  arofdoubleM z;
+  ararofboolM fixed;
+  ararofcomplexM limits;
+  friend bool operator==(const SectionState&, const SectionState&) = default;
+};
+
+// Three uneven columns and rows on flat ground, half-space value 2, every
+// cell 10 but cell (0, 0), which holds the half-space value; cells (1, 1)
+// and (2, 1) selected. The gate refuses every edit and keeps it.
+class SectionEditGateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    section.resize(700, 460);
+    section.InitModel(Nodes({0, 60, 200, 300}), Nodes({0, 30, 100, 150}), 2.0, arofcomplexM{});
+    section.SetScale(1, 0.0, 100.0, 0.0);
+    for (auto& column : section.FLayers[0]) {
+      for (double& v : column) v = 10.0;
+    }
+    section.FLayers[0][0][0] = 2.0;
+    section.FSelected[1][1] = section.FSelected[2][1] = 1;
+    section.FCursorValue = 40.0;
+    section.InputBox = [this](QWidget*, const QString&, const QString&, QString& value) {
+      if (answers.empty()) return false;
+      value = answers.front();
+      answers.pop_front();
+      return true;
+    };
+    dialogs = 0;
+    answers.clear();
+    section.ModalRunner = [this](QDialog&) { ++dialogs; };
+    section.OnModelMenuPopup = nullptr;
+    // A drag's moves only ask (no edit to keep): they are not counted.
+    section.EditGate = [this](std::function<void()> later) {
+      if (!later) return false;
+      ++asked;
+      kept.push_back(std::move(later));
+      return false;
+    };
+    section.show();
+    RenderSection(section);
+  }
+
+  SectionState State() const {
+    return {section.FLayers[0], section.FXNodes, section.FZNodes, section.FFixed, section.FLimits};
+  }
+
+  QPoint At(double x, double z) const {
+    return QPoint(section.FModelImageSeries->CalcXPos(x), section.FModelImageSeries->CalcYPos(z));
+  }
+  void Send(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
+            Qt::KeyboardModifiers mods = {}) {
+    QMouseEvent event(type, QPointF(p), QPointF(section.mapToGlobal(p)), button, buttons, mods);
+    QApplication::sendEvent(&section, &event);
+  }
+  void Drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+    Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, mods);
+    Send(QEvent::MouseButtonPress, from, button, button, mods);
+    Send(QEvent::MouseMove, to, Qt::NoButton, button, mods);
+    Send(QEvent::MouseButtonRelease, to, button, Qt::NoButton, mods);
+  }
+  void Key(std::uint16_t key) {
+    section.FCursorIX = 1;
+    section.FCursorIZ = 1;
+    section.KeyDown(&section, key, {});
+  }
+  void Item(QMenu* menu, int item) { menu->actions().at(item)->trigger(); }
+
+  TTModelSection2d section;
+  std::deque<QString> answers;
+  int dialogs = 0;
+  int asked = 0;
+  std::vector<std::function<void()>> kept;
+};
+
+TEST_F(SectionEditGateTest, EveryEditWaitsAtTheGateAndIsCarriedOutWholeLater) {
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    std::function<void()> checkAfter;
+  };
+  const Case cases[] = {
+      {"depth axis: Set maximum", [&] { answers = {QStringLiteral("200")}; Item(section.FDepthMenu, 0); },
+       [&] { EXPECT_EQ(section.FZNodes[3], 200.0); }},
+      {"depth axis: Redivide", [&] { Item(section.FDepthMenu, 2); },
+       [&] { EXPECT_EQ(section.FZNodes, Nodes({0, 50, 100, 150})); }},
+      {"depth axis: Thick mesh", [&] { Item(section.FDepthMenu, 4); }, [&] { EXPECT_LT(section.FRowHigh, 2); }},
+      {"depth axis: Thin mesh", [&] { Item(section.FDepthMenu, 5); }, [&] { EXPECT_EQ(section.FRowHigh, 5); }},
+      {"distance axis: Redivide", [&] { Item(section.FDistanceMenu, 0); },
+       [&] { EXPECT_EQ(section.FXNodes, Nodes({0, 100, 200, 300})); }},
+      {"distance axis: Thick mesh", [&] { Item(section.FDistanceMenu, 2); }, [&] { EXPECT_LT(section.FColHigh, 2); }},
+      {"distance axis: Thin mesh", [&] { Item(section.FDistanceMenu, 3); }, [&] { EXPECT_EQ(section.FColHigh, 5); }},
+      {"model menu: Display cell setup",
+       [&] {
+         section.FCursorIX = 1;
+         section.FCursorIZ = 1;
+         Item(section.FModelMenu, 0);
+       },
+       [&] { EXPECT_EQ(dialogs, 1); }},
+      {"model menu: Clear model", [&] { Item(section.FModelMenu, 7); },
+       [&] { EXPECT_EQ(section.FLayers[0][2][2], 2.0); }},
+      {"colour bar: Set half-space value", [&] { answers = {QStringLiteral("5")}; Item(section.FColorBarMenu, 7); },
+       [&] { EXPECT_EQ(section.FLayers[0][0][0], 5.0); }},
+      {"key Insert", [&] { Key(45); }, [&] { EXPECT_EQ(section.FLayers[0][2][1], 40.0); }},
+      {"key Delete", [&] { Key(46); }, [&] { EXPECT_EQ(section.FLayers[0][1][1], 2.0); }},
+      {"key F", [&] { Key('F'); }, [&] { EXPECT_EQ(section.FFixed[1][1], 1); }},
+      {"Editing tool: a stroke", [&] { Drag(At(30, 15), At(30, 15)); },
+       [&] { EXPECT_EQ(section.FLayers[0][0][0], 40.0); }},
+      {"Add column/row", [&] { section.SetTool(Tool::AddColRow); Drag(At(130, 30), At(130, 30)); },
+       [&] { EXPECT_EQ(section.FColHigh, 3); }},
+      {"Remove column/row", [&] { section.SetTool(Tool::RemoveColRow); Drag(At(200, 60), At(200, 60)); },
+       [&] { EXPECT_EQ(section.FColHigh, 1); }},
+      {"Resize column/row", [&] {
+         section.SetTool(Tool::ResizeColRow);
+         Drag(At(200, 60), At(250, 60));
+       },
+       [&] { EXPECT_NEAR(section.FXNodes[2], 250.0, 2.0); }},
+      {"Ctrl+drag of the selection", [&] { Drag(At(130, 65), At(130, 125), Qt::LeftButton, Qt::ControlModifier); },
+       [&] { EXPECT_EQ(section.FLayers[0][1][1], 2.0) << "cut from its place"; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    asked = 0;
+    kept.clear();
+    const SectionState before = State();
+    c.press();
+    EXPECT_EQ(asked, 1) << c.what;
+    EXPECT_TRUE(State() == before) << c.what << ": changed before the gate let it";
+    ASSERT_EQ(kept.size(), 1u) << c.what;
+    section.EditGate = nullptr;
+    kept.front()();
+    c.checkAfter();
+  }
+}
+
+TEST_F(SectionEditGateTest, WhatOnlySelectsMovesTheCursorOrChangesTheLookNeverAsks) {
+  const std::function<void()> presses[] = {
+      [&] { section.SetTool(Tool::RectSelection); Drag(At(30, 15), At(250, 125)); },
+      [&] { section.SetTool(Tool::MagicWand); Drag(At(130, 65), At(130, 65)); },
+      [&] { Drag(At(130, 65), At(130, 65), Qt::RightButton); },  // the model menu
+      [&] { Key('S'); Key('V'); Key('X'); Key('Z'); Key(37); Key(40); },
+      [&] { Item(section.FModelMenu, 1); Item(section.FModelMenu, 2); Item(section.FSelectionMenu, 5); },
+      [&] { Item(section.FMeshOptionsMenu, 0); Item(section.FSelectionMenu, 1); },
+      [&] { answers = {QStringLiteral("1")}; Item(section.FColorBarMenu, 0); Item(section.FColorBarMenu, 5); },
+  };
+  for (const auto& press : presses) press();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(kept.empty());
+}
+
+// A press held back is made again where it was pressed: a drag that goes on
+// meanwhile edits nothing, and one released meanwhile is made again from
+// where it was pressed to where it was released, as one undo step.
+TEST_F(SectionEditGateTest, AHeldBackDragEditsNothingUntilItIsMadeAgain) {
+  const QPoint from = At(30, 15);
+  const QPoint to = At(250, 125);
+  Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(section.FLayers[0][2][2], 10.0) << "painted while the press waited";
+  Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(kept.size(), 1u);
+  section.EditGate = nullptr;
+  const int stamp = *std::max_element(section.FUndo.stamps.begin(), section.FUndo.stamps.end());
+  kept.front()();
+  EXPECT_EQ(section.FLayers[0][0][0], 40.0);
+  EXPECT_EQ(section.FLayers[0][2][2], 40.0);
+  EXPECT_EQ(*std::max_element(section.FUndo.stamps.begin(), section.FUndo.stamps.end()), stamp + 1);
+  // Later strokes paint at once again.
+  const QPoint later = At(250, 15);
+  Send(QEvent::MouseButtonPress, later, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, later, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(section.FLayers[0][2][0], 40.0);
+}
+
+}  // namespace
+}  // namespace halvex::test
