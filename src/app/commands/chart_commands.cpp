@@ -148,6 +148,8 @@ void SetupChartCommands(TMainForm& form) {
   form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
     if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
   };
+  // Logs stand at wells of the project they were loaded for.
+  form.AddProjectReset([&form] { CarotageOf(form).InstallCarotage({}); });
   WireContourView(form);
   // A zoom of the data chart reaches the section through the alignment
   // above; the logs follow it after that.
