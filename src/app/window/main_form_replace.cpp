@@ -105,6 +105,8 @@ void TMainForm::RemoveBothOverlay() {
 }
 
 QByteArray TMainForm::ProjectFingerprint() {
+  // Without a model nothing could be saved; the empty hash counts as never saved.
+  if (TModelSection2d1->FLayers.empty()) return {};
   std::string text = ProjectFileText(project, true, true, SavedSection());
   text += InvCfgText(project, EngineConfig);
   return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
