@@ -121,6 +121,8 @@ void SetupChartCommands(TMainForm& form) {
   form.DrawCarotage = [&form](TChart* view, double x1, double x2) {
     if (view != nullptr) CarotageOf(form).DrawCarotage(*view, x1, x2);
   };
+  // Logs stand at wells of the project they were loaded for.
+  form.AddProjectReset([&form] { CarotageOf(form).InstallCarotage({}); });
   WireContourView(form);
   // The logs show the part of their tracks the view shows.
   form.Profile().OnChanged = [&form] { RedrawCarotage(form); };

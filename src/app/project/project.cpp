@@ -56,6 +56,28 @@ void Project::ClearProject() {
   CurrentFile.clear();
 }
 
+void Project::StartAnew() {
+  ClearProject();
+  const Project fresh;
+  ReliefMax = fresh.ReliefMax;
+  RelativeHeights = fresh.RelativeHeights;
+  ModeValues = fresh.ModeValues;
+  ModeLimits = fresh.ModeLimits;
+  ModeScale = fresh.ModeScale;
+  FileXNodes = fresh.FileXNodes;
+  FileZNodes = fresh.FileZNodes;
+  FileFixed = fresh.FileFixed;
+  HasGrav = fresh.HasGrav;
+  HasMag = fresh.HasMag;
+  FileHasModel = fresh.FileHasModel;
+  FileModelRepaired = fresh.FileModelRepaired;
+  FileNotes = fresh.FileNotes;
+  FileHasConfig = fresh.FileHasConfig;
+  GeometryChanged = true;
+  ImportCurve = fresh.ImportCurve;
+  ColumnDataLoaded = fresh.ColumnDataLoaded;
+}
+
 void Project::StoreModeModel(int mode, const ararofdoubleM& values,
                              const ararofcomplexM& limits) {
   // DynArray copies deeply, so the stored model shares nothing with the

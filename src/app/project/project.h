@@ -35,6 +35,13 @@ class Project {
   // state; the model copies, the field geometry and all settings stay.
   void ClearProject();
 
+  // Where the next project starts from: ClearProject, and also nothing of
+  // the model the old project had (its per-mode copies, colour scales, the
+  // file's mesh and fixed cells, the notes on its file) and no imported
+  // curve. The field geometry, the sensor heights, the looks and the
+  // inversion settings stay, as they are the user's, not the project's.
+  void StartAnew();
+
   // Records the section's working arrays as the stored model of Mode. The
   // stored arrays are independent copies: later edits of the section never
   // show in them.

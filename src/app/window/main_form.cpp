@@ -15,11 +15,8 @@
 
 #include <cmath>
 
-#include "app/program/command_line.h"
-#include "app/window/busy_read.h"
 #include "app/window/data_chart.h"
 #include "app/program/file_association.h"
-#include "app/window/file_menu_opens.h"
 #include "app/files/project_file.h"
 #include "app/files/project_settings.h"
 #include "app/runs/forward_command.h"
@@ -174,17 +171,6 @@ void TMainForm::WriteSettings() {
   store->sync();
 }
 
-void TMainForm::Timer1Timer() {
-  // Stopped before anything is opened, so a slow load cannot start a
-  // second opening.
-  Timer1->stop();
-  const QString fileName = ProjectFileFromArguments(environment_.arguments);
-  if (fileName.isEmpty()) return;
-  LoadProject(fileName);
-  project.GeometryChanged = true;
-  SpeedButton6Click();
-}
-
 QString TMainForm::DialogFolder() const {
   if (!usedFolder_.isEmpty()) return usedFolder_;
   return LastPath.isEmpty() ? QString() : QFileInfo(LastPath).absolutePath();
@@ -192,62 +178,6 @@ QString TMainForm::DialogFolder() const {
 
 void TMainForm::NoteUsedFile(const QString& fileName) {
   usedFolder_ = QFileInfo(fileName).absolutePath();
-}
-
-void TMainForm::SpeedButton2Click() {
-  // The open project is the user's work: offered for saving first, and
-  // not pulled from under a running inversion.
-  if (!MayReplaceProject([this] { SpeedButton2Click(); })) return;
-  // The file last chosen is offered again while it lies where the user
-  // works now; otherwise the dialog starts in that folder.
-  const bool lastIsHere = !LastPath.isEmpty() && QFileInfo(LastPath).absolutePath() == DialogFolder();
-  const QString fileName = fileChooser_(this, lastIsHere ? LastPath : DialogFolder());
-  if (fileName.isEmpty()) return;
-  LastPath = fileName;
-  NoteUsedFile(fileName);
-  LoadProject(fileName);
-  project.GeometryChanged = true;
-  SpeedButton6Click();
-}
-
-void TMainForm::LoadProject(const QString& FileName) {
-  QString failure;
-  bool read = false;
-  try {
-    // Read into a copy on a worker, so the window stays alive on a large file.
-    Project staged = project;
-    const bool modeling = Openinmodelingmode1->isChecked();
-    read = ReadWhileBusy([this](const QString& text) { SetStatusText(kBusyStatusPanel, text); },
-                         ReadingText(FileName),
-                         [&staged, &FileName, modeling, &failure] {
-                           return LoadProjectData(staged, FileName, modeling, &failure);
-                         });
-    if (read) project = std::move(staged);
-  } catch (const std::exception& error) {
-    // A value the project cannot hold (an angle beyond the integer range);
-    // the open project stays whole.
-    failure = QString::fromLocal8Bit(error.what());
-  }
-  if (!read) {
-    // The file and what is wrong with it, so the user knows what to mend.
-    if (messageSink_) {
-      messageSink_(QStringLiteral("Error in data file...\n%1: %2")
-                       .arg(QDir::toNativeSeparators(FileName), failure));
-    }
-    return;
-  }
-  // Listed by its absolute, canonical name, so the entry opens the same
-  // file from any working folder and one file is listed once.
-  if (FileMenuOpens1 != nullptr) FileMenuOpens1->AddFile(CanonicalFileName(FileName));
-  NoteUsedFile(FileName);
-  // An imported curve belongs to the project it was compared with.
-  if (RemoveImportCurve) RemoveImportCurve();
-  ReleaseInversionResult();
-  InstallLoadedProject();
-  // What the file lacked or could not bring in; the project is open.
-  if (!project.FileNotes.isEmpty() && messageSink_) {
-    messageSink_(project.FileNotes.join(QLatin1Char('\n')));
-  }
 }
 
 void TMainForm::SpeedButton6Click() {
@@ -291,7 +221,7 @@ void TMainForm::ShowModeButtons() {
 }
 
 bool TMainForm::AskSaveChanges() {
-  if (!project.ProjectReady) return true;
+  if (!HasUnsavedChanges()) return true;
   // The question saves a whole project; the entry the user chose for
   // other saves comes back afterwards, also when the save fails.
   struct FilterRestore {
@@ -303,7 +233,14 @@ bool TMainForm::AskSaveChanges() {
   switch (question_(this, QStringLiteral("Save changes to project?"))) {
     case QMessageBox::Yes:
       // A cancelled or failed save keeps the window, so the work survives.
-      return SaveData && SaveData();
+      if (!SaveData || !SaveData()) return false;
+      // A picture, a grid or calculated data saved in the project's place
+      // leave the project itself unsaved.
+      if (!savedFingerprint_ || !HasUnsavedChanges()) return true;
+      if (messageSink_) {
+        messageSink_(QStringLiteral("The project itself is not saved: only \"Project file\" saves it."));
+      }
+      return false;
     case QMessageBox::No:
       return true;
     default:

@@ -5,6 +5,7 @@
 // runs. It owns the project for the whole run.
 
 #include <QMainWindow>
+#include <QByteArray>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -18,6 +19,7 @@
 
 #include "app/program/error_report.h"
 #include "app/files/inv_cfg_file.h"
+#include "app/files/project_file.h"
 #include "app/project/project.h"
 #include "app/window/profile_range.h"
 #include "chart/chart.h"
@@ -98,13 +100,52 @@ class TMainForm : public QMainWindow {
 
   // "Open data": asks for a file, opens it as the project.
   void SpeedButton2Click();
-  // Makes FileName the current project; the previous project stays when
-  // the file holds no observations.
+  // Makes FileName the current project, by ReplaceProject; the previous
+  // project stays when the file holds no observations.
   void LoadProject(const QString& FileName);
 
   // True when a project is open; otherwise says that Command (its
   // caption) needs one.
   bool SayWhenNoProject(const QString& command);
+
+  // ---- Replacing the project (main_form_replace.cpp)
+  // What one way of replacing the project brings to ReplaceProject.
+  struct ProjectRoad {
+    // Asks what the new project is (a file dialog, the survey's dialogs)
+    // and reads or builds it, changing nothing of the open project. None
+    // when the user cancelled or it could not be read (said already).
+    std::function<std::optional<Project>()> Prepare;
+    // Puts the new project, already in place, into the views.
+    std::function<void()> Install;
+    // The new project stands as a file on disk: unmodified until edited.
+    bool FromFile = true;
+  };
+  // The one way another project takes the place of the open one: Open
+  // data, Ctrl+O, a recent file, the command line, "User model" and
+  // "Create survey" all come here, and so must any later command that
+  // replaces the project. It waits for a running inversion to end, asks
+  // "Save changes to project?" when the open project has unsaved changes,
+  // prepares the new project, resets every per-project state of the window
+  // (the resets commands registered with AddProjectReset included),
+  // installs the new project and runs the steps after loading: title,
+  // views, real-topo offset, forward run, the state counted as saved.
+  void ReplaceProject(const ProjectRoad& road);
+  // The road of a project file; Choose names it (empty: cancelled).
+  ProjectRoad FileRoad(std::function<QString()> choose);
+  // The road of a synthetic survey ("User model", "Create survey").
+  ProjectRoad SurveyRoad();
+  // State a command keeps for the open project (borehole logs, ...):
+  // Reset runs whenever the project is replaced, before the new one is
+  // installed.
+  void AddProjectReset(std::function<void()> reset);
+  // What a "Project file" save would write (project and configuration)
+  // differs from what was last saved or opened; a project never saved (a
+  // survey) has unsaved changes. False while no model is shown.
+  // Before any project came in by ReplaceProject, a computed one counts
+  // as unsaved.
+  bool HasUnsavedChanges();
+  // The project as it stands counts as saved.
+  void MarkProjectSaved();
 
   // "Forward problem": the anomaly of the current model at the stations of
   // the active field mode; does nothing until the section holds a model.
@@ -342,8 +383,24 @@ class TMainForm : public QMainWindow {
   void CloseModelSection();
   void SaveViewLooks();
   IniFile LooksIni() const;
+  // Steps of ReplaceProject: the window's per-project state back to what
+  // a new window has, and the steps after any project was installed.
+  void ResetProjectState();
+  void AfterProjectReplaced(bool fromFile);
+  // "Halvex2D - [file]", or the synthetic survey's caption.
+  void ShowProjectTitle();
+  // The depth axes of both views read elevations when "Real topo
+  // coordinates" is ticked and the project has relief, depths otherwise.
+  void ApplyRealTopoOffset();
+  // The "Display both" picture and its corner points go.
+  void RemoveBothOverlay();
+  // Hash of what a "Project file" save writes now.
+  QByteArray ProjectFingerprint();
+  // The view's arrays a save writes.
+  SectionModelArrays SavedSection() const;
   // The part of a project load after the file was read.
   void InstallLoadedProject();
+  void InstallSurvey(const MeshNodes& mesh);
   void InstallFileModel();
   void InstallDefaultMesh();
   // The mesh constructor, created on first use; its station mode always
@@ -520,6 +577,11 @@ class TMainForm : public QMainWindow {
   bool runningAfterInversion_ = false;
   // The window closed while queued commands ran: the rest is dropped.
   bool closed_ = false;
+  // ProjectFingerprint when the project was last opened or saved; empty
+  // for a project never saved (a survey); none while no project came in by
+  // ReplaceProject, when a computed project counts as unsaved.
+  std::optional<QByteArray> savedFingerprint_;
+  std::vector<std::function<void()>> projectResets_;
   // The current run's last "Done..." text, and the one a finished run
   // left on panel 5 (empty once it gave way).
   QString runDoneText_;

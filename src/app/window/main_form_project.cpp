@@ -27,19 +27,11 @@ namespace halvex {
 void TMainForm::InstallLoadedProject() {
   TTModelSection2d& view = *TModelSection2d1;
   view.FHasOther = project.HasGrav && project.HasMag;
-  // Both views read depths alike, whichever is shown now or later; a
-  // project without relief has no elevations to read.
-  const double offset = project.HasRelief && Realtopocoordinates1->isChecked() ? -project.ReliefMax : 0.0;
-  view.LeftAxis().DisplayOffset = offset;
-  PseudoSection2d1->LeftAxis().DisplayOffset = offset;
   if (project.FileHasModel) {
     InstallFileModel();
   } else {
     InstallDefaultMesh();
   }
-  view.ClearUndo(view.FUndo);
-  // Bodies drawn over the previous project do not belong to this one.
-  ClearDrawnObjects();
   // Without a configuration block the user sets the field geometry (and,
   // for column data, the sensor heights) before anything is computed.
   if (!project.FileHasConfig && FMsetup != nullptr) Observationsetup1Click();
@@ -51,17 +43,9 @@ void TMainForm::InstallLoadedProject() {
   // The new data already show while the configuration question waits: they
   // stand under their own name, in the block view they open in, not in
   // the previous project's contour levels.
-  setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+  ShowProjectTitle();
   if (project.SectionView == 1) Block1Click();
   OfferProjectConfiguration();
-  view.PushUndo(view.FUndo);
-  Block1Click();
-  ShowModeButtons();
-  RefreshUpperChart();
-  // Another project is shown whole, whatever range the last one showed.
-  ShowNewProfile();
-  abcBiSplit1->setVisible(true);
-  view.ClearAndRedraw();
 }
 
 void TMainForm::InstallFileModel() {

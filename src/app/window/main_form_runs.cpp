@@ -89,10 +89,7 @@ bool TMainForm::MayReplaceProject(std::function<void()> command) {
   return AskSaveChanges();
 }
 
-void TMainForm::OpenRecentFile(const QString& fileName) {
-  if (!MayReplaceProject([this, fileName] { OpenRecentFile(fileName); })) return;
-  LoadProject(fileName);
-}
+void TMainForm::OpenRecentFile(const QString& fileName) { LoadProject(fileName); }
 
 void TMainForm::ShowInversionStatus(const QString& text) {
   if (text.isEmpty()) {

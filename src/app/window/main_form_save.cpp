@@ -67,7 +67,8 @@ QString ReplaceQuestion(const QStringList& existing) {
 }  // namespace
 
 bool TMainForm::SpeedButton3Click() {
-  if (!project.ProjectReady) return false;
+  // Edits of a project whose forward run was refused are saved all the same.
+  if (!project.ProjectReady && !HasUnsavedChanges()) return false;
   int filterIndex = SaveFilterIndex;
   const QString fileName = saveChooser_(this, SaveFilters(), filterIndex);
   if (fileName.isEmpty()) return false;
@@ -122,9 +123,7 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
   if (withModel && !view.FLayers.empty()) {
     project.RecordShownScale(project.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue);
   }
-  const SectionModelArrays section{view.FXNodes,  view.FZNodes,      view.FLayers[0],
-                                   view.FLimits,  view.FFixed,       view.FOtherValues,
-                                   view.FOtherLimits};
+  const SectionModelArrays section = SavedSection();
   // The records hold the field of the last forward run of the active mode
   // only: a file of calculated values gets both modes' fields computed for
   // the model it is saved with.
@@ -165,7 +164,8 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
     // the caption, the next save and the configuration file follow it.
     if (observed) {
       project.CurrentFile = ChangeFileExt(fileName, QStringLiteral(".igm"));
-      setWindowTitle(QStringLiteral("Halvex2D - [") + project.CurrentFile + QLatin1Char(']'));
+      ShowProjectTitle();
+      MarkProjectSaved();
     }
     return true;
   }
@@ -178,5 +178,12 @@ bool TMainForm::SaveProjectAs(const QString& fileName, int filterIndex) {
 namespace halvex {
 
 QString TMainForm::SaveDialogName() const { return project.CurrentFile; }
+
+SectionModelArrays TMainForm::SavedSection() const {
+  const TTModelSection2d& view = *TModelSection2d1;
+  return SectionModelArrays{view.FXNodes, view.FZNodes,      view.FLayers[0],
+                            view.FLimits, view.FFixed,       view.FOtherValues,
+                            view.FOtherLimits};
+}
 
 }  // namespace halvex

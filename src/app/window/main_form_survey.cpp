@@ -54,80 +54,64 @@ void TMainForm::Observationsetup1Click() {
   }
 }
 
-void TMainForm::SpeedButton1Click() {
-  // A computed project is offered for saving first, as at close; Cancel
-  // keeps it and opens nothing. A running inversion is stopped first.
-  if (!MayReplaceProject([this] { SpeedButton1Click(); })) return;
-  // The open project is the user's work: it is replaced only once both
-  // dialogs are applied, and comes back whole on any other way out.
-  Project kept = project;
-  bool done = false;
-  struct Rollback {
-    Project& project;
-    Project& kept;
-    bool& done;
-    ~Rollback() {
-      if (!done) project = std::move(kept);
-    }
-  } rollback{project, kept, done};
+void TMainForm::SpeedButton1Click() { ReplaceProject(SurveyRoad()); }
 
-  project.RelativeHeights = false;
-  project.ReliefMax = 0.0;
-  project.HasObserved = false;
-  project.ProjectReady = false;
-  FMsetup->LoadFromMain(true);
-  if (!RunAccepted(modalRunner_, *FMsetup)) return;
-  if (!project.HasMag && !project.HasGrav) return;
+TMainForm::ProjectRoad TMainForm::SurveyRoad() {
+  ProjectRoad road;
+  road.FromFile = false;
+  // The mesh the constructor built, for Install.
+  auto mesh = std::make_shared<MeshNodes>();
+  road.Prepare = [this, mesh]() -> std::optional<Project> {
+    // The dialogs edit the open project's geometry and fields; it comes
+    // back whole afterwards, and only both dialogs applied make a survey.
+    const Project kept = project;
+    struct Restore {
+      Project& project;
+      const Project& kept;
+      ~Restore() { project = kept; }
+    } restore{project, kept};
+    project.HasObserved = false;
+    FMsetup->LoadFromMain(true);
+    if (!RunAccepted(modalRunner_, *FMsetup)) return std::nullopt;
+    if (!project.HasMag && !project.HasGrav) return std::nullopt;
 
-  TModConstr& dialog = MeshConstructor();
-  SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
-  dialog.Edit6->setEnabled(true);
-  dialog.Edit9->setEnabled(true);
-  dialog.CheckBox1->setChecked(true);
-  dialog.CheckBox1->setEnabled(false);
-  dialog.FApplied = false;
-  dialog.LoadControls();
-  modalRunner_(dialog);
-  // The box is the survey's alone; a later mesh may follow stations.
-  dialog.CheckBox1->setEnabled(true);
-  if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return;
-  done = true;
-  ReleaseInversionResult();
-  // Bodies drawn for the previous project do not belong to the survey.
-  ClearDrawnObjects();
+    TModConstr& dialog = MeshConstructor();
+    SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
+    dialog.Edit6->setEnabled(true);
+    dialog.Edit9->setEnabled(true);
+    dialog.CheckBox1->setChecked(true);
+    dialog.CheckBox1->setEnabled(false);
+    dialog.FApplied = false;
+    dialog.LoadControls();
+    modalRunner_(dialog);
+    // The box is the survey's alone; a later mesh may follow stations.
+    dialog.CheckBox1->setEnabled(true);
+    if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return std::nullopt;
+    *mesh = MeshNodes{dialog.FXNodes, dialog.FZNodes};
 
-  const bool magnetic = project.HasMag;
-  const bool gravity = project.HasGrav;
-  project.ClearProject();
+    // The geometry and heights just set stay with the survey.
+    Project next = project;
+    next.StartAnew();
+    const double first = dialog.FStations.front();
+    const double last = dialog.FStations.back();
+    next.HasMag = project.HasMag;
+    next.HasGrav = project.HasGrav;
+    if (next.HasMag) next.MagData = SyntheticStations(first, last, dialog.FNodeCount, next.MagHeight);
+    if (next.HasGrav) next.GravData = SyntheticStations(first, last, dialog.FNodeCount, next.GravHeight);
+    // The survey's stations are the project's: a later mesh may follow them.
+    next.BuildXPositions();
+    next.FieldMode = next.HasGrav && !next.HasMag ? kGravityMode : kMagneticMode;
+    return next;
+  };
+  road.Install = [this, mesh] { InstallSurvey(*mesh); };
+  return road;
+}
+
+void TMainForm::InstallSurvey(const MeshNodes& mesh) {
   TTModelSection2d& view = *TModelSection2d1;
-  view.ClearUndo(view.FUndo);
-  view.FReliefX.clear();
-  view.FReliefZ.clear();
-  view.FHasRelief = false;
-  view.FProfileSeries->Clear();
-  const double first = dialog.FStations.front();
-  const double last = dialog.FStations.back();
-  if (magnetic) project.MagData = SyntheticStations(first, last, dialog.FNodeCount, project.MagHeight);
-  if (gravity) project.GravData = SyntheticStations(first, last, dialog.FNodeCount, project.GravHeight);
-  // The survey's stations are the project's: a later mesh may follow them.
-  project.BuildXPositions();
-  view.FHasOther = magnetic && gravity;
-  // Fixed flags and limits belong to the cells of the model being
-  // replaced; the new mesh keeps the grids' sizes where they overlap, so
-  // the old marks would stand on other cells of the new mesh.
-  view.ClearFixedFlagsAndLimits();
-  view.InitModel(dialog.FXNodes, dialog.FZNodes, 0.0, arofcomplexM{});
-  ShowNewProfile();
-  setWindowTitle(QStringLiteral("Halvex2D - [Synthetic survey data]"));
-  if (RemoveImportCurve) RemoveImportCurve();
-  project.FieldMode = gravity && !magnetic ? kGravityMode : kMagneticMode;
-  abcBiSplit1->setVisible(true);
+  view.FHasOther = project.HasMag && project.HasGrav;
+  view.InitModel(mesh.XNodes, mesh.ZNodes, 0.0, arofcomplexM{});
   SwitchFieldMode(project.FieldMode);
-  view.PushUndo(view.FUndo);
-  Block1Click();
-  ShowModeButtons();
-  project.GeometryChanged = true;
-  SpeedButton6Click();
 }
 
 void TMainForm::Newmodel2Click() {
@@ -166,6 +150,8 @@ void TMainForm::Newmodel2Click() {
   // Both charts show the new mesh whole; a zoom of the old one means
   // nothing on it.
   ShowNewProfile();
+  // Whichever view is shown draws the new model, the contour view too.
+  RefreshModelView();
   Chart1->Title.Text = QStringList{project.FieldMode == kGravityMode
                                        ? QStringLiteral("Calculated gravity field, mGal")
                                        : QStringLiteral("Calculated magnetic field, nT")};

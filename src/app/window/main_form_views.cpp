@@ -59,11 +59,7 @@ void TMainForm::RefreshModelView() {
 
 void TMainForm::UpdateBothDisplay() {
   if (!Displayboth1->isChecked()) {
-    if (BothImage != nullptr) PseudoSection2d1->TakeTool(BothImage);
-    if (BothImageSeries != nullptr) PseudoSection2d1->TakeSeries(BothImageSeries);
-    BothImage = nullptr;
-    BothImageSeries = nullptr;
-    PseudoSection2d1->update();
+    RemoveBothOverlay();
     return;
   }
   if (project.SectionView != 1) return;
@@ -200,12 +196,9 @@ void TMainForm::Extendbottom1Click() {
 }
 
 void TMainForm::Realtopocoordinates1Click() {
-  if (project.ReliefPoints.empty()) return;
-  const double offset = Realtopocoordinates1->isChecked() ? RealTopoOffset(project.ReliefPoints) : 0.0;
-  TModelSection2d1->LeftAxis().DisplayOffset = offset;
-  PseudoSection2d1->LeftAxis().DisplayOffset = offset;
-  TModelSection2d1->update();
-  PseudoSection2d1->update();
+  // Without relief there are no elevations: the axes read depths, also
+  // when an offset was left standing.
+  ApplyRealTopoOffset();
 }
 
 void TMainForm::Isolinesetup1Click() {

@@ -51,6 +51,8 @@ class InversionCommandTest : public ::testing::Test {
     // window keeps its own inversion settings.
     form_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
     form_->setConfirmation([](QWidget*, const QString&) { return false; });
+    // A project opened over a run is not saved.
+    form_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     view_ = form_->TModelSection2d1;
     chart_ = form_->Chart1;
     test::SetUpInversionProject(form_->project);

@@ -429,7 +429,8 @@ TEST_F(MainFormProjectTest, CloseQuestionSavesAProjectFileAndKeepsTheChosenEntry
   window->SpeedButton3->trigger();
   EXPECT_EQ(window->SaveFilterIndex, 3);
 
-  // A save that fails is shown and keeps the window open.
+  // An edited project: a save that fails is shown and keeps the window open.
+  window->TModelSection2d1->FLayers[0][0][0] = 5.0;
   window->show();
   answer_ = QMessageBox::Yes;
   chosenIndex_ = 1;

@@ -168,10 +168,11 @@ TEST_F(MainFormSetupTest, CancelledSurveyLeavesTheOpenProjectWhole) {
   }
 }
 
-TEST_F(MainFormSetupTest, SurveyOverAComputedProjectAsksToSaveItFirst) {
+TEST_F(MainFormSetupTest, SurveyOverAnEditedProjectAsksToSaveItFirst) {
   const QString file = Write(QStringLiteral("both.igm"), kBothFields);
   const auto window = Window(file);
   ASSERT_TRUE(window->project.ProjectReady);
+  window->TModelSection2d1->FLayers[0][0][0] += 1.0;
   answer_ = ApplyBoth;
   const QStringList survey{QStringLiteral("Observation settings"), QStringLiteral("Mesh constructor")};
 

@@ -55,6 +55,8 @@ class ViewsAgreeTest : public ::testing::Test {
       if (onQuestion_) onQuestion_();
       return true;
     });
+    // Another project opened over runs and edits is not saved.
+    window_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     window_->Timer1Timer();
     window_->resize(1000, 800);
     window_->show();
