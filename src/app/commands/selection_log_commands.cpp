@@ -15,6 +15,7 @@
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
 #include "views/model_section/model_section_2d.h"
+#include "views/controls/typed_number.h"
 
 namespace halvex {
 namespace {
@@ -38,12 +39,17 @@ bool WriteOrReport(TMainForm& form, const QString& fileName, const std::string& 
   return false;
 }
 
-// An input box whose text is read as a number; NoValue for a text that is
-// none, nothing when the user cancels.
+// An input box whose text is read as a number, blanks around it not
+// counted; nothing when the user cancels or, said with the box's caption,
+// when the text is no number.
 std::optional<double> AskNumber(TMainForm& form, const QString& caption, const QString& initial) {
   QString text = initial;
   if (!form.inputQuery()(&form, caption, QString(), text)) return std::nullopt;
-  return StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
+  const std::optional<double> number = TypedNumber(text);
+  if (!number) {
+    form.messageSink()(QStringLiteral("%1 \"%2\" is not a number: nothing was written.").arg(caption, text.trimmed()));
+  }
+  return number;
 }
 
 // The limits of a loaded cell of new value V. Auto limits lie the percent

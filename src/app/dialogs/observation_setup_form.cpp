@@ -6,14 +6,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
 
 #include "chart/editors/limit_held_spin_box.h"
 #include "app/project/sensor_heights.h"
-#include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 
 namespace halvex {
 
@@ -26,9 +31,28 @@ QString Shown(int digits, double value) {
   return QString::fromStdString(FloatToStrAuto(digits, true, value));
 }
 
-void TakeNumber(const QLineEdit* edit, double min, double max, double& field) {
-  const double value = StrToFloatRange(edit->text().toStdString(), true, min, max);
-  if (!IsNoValue(value)) field = value;
+// A number box and the numbers it takes. A height below 0 would put the
+// sensor under the ground it stands on.
+struct NumberBox {
+  const QLineEdit* edit;
+  const char* name;
+  double min;
+  double max;
+  int digits;  // as LoadFromMain shows the field
+};
+
+constexpr double kMinSensorHeight = 0.0;
+
+// The number Box takes: the field as it is while the box still shows it
+// (a value a file gave outside the range stays while the user leaves it),
+// else the typed number in range.
+std::optional<double> Taken(const NumberBox& box, double field) {
+  if (box.edit->text().trimmed() == Shown(box.digits, field)) return field;
+  return TypedNumberIn(box.edit->text(), box.min, box.max);
+}
+
+void TakeNumber(const NumberBox& box, double& field) {
+  if (const std::optional<double> value = Taken(box, field)) field = *value;
 }
 
 QSpinBox* AngleEdit(const QString& hint) {
@@ -87,6 +111,7 @@ TFMsetup::TFMsetup(Project& project, QWidget* parent) : QDialog(parent), project
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(abcPicBtn3, &QPushButton::clicked, this, [this] { abcPicBtn3Click(); });
+  ShowMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 void TFMsetup::LoadFromMain(bool ForNewSurvey) {
@@ -124,17 +149,40 @@ void TFMsetup::LoadFromMain(bool ForNewSurvey) {
   Edit3->setText(p.HasGrav ? Shown(1, p.GravHeight) : QStringLiteral("*"));
 }
 
+QString TFMsetup::Refusals() const {
+  const Project& p = project_;
+  struct Checked {
+    NumberBox box;
+    double field;
+  };
+  std::vector<Checked> boxes{{{Edit1, "Magnitude, nT", -kMaxNormalField, kMaxNormalField, 0}, p.NormalField}};
+  // Only a height that is offered is read.
+  if (Edit2->isEnabled()) {
+    boxes.push_back({{Edit2, "Magnetometer height, m", kMinSensorHeight, kMaxSensorHeight, 1}, p.MagHeight});
+  }
+  if (Edit3->isEnabled()) {
+    boxes.push_back({{Edit3, "Gravimeter height, m", kMinSensorHeight, kMaxSensorHeight, 1}, p.GravHeight});
+  }
+  QStringList refusals;
+  for (const Checked& checked : boxes) {
+    if (Taken(checked.box, checked.field)) continue;
+    refusals << NotTaken(QString::fromLatin1(checked.box.name), checked.box.edit->text(),
+                         NumberFrom(checked.box.min, checked.box.max));
+  }
+  return refusals.join(QLatin1Char('\n'));
+}
+
 void TFMsetup::ApplyToMain() {
   Project& p = project_;
-  TakeNumber(Edit1, -kMaxNormalField, kMaxNormalField, p.NormalField);
+  TakeNumber({Edit1, "", -kMaxNormalField, kMaxNormalField, 0}, p.NormalField);
   // A height is taken only where it was offered; the stations it placed
   // move with it (a new survey places its stations itself).
   if (Edit2->isEnabled()) {
-    TakeNumber(Edit2, 0.0, kMaxSensorHeight, p.MagHeight);
+    TakeNumber({Edit2, "", kMinSensorHeight, kMaxSensorHeight, 1}, p.MagHeight);
     if (!forNewSurvey_ && p.HasMag) PutAtSensorHeight(p.MagData, p.MagHeight);
   }
   if (Edit3->isEnabled()) {
-    TakeNumber(Edit3, 0.0, kMaxSensorHeight, p.GravHeight);
+    TakeNumber({Edit3, "", kMinSensorHeight, kMaxSensorHeight, 1}, p.GravHeight);
     if (!forNewSurvey_ && p.HasGrav) PutAtSensorHeight(p.GravData, p.GravHeight);
   }
   p.Inclination = SpinEdit1->value();
@@ -145,6 +193,12 @@ void TFMsetup::ApplyToMain() {
 }
 
 void TFMsetup::abcPicBtn3Click() {
+  // A refused number would be lost without a word: the dialog stays open
+  // with the texts as typed.
+  if (const QString refused = Refusals(); !refused.isEmpty()) {
+    if (ShowMessage) ShowMessage(refused);
+    return;
+  }
   ApplyToMain();
   accept();
 }

@@ -5,6 +5,9 @@
 // showing and "Apply" writes it back. Closing it otherwise changes nothing.
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 #include "app/project/project.h"
 
@@ -27,10 +30,16 @@ class TFMsetup : public QDialog {
   // its mode and the files saved with it.
   void LoadFromMain(bool ForNewSurvey = false);
   // A field box or a height is taken only where it was enabled; outside a
-  // new survey the stations placed by a height move with it.
+  // new survey the stations placed by a height move with it. A number
+  // outside its box's range leaves its field as it was.
   void ApplyToMain();
-  // "Apply": the fields take the controls and the dialog closes with OK.
+  // "Apply": the fields take the controls and the dialog closes with OK;
+  // a box whose text is not a number in its range is named in a message
+  // and the dialog stays open with nothing applied.
   void abcPicBtn3Click();
+  // Empty when every box's text can be taken, else one sentence per box
+  // that cannot.
+  QString Refusals() const;
 
   QLineEdit* Edit1 = nullptr;     // magnitude, nT
   QSpinBox* SpinEdit1 = nullptr;  // inclination
@@ -41,6 +50,8 @@ class TFMsetup : public QDialog {
   QCheckBox* CheckBox2 = nullptr; // gravity field measured
   QLineEdit* Edit3 = nullptr;     // gravimeter height
   QPushButton* abcPicBtn3 = nullptr;
+  // Where a refusal is said; by default a message box.
+  std::function<void(const QString&)> ShowMessage;
 
  private:
   Project& project_;

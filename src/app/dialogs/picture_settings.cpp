@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
+#include <QStringList>
 #include <QtEndian>
 
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "chart/editors/limit_held_spin_box.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 
 namespace halvex {
 namespace {
@@ -125,15 +127,30 @@ Tprntset::Tprntset(QWidget* parent) : QDialog(parent) {
 }
 
 PictureScales Tprntset::Scales() const {
-  auto read = [](const QLineEdit* edit) {
-    return StrToFloatRange(edit->text().toStdString(), true, 0.0, 0.0);
-  };
+  auto read = [](const QLineEdit* edit) { return TypedNumber(edit->text()).value_or(NoValue); };
   return {read(Edit1), read(Edit2), read(Edit3)};
+}
+
+QString Tprntset::Refusals() const {
+  const PictureScales scales = Scales();
+  const QString aboveZero = QStringLiteral("a number greater than 0");
+  QStringList refusals;
+  if (!IsPositiveNumber(scales.vertical)) {
+    refusals << NotTaken(QStringLiteral("Vertical scale"), Edit1->text(), aboveZero);
+  }
+  if (!IsPositiveNumber(scales.horizontal)) {
+    refusals << NotTaken(QStringLiteral("Horizontal scale"), Edit2->text(), aboveZero);
+  }
+  if (!IsPositiveNumber(scales.resolution) || scales.resolution > kMaxResolution) {
+    refusals << NotTaken(QStringLiteral("Print resolution"), Edit3->text(),
+                         aboveZero + QStringLiteral(", up to ") + QString::number(kMaxResolution));
+  }
+  return refusals.join(QLatin1Char('\n'));
 }
 
 void Tprntset::BitBtn1Click() {
   if (!CheckBox1->isChecked()) {
-    const QString refused = CheckPictureScales(Scales());
+    const QString refused = Refusals();
     if (!refused.isEmpty()) {
       ShowMessage(refused);
       return;

@@ -51,7 +51,12 @@ class Tprntset : public QDialog {
   // Where a refused value is explained; by default a message box.
   std::function<void(const QString& text)> ShowMessage;
 
+  // The three numbers as typed, blanks around them not counted; NoValue for
+  // a text that is no number.
   PictureScales Scales() const;
+  // Empty when the three boxes hold numbers a picture can be made with,
+  // else one sentence per box that does not, naming it and its range.
+  QString Refusals() const;
   // Closes the dialog unless "Automatic" is off and the values are refused.
   void BitBtn1Click();
 

@@ -39,6 +39,11 @@ constexpr int kLayerColumn = 0;
 constexpr int kWidthColumn = 1;
 constexpr int kIdColumn = 2;
 
+// The iteration counts a user types. The engine runs any count of one or
+// more, so a larger one a configuration file or the stored settings gave
+// is shown and kept as it is rather than cut to this.
+constexpr int kMaxTypedIterations = 150;
+
 // By the list's rows, which are the styles' numbers.
 const std::array<const char*, kInversionStyleCount> kStyleHints{
     "(J^J+@F)m = J^d", "(J^J+@F)m = J^d-@Fm", "(J^J+@I)m = J^d",
@@ -277,7 +282,7 @@ QWidget* TSetupForm::BuildFocusingPage() {
 QWidget* TSetupForm::BuildStopPage() {
   CheckBox1 = new QCheckBox(QStringLiteral("Iterations"));
   SpinEdit1 = new BoundedSpinBox;
-  SpinEdit1->setRange(1, 150);
+  SpinEdit1->setRange(1, kMaxTypedIterations);
   CheckBox2 = new QCheckBox(QStringLiteral("RMS error"));
   ComboBox2 = DropDownEdit({"5", "3", "2", "1"});
   ComboBox2->setToolTip(RmsTargetHint());
@@ -377,6 +382,7 @@ void TSetupForm::LoadFromMain() {
   ComboBox9->setCurrentIndex(p.FilterKind >= 0 && p.FilterKind < ComboBox9->count() ? p.FilterKind
                                                                                     : -1);
   CheckBox1->setChecked(p.UseIterNumb);
+  SpinEdit1->setMaximum(std::max(kMaxTypedIterations, p.IterNumb));
   SpinEdit1->setValue(p.IterNumb);
   CheckBox2->setChecked(p.UseRMS);
   ComboBox2->setEditText(Shown(p.MinRMS));

@@ -22,6 +22,7 @@
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/contour_section/pseudo_setup.h"
+#include "views/controls/typed_number.h"
 
 namespace halvex {
 namespace {
@@ -228,7 +229,7 @@ void TMainForm::Cuttingangle1Click() {
   while (IsNoValue(angle)) {
     QString text = initial;
     if (!inputQuery_(this, QStringLiteral("Set cutting angle"), QString(), text)) text = initial;
-    angle = StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
+    angle = TypedNumber(text).value_or(NoValue);
   }
   CuttingAngle = angle;
   TModelSection2d1->update();

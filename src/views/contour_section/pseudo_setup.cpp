@@ -14,7 +14,9 @@
 #include <algorithm>
 
 #include "chart/editors/limit_held_spin_box.h"
+#include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 #include "views/controls/font_dialog.h"
 #include "views/controls/color_pick_button.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -173,8 +175,10 @@ void TPseudosetupForm::ApplyToChart() {
   view->FMidColors[0] = PScontour1_3->Color();
   view->FMidColors[1] = PScontour2_3->Color();
   view->FUseUserLimits = PSuseExternal->isChecked();
-  view->FUserMin = StrToFloatRange(PSExtMin->text().toStdString(), true, 0, 0);
-  view->FUserMax = StrToFloatRange(PSExtMax->text().toStdString(), true, 0, 0);
+  // Blanks around a number are not part of it: "8 " is the limit 8, not
+  // a text that gives way to the data range.
+  view->FUserMin = TypedNumber(PSExtMin->text()).value_or(NoValue);
+  view->FUserMax = TypedNumber(PSExtMax->text()).value_or(NoValue);
   view->PrepareMesh(false);
   view->ComputeLevels();
   view->Redraw();

@@ -14,6 +14,7 @@
 #include "views/rendering/color_ramp.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 #include "views/dialogs/cell_summarization.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/section_data/section_types.h"
@@ -172,8 +173,9 @@ void Tredeskrform::ComboBox1Change() {
 }
 
 void Tredeskrform::SpinEdit1Change() {
-  // Factors above 100 are offered but leave the preview as it is.
-  if (IsNoValue(StrToFloatRange(SpinEdit1->text().toStdString(), true, 0.0, 100.0))) return;
+  // Every factor the box offers is computed: a factor shown beside a
+  // preview of another would be written into the model by the button.
+  if (!TypedNumber(SpinEdit1->text())) return;
   ApplyOperation(SpinEdit1->value());
 }
 

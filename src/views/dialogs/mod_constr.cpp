@@ -6,15 +6,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "chart/editors/limit_held_spin_box.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 #include "views/dialogs/mesh_construction.h"
 
 namespace halvex {
@@ -25,8 +30,17 @@ QString Shown(int digits, double value) {
   return QString::fromStdString(FloatToStrAuto(digits, true, value));
 }
 
-double Number(const QLineEdit* edit, double min = 0.0, double max = 0.0) {
-  return StrToFloatRange(edit->text().toStdString(), true, min, max);
+// The number in Edit within Min .. Max, or NoValue; blanks around it are
+// not part of it.
+double Number(const QLineEdit* edit, double min, double max) {
+  return TypedNumberIn(edit->text(), min, max).value_or(NoValue);
+}
+
+double Number(const QLineEdit* edit) { return TypedNumber(edit->text()).value_or(NoValue); }
+
+// The uniform ends a mesh can be spread between.
+bool AreEnds(double minimum, double maximum) {
+  return !IsNoValue(minimum) && !IsNoValue(maximum) && minimum < maximum && std::isfinite(maximum - minimum);
 }
 
 // The only warning the dialog gives: the text of a field turns red.
@@ -170,6 +184,7 @@ void TModConstr::ConnectHandlers() {
   connect(Edit9, &QLineEdit::textChanged, this, [this] { RangeEditChange(Edit9); });
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
   connect(abcPicBtn3, &QPushButton::clicked, this, [this] { abcPicBtn3Click(); });
+  ShowMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 bool TModConstr::UniformMode() const { return CheckBox1->isChecked(); }
@@ -256,7 +271,7 @@ void TModConstr::RangeEditChange(QLineEdit* edit) {
   if (!edit->isEnabled() || FStations.empty()) return;
   const double minimum = Number(Edit6);
   const double maximum = Number(Edit9);
-  if (IsNoValue(minimum) || IsNoValue(maximum) || !(minimum < maximum)) return;
+  if (!AreEnds(minimum, maximum)) return;
   if (edit == Edit6) {
     FStations.front() = minimum;
   } else {
@@ -276,7 +291,38 @@ void TModConstr::FormClose() {
   FZNodes = BuildZNodes(FFirstThickness, FFactor, FLayerCount);
 }
 
+QString TModConstr::Refusals() const {
+  QStringList refusals;
+  if (Edit3->text() != Shown(0, FFirstThickness) &&
+      IsNoValue(Number(Edit3, kMinFirstThickness, kMaxFirstThickness))) {
+    refusals << NotTaken(QStringLiteral("Start height"), Edit3->text(),
+                         NumberFrom(kMinFirstThickness, kMaxFirstThickness) + QStringLiteral(" m"));
+  }
+  if (Edit5->text() != Shown(1, FFactor) && IsNoValue(Number(Edit5, kMinThicknessFactor, kMaxThicknessFactor))) {
+    refusals << NotTaken(QStringLiteral("Incremental factor"), Edit5->text(),
+                         NumberFrom(kMinThicknessFactor, kMaxThicknessFactor));
+  }
+  if (UniformMode() && !FStations.empty() && !AreEnds(Number(Edit6), Number(Edit9))) {
+    refusals << QStringLiteral("Minimum \"%1\" and Maximum \"%2\" were not taken: they must be numbers, "
+                               "the minimum below the maximum.")
+                    .arg(Edit6->text().trimmed(), Edit9->text().trimmed());
+  }
+  return refusals.join(QLatin1Char('\n'));
+}
+
 void TModConstr::abcPicBtn3Click() {
+  // A refused text would leave the mesh built from another number than
+  // the one shown, without a word.
+  if (const QString refused = Refusals(); !refused.isEmpty()) {
+    if (ShowMessage) ShowMessage(refused);
+    return;
+  }
+  // Each end edit sets only its own end, and only while the pair is in
+  // order: the mesh spans the two ends shown.
+  if (UniformMode() && !FStations.empty()) {
+    FStations.front() = Number(Edit6);
+    FStations.back() = Number(Edit9);
+  }
   FApplied = true;
   accept();
 }

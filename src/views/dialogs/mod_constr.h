@@ -33,6 +33,11 @@ class TModConstr : public QDialog {
   void CheckBox1Click();
   // Builds FXNodes and FZNodes; runs whenever the dialog closes.
   void FormClose();
+  // Empty when "Apply" can build the mesh the boxes show, else one sentence
+  // per box it cannot take: a start height or factor outside its range, a
+  // uniform minimum or maximum that is no number or not below the other.
+  // A text left as LoadControls put it is never refused.
+  QString Refusals() const;
 
   // Ratio of a layer's thickness to that of the layer above it.
   double FFactor = 1.1;
@@ -55,6 +60,8 @@ class TModConstr : public QDialog {
   // builds on (taken again when the dialog closes); without it, or when it
   // is empty, FStations is used as it stands.
   std::function<arofdoubleM()> StationSource;
+  // Where a refusal of "Apply" is said; by default a message box.
+  std::function<void(const QString&)> ShowMessage;
 
   QLineEdit* Edit3 = nullptr;    // start height
   QLineEdit* Edit4 = nullptr;    // maximal depth, display only

@@ -7,13 +7,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
 
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
+#include "views/controls/typed_number.h"
 #include "views/section_data/model_section_data.h"
 
 namespace halvex {
@@ -22,9 +26,10 @@ namespace {
 
 std::string Formatted(double v) { return FloatToStrAuto(1, true, v); }
 
-double NumberOf(const QLineEdit* edit) {
-  return StrToFloatRange(edit->text().toStdString(), true, 0.0, 0.0);
-}
+// Blanks around the number are not part of it.
+double NumberOf(const QLineEdit* edit) { return TypedNumber(edit->text()).value_or(NoValue); }
+
+QString NoLimit() { return QStringLiteral("*"); }
 
 }  // namespace
 
@@ -77,10 +82,8 @@ void TCellSetup::BuildControls() {
   abcPicBtn1 = new QPushButton(QStringLiteral("Apply"));
   abcPicBtn2 = new QPushButton(QStringLiteral("Cancel"));
   abcPicBtn1->setDefault(true);
-  connect(abcPicBtn1, &QPushButton::clicked, this, [this] {
-    ApplyCell();
-    accept();
-  });
+  connect(abcPicBtn1, &QPushButton::clicked, this, [this] { abcPicBtn1Click(); });
+  ShowMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
   connect(abcPicBtn2, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -116,6 +119,50 @@ void TCellSetup::LoadCell() {
     box->setChecked(selected);
     box->setEnabled(selected);
   }
+  loadedValue_ = Edit3->text();
+  loadedMin_ = Edit2->text();
+  loadedMax_ = Edit1->text();
+}
+
+QString TCellSetup::Refusals() const {
+  const bool rows = CheckBox1->isChecked() || CheckBox3->isChecked() || CheckBox4->isChecked() ||
+                    CheckBox5->isChecked();
+  QStringList refusals;
+  const bool valueWritten = !rows || CheckBox1->isChecked();
+  // The section would hold the value at its limits, another number than
+  // the one typed.
+  if (valueWritten && Edit3->text() != loadedValue_ &&
+      !TypedNumberIn(Edit3->text(), ModelSectionData::kMinValue, ModelSectionData::kMaxValue)) {
+    refusals << NotTaken(QStringLiteral("Value"), Edit3->text(),
+                         NumberFrom(ModelSectionData::kMinValue, ModelSectionData::kMaxValue));
+  }
+  const bool limitsWritten = !rows || CheckBox4->isChecked() || CheckBox5->isChecked();
+  if (!limitsWritten || (Edit2->text() == loadedMin_ && Edit1->text() == loadedMax_)) {
+    return refusals.join(QLatin1Char('\n'));
+  }
+  // "*" in both means no limits; a text that is neither would clear both
+  // limits, and a minimum above the maximum would leave them, unsaid.
+  const bool noLimits = Edit2->text().trimmed() == NoLimit() && Edit1->text().trimmed() == NoLimit();
+  const std::optional<double> lo = TypedNumber(Edit2->text());
+  const std::optional<double> hi = TypedNumber(Edit1->text());
+  const QString limitWanted = QStringLiteral("a number, or \"*\" in both limits for none");
+  if (!noLimits && !lo) refusals << NotTaken(QStringLiteral("Min value"), Edit2->text(), limitWanted);
+  if (!noLimits && !hi) refusals << NotTaken(QStringLiteral("Max value"), Edit1->text(), limitWanted);
+  if (lo && hi && *lo > *hi) {
+    refusals << QStringLiteral("Min value \"%1\" and Max value \"%2\" were not taken: the minimum "
+                               "must not lie above the maximum.")
+                    .arg(Edit2->text().trimmed(), Edit1->text().trimmed());
+  }
+  return refusals.join(QLatin1Char('\n'));
+}
+
+void TCellSetup::abcPicBtn1Click() {
+  if (const QString refused = Refusals(); !refused.isEmpty()) {
+    if (ShowMessage) ShowMessage(refused);
+    return;
+  }
+  ApplyCell();
+  accept();
 }
 
 void TCellSetup::ApplyCell() {

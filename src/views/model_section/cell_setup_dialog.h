@@ -5,8 +5,10 @@
 // owner gives it the section and the cell before LoadCell.
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -36,6 +38,16 @@ class TCellSetup : public QDialog {
   // as they are; limits are written only when the minimum is not above the
   // maximum, and texts that are no numbers mean no limits.
   void ApplyCell();
+  // Empty when Apply can take every text it would write, else one sentence
+  // per box that it cannot: a value that is no number in the value limits,
+  // a limit that is neither a number nor "*" in both, a minimum above the
+  // maximum. A text left as LoadCell put it is never refused.
+  QString Refusals() const;
+  // "Apply": ApplyCell and close, or say the refusals and stay open with
+  // nothing written.
+  void abcPicBtn1Click();
+  // Where a refusal is said; by default a message box.
+  std::function<void(const QString&)> ShowMessage;
 
   // Value, fixed flag, minimum and maximum, with their selection boxes.
   QLineEdit* Edit3 = nullptr;
@@ -52,6 +64,10 @@ class TCellSetup : public QDialog {
  private:
   void BuildControls();
   void FixedClicked();
+  // The texts as LoadCell put them.
+  QString loadedValue_;
+  QString loadedMin_;
+  QString loadedMax_;
 };
 
 }  // namespace halvex

@@ -8,6 +8,7 @@
 
 #include "engine/text/number_text.h"
 #include "engine/base/no_value.h"
+#include "views/controls/typed_number.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -16,10 +17,9 @@ namespace {
 
 QString F(double x) { return QString::fromStdString(FloatToStrAuto(0, true, x)); }
 
-// The number in Text, or NoValue.
-double NumberOf(const QString& text) {
-  return StrToFloatRange(text.toStdString(), true, 0.0, 0.0);
-}
+// The number in Text, or NoValue; blanks around it, as a paste brings
+// them, are not part of it.
+double NumberOf(const QString& text) { return TypedNumber(text).value_or(NoValue); }
 
 bool IsNumber(double v) { return v != NoValue; }
 

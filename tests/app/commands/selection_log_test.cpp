@@ -342,6 +342,21 @@ TEST_F(SelectionLogCommandTest, ExtractionAtANodeIsReportedAndWritesNoFile) {
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("nothing was written")));
 }
 
+TEST_F(SelectionLogCommandTest, ExtractionPositionIsReadAsTypedOrNamedWhenNoNumber) {
+  saveName_ = Path(QStringLiteral("typed.txt"));
+  inputs_ = {QStringLiteral("15O")};
+  Extract1dlog1Click(*window_);
+  EXPECT_FALSE(QFile::exists(saveName_));
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("Enter X position: \"15O\" is not a number: nothing was written.")});
+
+  // Blanks around the number, as a paste brings them, are not part of it.
+  messages_.clear();
+  inputs_ = {QStringLiteral(" 150 ")};
+  Extract1dlog1Click(*window_);
+  EXPECT_TRUE(QFile::exists(saveName_));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
 TEST_F(SelectionLogCommandTest, UnwritableTargetIsReported) {
   saveName_ = Path(QStringLiteral("missing/folder/sel.txt"));
   view().FSelected[0][0] = 1;

@@ -157,6 +157,24 @@ TEST_F(SetupFormTest, UntouchedValuesOutsideTheBoxRangeAreKept) {
   EXPECT_EQ(project_.MinRes, 10);
 }
 
+// A configuration file may ask for more iterations than the box offers to
+// type; the box shows them and an Apply keeps them, while a typed count
+// stays within 1 .. 150.
+TEST_F(SetupFormTest, IterationCountReadAboveTheTypedRangeIsShownAndKept) {
+  project_.IterNumb = 400;
+  form_->LoadFromMain();
+  EXPECT_EQ(form_->SpinEdit1->value(), 400);
+  form_->abcPicBtn1Click();
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_EQ(project_.IterNumb, 400);
+
+  project_.IterNumb = 10;
+  form_->LoadFromMain();
+  form_->SpinEdit1->setValue(400);
+  form_->abcPicBtn1Click();
+  EXPECT_EQ(project_.IterNumb, 150);
+}
+
 // The misfit is a mean of squares: the stop at a gravity noise of 0.005
 // mGal needs 0.000025. A target outside 1e-8 .. 10 is not applied: the
 // dialog says why and stays open with the text as typed.

@@ -500,6 +500,13 @@ TEST_F(ModelViewsTest, TheCuttingAngleIsAskedAgainUntilItIsANumber) {
   Choose("Cuttingangle1");
   EXPECT_EQ(window_->CuttingAngle, 12.5);
   EXPECT_EQ(asked_, QStringList{QStringLiteral("Set cutting angle|12.5")});
+
+  // Blanks around the number, as a paste brings them, are not part of it.
+  asked_.clear();
+  answers_ = {QStringLiteral(" 30 ")};
+  Choose("Cuttingangle1");
+  EXPECT_EQ(window_->CuttingAngle, 30.0);
+  EXPECT_EQ(asked_.size(), 1);
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST_F(ContourSetup, UserLimitsApplyWhenTickedAndValidElseTheDataRangeIsShown) {
   const LimitCase cases[] = {
       {"ticked 2..8", true, "2", "8", true},
       {"comma as decimal point", true, "2,0", "8", true},
+      {"blanks around the numbers, as a paste brings them", true, " 2", "8 ", true},
       {"not ticked", false, "2", "8", false},
       {"letters as maximum", true, "2", "abc", false},
       {"minimum above maximum", true, "8", "2", false},

@@ -59,11 +59,16 @@ TEST_F(SummarizationDialogTest, SwitchingToBlocksStartsAtLayerZeroAndKeepsRowsAb
   EXPECT_EQ(dialog_.SpinEdit2->value(), Rows());
 }
 
-TEST_F(SummarizationDialogTest, FactorsAboveOneHundredLeaveThePreview) {
+// The button writes the preview: it must be the one of the factor shown,
+// up to the largest the box offers.
+TEST_F(SummarizationDialogTest, EveryFactorTheBoxOffersMakesThePreview) {
   dialog_.SpinEdit1->setValue(50);
   const ararofdoubleM fifty = Preview();
   dialog_.SpinEdit1->setValue(150);
-  EXPECT_EQ(Preview(), fifty);
+  const ararofdoubleM shown = Preview();
+  EXPECT_NE(shown, fifty);
+  dialog_.ApplyOperation(150);
+  EXPECT_EQ(Preview(), shown);
 }
 
 TEST_F(SummarizationDialogTest, ConstantModelShowsNoChange) {

@@ -154,6 +154,62 @@ TEST_F(ModConstrTest, ClosingBuildsTheNodesAndOnlyApplySetsApplied) {
   EXPECT_EQ(dialog.FXNodes, (arofdoubleM{0.0, 20.0, 40.0, 70.0, 100.0}));
 }
 
+// "Apply" builds the mesh the boxes show, or names the box it cannot take
+// and stays open.
+TEST_F(ModConstrTest, ApplyTakesWhatTheBoxesShowOrNamesTheBox) {
+  struct Case {
+    const char* what;
+    QLineEdit* TModConstr::*box;
+    const char* text;
+    bool uniform;
+    const char* refusal;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"start height above its range", &TModConstr::Edit3, "20000", false,
+       "Start height \"20000\" was not taken: it must be a number from 0.000001 to 10000 m."},
+      {"start height no number", &TModConstr::Edit3, "abc", false,
+       "Start height \"abc\" was not taken: it must be a number from 0.000001 to 10000 m."},
+      {"factor below its range", &TModConstr::Edit5, "0.3", false,
+       "Incremental factor \"0.3\" was not taken: it must be a number from 0.5 to 10."},
+      {"uniform minimum above the maximum", &TModConstr::Edit6, "250", true,
+       "Minimum \"250\" and Maximum \"200\" were not taken: they must be numbers, the minimum below the "
+       "maximum."},
+      {"start height with a trailing blank", &TModConstr::Edit3, "50 ", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TModConstr form;
+    form.FStations = arofdoubleM{0.0, 100.0, 200.0};
+    form.FFirstThickness = 10.0;
+    form.FLayerCount = 3;
+    form.LoadControls();
+    form.CheckBox1->setChecked(c.uniform);
+    QString said;
+    form.ShowMessage = [&said](const QString& text) { said = text; };
+    (form.*c.box)->setText(QString::fromLatin1(c.text));
+    form.abcPicBtn3->click();
+    EXPECT_EQ(said, c.refusal ? QString::fromLatin1(c.refusal) : QString());
+    EXPECT_EQ(form.FApplied, c.refusal == nullptr);
+    EXPECT_EQ(form.result(), c.refusal ? 0 : int(QDialog::Accepted));
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(form.FZNodes, (arofdoubleM{0.0, 50.0, 105.0, 165.5}));
+    }
+  }
+}
+
+TEST_F(ModConstrTest, ApplyInTheUniformModeSpansTheEndsShown) {
+  dialog.LoadControls();
+  dialog.CheckBox1->setChecked(true);
+  dialog.SpinEdit5->setValue(3);
+  // The minimum is out of order when typed, so only the maximum's edit
+  // moved an end; the mesh spans both ends shown all the same.
+  dialog.Edit6->setText(QStringLiteral("300"));
+  dialog.Edit9->setText(QStringLiteral("400 "));
+  dialog.abcPicBtn3->click();
+  EXPECT_TRUE(dialog.FApplied);
+  EXPECT_EQ(dialog.FXNodes, (arofdoubleM{300.0, 350.0, 400.0}));
+}
+
 TEST_F(ModConstrTest, ShowsEveryCaptionAndHint) {
   dialog.LoadControls();
   QStringList captions;

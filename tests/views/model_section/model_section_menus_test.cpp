@@ -265,6 +265,7 @@ TEST_F(SectionMenuTest, ColorBarBoxesAskAgainUntilAcceptable) {
       {"maximum not above the minimum", kSetMaximum, {"-5", std::nullopt}, 2, 0.0, 100.0},
       {"minimum equal to the maximum", kSetMinimum, {"100", "-3"}, 2, -3.0, 100.0},
       {"minimum left with Cancel", kSetMinimum, {"100", std::nullopt}, 2, 0.0, 100.0},
+      {"blanks around the number, as a paste brings them", kSetMinimum, {" -3 "}, 1, -3.0, 100.0},
       {"factor 1000 refused, 999 taken", kFactor, {"1000", "999"}, 2, 2.0 / 999, 2.0 * 999},
       {"factor 1.5", kFactor, {"1.5"}, 1, 2.0 / 1.5, 3.0},
       {"factor 1 is the default text: nothing", kFactor, {"1"}, 1, 0.0, 100.0},

@@ -84,6 +84,51 @@ TEST_F(CellSetupTest, TypedTextsThatCannotBeUsedLeaveTheirFieldUnchanged) {
   }
 }
 
+// "Apply" takes what it can use or names the box that it cannot, and then
+// writes nothing and stays open.
+TEST_F(CellSetupTest, ApplyRefusesWhatItCannotUseNamingTheBox) {
+  struct Case {
+    const char* value;
+    const char* min;
+    const char* max;
+    const char* refusal;  // nullptr: taken
+    double expectedValue;
+    TComplexD expectedLimits;
+  };
+  const Case cases[] = {
+      {"abc", "-1", "8", "Value \"abc\" was not taken: it must be a number from -100000 to 100000.", 2.5,
+       {-1.0, 8.0}},
+      {"1e9", "-1", "8", "Value \"1e9\" was not taken: it must be a number from -100000 to 100000.", 2.5,
+       {-1.0, 8.0}},
+      {"3", "5", "3",
+       "Min value \"5\" and Max value \"3\" were not taken: the minimum must not lie above the maximum.", 2.5,
+       {-1.0, 8.0}},
+      {"3", "*", "7",
+       "Min value \"*\" was not taken: it must be a number, or \"*\" in both limits for none.", 2.5,
+       {-1.0, 8.0}},
+      {" 3", "0 ", "9", nullptr, 3.0, {0.0, 9.0}},
+      {"3", "*", "*", nullptr, 3.0, {0.0, 3.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " | " + c.min + " | " + c.max);
+    data.FLayers[0][1][0] = 2.5;
+    data.FFixed[1][0] = 1;
+    data.FLimits[1][0] = TComplexD{-1.0, 8.0};
+    Open(1, 0);
+    QString said;
+    dialog.ShowMessage = [&said](const QString& text) { said = text; };
+    dialog.setResult(QDialog::Rejected);
+    dialog.Edit3->setText(QString::fromUtf8(c.value));
+    dialog.Edit2->setText(QString::fromUtf8(c.min));
+    dialog.Edit1->setText(QString::fromUtf8(c.max));
+    dialog.abcPicBtn1->click();
+    EXPECT_EQ(said, c.refusal ? QString::fromUtf8(c.refusal) : QString());
+    EXPECT_EQ(dialog.result(), c.refusal ? QDialog::Rejected : QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(data.FLayers[0][1][0], c.expectedValue);
+    EXPECT_EQ(data.FLimits[1][0], c.expectedLimits);
+  }
+}
+
 TEST_F(CellSetupTest, TickedRowsChangeEverySelectedCell) {
   Open(0, 1);
   EXPECT_TRUE(dialog.CheckBox1->isChecked());
