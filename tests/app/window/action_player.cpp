@@ -74,9 +74,9 @@ bool KeepsProject(SaveAnswer answer) {
 }  // namespace
 
 QString PlayResult::Report(std::uint64_t seed) const {
-  QString text = QStringLiteral("seed %1, step %2: %3: %4\nreplay: --seed %1 --steps %5\nactions:\n")
+  QString text = QStringLiteral("seed %1, step %2: %3: %4\nreplay: --seed %1 --steps %5\nactions (0 is the start):\n")
                      .arg(seed)
-                     .arg(step)
+                     .arg(step + 1)
                      .arg(violation ? violation->invariant : QString(), violation ? violation->detail : QString())
                      .arg(step + 1);
   for (int i = 0; i < actions.size(); ++i) text += QStringLiteral("  %1. %2\n").arg(i).arg(actions[i]);
@@ -213,19 +213,23 @@ Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBef
   const ShownProject after = ShownBy(form);
   const bool asked = !window_->questions.isEmpty();
   const QString change = FirstDifference(before, after);
-  if (asked && justSavedBefore) return Fail("needless-question", QStringLiteral("asked right after a project save"));
+  // Every rule is checked, the first broken one not passed over is told,
+  // and what is expected follows what the window did in any case.
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
+  if (asked && justSavedBefore) note(Fail("needless-question", QStringLiteral("asked right after a project save")));
   if (unsavedBefore && !asked && !change.isEmpty()) {
-    return Fail("unsaved-edit-dropped", QStringLiteral("replaced without the question (%1)").arg(change));
+    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced without the question (%1)").arg(change)));
   }
   if (asked && KeepsProject(answer)) {
-    if (!change.isEmpty()) {
-      return Fail("kept-after-answer", QStringLiteral("answered %1, but %2").arg(QLatin1String(SaveAnswerName(answer)), change));
-    }
-    return std::nullopt;
+    if (change.isEmpty()) return first;
+    note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2").arg(QLatin1String(SaveAnswerName(answer)), change)));
   }
   if (asked && answer == SaveAnswer::Yes) {
-    if (Check saved = CheckSaved(projectSaveName, before.content)) return saved;
-    files_ << projectSaveName;
+    note(CheckSaved(projectSaveName, before.content));
+    if (QFile::exists(projectSaveName)) files_ << projectSaveName;
   }
   expected_.ProjectReplaced();
   replaced_ = true;
@@ -234,8 +238,10 @@ Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBef
   // window's own.
   if (!file) reference.calculated = after.calculated;
   const QString difference = FirstDifference(reference, after);
-  if (difference.isEmpty()) return std::nullopt;
-  return Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference};
+  if (!difference.isEmpty()) {
+    note(Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference});
+  }
+  return first;
 }
 
 Check ActionPlayer::Restart(SaveAnswer answer) {
@@ -249,15 +255,19 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   window_->Settle();
   const bool asked = !window_->questions.isEmpty();
   if (window_->form().isVisible()) return std::nullopt;
-  if (asked && expected_.justSaved) return Fail("needless-question", QStringLiteral("asked at Exit right after a project save"));
-  if (unsaved && !asked) return Fail("unsaved-edit-dropped", QStringLiteral("the window closed without the question"));
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
+  if (asked && expected_.justSaved) note(Fail("needless-question", QStringLiteral("asked at Exit right after a project save")));
+  if (unsaved && !asked) note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed without the question")));
   if (asked && KeepsProject(answer)) {
-    return Fail("kept-after-answer",
-                QStringLiteral("the window closed although the answer was %1").arg(QLatin1String(SaveAnswerName(answer))));
+    note(Fail("kept-after-answer",
+              QStringLiteral("the window closed although the answer was %1").arg(QLatin1String(SaveAnswerName(answer)))));
   }
   if (asked && answer == SaveAnswer::Yes) {
-    if (Check saved = CheckSaved(window_->projectSaveName, before.content)) return saved;
-    files_ << window_->projectSaveName;
+    note(CheckSaved(window_->projectSaveName, before.content));
+    if (QFile::exists(window_->projectSaveName)) files_ << window_->projectSaveName;
   }
   window_.reset();
   window_ = std::make_unique<SequenceWindow>(QDir(options_.folder).filePath(QStringLiteral("settings")), QStringList{file});
@@ -265,7 +275,7 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   expected_ = ExpectedWindow{};
   expected_.ProjectReplaced();
   replaced_ = true;
-  return std::nullopt;
+  return first;
 }
 
 Check ActionPlayer::CheckSaved(const QString& fileName, const SavedContent& content) {
@@ -431,31 +441,35 @@ Check ActionPlayer::Run(bool inversion) {
   pump.stop();
   window_->Settle();
   const bool asked = !window_->questions.isEmpty();
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
   if (!window_->form().isVisible()) {
-    if (!asked) return Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question"));
-    return std::nullopt;
+    if (!asked) note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
+    return first;
   }
-  if (afterRun_ && !replacing) {
-    if (Check lost = afterRun_()) return lost;
-  }
+  if (afterRun_ && !replacing) note(afterRun_());
   afterRun_ = nullptr;
-  if (!replacing || form.project.CurrentFile == fileBefore) return std::nullopt;
+  if (!replacing || form.project.CurrentFile == fileBefore) return first;
   // The project was replaced behind the run: the run's result was the
   // user's work, so the question must have come first.
   if ((unsaved || form.ForwardEngine.Iteration >= 1) && !asked) {
-    return Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question"));
+    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question")));
   }
   if (asked && KeepsProject(window_->answer)) {
-    return Fail("kept-after-answer", QStringLiteral("answered %1, but %2 was opened")
-                                         .arg(QLatin1String(SaveAnswerName(window_->answer)), form.project.CurrentFile));
+    note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2 was opened")
+                                       .arg(QLatin1String(SaveAnswerName(window_->answer)), form.project.CurrentFile)));
   }
   expected_.ProjectReplaced();
   replaced_ = true;
   ShownProject reference = Reference(runTarget_);
   if (!runTarget_) reference.calculated = ShownBy(form).calculated;
   const QString difference = FirstDifference(reference, ShownBy(form));
-  if (difference.isEmpty()) return std::nullopt;
-  return Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference};
+  if (!difference.isEmpty()) {
+    note(Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference});
+  }
+  return first;
 }
 
 // ---- The actions

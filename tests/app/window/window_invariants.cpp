@@ -31,7 +31,9 @@ bool ProjectShown(const TMainForm& form) {
 }
 
 Check Title(const TMainForm& form) {
-  const QString expected = QStringLiteral("Halvex2D - [") + form.project.CurrentFile + QLatin1Char(']');
+  // A survey has no file; its caption says what it is.
+  const QString name = form.project.CurrentFile.isEmpty() ? QStringLiteral("Synthetic survey data") : form.project.CurrentFile;
+  const QString expected = QStringLiteral("Halvex2D - [") + name + QLatin1Char(']');
   if (form.windowTitle() == expected) return std::nullopt;
   return Fail("title", QStringLiteral("'%1' over the project '%2'").arg(form.windowTitle(), form.project.CurrentFile));
 }
