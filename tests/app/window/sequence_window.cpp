@@ -145,7 +145,9 @@ void SequenceWindow::InstallSeams() {
   form.setModalRunner([this](QDialog& dialog) {
     AsDialog(dialog.windowTitle(), [this, &dialog] {
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog); mesh && meshConstructorAnswer) {
-        meshConstructorAnswer(dialog);
+        // A copy runs: the answer may take itself off the window.
+        const auto answerOnce = meshConstructorAnswer;
+        answerOnce(dialog);
         return 0;
       }
       // Observation settings of a survey or of a project without them.
