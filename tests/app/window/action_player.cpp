@@ -526,7 +526,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          PressKey(form(), Qt::Key_F);
          return Check{};
        }},
-      {"Thick or thin mesh", 3, open,
+      {"Thick or thin mesh", 3, modelShown,
        [this, form] {
          TTModelSection2d& model = *form().TModelSection2d1;
          const int choice = Pick(4);
@@ -539,7 +539,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          }
          return Check{};
        }},
-      {"Clear model", 1, open,
+      {"Clear model", 1, modelShown,
        [this, form] {
          Note(QStringLiteral("Clear model"));
          form().TModelSection2d1->FModelMenu->actions().at(7)->trigger();
@@ -564,8 +564,16 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          static const char* const views[] = {"Block1", "Smoothsection1", "Contoursection1"};
          const char* view = views[Pick(3)];
          Note(QLatin1String(view));
+         const TChartAxis& axis = form().Chart1->BottomAxis();
+         const std::pair range{axis.Minimum, axis.Maximum};
          Item(form(), view)->trigger();
-         return Check{};
+         window_->Settle();
+         if (range == std::pair{axis.Minimum, axis.Maximum}) return Check{};
+         return Fail("view-switch-keeps-range", QStringLiteral("the distances %1..%2 became %3..%4")
+                                                    .arg(range.first)
+                                                    .arg(range.second)
+                                                    .arg(axis.Minimum)
+                                                    .arg(axis.Maximum));
        }},
       {"Zoom", 3, open,
        [this, form] {

@@ -61,6 +61,7 @@ struct PlayResult {
 //   saved-reopens             a saved project reads back with the models shown
 //   save-writes               "Save data" of an open project writes the file
 //   edit-during-run-lost      an edit made while a run goes on is not overwritten by it
+//   view-switch-keeps-range   a switch of the view shown keeps the distances shown
 class ActionPlayer {
  public:
   explicit ActionPlayer(PlayerOptions options);

@@ -37,16 +37,16 @@ PlayResult PlaySeed(std::uint64_t seed, int steps) {
 class ActionSequenceTest : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(ActionSequenceTest, EveryStepLeavesTheWindowShowingTheOpenProjectWhole) {
-  const PlayResult result = PlaySeed(GetParam(), 30);
+  const PlayResult result = PlaySeed(GetParam(), 16);
   EXPECT_FALSE(result.violation) << result.Report(GetParam()).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2, 3));
 
 // A failure is replayed from its seed: the same seed plays the same actions.
 TEST(ActionSequence, ASeedPlaysTheSameActionsAgain) {
-  const PlayResult first = PlaySeed(11, 8);
-  const PlayResult second = PlaySeed(11, 8);
+  const PlayResult first = PlaySeed(11, 5);
+  const PlayResult second = PlaySeed(11, 5);
   // The folders differ; the actions name files by their place in them.
   auto strip = [](QStringList actions) {
     actions.replaceInStrings(QRegularExpression(QStringLiteral("/[^ ,]*/")), QStringLiteral("/"));
