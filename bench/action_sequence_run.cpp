@@ -3,7 +3,7 @@
 // tests/app/window/action_sequence_test.cpp does for a few short seeds.
 //
 // Usage: action_sequence_run [--seed S] [--steps N] [--seeds K] [--example]
-//                            [--skip RULE,RULE...] [--quiet]
+//                            [--skip RULE,RULE...] [--quiet] [--verbose]
 //
 // --seeds K plays the seeds S, S+1, ... S+K-1 in turn, each N steps.
 // --example adds the example project (100 stations a field) to the small
@@ -11,7 +11,7 @@
 // "fresh-project" passes over all its parts) while a fault is mended.
 // A broken rule prints the seed, the step and every action before it, and
 // the tool exits with 1; otherwise it prints the steps played and the time
-// a step took.
+// a step took. --verbose prints every action as it is played.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -32,6 +32,7 @@ struct Arguments {
   int seeds = 1;
   bool example = false;
   bool quiet = false;
+  bool verbose = false;
   QStringList skipped;
 };
 
@@ -41,6 +42,8 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
     const bool hasValue = i + 1 < argc;
     if (name == "--example") {
       arguments.example = true;
+    } else if (name == "--verbose") {
+      arguments.verbose = true;
     } else if (name == "--quiet") {
       arguments.quiet = true;
     } else if (name == "--seed" && hasValue) {
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, arguments)) {
     std::fprintf(stderr,
                  "usage: action_sequence_run [--seed S] [--steps N] [--seeds K] [--example] "
-                 "[--skip RULE,RULE...] [--quiet]\n");
+                 "[--skip RULE,RULE...] [--quiet] [--verbose]\n");
     return 2;
   }
   int failures = 0;
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
     options.withExample = arguments.example;
     options.skipped = arguments.skipped;
     if (!arguments.quiet) {
-      options.onStep = [](int step, const QString& action) {
-        if ((step + 1) % 500 == 0) std::fprintf(stderr, "step %d: %s\n", step + 1, qPrintable(action));
+      options.onStep = [verbose = arguments.verbose](int step, const QString& action) {
+        if (verbose || (step + 1) % 500 == 0) std::fprintf(stderr, "step %d: %s\n", step + 1, qPrintable(action));
       };
     }
     const auto start = std::chrono::steady_clock::now();

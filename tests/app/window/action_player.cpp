@@ -32,6 +32,17 @@
 namespace halvex::test {
 namespace {
 
+// Both fields with their stations between the mesh's nodes and above the
+// ground, so runs fit them, and a model of 2 x 2 cells with a limit.
+constexpr char kRunProject[] =
+    "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
+    "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 0\n0 0\n";
+
 // Both fields over 0..400 m under a relief, without a model: the opening
 // builds the default mesh.
 constexpr char kReliefProject[] =
@@ -101,7 +112,9 @@ void ActionPlayer::WriteProjects() {
     if (file.open(QIODevice::WriteOnly)) file.write(text);
     files_ << file.fileName();
   };
-  write("both.igm", kBothFieldsProject);
+  write("both.igm", kRunProject);
+  // Stations on the mesh's corners: the runs say so and do not start.
+  write("corners.igm", kBothFieldsProject);
   write("relief.igm", kReliefProject);
   write("gravity.igm", kGravityProject);
   if (options_.withExample) {
@@ -429,12 +442,15 @@ Check ActionPlayer::Run(bool inversion) {
   QTimer pump;
   pump.setInterval(0);
   QObject::connect(&pump, &QTimer::timeout, [&] {
-    // A user presses while the run shows its first result, and never while
-    // a dialog is open (it holds the window's input).
-    if (pressed >= pressing.size() || !Running() || form.ForwardEngine.Iteration < 1 || window_->InDialog()) return;
-    const QString what = pressing.at(pressed++);
-    replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
-    PressDuringRun(what);
+    // The user presses while the run is in its first iteration, one command
+    // after the other, before the run's next look at its queue (the first
+    // press may stop it); never while a dialog holds the window's input.
+    if (!Running() || form.ForwardEngine.Iteration < 1) return;
+    while (pressed < pressing.size() && !window_->InDialog()) {
+      const QString what = pressing.at(pressed++);
+      replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
+      PressDuringRun(what);
+    }
   });
   pump.start();
   form.abcToolbarButton1->trigger();
@@ -552,7 +568,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          return Check{};
        }},
       {"Forward problem", 3, open, [this] { return Run(false); }},
-      {"Inversion", 4, computed, [this] { return Run(true); }},
+      {"Inversion", 6, computed, [this] { return Run(true); }},
       {"Mode switch", 3, [this] { return BothModes(); },
        [this, form] {
          Note(QStringLiteral("Mode switch"));
