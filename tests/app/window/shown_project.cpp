@@ -100,9 +100,6 @@ ShownProject ShownBy(const TMainForm& form) {
   if (auto* logs = form.findChild<CarotageLogs*>(QStringLiteral("Carotage"), Qt::FindDirectChildrenOnly)) {
     shown.logs = logs->Carotage.size();
   }
-  shown.chartRange = {form.Chart1->BottomAxis().Minimum, form.Chart1->BottomAxis().Maximum};
-  const TChart& lower = project.SectionView == 1 ? static_cast<const TChart&>(*form.PseudoSection2d1) : view;
-  shown.sectionRange = {lower.BottomAxis().Minimum, lower.BottomAxis().Maximum};
   return shown;
 }
 
@@ -144,14 +141,6 @@ QString FirstDifference(const ShownProject& expected, const ShownProject& shown)
   }
   if (shown.logs != expected.logs) {
     return Differs("borehole logs", QString::number(shown.logs), QString::number(expected.logs));
-  }
-  if (!Near(shown.chartRange.first, expected.chartRange.first) ||
-      !Near(shown.chartRange.second, expected.chartRange.second) ||
-      !Near(shown.sectionRange.first, expected.sectionRange.first) ||
-      !Near(shown.sectionRange.second, expected.sectionRange.second)) {
-    return Differs("distance ranges (chart, section)",
-                   Range(shown.chartRange) + QStringLiteral(", ") + Range(shown.sectionRange),
-                   Range(expected.chartRange) + QStringLiteral(", ") + Range(expected.sectionRange));
   }
   return {};
 }

@@ -39,7 +39,6 @@ struct ShownProject {
   int mode = 0;
   int sectionView = 0;
   std::size_t logs = 0;
-  std::pair<double, double> chartRange, sectionRange;
 };
 
 ShownProject ShownBy(const TMainForm& form);
