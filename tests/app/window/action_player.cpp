@@ -625,9 +625,12 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
        }},
       {"Axis menu", 4, open,
        [this, form] {
-         DataChart& chart = *form().Chart1;
+         // The data chart's axes, or the distance axis of the contour view,
+         // which shares its menus.
+         const bool contour = form().project.SectionView == 1 && Pick(3) == 0;
+         TChart& chart = contour ? static_cast<TChart&>(*form().PseudoSection2d1) : *form().Chart1;
          chart.grab();
-         const bool left = Pick(2) == 0;
+         const bool left = !contour && Pick(2) == 0;
          TChartAxis& axis = left ? chart.LeftAxis() : chart.BottomAxis();
          const int entry = Pick(3);
          static const char* const entries[] = {"Options", "Default", "Fix"};
@@ -636,11 +639,17 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
            const double span = std::max(hi - lo, 1e-6);
            const double from = std::round((lo + Uniform(-0.3, 0.3) * span) * 100) / 100;
            const double to = std::round((from + Uniform(0.3, 1.2) * span) * 100) / 100;
-           Note(QStringLiteral("%1 axis menu > Options %2..%3").arg(left ? QStringLiteral("Left") : QStringLiteral("Bottom")).arg(from).arg(to));
+           Note(QStringLiteral("%1%2 axis menu > Options %3..%4")
+                    .arg(contour ? QStringLiteral("Contour view: ") : QString(),
+                         left ? QStringLiteral("Left") : QStringLiteral("Bottom"))
+                    .arg(from)
+                    .arg(to));
            axis.SetMinMax(from, to);
            chart.OnAxisSettingsChange(&chart);
          } else {
-           Note(QStringLiteral("%1 axis menu > %2").arg(left ? QStringLiteral("Left") : QStringLiteral("Bottom"), QLatin1String(entries[entry])));
+           Note(QStringLiteral("%1%2 axis menu > %3")
+                    .arg(contour ? QStringLiteral("Contour view: ") : QString(),
+                         left ? QStringLiteral("Left") : QStringLiteral("Bottom"), QLatin1String(entries[entry])));
            chart.ClickedAxis = &axis;
            TChartMenus::Of(chart)->AxisMenuAction(entry);
          }
