@@ -1,0 +1,784 @@
+#include "app/window/action_player.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/commands/carotage_command.h"
+#include "app/runs/inversion_command.h"
+#include "app/window/data_chart.h"
+#include "app/window/main_form.h"
+#include "app/window/sequence_window.h"
+#include "app/window/small_window_projects.h"
+#include "chartext/chart_menus.h"
+#include "views/contour_section/pseudo_section_2d.h"
+#include "views/dialogs/mod_constr.h"
+#include "views/model_section/model_section_2d.h"
+
+namespace halvex::test {
+namespace {
+
+// Both fields with their stations between the mesh's nodes and above the
+// ground, so runs fit them, and a model of 2 x 2 cells with a limit.
+constexpr char kRunProject[] =
+    "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
+    "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 100 200\n0 50 100\n"
+    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
+    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
+    "0 0\n0 0\n";
+
+// Both fields over 0..400 m under a relief, without a model: the opening
+// builds the default mesh.
+constexpr char kReliefProject[] =
+    "start_d_mag\n0 10 101\n100 12 161\n200 11 131\n300 9 121\n400 10 111\nend_d_mag\n"
+    "start_d_grav\n0 0.1 101\n200 0.3 131\n400 0.2 111\nend_d_grav\n"
+    "start_topo\n0 100\n100 160\n200 130\n300 120\n400 110\nend_topo\n"
+    "start_config\n90 0 0 50000\nend_config\n";
+
+// Gravity only, over 0..300 m, with a model of 2 x 2 cells.
+constexpr char kGravityProject[] =
+    "start_d_grav\n0 0.1 -1\n150 0.2 -1\n300 0.3 -1\nend_d_grav\n"
+    "start_config\n90 0 0 50000\nend_config\n"
+    "mdl_descr\n0 150 300\n0 40 80\n-1 1 0 1\n0.1 0.2\n0.2 0.1\n0 0 0 0\n0 0 0 0\n0 0\n0 0\n";
+
+constexpr std::uint16_t kInsertKey = 45;
+
+using Check = std::optional<Violation>;
+
+Check Fail(const char* invariant, const QString& detail) { return Violation{QLatin1String(invariant), detail}; }
+
+QAction* Item(TMainForm& form, const char* name) {
+  return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void PressKey(TMainForm& form, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(&form, &press);
+}
+
+void MovePointer(TChart& chart, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), chart.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&chart, &move);
+}
+
+bool KeepsProject(SaveAnswer answer) {
+  return answer == SaveAnswer::Cancel || answer == SaveAnswer::YesFailing || answer == SaveAnswer::YesNotProject;
+}
+
+}  // namespace
+
+QString PlayResult::Report(std::uint64_t seed) const {
+  QString text = QStringLiteral("seed %1, step %2: %3: %4\nreplay: --seed %1 --steps %5\nactions (0 is the start):\n")
+                     .arg(seed)
+                     .arg(step + 1)
+                     .arg(violation ? violation->invariant : QString(), violation ? violation->detail : QString())
+                     .arg(step + 1);
+  for (int i = 0; i < actions.size(); ++i) text += QStringLiteral("  %1. %2\n").arg(i).arg(actions[i]);
+  return text;
+}
+
+ActionPlayer::ActionPlayer(PlayerOptions options) : options_(std::move(options)), random_(options_.seed) {}
+
+ActionPlayer::~ActionPlayer() = default;
+
+int ActionPlayer::Pick(int count) { return count <= 1 ? 0 : static_cast<int>(random_() % static_cast<std::uint64_t>(count)); }
+
+double ActionPlayer::Uniform(double from, double to) {
+  return from + (to - from) * static_cast<double>(random_() % 1000001) / 1e6;
+}
+
+void ActionPlayer::Note(const QString& text) { current_ += (current_.isEmpty() ? QString() : QStringLiteral(", ")) + text; }
+
+void ActionPlayer::WriteProjects() {
+  const auto write = [this](const char* name, const QByteArray& text) {
+    QFile file(QDir(options_.folder).filePath(QString::fromLatin1(name)));
+    if (file.open(QIODevice::WriteOnly)) file.write(text);
+    files_ << file.fileName();
+  };
+  write("both.igm", kRunProject);
+  // Stations on the mesh's corners: the runs say so and do not start.
+  write("corners.igm", kBothFieldsProject);
+  write("relief.igm", kReliefProject);
+  write("gravity.igm", kGravityProject);
+  if (options_.withExample) {
+    for (const char* name : {"demo.igm", "demo.cfg"}) {
+      QFile::copy(QStringLiteral(HALVEX_EXAMPLES_DIR "/") + QString::fromLatin1(name),
+                  QDir(options_.folder).filePath(QString::fromLatin1(name)));
+    }
+    files_ << QDir(options_.folder).filePath(QStringLiteral("demo.igm"));
+  }
+}
+
+QString ActionPlayer::PickFile(bool otherThanOpen) {
+  QStringList choices = files_;
+  if (otherThanOpen && choices.size() > 1) choices.removeAll(window_->form().project.CurrentFile);
+  return choices.at(Pick(static_cast<int>(choices.size())));
+}
+
+QString ActionPlayer::NewSaveName() {
+  return QDir(options_.folder).filePath(QStringLiteral("saved_%1.igm").arg(++saves_));
+}
+
+SaveAnswer ActionPlayer::PickAnswer() {
+  static constexpr SaveAnswer answers[] = {SaveAnswer::No,         SaveAnswer::No,           SaveAnswer::Yes,
+                                           SaveAnswer::Yes,        SaveAnswer::Cancel,       SaveAnswer::YesFailing,
+                                           SaveAnswer::YesNotProject};
+  return answers[Pick(static_cast<int>(std::size(answers)))];
+}
+
+bool ActionPlayer::ProjectOpen() const {
+  const TMainForm& form = window_->form();
+  return form.abcBiSplit1->isVisible() && form.TModelSection2d1->FXNodes.size() >= 2;
+}
+
+bool ActionPlayer::Computed() const { return ProjectOpen() && window_->form().project.ProjectReady; }
+
+bool ActionPlayer::BothModes() const {
+  const TMainForm& form = window_->form();
+  return Computed() && form.project.HasMag && form.project.HasGrav;
+}
+
+bool ActionPlayer::Running() const {
+  const TMainForm& form = window_->form();
+  return form.Inversion && form.Inversion->InversionRunning();
+}
+
+// ---- Replacing the project
+
+const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file) {
+  const bool realTopo = window_->form().Realtopocoordinates1->isChecked();
+  const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString());
+  if (auto found = references_.find(key); found != references_.end()) return found->second;
+  // A fresh window with settings of its own opens the same file from the
+  // command line, or makes the same survey.
+  SequenceWindow fresh(QDir(options_.folder).filePath(QStringLiteral("reference settings")),
+                       file ? QStringList{*file} : QStringList{});
+  fresh.form().Realtopocoordinates1->setChecked(realTopo);
+  if (file) {
+    fresh.StartUp();
+  } else {
+    fresh.meshConstructorAnswer = [](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); };
+    fresh.form().SpeedButton1->trigger();
+  }
+  fresh.Settle();
+  return references_.emplace(key, ShownBy(fresh.form())).first->second;
+}
+
+std::function<void()> ActionPlayer::OpenData(const QString& file) {
+  return [this, file] {
+    window_->openName = file;
+    window_->form().SpeedButton2->trigger();
+  };
+}
+
+std::function<void()> ActionPlayer::OpenRecent(const QString& file) {
+  return [this, file] {
+    for (QAction* entry : window_->form().Recent1->actions()) {
+      if (entry->text() == file) {
+        entry->trigger();
+        return;
+      }
+    }
+  };
+}
+
+std::function<void()> ActionPlayer::CreateSurvey() {
+  return [this] {
+    window_->meshConstructorAnswer = [](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); };
+    (Pick(2) == 0 ? window_->form().SpeedButton1 : Item(window_->form(), "Userdata1"))->trigger();
+  };
+}
+
+Check ActionPlayer::Replace(const QString& road, const std::function<void()>& press, const std::optional<QString>& file,
+                            SaveAnswer answer) {
+  Note(QStringLiteral("%1 %2, answer %3").arg(road, file.value_or(QStringLiteral("survey")), QLatin1String(SaveAnswerName(answer))));
+  const ShownProject before = ShownBy(window_->form());
+  const bool unsaved = expected_.unsavedEdit && ProjectOpen();
+  const bool justSaved = expected_.justSaved;
+  window_->answer = answer;
+  window_->projectSaveName = NewSaveName();
+  press();
+  window_->Settle();
+  return CheckReplacement(before, unsaved, justSaved, answer, file, window_->projectSaveName);
+}
+
+Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBefore, bool justSavedBefore,
+                                     SaveAnswer answer, const std::optional<QString>& file,
+                                     const QString& projectSaveName) {
+  TMainForm& form = window_->form();
+  const ShownProject after = ShownBy(form);
+  const bool asked = !window_->questions.isEmpty();
+  const QString change = FirstDifference(before, after);
+  // Every rule is checked, the first broken one not passed over is told,
+  // and what is expected follows what the window did in any case.
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
+  if (asked && justSavedBefore) note(Fail("needless-question", QStringLiteral("asked right after a project save")));
+  if (unsavedBefore && !asked && !change.isEmpty()) {
+    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced without the question (%1)").arg(change)));
+  }
+  if (asked && KeepsProject(answer)) {
+    if (change.isEmpty()) return first;
+    note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2").arg(QLatin1String(SaveAnswerName(answer)), change)));
+  }
+  if (asked && answer == SaveAnswer::Yes) {
+    note(CheckSaved(projectSaveName, before.content));
+    if (QFile::exists(projectSaveName)) files_ << projectSaveName;
+  }
+  expected_.ProjectReplaced();
+  replaced_ = true;
+  ShownProject reference = Reference(file);
+  // A survey takes the field geometry the user last set: its curve is the
+  // window's own.
+  if (!file) reference.calculated = after.calculated;
+  const QString difference = FirstDifference(reference, after);
+  if (!difference.isEmpty()) {
+    note(Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference});
+  }
+  return first;
+}
+
+Check ActionPlayer::Restart(SaveAnswer answer) {
+  const QString file = PickFile(false);
+  Note(QStringLiteral("Exit, answer %1, start again with %2").arg(QLatin1String(SaveAnswerName(answer)), file));
+  const ShownProject before = ShownBy(window_->form());
+  const bool unsaved = expected_.unsavedEdit && ProjectOpen();
+  window_->answer = answer;
+  window_->projectSaveName = NewSaveName();
+  window_->form().close();
+  window_->Settle();
+  const bool asked = !window_->questions.isEmpty();
+  if (window_->form().isVisible()) return std::nullopt;
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
+  if (asked && expected_.justSaved) note(Fail("needless-question", QStringLiteral("asked at Exit right after a project save")));
+  if (unsaved && !asked) note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed without the question")));
+  if (asked && KeepsProject(answer)) {
+    note(Fail("kept-after-answer",
+              QStringLiteral("the window closed although the answer was %1").arg(QLatin1String(SaveAnswerName(answer)))));
+  }
+  if (asked && answer == SaveAnswer::Yes) {
+    note(CheckSaved(window_->projectSaveName, before.content));
+    if (QFile::exists(window_->projectSaveName)) files_ << window_->projectSaveName;
+  }
+  window_.reset();
+  window_ = std::make_unique<SequenceWindow>(QDir(options_.folder).filePath(QStringLiteral("settings")), QStringList{file});
+  window_->StartUp();
+  expected_ = ExpectedWindow{};
+  expected_.ProjectReplaced();
+  replaced_ = true;
+  return first;
+}
+
+Check ActionPlayer::CheckSaved(const QString& fileName, const SavedContent& content) {
+  if (!QFile::exists(fileName)) return Fail("save-writes", QStringLiteral("%1 was not written").arg(fileName));
+  const ReadBack back = ReadProjectFile(fileName);
+  if (!back.failure.isEmpty()) return Fail("saved-reopens", QStringLiteral("%1: %2").arg(fileName, back.failure));
+  const QString difference = ContentDifference(AsWritten(content), back.content);
+  if (!difference.isEmpty()) return Fail("saved-reopens", QStringLiteral("%1: %2").arg(fileName, difference));
+  return std::nullopt;
+}
+
+// ---- Edits
+
+bool ActionPlayer::HoverCell(int ix, int iz) {
+  TTModelSection2d& model = *window_->form().TModelSection2d1;
+  model.grab();
+  if (ix + 1 >= model.FXNodes.Length() || iz + 1 >= model.FZNodes.Length()) return false;
+  const double x = (model.FXNodes[ix] + model.FXNodes[ix + 1]) / 2;
+  const double z = (model.NodeDepth(ix, iz) + model.NodeDepth(ix + 1, iz) + model.NodeDepth(ix, iz + 1) +
+                    model.NodeDepth(ix + 1, iz + 1)) /
+                   4;
+  MovePointer(model, QPoint(model.FModelImageSeries->CalcXPos(x), model.FModelImageSeries->CalcYPos(z)));
+  return model.FCursorIX == ix && model.FCursorIZ == iz;
+}
+
+void ActionPlayer::ApplyMeshConstructor(double from, double to, bool uniform) {
+  window_->meshConstructorAnswer = [this, from, to, uniform](QDialog& dialog) {
+    // The user answers the constructor once; a later opening is not theirs.
+    window_->meshConstructorAnswer = nullptr;
+    auto& mesh = static_cast<TModConstr&>(dialog);
+    mesh.CheckBox1->setChecked(uniform);
+    if (uniform) {
+      mesh.Edit6->setText(QString::number(from));
+      mesh.Edit9->setText(QString::number(to));
+    }
+    mesh.abcPicBtn3->click();
+  };
+  Item(window_->form(), "Newmodel2")->trigger();
+}
+
+Check ActionPlayer::EditCell(bool duringRun) {
+  TMainForm& form = window_->form();
+  TTModelSection2d& model = *form.TModelSection2d1;
+  const int ix = Pick(std::max(1, static_cast<int>(model.FXNodes.size()) - 1));
+  const int iz = Pick(std::max(1, static_cast<int>(model.FZNodes.size()) - 1));
+  if (!HoverCell(ix, iz)) {
+    Note(QStringLiteral("cell (%1, %2) not under the pointer").arg(ix).arg(iz));
+    return std::nullopt;
+  }
+  const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
+  model.FCursorValue = value;
+  Note(QStringLiteral("cell (%1, %2) := %3").arg(ix).arg(iz).arg(value));
+  PressKey(form, Qt::Key_Insert);
+  if (duringRun) {
+    const auto columns = model.FXNodes.size();
+    afterRun_ = [this, ix, iz, value, columns]() -> Check {
+      const TTModelSection2d& view = *window_->form().TModelSection2d1;
+      if (view.FXNodes.size() != columns || view.FLayers[0][ix][iz] == value) return std::nullopt;
+      return Fail("edit-during-run-lost", QStringLiteral("cell (%1, %2) set to %3 during the run holds %4")
+                                              .arg(ix)
+                                              .arg(iz)
+                                              .arg(value)
+                                              .arg(view.FLayers[0][ix][iz]));
+    };
+  }
+  return std::nullopt;
+}
+
+void ActionPlayer::PressDuringRun(const QString& what) {
+  TMainForm& form = window_->form();
+  TTModelSection2d& model = *form.TModelSection2d1;
+  Note(QStringLiteral("during the run: ") + what);
+  if (what == QLatin1String("Open data")) {
+    const QString file = PickFile(true);
+    window_->answer = PickAnswer();
+    Note(QStringLiteral("%1, answer %2").arg(file, QLatin1String(SaveAnswerName(window_->answer))));
+    runTarget_ = file;
+    OpenData(file)();
+  } else if (what == QLatin1String("Create survey")) {
+    window_->answer = PickAnswer();
+    Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
+    runTarget_ = std::nullopt;
+    CreateSurvey()();
+  } else if (what == QLatin1String("Mesh constructor")) {
+    afterRun_ = nullptr;
+    const double from = model.FXNodes.front(), to = model.FXNodes.back();
+    ApplyMeshConstructor(from, from + (to - from) / 2, true);
+  } else if (what == QLatin1String("Mode switch")) {
+    afterRun_ = nullptr;
+    (form.project.FieldMode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
+  } else if (what == QLatin1String("Clear model")) {
+    model.FModelMenu->actions().at(7)->trigger();
+    afterRun_ = [this]() -> Check {
+      const TTModelSection2d& view = *window_->form().TModelSection2d1;
+      for (int c = 0; c < view.FLayers[0].Length(); ++c) {
+        for (int r = 0; r < view.FLayers[0][c].Length(); ++r) {
+          if (view.FLayers[0][c][r] != view.FHalfSpaceValue) {
+            return Fail("edit-during-run-lost", QStringLiteral("the model cleared during the run holds %1 at (%2, %3)")
+                                                    .arg(view.FLayers[0][c][r])
+                                                    .arg(c)
+                                                    .arg(r));
+          }
+        }
+      }
+      return std::nullopt;
+    };
+  } else if (what == QLatin1String("Edit cell")) {
+    EditCell(true);
+  } else if (what == QLatin1String("Thin mesh")) {
+    afterRun_ = nullptr;
+    model.FDepthMenu->actions().at(5)->trigger();
+  } else if (what == QLatin1String("UnDo")) {
+    afterRun_ = nullptr;
+    form.SpeedButton8->trigger();
+  } else if (what == QLatin1String("Exit")) {
+    window_->answer = PickAnswer();
+    Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
+    form.close();
+  }
+}
+
+Check ActionPlayer::Run(bool inversion) {
+  TMainForm& form = window_->form();
+  if (!inversion) {
+    Note(QStringLiteral("Forward problem"));
+    form.SpeedButton6->trigger();
+    return std::nullopt;
+  }
+  static const char* const during[] = {"Open data", "Create survey", "Mesh constructor", "Mode switch",
+                                       "Clear model", "Edit cell",     "Thin mesh",        "UnDo",
+                                       "Exit"};
+  form.project.IterNumb = 2 + Pick(2);
+  form.project.UseIterNumb = true;
+  form.project.UseRMS = false;
+  const int presses = Pick(3);
+  QStringList pressing;
+  for (int i = 0; i < presses; ++i) {
+    QString what = QLatin1String(during[Pick(static_cast<int>(std::size(during)))]);
+    // A mode button waits for both modes; an edit of cells for the view that edits.
+    if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
+    if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
+    pressing << what;
+  }
+  Note(QStringLiteral("Inversion, %1 iterations").arg(form.project.IterNumb));
+  const QString fileBefore = form.project.CurrentFile;
+  const bool unsaved = expected_.unsavedEdit;
+  afterRun_ = nullptr;
+  runTarget_.reset();
+  bool replacing = false;
+  int pressed = 0;
+  QTimer pump;
+  pump.setInterval(0);
+  QObject::connect(&pump, &QTimer::timeout, [&] {
+    // The user presses while the run is in its first iteration, one command
+    // after the other, before the run's next look at its queue (the first
+    // press may stop it); never while a dialog holds the window's input.
+    if (!Running() || form.ForwardEngine.Iteration < 1) return;
+    while (pressed < pressing.size() && !window_->InDialog()) {
+      const QString what = pressing.at(pressed++);
+      replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
+      PressDuringRun(what);
+    }
+  });
+  pump.start();
+  form.abcToolbarButton1->trigger();
+  pump.stop();
+  window_->Settle();
+  const bool asked = !window_->questions.isEmpty();
+  Check first;
+  const auto note = [&first, this](Check broken) {
+    if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
+  };
+  if (!window_->form().isVisible()) {
+    if (!asked) note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
+    return first;
+  }
+  if (afterRun_ && !replacing) note(afterRun_());
+  afterRun_ = nullptr;
+  if (!replacing || form.project.CurrentFile == fileBefore) return first;
+  // The project was replaced behind the run: the run's result was the
+  // user's work, so the question must have come first.
+  if ((unsaved || form.ForwardEngine.Iteration >= 1) && !asked) {
+    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question")));
+  }
+  if (asked && KeepsProject(window_->answer)) {
+    note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2 was opened")
+                                       .arg(QLatin1String(SaveAnswerName(window_->answer)), form.project.CurrentFile)));
+  }
+  expected_.ProjectReplaced();
+  replaced_ = true;
+  ShownProject reference = Reference(runTarget_);
+  if (!runTarget_) reference.calculated = ShownBy(form).calculated;
+  const QString difference = FirstDifference(reference, ShownBy(form));
+  if (!difference.isEmpty()) {
+    note(Violation{QStringLiteral("fresh-project/") + difference.section(QLatin1Char(':'), 0, 0), difference});
+  }
+  return first;
+}
+
+// ---- The actions
+
+std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
+  auto form = [this]() -> TMainForm& { return window_->form(); };
+  auto always = [] { return true; };
+  auto open = [this] { return ProjectOpen(); };
+  auto computed = [this] { return Computed(); };
+  auto modelShown = [this, form] { return ProjectOpen() && form().project.SectionView == 0; };
+  return {
+      {"Open data", 6, always,
+       [this] { const QString file = PickFile(false); return Replace(QStringLiteral("Open data"), OpenData(file), file, PickAnswer()); }},
+      {"Recent file", 4,
+       [this, form] {
+         for (QAction* entry : form().Recent1->actions()) {
+           if (!entry->text().isEmpty() && QFile::exists(entry->text())) return true;
+         }
+         return false;
+       },
+       [this, form] {
+         QStringList entries;
+         for (QAction* entry : form().Recent1->actions()) {
+           if (!entry->text().isEmpty() && QFile::exists(entry->text())) entries << entry->text();
+         }
+         const QString file = entries.at(Pick(static_cast<int>(entries.size())));
+         return Replace(QStringLiteral("Recent"), OpenRecent(file), file, PickAnswer());
+       }},
+      {"Create survey", 2, always,
+       [this] { return Replace(QStringLiteral("Create survey"), CreateSurvey(), std::nullopt, PickAnswer()); }},
+      {"Exit and start again", 1, always, [this] { return Restart(PickAnswer()); }},
+      {"Mesh constructor", 3,
+       [this, form] { return ProjectOpen() && (form().project.HasObserved || form().project.ProjectReady); },
+       [this, form] {
+         const arofdoubleM& stations = form().project.XPositions;
+         const double a = stations.empty() ? form().TModelSection2d1->FXNodes.front() : stations.front();
+         const double b = stations.empty() ? form().TModelSection2d1->FXNodes.back() : stations.back();
+         const double length = std::max(b - a, 1.0);
+         const int kind = Pick(4);
+         const double from = kind == 1 ? a - 0.3 * length : a;
+         const double to = kind == 1 ? b + 0.3 * length : kind == 2 ? a + 0.5 * length : b;
+         Note(kind == 3 ? QStringLiteral("Mesh constructor, station mode")
+                        : QStringLiteral("Mesh constructor, uniform %1..%2").arg(from).arg(to));
+         ApplyMeshConstructor(from, to, kind != 3);
+         return Check{};
+       }},
+      {"Edit cell", 6, modelShown, [this] { Note(QStringLiteral("Edit cell")); return EditCell(false); }},
+      {"Fix cell", 3, modelShown,
+       [this, form] {
+         TTModelSection2d& model = *form().TModelSection2d1;
+         const int ix = Pick(std::max(1, static_cast<int>(model.FXNodes.size()) - 1));
+         const int iz = Pick(std::max(1, static_cast<int>(model.FZNodes.size()) - 1));
+         Note(QStringLiteral("F on cell (%1, %2)%3").arg(ix).arg(iz).arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+         PressKey(form(), Qt::Key_F);
+         return Check{};
+       }},
+      {"Thick or thin mesh", 3, modelShown,
+       [this, form] {
+         TTModelSection2d& model = *form().TModelSection2d1;
+         const int choice = Pick(4);
+         static const char* const names[] = {"Thick columns", "Thin columns", "Thick rows", "Thin rows"};
+         Note(QLatin1String(names[choice]));
+         if (choice < 2) {
+           model.FDistanceMenu->actions().at(choice == 0 ? 2 : 3)->trigger();
+         } else {
+           model.FDepthMenu->actions().at(choice == 2 ? 4 : 5)->trigger();
+         }
+         return Check{};
+       }},
+      {"Clear model", 1, modelShown,
+       [this, form] {
+         Note(QStringLiteral("Clear model"));
+         form().TModelSection2d1->FModelMenu->actions().at(7)->trigger();
+         return Check{};
+       }},
+      {"UnDo", 3, open,
+       [this, form] {
+         Note(QStringLiteral("UnDo"));
+         form().SpeedButton8->trigger();
+         return Check{};
+       }},
+      {"Forward problem", 3, open, [this] { return Run(false); }},
+      {"Inversion", 6, computed, [this] { return Run(true); }},
+      {"Mode switch", 3, [this] { return BothModes(); },
+       [this, form] {
+         Note(QStringLiteral("Mode switch"));
+         (form().project.FieldMode == kMagneticMode ? form().SpeedButton7 : form().SpeedButton5)->trigger();
+         return Check{};
+       }},
+      {"View switch", 4, open,
+       [this, form] {
+         static const char* const views[] = {"Block1", "Smoothsection1", "Contoursection1"};
+         const char* view = views[Pick(3)];
+         Note(QLatin1String(view));
+         const TChartAxis& axis = form().Chart1->BottomAxis();
+         const std::pair range{axis.Minimum, axis.Maximum};
+         Item(form(), view)->trigger();
+         window_->Settle();
+         if (range == std::pair{axis.Minimum, axis.Maximum}) return Check{};
+         return Fail("view-switch-keeps-range", QStringLiteral("the distances %1..%2 became %3..%4")
+                                                    .arg(range.first)
+                                                    .arg(range.second)
+                                                    .arg(axis.Minimum)
+                                                    .arg(axis.Maximum));
+       }},
+      {"Zoom", 3, open,
+       [this, form] {
+         TChart& chart = form().project.SectionView == 1 && Pick(4) == 0 ? static_cast<TChart&>(*form().PseudoSection2d1)
+                                                                        : static_cast<TChart&>(*form().Chart1);
+         chart.grab();
+         const QRect plot = chart.ChartRect();
+         const int width = std::max(20, static_cast<int>(plot.width() * Uniform(0.2, 0.6)));
+         const int height = std::max(20, static_cast<int>(plot.height() * Uniform(0.3, 0.8)));
+         const int left = plot.left() + Pick(std::max(1, plot.width() - width));
+         const int top = plot.top() + Pick(std::max(1, plot.height() - height));
+         Note(QStringLiteral("Zoom on the %1 at %2,%3 %4x%5")
+                  .arg(&chart == form().Chart1 ? QStringLiteral("data chart") : QStringLiteral("contour view"))
+                  .arg(left).arg(top).arg(width).arg(height));
+         chart.ZoomRect(QRect(left, top, width, height));
+         return Check{};
+       }},
+      {"Undo zoom", 2, open,
+       [this, form] {
+         Note(form().Chart1->Zoomed() ? QStringLiteral("Undo zoom") : QStringLiteral("Undo zoom while not zoomed"));
+         form().Chart1->UndoZoom();
+         return Check{};
+       }},
+      {"Pan", 2, open,
+       [this, form] {
+         TChart& chart = *form().Chart1;
+         chart.grab();
+         const QPoint centre = chart.ChartRect().center();
+         const int shift = static_cast<int>(Uniform(-0.3, 0.3) * chart.ChartRect().width());
+         Note(QStringLiteral("Pan the data chart by %1 px").arg(shift));
+         chart.ScrollBy(centre, centre + QPoint(shift, 0));
+         return Check{};
+       }},
+      {"Axis menu", 4, open,
+       [this, form] {
+         // The data chart's axes, or the distance axis of the contour view,
+         // which shares its menus.
+         const bool contour = form().project.SectionView == 1 && Pick(3) == 0;
+         TChart& chart = contour ? static_cast<TChart&>(*form().PseudoSection2d1) : *form().Chart1;
+         chart.grab();
+         const bool left = !contour && Pick(2) == 0;
+         TChartAxis& axis = left ? chart.LeftAxis() : chart.BottomAxis();
+         const int entry = Pick(3);
+         static const char* const entries[] = {"Options", "Default", "Fix"};
+         if (entry == 0) {
+           const double lo = axis.Scale().IMinimum, hi = axis.Scale().IMaximum;
+           const double span = std::max(hi - lo, 1e-6);
+           const double from = std::round((lo + Uniform(-0.3, 0.3) * span) * 100) / 100;
+           const double to = std::round((from + Uniform(0.3, 1.2) * span) * 100) / 100;
+           Note(QStringLiteral("%1%2 axis menu > Options %3..%4")
+                    .arg(contour ? QStringLiteral("Contour view: ") : QString(),
+                         left ? QStringLiteral("Left") : QStringLiteral("Bottom"))
+                    .arg(from)
+                    .arg(to));
+           axis.SetMinMax(from, to);
+           chart.OnAxisSettingsChange(&chart);
+         } else {
+           Note(QStringLiteral("%1%2 axis menu > %3")
+                    .arg(contour ? QStringLiteral("Contour view: ") : QString(),
+                         left ? QStringLiteral("Left") : QStringLiteral("Bottom"), QLatin1String(entries[entry])));
+           chart.ClickedAxis = &axis;
+           TChartMenus::Of(chart)->AxisMenuAction(entry);
+         }
+         if (left) {
+           auto& range = expected_.valueRange[static_cast<std::size_t>(form().project.FieldMode)];
+           if (entry == 1) {
+             range.reset();
+           } else {
+             range = std::pair{axis.Minimum, axis.Maximum};
+           }
+         }
+         return Check{};
+       }},
+      {"Borehole logs", 2, computed,
+       [this, form] {
+         Note(QStringLiteral("Borehole logs"));
+         if (LoadAndDrawCarotage(form(), QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt"))) expected_.logs = true;
+         return Check{};
+       }},
+      {"Save data", 3, open,
+       [this, form] {
+         const QString name = NewSaveName();
+         Note(QStringLiteral("Save data as %1").arg(QFileInfo(name).fileName()));
+         window_->projectSaveName = name;
+         const SavedContent content = SavedContentOf(form());
+         form().SpeedButton3->trigger();
+         window_->Settle();
+         if (Check saved = CheckSaved(name, content)) return saved;
+         files_ << name;
+         expected_.unsavedEdit = false;
+         expected_.justSaved = true;
+         saved_ = true;
+         return Check{};
+       }},
+      {"Real topo coordinates", 2, always,
+       [this, form] {
+         Note(QStringLiteral("Real topo coordinates"));
+         form().Realtopocoordinates1->trigger();
+         return Check{};
+       }},
+      {"Resize", 1, always,
+       [this, form] {
+         static const QSize sizes[] = {{1000, 760}, {1180, 820}, {860, 700}};
+         const QSize size = sizes[Pick(3)];
+         Note(QStringLiteral("Resize to %1x%2").arg(size.width()).arg(size.height()));
+         form().resize(size);
+         return Check{};
+       }},
+      {"Pointer over the data chart", 2, open,
+       [this, form] {
+         DataChart& chart = *form().Chart1;
+         chart.grab();
+         Note(QStringLiteral("Pointer over the data chart"));
+         MovePointer(chart, chart.ChartRect().center());
+         expected_.readout = form().StatusText(1);
+         expected_.readoutMode = form().project.FieldMode;
+         expected_.pointerLeft = false;
+         return Check{};
+       }},
+      {"Pointer leaves the data chart", 1, open,
+       [this, form] {
+         Note(QStringLiteral("Pointer leaves the data chart"));
+         QEvent leave(QEvent::Leave);
+         QApplication::sendEvent(form().Chart1, &leave);
+         expected_.pointerLeft = true;
+         return Check{};
+       }},
+  };
+}
+
+PlayResult ActionPlayer::Play() {
+  PlayResult result;
+  WriteProjects();
+  const QString settings = QDir(options_.folder).filePath(QStringLiteral("settings"));
+  const QString first = files_.front();
+  window_ = std::make_unique<SequenceWindow>(settings, QStringList{first});
+  window_->StartUp();
+  window_->Settle();
+  expected_.ProjectReplaced();
+  result.actions << QStringLiteral("Start with %1 on the command line").arg(first);
+  const std::vector<Action> actions = Actions();
+  for (int step = 0; step < options_.steps; ++step) {
+    std::vector<const Action*> choices;
+    int total = 0;
+    for (const Action& action : actions) {
+      if (!action.applies()) continue;
+      choices.push_back(&action);
+      total += action.weight;
+    }
+    int ticket = Pick(total);
+    const Action* chosen = choices.front();
+    for (const Action* action : choices) {
+      if (ticket < action->weight) {
+        chosen = action;
+        break;
+      }
+      ticket -= action->weight;
+    }
+    window_->ClearShown();
+    window_->meshConstructorAnswer = nullptr;
+    current_.clear();
+    replaced_ = false;
+    saved_ = false;
+    const SavedContent before = SavedContentOf(window_->form());
+    std::optional<Violation> violation = chosen->run();
+    window_->Settle();
+    if (current_.isEmpty()) current_ = QLatin1String(chosen->name);
+    result.actions << current_;
+    if (options_.onStep) options_.onStep(step, current_);
+    if (!window_->form().isVisible()) {
+      // Closed from inside a run: the user starts the program again.
+      window_.reset();
+      window_ = std::make_unique<SequenceWindow>(settings, QStringList{});
+      expected_ = ExpectedWindow{};
+      replaced_ = true;
+    }
+    if (!replaced_ && !saved_ && !(SavedContentOf(window_->form()) == before)) {
+      expected_.unsavedEdit = true;
+      expected_.justSaved = false;
+    }
+    if (violation && IsSkipped(violation->invariant, options_.skipped)) violation.reset();
+    if (!violation) violation = CheckWindow(*window_, expected_, options_.skipped);
+    if (violation) {
+      result.violation = violation;
+      result.step = step;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace halvex::test

@@ -1,0 +1,131 @@
+#pragma once
+// Plays a seeded random sequence of a user's actions on the real window
+// (offscreen) and checks after every step that the window still shows the
+// open project whole and right. The same seed plays the same actions, so a
+// failure is replayed by its seed and step count.
+//
+// Actions: replacing the project by every road (Open data, a Recent file,
+// User model / Create survey, a restart with a file on the command line)
+// with every answer to the save question; the mesh constructor; cell, fix,
+// mesh and clear edits; UnDo; forward runs and short inversions with one or
+// two commands pressed while they run; mode and view switches; zooms, pans
+// and axis menus on the data chart; borehole logs; saves; real topo
+// coordinates; resizes; the pointer over the data chart.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "app/window/sequence_model.h"
+#include "app/window/sequence_window.h"
+#include "app/window/shown_project.h"
+#include "app/window/window_invariants.h"
+
+namespace halvex::test {
+
+class SequenceWindow;
+
+struct PlayerOptions {
+  std::uint64_t seed = 1;
+  int steps = 40;
+  // A folder of its own for projects, saves and settings.
+  QString folder;
+  // The example project (100 stations a field) joins the small projects.
+  bool withExample = false;
+  // Rules passed over (window_invariants.h; the player's own rules too).
+  QStringList skipped;
+  // Called after every step with its index and the action played.
+  std::function<void(int step, const QString& action)> onStep;
+};
+
+struct PlayResult {
+  std::optional<Violation> violation;
+  int step = -1;            // the step that broke it
+  QStringList actions;      // every action played, the last one broke it
+  // The text to replay it: seed, step and the actions.
+  QString Report(std::uint64_t seed) const;
+};
+
+// The player's own rules, checked inside the actions that can break them:
+//   unsaved-edit-dropped      a project with unsaved edits was replaced or closed without the question
+//   needless-question         the save question came right after a project save
+//   kept-after-answer         Cancel, or a save that failed or saved no project, kept the project whole
+//   fresh-project/<part>      a project opened by any road shows what a fresh window shows for it
+//   saved-reopens             a saved project reads back with the models shown
+//   save-writes               "Save data" of an open project writes the file
+//   edit-during-run-lost      an edit made while a run goes on is not overwritten by it
+//   view-switch-keeps-range   a switch of the view shown keeps the distances shown
+class ActionPlayer {
+ public:
+  explicit ActionPlayer(PlayerOptions options);
+  ~ActionPlayer();
+  PlayResult Play();
+
+ private:
+  struct Action {
+    const char* name;
+    int weight;
+    std::function<bool()> applies;
+    std::function<std::optional<Violation>()> run;
+  };
+  std::vector<Action> Actions();
+  void WriteProjects();
+  int Pick(int count);
+  double Uniform(double from, double to);
+  QString PickFile(bool otherThanOpen);
+  QString NewSaveName();
+  SaveAnswer PickAnswer();
+  void Note(const QString& text);
+
+  // Roads and their checks.
+  std::optional<Violation> Replace(const QString& road, const std::function<void()>& press,
+                                   const std::optional<QString>& file, SaveAnswer answer);
+  std::optional<Violation> CheckReplacement(const ShownProject& before, bool unsavedBefore, bool justSavedBefore,
+                                            SaveAnswer answer, const std::optional<QString>& file,
+                                            const QString& projectSaveName);
+  std::optional<Violation> Restart(SaveAnswer answer);
+  std::optional<Violation> CheckSaved(const QString& fileName, const SavedContent& content);
+  const ShownProject& Reference(const std::optional<QString>& file);
+  std::function<void()> OpenData(const QString& file);
+  std::function<void()> OpenRecent(const QString& file);
+  std::function<void()> CreateSurvey();
+  void ApplyMeshConstructor(double from, double to, bool uniform);
+
+  // Edits.
+  bool HoverCell(int ix, int iz);
+  std::optional<Violation> EditCell(bool duringRun);
+  std::optional<Violation> Run(bool inversion);
+  void PressDuringRun(const QString& what);
+
+  // State.
+  bool ProjectOpen() const;
+  bool Computed() const;
+  bool BothModes() const;
+  bool Running() const;
+
+  PlayerOptions options_;
+  std::mt19937_64 random_;
+  std::unique_ptr<SequenceWindow> window_;
+  ExpectedWindow expected_;
+  QStringList files_;      // projects the user may open
+  QStringList log_;        // the actions played
+  QString current_;        // what the step does, for the log
+  int saves_ = 0;
+  std::map<QString, ShownProject> references_;
+  // An edit made during a run and the value it left, checked after it.
+  std::function<std::optional<Violation>()> afterRun_;
+  // The project a command pressed during the run opens (none: a survey).
+  std::optional<QString> runTarget_;
+  // The step replaced the project, or saved it: its model is not an edit.
+  bool replaced_ = false;
+  bool saved_ = false;
+};
+
+}  // namespace halvex::test
