@@ -88,10 +88,16 @@ QString InversionCommand::MissingObservations() const {
     return QStringLiteral("The inversion needs observed values, and a synthetic survey has none.\n"
                           "Open a project with observed data to invert it.");
   }
-  if (project_.ModeData(project_.FieldMode).empty()) {
+  const tdata& stations = project_.ModeData(project_.FieldMode);
+  if (stations.empty()) {
     return QStringLiteral("The inversion needs observed values of the active field mode.");
   }
-  return {};
+  // A saved synthetic survey, or a data set of "*" only: said here, as the
+  // cases above, not by the run's error box.
+  for (const tstation& station : stations) {
+    if (!IsNoValue(station.Observed)) return {};
+  }
+  return QString::fromStdString(NothingLeftToFit(false));
 }
 
 void InversionCommand::RunInversion() {

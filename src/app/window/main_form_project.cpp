@@ -94,8 +94,10 @@ void TMainForm::InstallDefaultMesh() {
   modalRunner_(dialog);
   // Whatever the user did, the project gets a mesh; one the dialog could
   // not build (no cell at all) gives way to the default mesh.
+  // Closed without Apply, its nodes are those of an earlier use, perhaps
+  // another project's mesh: the project gets the mesh it offered.
   MeshNodes mesh{dialog.FXNodes, dialog.FZNodes};
-  if (mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
+  if (!dialog.FApplied || mesh.XNodes.size() < 2 || mesh.ZNodes.size() < 2) mesh = BuildDefaultMesh(stations);
   if (!dialog.CheckBox1->isChecked() &&
       StationNodeCount(stations.Length(), dialog.FIntermediate) > kMaxNodeCount) {
     project.FileNotes.append(QStringLiteral("The profile has %1 station positions, more mesh nodes "

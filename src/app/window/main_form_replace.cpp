@@ -17,6 +17,7 @@
 #include "chart/series/map_series.h"
 #include "chartext/chart_image_tool.h"
 #include "views/contour_section/pseudo_section_2d.h"
+#include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex {
@@ -49,6 +50,12 @@ void TMainForm::ResetProjectState() {
   view.FProfileSeries->Clear();
   // Bodies drawn over the old project do not belong to the new one.
   ClearDrawnObjects();
+  // The mesh constructor offers each project its own mesh: what it kept of
+  // the last project (nodes, typed values) would make another one.
+  if (ModConstrForm != nullptr) {
+    ModConstrForm->deleteLater();
+    ModConstrForm = nullptr;
+  }
   RemoveBothOverlay();
   // The contour view computes its levels from the new model when shown
   // or exported, as it does before it was ever shown.

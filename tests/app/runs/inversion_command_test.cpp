@@ -458,20 +458,28 @@ TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
   EXPECT_TRUE(project().ProjectReady);
 }
 
-// Stations without one observed value leave the objects nothing to fit:
-// the press says so before any iteration, in the words a mesh run uses.
-TEST_F(InversionCommandTest, ObjectsStyleWithNoObservedValueIsRefusedBeforeTheRun) {
-  project().InversionStyle = TInversionStyle::Objects;
-  for (tstation& station : project().MagData) station.Observed = NoValue;
-  TMapSeries& objects = *form_->ObjectsSeries;
-  objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
-  Press();
-  ASSERT_EQ(errors_.size(), 1);
-  EXPECT_EQ(errors_[0], QStringLiteral("No station is left to fit: no station has an observed value, so the inversion does not start."));
-  EXPECT_FALSE(Saw("Iteration"));
-  EXPECT_EQ(bodiesShown_, 0);
-  EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
-  EXPECT_FALSE(command_->InversionRunning());
+// Stations without one observed value (a saved synthetic survey) leave
+// nothing to fit: the press says so in a message before any iteration,
+// whatever the style, as it says the other reasons not to start.
+TEST_F(InversionCommandTest, NoObservedValueIsRefusedInAMessageBeforeTheRun) {
+  for (const TInversionStyle style : {TInversionStyle::Smoothness, TInversionStyle::Objects}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    messages_.clear();
+    errors_.clear();
+    project().InversionStyle = style;
+    for (tstation& station : project().MagData) station.Observed = NoValue;
+    TMapSeries& objects = *form_->ObjectsSeries;
+    objects.ClearShapes();
+    objects.AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+    Press();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], QStringLiteral("No station is left to fit: no station has an observed value, so the inversion does not start."));
+    EXPECT_FALSE(Saw("Iteration"));
+    EXPECT_EQ(bodiesShown_, 0);
+    EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
+    EXPECT_FALSE(command_->InversionRunning());
+  }
 }
 
 TEST_F(InversionCommandTest, SecondPressStopsAnObjectsRun) {

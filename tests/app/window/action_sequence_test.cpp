@@ -41,7 +41,7 @@ TEST_P(ActionSequenceTest, EveryStepLeavesTheWindowShowingTheOpenProjectWhole) {
   EXPECT_FALSE(result.violation) << result.Report(GetParam()).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(2, 3, 4, 6));
 
 // A failure is replayed from its seed: the same seed plays the same actions.
 TEST(ActionSequence, ASeedPlaysTheSameActionsAgain) {

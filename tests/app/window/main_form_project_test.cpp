@@ -747,6 +747,27 @@ TEST_F(MainFormProjectTest, ReplacingTheProjectOffersItForSavingFirst) {
 
 // The last "Done..." text of a run stays on panel 5, whole, in either mode,
 // while the pointer moves; an edit of the model takes it away.
+// A file without a model gets the mesh the constructor offers for it,
+// whatever project was open before: a constructor closed without Apply
+// keeps the nodes of its last use, which are not this project's.
+TEST_F(MainFormProjectTest, AFileWithoutAModelGetsItsOwnDefaultMeshAfterAnotherProject) {
+  const QString plain = WriteProject(QStringLiteral("plain.igm"), kOtherProject);
+  const auto window = Open(plain);
+  const arofdoubleM xNodes = window->TModelSection2d1->FXNodes;
+  const arofdoubleM zNodes = window->TModelSection2d1->FZNodes;
+  window->LoadProject(WriteProject(QStringLiteral("model.igm"), kModelProject));
+  ASSERT_NE(window->TModelSection2d1->FZNodes, zNodes);
+  // As an Apply on this project's mesh leaves the constructor.
+  window->Newmodel2Click();
+  ASSERT_NE(window->ModConstrForm, nullptr);
+  window->ModConstrForm->FXNodes = window->TModelSection2d1->FXNodes;
+  window->ModConstrForm->FZNodes = window->TModelSection2d1->FZNodes;
+  window->LoadProject(plain);
+  EXPECT_EQ(window->TModelSection2d1->FXNodes, xNodes);
+  EXPECT_EQ(window->TModelSection2d1->FZNodes, zNodes);
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 // Stopped at once, a run has no misfit to show: it says it was stopped.
 TEST_F(MainFormProjectTest, ARunStoppedBeforeItsFirstIterationSaysSo) {
   const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));

@@ -52,6 +52,8 @@ class ProfileRangeWindowTest : public ::testing::Test {
       }
     });
     window_->setConfirmation([](QWidget*, const QString&) { return true; });
+    // Another project over an edited one offers it for saving: not saved.
+    window_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
     window_->Timer1Timer();
     window_->resize(1000, 800);
     window_->show();
