@@ -35,6 +35,10 @@ struct TSavedAxisScale {
   double Maximum = 0.0;
 };
 
+// The limits Axis has been given and its automatic flags, and back.
+TSavedAxisScale ShownScaleOf(const TChartAxis& axis);
+void RestoreAxisScale(TChartAxis& axis, const TSavedAxisScale& scale);
+
 // The plot's first and last column and the bottom axis's ends.
 struct TPinnedColumns {
   int PlotLeft = 0;

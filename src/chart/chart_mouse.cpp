@@ -35,9 +35,11 @@ void TChart::ZoomRect(const QRect& rect) {
   if (OnZoom) OnZoom(this);
 }
 
-namespace {
+TSavedAxisScale ShownScaleOf(const TChartAxis& axis) {
+  return {axis.Automatic, axis.AutomaticMinimum, axis.AutomaticMaximum, axis.Minimum, axis.Maximum};
+}
 
-void RestoreScale(TChartAxis& axis, const TSavedAxisScale& s) {
+void RestoreAxisScale(TChartAxis& axis, const TSavedAxisScale& s) {
   axis.Automatic = s.Automatic;
   axis.AutomaticMinimum = s.AutomaticMinimum;
   axis.AutomaticMaximum = s.AutomaticMaximum;
@@ -45,17 +47,12 @@ void RestoreScale(TChartAxis& axis, const TSavedAxisScale& s) {
   axis.Maximum = s.Maximum;
 }
 
-}  // namespace
-
 void TChart::UndoZoom() {
   if (zoomed_) {
     const std::array<TChartAxis*, 4> axes = Axes();
     std::vector<TSavedAxisScale> wereShown;
-    for (const TChartAxis* axis : axes) {
-      wereShown.push_back(
-          {axis->Automatic, axis->AutomaticMinimum, axis->AutomaticMaximum, axis->Minimum, axis->Maximum});
-    }
-    for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) RestoreScale(*axes[i], savedScales_[i]);
+    for (const TChartAxis* axis : axes) wereShown.push_back(ShownScaleOf(*axis));
+    for (std::size_t i = 0; i < axes.size() && i < savedScales_.size(); ++i) RestoreAxisScale(*axes[i], savedScales_[i]);
     zoomed_ = false;
     ZoomUndone(wereShown);
   }

@@ -37,18 +37,6 @@ QString AutoText(double value) { return QString::fromStdString(FloatToStrAuto(0,
 
 std::size_t ModeIndex(int mode) { return mode == kGravityMode ? 1 : 0; }
 
-TSavedAxisScale ScaleOf(const TChartAxis& axis) {
-  return {axis.Automatic, axis.AutomaticMinimum, axis.AutomaticMaximum, axis.Minimum, axis.Maximum};
-}
-
-void SetScale(TChartAxis& axis, const TSavedAxisScale& scale) {
-  axis.Automatic = scale.Automatic;
-  axis.AutomaticMinimum = scale.AutomaticMinimum;
-  axis.AutomaticMaximum = scale.AutomaticMaximum;
-  axis.Minimum = scale.Minimum;
-  axis.Maximum = scale.Maximum;
-}
-
 }  // namespace
 
 DataChart::DataChart(QWidget* parent) : TChart(parent) {
@@ -122,17 +110,17 @@ void DataChart::ShowValueRangeOf(int mode) {
   // Values of the other field mode are in other units: the mode left keeps
   // its value range, however it was set, and the new one shows its own.
   if (modeShown_ == -1) {
-    startValueScale_ = ScaleOf(LeftAxis());
+    startValueScale_ = ShownScaleOf(LeftAxis());
   } else {
-    valueRanges_[ModeIndex(modeShown_)].Shown = ScaleOf(LeftAxis());
+    valueRanges_[ModeIndex(modeShown_)].Shown = ShownScaleOf(LeftAxis());
     // The read-out named a value in the units of the mode left.
     if (OnCursorValues) OnCursorValues(QString());
   }
   const ValueRange& range = valueRanges_[ModeIndex(mode)];
   if (range.Shown) {
-    SetScale(LeftAxis(), *range.Shown);
+    RestoreAxisScale(LeftAxis(), *range.Shown);
   } else if (startValueScale_) {
-    SetScale(LeftAxis(), *startValueScale_);
+    RestoreAxisScale(LeftAxis(), *startValueScale_);
   }
   modeShown_ = mode;
   update();
@@ -145,7 +133,7 @@ void DataChart::ValueRangeSetByUser() {
 void DataChart::ZoomStarting() {
   if (modeShown_ == -1) return;
   ValueRange& range = valueRanges_[ModeIndex(modeShown_)];
-  if (!range.BeforeZoom) range.BeforeZoom = ScaleOf(LeftAxis());
+  if (!range.BeforeZoom) range.BeforeZoom = ShownScaleOf(LeftAxis());
 }
 
 void DataChart::ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) {
@@ -157,7 +145,7 @@ void DataChart::ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) {
   }
   if (modeShown_ != -1) {
     ValueRange& shown = valueRanges_[ModeIndex(modeShown_)];
-    SetScale(LeftAxis(), shown.BeforeZoom ? *shown.BeforeZoom : wereShown.front());
+    RestoreAxisScale(LeftAxis(), shown.BeforeZoom ? *shown.BeforeZoom : wereShown.front());
   }
   for (ValueRange& range : valueRanges_) range.BeforeZoom.reset();
 }

@@ -34,7 +34,7 @@ namespace {
 
 // Both fields with their stations between the mesh's nodes and above the
 // ground, so runs fit them, and a model of 2 x 2 cells with a limit.
-constexpr char kRunProject[] =
+constexpr char kUnfixedRunProject[] =
     "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
     "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
     "start_config\n90 0 0 50000\nend_config\n"
@@ -112,7 +112,7 @@ void ActionPlayer::WriteProjects() {
     if (file.open(QIODevice::WriteOnly)) file.write(text);
     files_ << file.fileName();
   };
-  write("both.igm", kRunProject);
+  write("both.igm", kUnfixedRunProject);
   // Stations on the mesh's corners: the runs say so and do not start.
   write("corners.igm", kBothFieldsProject);
   write("relief.igm", kReliefProject);

@@ -33,6 +33,7 @@
 #include "app/files/project_file.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
+#include "app/window/small_window_projects.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
 #include "views/dialogs/cells_summarization_dialog.h"
@@ -631,18 +632,8 @@ namespace {
 
 // Magnetic stations only, without a configuration block or a model.
 constexpr char kMagneticOnlyProject[] = "start_d_mag\n0 10 0\n100 12 0\n200 11 0\nend_d_mag\n";
-// The model of kModelProject under stations that lie inside its cells, so
-// that every one of them is fitted.
-constexpr char kRunProject[] =
-    "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
-    "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n125 0.15 -0.5\n175 0.1 -0.5\nend_d_grav\n"
-    "start_config\n90 0 0 50000\nend_config\n"
-    "mdl_descr\n0 100 200\n0 50 100\n"
-    "-5 5 0 1\n1 2\n3 4\n0 0 -1 9\n0 0 0 0\n"
-    "-0.5 0.5 0 1\n0.1 0.2\n0.3 0.4\n0 0 0 0\n0 0 0 0\n"
-    "0 1\n0 0\n";
-// Another project to open in place of the one open.
-constexpr char kOtherProject[] = "start_d_mag\n0 1 0\n300 2 0\nend_d_mag\nstart_config\n90 0 0 50000\nend_config\n";
+using test::kOtherProject;
+using test::kRunProject;
 
 // A field without stations cannot be switched on by "Observation settings":
 // its mode would index empty records and the saved file would read back
