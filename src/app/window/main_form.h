@@ -570,6 +570,9 @@ class TMainForm : public QMainWindow {
     std::function<void()> command;
     // Replaces the project: asked again, it takes the place of this one.
     bool replacesProject = false;
+    // Edits the model shown when it was pressed: it is carried out on that
+    // model, before a replacement of the project that waits.
+    bool editsShownModel = false;
   };
   std::deque<WaitingCommand> afterInversion_;
   bool WaitForInversionEnd(WaitingCommand waiting);

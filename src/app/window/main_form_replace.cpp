@@ -117,9 +117,13 @@ QByteArray TMainForm::ProjectFingerprint() {
   // Without a model nothing could be saved; the empty hash counts as never saved.
   const TTModelSection2d& view = *TModelSection2d1;
   if (view.FLayers.empty()) return {};
-  // A save writes the active mode's colour scale as shown.
+  // A save writes the active mode's colour scale as shown. The relief
+  // stretch each scale line carries is recorded by the first mode switch
+  // and drives nothing on screen: it is counted as that switch would leave
+  // it, so looking at the other mode is no change to save.
   Project saved = project;
-  saved.RecordShownScale(saved.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue);
+  saved.RecordModeScale(saved.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue,
+                        view.FReliefStretch);
   std::string text = ProjectFileText(saved, true, true, SavedSection());
   text += InvCfgText(project, EngineConfig);
   return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),

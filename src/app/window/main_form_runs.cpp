@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
@@ -26,7 +28,16 @@ bool TMainForm::DeferUntilInversionEnds(std::function<void()> command) {
 
 bool TMainForm::WaitForInversionEnd(WaitingCommand waiting) {
   if (!Inversion || !Inversion->InversionRunning()) return false;
-  afterInversion_.push_back(std::move(waiting));
+  if (waiting.editsShownModel) {
+    // Pressed after a command that will replace the project, the edit
+    // still belongs to the project on screen: it goes before that command,
+    // so the save question counts it and the next project never gets it.
+    const auto replacing = std::find_if(afterInversion_.begin(), afterInversion_.end(),
+                                        [](const WaitingCommand& w) { return w.replacesProject; });
+    afterInversion_.insert(replacing, std::move(waiting));
+  } else {
+    afterInversion_.push_back(std::move(waiting));
+  }
   // The press that stops the run, as a second press of the button does.
   // It lets events run, so later presses may queue behind this one.
   Inversion->abcToolbarButton1Click();
@@ -63,7 +74,7 @@ void TMainForm::RunCommandsAfterInversion() {
 
 bool TMainForm::MayEditModel(std::function<void()> edit) {
   if (!Inversion || !Inversion->InversionRunning()) return true;
-  if (edit) DeferUntilInversionEnds(std::move(edit));
+  if (edit) WaitForInversionEnd(WaitingCommand{std::move(edit), false, true});
   return false;
 }
 

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "app/commands/carotage_command.h"
 #include "app/runs/inversion_command.h"
@@ -76,6 +78,16 @@ void MovePointer(TChart& chart, QPoint at) {
   QMouseEvent move(QEvent::MouseMove, QPointF(at), chart.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QApplication::sendEvent(&chart, &move);
+}
+
+// Actions that only look at the project: after them the project is as
+// saved as before.
+bool LooksOnly(const char* action) {
+  static const char* const looking[] = {"Forward problem", "Mode switch", "View switch", "Zoom", "Undo zoom", "Pan",
+                                        "Axis menu", "Borehole logs", "Real topo coordinates", "Resize",
+                                        "Pointer over the data chart", "Pointer leaves the data chart"};
+  return std::any_of(std::begin(looking), std::end(looking),
+                     [action](const char* name) { return std::string_view(name) == action; });
 }
 
 bool KeepsProject(SaveAnswer answer) {
@@ -148,6 +160,15 @@ bool ActionPlayer::ProjectOpen() const {
   return form.abcBiSplit1->isVisible() && form.TModelSection2d1->FXNodes.size() >= 2;
 }
 
+void ActionPlayer::TakeAsSaved(bool survey) {
+  lastSaved_ = SavedContentOf(window_->form());
+  survey_ = survey;
+}
+
+bool ActionPlayer::UnsavedEdit() const {
+  return ProjectOpen() && (survey_ || !(SavedContentOf(window_->form()) == lastSaved_));
+}
+
 bool ActionPlayer::Computed() const { return ProjectOpen() && window_->form().project.ProjectReady; }
 
 bool ActionPlayer::BothModes() const {
@@ -210,7 +231,7 @@ Check ActionPlayer::Replace(const QString& road, const std::function<void()>& pr
                             SaveAnswer answer) {
   Note(QStringLiteral("%1 %2, answer %3").arg(road, file.value_or(QStringLiteral("survey")), QLatin1String(SaveAnswerName(answer))));
   const ShownProject before = ShownBy(window_->form());
-  const bool unsaved = expected_.unsavedEdit && ProjectOpen();
+  const bool unsaved = UnsavedEdit();
   const bool justSaved = expected_.justSaved;
   window_->answer = answer;
   window_->projectSaveName = NewSaveName();
@@ -245,6 +266,8 @@ Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBef
     if (QFile::exists(projectSaveName)) files_ << projectSaveName;
   }
   expected_.ProjectReplaced();
+  TakeAsSaved(!file);
+  expected_.justSaved = file.has_value();
   replaced_ = true;
   ShownProject reference = Reference(file);
   // A survey takes the field geometry the user last set: its curve is the
@@ -261,7 +284,7 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   const QString file = PickFile(false);
   Note(QStringLiteral("Exit, answer %1, start again with %2").arg(QLatin1String(SaveAnswerName(answer)), file));
   const ShownProject before = ShownBy(window_->form());
-  const bool unsaved = expected_.unsavedEdit && ProjectOpen();
+  const bool unsaved = UnsavedEdit();
   window_->answer = answer;
   window_->projectSaveName = NewSaveName();
   window_->form().close();
@@ -287,6 +310,8 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   window_->StartUp();
   expected_ = ExpectedWindow{};
   expected_.ProjectReplaced();
+  TakeAsSaved(false);
+  expected_.justSaved = true;
   replaced_ = true;
   return first;
 }
@@ -434,7 +459,7 @@ Check ActionPlayer::Run(bool inversion) {
   }
   Note(QStringLiteral("Inversion, %1 iterations").arg(form.project.IterNumb));
   const QString fileBefore = form.project.CurrentFile;
-  const bool unsaved = expected_.unsavedEdit;
+  const bool unsaved = UnsavedEdit();
   afterRun_ = nullptr;
   runTarget_.reset();
   bool replacing = false;
@@ -462,7 +487,12 @@ Check ActionPlayer::Run(bool inversion) {
     if (broken && !first && !IsSkipped(broken->invariant, options_.skipped)) first = broken;
   };
   if (!window_->form().isVisible()) {
-    if (!asked) note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
+    // The run's result is an edit too; a run stopped before it changed
+    // the model left nothing to ask about.
+    const bool unsavedAtClose = survey_ || !(SavedContentOf(form) == lastSaved_);
+    if (!asked && unsavedAtClose) {
+      note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
+    }
     return first;
   }
   if (afterRun_ && !replacing) note(afterRun_());
@@ -478,6 +508,8 @@ Check ActionPlayer::Run(bool inversion) {
                                        .arg(QLatin1String(SaveAnswerName(window_->answer)), form.project.CurrentFile)));
   }
   expected_.ProjectReplaced();
+  TakeAsSaved(!runTarget_);
+  expected_.justSaved = runTarget_.has_value();
   replaced_ = true;
   ShownProject reference = Reference(runTarget_);
   if (!runTarget_) reference.calculated = ShownBy(form).calculated;
@@ -679,7 +711,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          window_->Settle();
          if (Check saved = CheckSaved(name, content)) return saved;
          files_ << name;
-         expected_.unsavedEdit = false;
+         TakeAsSaved(false);
          expected_.justSaved = true;
          saved_ = true;
          return Check{};
@@ -729,6 +761,8 @@ PlayResult ActionPlayer::Play() {
   window_->StartUp();
   window_->Settle();
   expected_.ProjectReplaced();
+  TakeAsSaved(false);
+  expected_.justSaved = true;
   result.actions << QStringLiteral("Start with %1 on the command line").arg(first);
   const std::vector<Action> actions = Actions();
   for (int step = 0; step < options_.steps; ++step) {
@@ -753,7 +787,6 @@ PlayResult ActionPlayer::Play() {
     current_.clear();
     replaced_ = false;
     saved_ = false;
-    const SavedContent before = SavedContentOf(window_->form());
     std::optional<Violation> violation = chosen->run();
     window_->Settle();
     if (current_.isEmpty()) current_ = QLatin1String(chosen->name);
@@ -764,12 +797,10 @@ PlayResult ActionPlayer::Play() {
       window_.reset();
       window_ = std::make_unique<SequenceWindow>(settings, QStringList{});
       expected_ = ExpectedWindow{};
+      TakeAsSaved(false);
       replaced_ = true;
     }
-    if (!replaced_ && !saved_ && !(SavedContentOf(window_->form()) == before)) {
-      expected_.unsavedEdit = true;
-      expected_.justSaved = false;
-    }
+    if (!replaced_ && !saved_ && !LooksOnly(chosen->name)) expected_.justSaved = false;
     if (violation && IsSkipped(violation->invariant, options_.skipped)) violation.reset();
     if (!violation) violation = CheckWindow(*window_, expected_, options_.skipped);
     if (violation) {

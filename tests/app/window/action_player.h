@@ -105,6 +105,10 @@ class ActionPlayer {
   void PressDuringRun(const QString& what);
 
   // State.
+  // What the window holds now is what was last loaded or saved; a survey
+  // is unsaved until it is saved.
+  void TakeAsSaved(bool survey);
+  bool UnsavedEdit() const;
   bool ProjectOpen() const;
   bool Computed() const;
   bool BothModes() const;
@@ -123,6 +127,9 @@ class ActionPlayer {
   std::function<std::optional<Violation>()> afterRun_;
   // The project a command pressed during the run opens (none: a survey).
   std::optional<QString> runTarget_;
+  // The model as last loaded or saved, and whether it is a survey.
+  SavedContent lastSaved_;
+  bool survey_ = false;
   // The step replaced the project, or saved it: its model is not an edit.
   bool replaced_ = false;
   bool saved_ = false;

@@ -259,5 +259,31 @@ TEST_F(MainFormRunsTest, EditsDuringARunWaitForItsEnd) {
   }
 }
 
+// An edit pressed during a run after a command that replaces the project
+// was made on the model shown: it is carried out there, before the save
+// question, and never on the project opened after it.
+TEST_F(MainFormRunsTest, AnEditPressedAfterAnOpenBelongsToTheProjectItWasMadeOn) {
+  const auto window = Open();
+  using test::kBothFieldsProject;
+  WriteProject(QStringLiteral("other.igm"), kBothFieldsProject);
+  TTModelSection2d& view = *window->TModelSection2d1;
+  bool clearedAtQuestion = false;
+  window->setQuestion([&](QWidget*, const QString&) {
+    clearedAtQuestion = view.FLayers[0][0][0] == view.FHalfSpaceValue && view.FLayers[0][1][1] == view.FHalfSpaceValue;
+    return QMessageBox::No;
+  });
+  RunAndPress(*window, [&] {
+    window->SpeedButton2->trigger();
+    view.FModelMenu->actions().at(7)->trigger();
+  });
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(clearedAtQuestion) << "the clear was not made before the question";
+  ASSERT_EQ(Name(window->project.CurrentFile), QStringLiteral("other.igm"));
+  ASSERT_EQ(view.FLayers[0].Length(), 2);
+  EXPECT_EQ(view.FLayers[0][0][0], 1.0);
+  EXPECT_EQ(view.FLayers[0][1][1], 4.0);
+  EXPECT_EQ(window->CommandsAfterInversion(), 0u);
+}
+
 }  // namespace
 }  // namespace halvex

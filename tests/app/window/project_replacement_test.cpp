@@ -309,5 +309,27 @@ TEST_F(ProjectReplacementTest, OnlyASavedProjectIsUnmodified) {
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
 }
 
+// Looking at an opened project (the other mode, another view, a forward
+// run) changes nothing a save would keep: leaving asks nothing.
+TEST_F(ProjectReplacementTest, LookingAtTheProjectIsNoChangeToSave) {
+  // Both fields without a model: the opening builds the mesh and each
+  // mode starts from its default colour scale.
+  const auto window = Start(Write(QStringLiteral("both.igm"),
+                                  "start_d_mag\n25 10 -2\n75 12 -2\n125 11 -2\n175 9 -2\nend_d_mag\n"
+                                  "start_d_grav\n25 0.1 -0.5\n75 0.2 -0.5\n175 0.1 -0.5\nend_d_grav\n"
+                                  "start_config\n90 0 0 50000\nend_config\n"));
+  window->show();
+  ASSERT_TRUE(window->project.HasMag && window->project.HasGrav);
+  window->SpeedButton7->trigger();
+  window->findChild<QAction*>(QStringLiteral("Contoursection1"))->trigger();
+  window->SpeedButton6->trigger();
+  window->SpeedButton5->trigger();
+  window->findChild<QAction*>(QStringLiteral("Block1"))->trigger();
+  questions_.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(questions_.isEmpty()) << questions_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace
 }  // namespace halvex

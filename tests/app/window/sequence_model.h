@@ -14,10 +14,9 @@ namespace halvex::test {
 struct ExpectedWindow {
   // A project is open (opened, or a survey made).
   bool open = false;
-  // The model differs from what the last load or project save wrote.
-  bool unsavedEdit = false;
-  // Nothing changed since the last project save: asking to save again is
-  // needless.
+  // Only looking (zooms, pans, axis menus, mode and view switches, the
+  // pointer, logs, resizes, forward runs) came after the last load or
+  // project save: asking to save is needless.
   bool justSaved = false;
   // Borehole logs were loaded over the open project.
   bool logs = false;
@@ -33,7 +32,6 @@ struct ExpectedWindow {
   // Another project is open: nothing of the one before belongs to it.
   void ProjectReplaced() {
     open = true;
-    unsavedEdit = false;
     justSaved = false;
     logs = false;
     readout.clear();
