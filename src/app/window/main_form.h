@@ -571,11 +571,14 @@ class TMainForm : public QMainWindow {
     // Replaces the project: asked again, it takes the place of this one.
     bool replacesProject = false;
     // Edits the model shown when it was pressed: it is carried out on that
-    // model, before a replacement of the project that waits.
+    // model, before the commands that wait (a mode switch, a new mesh, a
+    // replacement of the project).
     bool editsShownModel = false;
   };
   std::deque<WaitingCommand> afterInversion_;
   bool WaitForInversionEnd(WaitingCommand waiting);
+  // Carries out the queue, one command at a time.
+  void RunWaitingCommands();
   // The queue is being carried out (a command of it runs below).
   bool runningAfterInversion_ = false;
   // The window closed while queued commands ran: the rest is dropped.

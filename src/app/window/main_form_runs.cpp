@@ -29,12 +29,13 @@ bool TMainForm::DeferUntilInversionEnds(std::function<void()> command) {
 bool TMainForm::WaitForInversionEnd(WaitingCommand waiting) {
   if (!Inversion || !Inversion->InversionRunning()) return false;
   if (waiting.editsShownModel) {
-    // Pressed after a command that will replace the project, the edit
-    // still belongs to the project on screen: it goes before that command,
-    // so the save question counts it and the next project never gets it.
-    const auto replacing = std::find_if(afterInversion_.begin(), afterInversion_.end(),
-                                        [](const WaitingCommand& w) { return w.replacesProject; });
-    afterInversion_.insert(replacing, std::move(waiting));
+    // Pressed after a command that will switch the mode, build a new mesh
+    // or replace the project, the edit still belongs to the model on
+    // screen: it goes before every such command, so it is made where it
+    // was aimed, and a save question counts it.
+    const auto command = std::find_if(afterInversion_.begin(), afterInversion_.end(),
+                                      [](const WaitingCommand& w) { return !w.editsShownModel; });
+    afterInversion_.insert(command, std::move(waiting));
   } else {
     afterInversion_.push_back(std::move(waiting));
   }
@@ -48,14 +49,19 @@ void TMainForm::RunCommandsAfterInversion() {
   // Called again from a command of the queue (its own run ended), the
   // loop below goes on with the rest.
   if ((Inversion && Inversion->InversionRunning()) || runningAfterInversion_) return;
-  if (CloseAfterInversion) {
-    // The user is leaving: what waited is not carried out, and the close
-    // asks its one question.
+  const bool closing = CloseAfterInversion;
+  if (closing) {
+    // The user is leaving: the commands that waited are not carried out,
+    // but the edits made on the model are, so the close's one question
+    // counts them and a Cancel keeps them.
     CloseAfterInversion = false;
-    afterInversion_.clear();
-    QTimer::singleShot(0, this, &QWidget::close);
-    return;
+    std::erase_if(afterInversion_, [](const WaitingCommand& waiting) { return !waiting.editsShownModel; });
   }
+  RunWaitingCommands();
+  if (closing) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMainForm::RunWaitingCommands() {
   runningAfterInversion_ = true;
   struct Done {
     bool& running;

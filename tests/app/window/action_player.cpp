@@ -165,8 +165,12 @@ void ActionPlayer::TakeAsSaved(bool survey) {
   survey_ = survey;
 }
 
-bool ActionPlayer::UnsavedEdit() const {
-  return ProjectOpen() && (survey_ || !(SavedContentOf(window_->form()) == lastSaved_));
+bool ActionPlayer::UnsavedEdit() const { return ProjectOpen() && (survey_ || DiffersFromSaved(SavedContentOf(window_->form()))); }
+
+// Compared as a save writes them: a mesh built again to the same nodes
+// differs from the file's short numbers only below what the file keeps.
+bool ActionPlayer::DiffersFromSaved(const SavedContent& content) const {
+  return !(AsWritten(content) == AsWritten(lastSaved_));
 }
 
 bool ActionPlayer::Computed() const { return ProjectOpen() && window_->form().project.ProjectReady; }
@@ -183,9 +187,10 @@ bool ActionPlayer::Running() const {
 
 // ---- Replacing the project
 
-const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file) {
+const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, bool otherMode) {
   const bool realTopo = window_->form().Realtopocoordinates1->isChecked();
-  const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString());
+  const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString()) +
+                      (otherMode ? QStringLiteral("|other mode") : QString());
   if (auto found = references_.find(key); found != references_.end()) return found->second;
   // A fresh window with settings of its own opens the same file from the
   // command line, or makes the same survey.
@@ -195,10 +200,15 @@ const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file) 
   if (file) {
     fresh.StartUp();
   } else {
-    fresh.meshConstructorAnswer = [](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); };
+    fresh.meshConstructorAnswers.push_back([](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); });
     fresh.form().SpeedButton1->trigger();
   }
   fresh.Settle();
+  if (otherMode) {
+    TMainForm& form = fresh.form();
+    (form.project.FieldMode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
+    fresh.Settle();
+  }
   return references_.emplace(key, ShownBy(fresh.form())).first->second;
 }
 
@@ -222,7 +232,7 @@ std::function<void()> ActionPlayer::OpenRecent(const QString& file) {
 
 std::function<void()> ActionPlayer::CreateSurvey() {
   return [this] {
-    window_->meshConstructorAnswer = [](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); };
+    window_->meshConstructorAnswers.push_back([](QDialog& dialog) { static_cast<TModConstr&>(dialog).abcPicBtn3->click(); });
     (Pick(2) == 0 ? window_->form().SpeedButton1 : Item(window_->form(), "Userdata1"))->trigger();
   };
 }
@@ -340,9 +350,7 @@ bool ActionPlayer::HoverCell(int ix, int iz) {
 }
 
 void ActionPlayer::ApplyMeshConstructor(double from, double to, bool uniform) {
-  window_->meshConstructorAnswer = [this, from, to, uniform](QDialog& dialog) {
-    // The user answers the constructor once; a later opening is not theirs.
-    window_->meshConstructorAnswer = nullptr;
+  window_->meshConstructorAnswers.push_back([from, to, uniform](QDialog& dialog) {
     auto& mesh = static_cast<TModConstr&>(dialog);
     mesh.CheckBox1->setChecked(uniform);
     if (uniform) {
@@ -350,7 +358,7 @@ void ActionPlayer::ApplyMeshConstructor(double from, double to, bool uniform) {
       mesh.Edit9->setText(QString::number(to));
     }
     mesh.abcPicBtn3->click();
-  };
+  });
   Item(window_->form(), "Newmodel2")->trigger();
 }
 
@@ -369,20 +377,24 @@ Check ActionPlayer::EditCell(bool duringRun) {
   PressKey(form, Qt::Key_Insert);
   if (duringRun) {
     const auto columns = model.FXNodes.size();
-    afterRun_ = [this, ix, iz, value, columns]() -> Check {
+    const int mode = form.project.FieldMode;
+    afterRun_ = [this, ix, iz, value, columns, mode]() -> Check {
+      // A mode button pressed during the run too has switched after the
+      // edit was made: the edited cells are then the other mode's.
       const TTModelSection2d& view = *window_->form().TModelSection2d1;
-      if (view.FXNodes.size() != columns || view.FLayers[0][ix][iz] == value) return std::nullopt;
+      const ararofdoubleM& cells = window_->form().project.FieldMode == mode ? view.FLayers[0] : view.FOtherValues;
+      if (view.FXNodes.size() != columns || cells[ix][iz] == value) return std::nullopt;
       return Fail("edit-during-run-lost", QStringLiteral("cell (%1, %2) set to %3 during the run holds %4")
                                               .arg(ix)
                                               .arg(iz)
                                               .arg(value)
-                                              .arg(view.FLayers[0][ix][iz]));
+                                              .arg(cells[ix][iz]));
     };
   }
   return std::nullopt;
 }
 
-void ActionPlayer::PressDuringRun(const QString& what) {
+void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
   TMainForm& form = window_->form();
   TTModelSection2d& model = *form.TModelSection2d1;
   Note(QStringLiteral("during the run: ") + what);
@@ -399,6 +411,14 @@ void ActionPlayer::PressDuringRun(const QString& what) {
     CreateSurvey()();
   } else if (what == QLatin1String("Mesh constructor")) {
     afterRun_ = nullptr;
+    if (afterReplacing) {
+      // It opens on the project opened after the run, whose mesh the user
+      // has not seen yet: they close it.
+      Note(QStringLiteral("closed unapplied"));
+      window_->meshConstructorAnswers.push_back([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
+      Item(form, "Newmodel2")->trigger();
+      return;
+    }
     const double from = model.FXNodes.front(), to = model.FXNodes.back();
     ApplyMeshConstructor(from, from + (to - from) / 2, true);
   } else if (what == QLatin1String("Mode switch")) {
@@ -406,13 +426,16 @@ void ActionPlayer::PressDuringRun(const QString& what) {
     (form.project.FieldMode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
   } else if (what == QLatin1String("Clear model")) {
     model.FModelMenu->actions().at(7)->trigger();
-    afterRun_ = [this]() -> Check {
+    const int mode = form.project.FieldMode;
+    const double halfSpace = model.FHalfSpaceValue;
+    afterRun_ = [this, mode, halfSpace]() -> Check {
       const TTModelSection2d& view = *window_->form().TModelSection2d1;
-      for (int c = 0; c < view.FLayers[0].Length(); ++c) {
-        for (int r = 0; r < view.FLayers[0][c].Length(); ++r) {
-          if (view.FLayers[0][c][r] != view.FHalfSpaceValue) {
+      const ararofdoubleM& cells = window_->form().project.FieldMode == mode ? view.FLayers[0] : view.FOtherValues;
+      for (int c = 0; c < cells.Length(); ++c) {
+        for (int r = 0; r < cells[c].Length(); ++r) {
+          if (cells[c][r] != halfSpace) {
             return Fail("edit-during-run-lost", QStringLiteral("the model cleared during the run holds %1 at (%2, %3)")
-                                                    .arg(view.FLayers[0][c][r])
+                                                    .arg(cells[c][r])
                                                     .arg(c)
                                                     .arg(r));
           }
@@ -463,18 +486,35 @@ Check ActionPlayer::Run(bool inversion) {
   afterRun_ = nullptr;
   runTarget_.reset();
   bool replacing = false;
+  bool modeAfterReplacing = false;
+  bool newMesh = false;
   int pressed = 0;
+  bool started = false;
+  // The model once the run and the edits that waited for it are done: the
+  // first dialog of a command that waited lets this look in, before the
+  // command replaces the project.
+  std::optional<SavedContent> afterRun;
   QTimer pump;
   pump.setInterval(0);
   QObject::connect(&pump, &QTimer::timeout, [&] {
+    if (!Running()) {
+      if (started && !afterRun) afterRun = SavedContentOf(form);
+      return;
+    }
+    started = true;
     // The user presses while the run is in its first iteration, one command
     // after the other, before the run's next look at its queue (the first
     // press may stop it); never while a dialog holds the window's input.
-    if (!Running() || form.ForwardEngine.Iteration < 1) return;
+    if (form.ForwardEngine.Iteration < 1) return;
     while (pressed < pressing.size() && !window_->InDialog()) {
       const QString what = pressing.at(pressed++);
+      modeAfterReplacing = modeAfterReplacing || (replacing && what == QLatin1String("Mode switch"));
+      // Edits are made before the commands that waited: a new mesh comes
+      // after any edit of the run, whenever it was pressed.
+      newMesh = newMesh || what == QLatin1String("Mesh constructor");
+      const bool afterReplacing = replacing;
       replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
-      PressDuringRun(what);
+      PressDuringRun(what, afterReplacing);
     }
   });
   pump.start();
@@ -489,18 +529,20 @@ Check ActionPlayer::Run(bool inversion) {
   if (!window_->form().isVisible()) {
     // The run's result is an edit too; a run stopped before it changed
     // the model left nothing to ask about.
-    const bool unsavedAtClose = survey_ || !(SavedContentOf(form) == lastSaved_);
+    const bool unsavedAtClose = survey_ || DiffersFromSaved(SavedContentOf(form));
     if (!asked && unsavedAtClose) {
       note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
     }
     return first;
   }
-  if (afterRun_ && !replacing) note(afterRun_());
+  if (afterRun_ && !replacing && !newMesh) note(afterRun_());
   afterRun_ = nullptr;
   if (!replacing || form.project.CurrentFile == fileBefore) return first;
   // The project was replaced behind the run: the run's result was the
-  // user's work, so the question must have come first.
-  if ((unsaved || form.ForwardEngine.Iteration >= 1) && !asked) {
+  // user's work, so the question must have come first, unless the run was
+  // stopped before it changed anything.
+  const bool runChanged = afterRun ? DiffersFromSaved(*afterRun) : form.ForwardEngine.Iteration >= 1;
+  if ((unsaved || runChanged) && !asked) {
     note(Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question")));
   }
   if (asked && KeepsProject(window_->answer)) {
@@ -511,7 +553,9 @@ Check ActionPlayer::Run(bool inversion) {
   TakeAsSaved(!runTarget_);
   expected_.justSaved = runTarget_.has_value();
   replaced_ = true;
-  ShownProject reference = Reference(runTarget_);
+  // A mode button pressed after the command that replaced the project
+  // waited for it, and switched the project it opened.
+  ShownProject reference = Reference(runTarget_, modeAfterReplacing);
   if (!runTarget_) reference.calculated = ShownBy(form).calculated;
   const QString difference = FirstDifference(reference, ShownBy(form));
   if (!difference.isEmpty()) {
@@ -670,7 +714,8 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
            const double lo = axis.Scale().IMinimum, hi = axis.Scale().IMaximum;
            const double span = std::max(hi - lo, 1e-6);
            const double from = std::round((lo + Uniform(-0.3, 0.3) * span) * 100) / 100;
-           const double to = std::round((from + Uniform(0.3, 1.2) * span) * 100) / 100;
+           // The axis dialog takes only a least value below the greatest.
+           const double to = std::max(std::round((from + Uniform(0.3, 1.2) * span) * 100) / 100, from + 0.01);
            Note(QStringLiteral("%1%2 axis menu > Options %3..%4")
                     .arg(contour ? QStringLiteral("Contour view: ") : QString(),
                          left ? QStringLiteral("Left") : QStringLiteral("Bottom"))
@@ -783,7 +828,7 @@ PlayResult ActionPlayer::Play() {
       ticket -= action->weight;
     }
     window_->ClearShown();
-    window_->meshConstructorAnswer = nullptr;
+    window_->meshConstructorAnswers.clear();
     current_.clear();
     replaced_ = false;
     saved_ = false;

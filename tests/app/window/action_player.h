@@ -92,7 +92,9 @@ class ActionPlayer {
                                             const QString& projectSaveName);
   std::optional<Violation> Restart(SaveAnswer answer);
   std::optional<Violation> CheckSaved(const QString& fileName, const SavedContent& content);
-  const ShownProject& Reference(const std::optional<QString>& file);
+  // What a fresh window shows for File (none: a survey), in the other field
+  // mode when OtherMode (a mode button pressed after it opened).
+  const ShownProject& Reference(const std::optional<QString>& file, bool otherMode = false);
   std::function<void()> OpenData(const QString& file);
   std::function<void()> OpenRecent(const QString& file);
   std::function<void()> CreateSurvey();
@@ -102,13 +104,15 @@ class ActionPlayer {
   bool HoverCell(int ix, int iz);
   std::optional<Violation> EditCell(bool duringRun);
   std::optional<Violation> Run(bool inversion);
-  void PressDuringRun(const QString& what);
+  // AfterReplacing: a command that replaces the project was pressed before.
+  void PressDuringRun(const QString& what, bool afterReplacing);
 
   // State.
   // What the window holds now is what was last loaded or saved; a survey
   // is unsaved until it is saved.
   void TakeAsSaved(bool survey);
   bool UnsavedEdit() const;
+  bool DiffersFromSaved(const SavedContent& content) const;
   bool ProjectOpen() const;
   bool Computed() const;
   bool BothModes() const;

@@ -259,29 +259,76 @@ TEST_F(MainFormRunsTest, EditsDuringARunWaitForItsEnd) {
   }
 }
 
-// An edit pressed during a run after a command that replaces the project
-// was made on the model shown: it is carried out there, before the save
-// question, and never on the project opened after it.
-TEST_F(MainFormRunsTest, AnEditPressedAfterAnOpenBelongsToTheProjectItWasMadeOn) {
+// An edit pressed during a run after a command that switches the mode or
+// replaces the project was made on the model shown: it is carried out
+// there, before that command (and the save question), never on the other
+// mode's cells or on the project opened after it.
+TEST_F(MainFormRunsTest, AnEditPressedAfterACommandBelongsToTheModelItWasMadeOn) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> command;
+    const char* file;
+    int mode;
+    double cell00, cell11;  // the active model's cells (0, 0) and (1, 1) after it
+  };
+  const Case cases[] = {
+      {"Open data, then Clear model", [](TMainForm& w) { w.SpeedButton2->trigger(); }, "other.igm", kMagneticMode,
+       1.0, 4.0},
+      {"Gravity mode, then Clear model", [](TMainForm& w) { w.SpeedButton7->trigger(); }, "run.igm", kGravityMode,
+       0.1, 0.4},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    WriteProject(QStringLiteral("other.igm"), test::kBothFieldsProject);
+    TTModelSection2d& view = *window->TModelSection2d1;
+    bool clearedAtQuestion = false;
+    window->setQuestion([&](QWidget*, const QString&) {
+      clearedAtQuestion = view.FLayers[0][0][0] == view.FHalfSpaceValue && view.FLayers[0][1][1] == view.FHalfSpaceValue;
+      return QMessageBox::No;
+    });
+    RunAndPress(*window, [&] {
+      c.command(*window);
+      view.FModelMenu->actions().at(7)->trigger();
+    });
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(Name(window->project.CurrentFile), QString::fromLatin1(c.file)) << c.what;
+    ASSERT_EQ(window->project.FieldMode, c.mode) << c.what;
+    ASSERT_EQ(view.FLayers[0].Length(), 2) << c.what;
+    EXPECT_EQ(view.FLayers[0][0][0], c.cell00) << c.what;
+    EXPECT_EQ(view.FLayers[0][1][1], c.cell11) << c.what;
+    if (c.mode == kGravityMode) {
+      // The magnetic cells it was pressed on are cleared.
+      EXPECT_EQ(view.FOtherValues[0][0], 0.0) << c.what;
+      EXPECT_EQ(view.FOtherValues[1][1], 0.0) << c.what;
+    } else {
+      EXPECT_TRUE(clearedAtQuestion) << c.what << ": the clear was not made before the question";
+    }
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+  }
+}
+
+// A close pressed during a run after an edit: the edit is made before the
+// close's one question, so a Cancel keeps the window with the edit in it.
+TEST_F(MainFormRunsTest, AnEditBeforeACloseDuringARunIsKeptByCancel) {
   const auto window = Open();
-  using test::kBothFieldsProject;
-  WriteProject(QStringLiteral("other.igm"), kBothFieldsProject);
   TTModelSection2d& view = *window->TModelSection2d1;
-  bool clearedAtQuestion = false;
+  int questions = 0;
   window->setQuestion([&](QWidget*, const QString&) {
-    clearedAtQuestion = view.FLayers[0][0][0] == view.FHalfSpaceValue && view.FLayers[0][1][1] == view.FHalfSpaceValue;
-    return QMessageBox::No;
+    ++questions;
+    return QMessageBox::Cancel;
   });
   RunAndPress(*window, [&] {
-    window->SpeedButton2->trigger();
     view.FModelMenu->actions().at(7)->trigger();
+    window->close();
   });
+  QCoreApplication::processEvents();
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(clearedAtQuestion) << "the clear was not made before the question";
-  ASSERT_EQ(Name(window->project.CurrentFile), QStringLiteral("other.igm"));
-  ASSERT_EQ(view.FLayers[0].Length(), 2);
-  EXPECT_EQ(view.FLayers[0][0][0], 1.0);
-  EXPECT_EQ(view.FLayers[0][1][1], 4.0);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(window->isVisible());
+  for (const arofdoubleM& column : view.FLayers[0]) {
+    for (double v : column) EXPECT_EQ(v, view.FHalfSpaceValue);
+  }
   EXPECT_EQ(window->CommandsAfterInversion(), 0u);
 }
 

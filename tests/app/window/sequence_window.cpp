@@ -144,10 +144,10 @@ void SequenceWindow::InstallSeams() {
   });
   form.setModalRunner([this](QDialog& dialog) {
     AsDialog(dialog.windowTitle(), [this, &dialog] {
-      if (auto* mesh = qobject_cast<TModConstr*>(&dialog); mesh && meshConstructorAnswer) {
-        // A copy runs: the answer may take itself off the window.
-        const auto answerOnce = meshConstructorAnswer;
-        answerOnce(dialog);
+      if (auto* mesh = qobject_cast<TModConstr*>(&dialog); mesh && !meshConstructorAnswers.empty()) {
+        const auto answer = std::move(meshConstructorAnswers.front());
+        meshConstructorAnswers.pop_front();
+        answer(dialog);
         return 0;
       }
       // Observation settings of a survey or of a project without them.

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -54,9 +55,10 @@ class SequenceWindow {
   QString projectSaveName;
   // The file "Open data" chooses; empty cancels.
   QString openName;
-  // What the mesh constructor does when the user opens it (the opening of a
+  // What the user does in the mesh constructor, one answer for each time it
+  // opens, in turn; with none left it is closed unapplied (the opening of a
   // project without a model rejects it).
-  std::function<void(QDialog&)> meshConstructorAnswer;
+  std::deque<std::function<void(QDialog&)>> meshConstructorAnswers;
 
   // ---- What the user was shown.
   QStringList errors;       // error boxes
