@@ -406,6 +406,8 @@ class TMainForm : public QMainWindow {
   // The mesh constructor, created on first use; its station mode always
   // follows the project's stations, not the mesh it was opened with.
   TModConstr& MeshConstructor();
+  // A mesh constructor with nothing of an earlier use, owned by the window.
+  TModConstr* NewMeshConstructor();
   void FitMeshToKernelBound(MeshNodes& mesh);
   void FillProfileSeries();
   void OfferProjectConfiguration();

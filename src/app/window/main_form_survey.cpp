@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSplitter>
 
+#include <memory>
+
 #include "app/window/data_chart.h"
 #include "chart/series/map_series.h"
 #include "app/window/main_form.h"
@@ -30,16 +32,19 @@ bool RunAccepted(const TMainForm::ModalRunner& runner, QDialog& dialog) {
 
 }  // namespace
 
+TModConstr* TMainForm::NewMeshConstructor() {
+  auto* dialog = new TModConstr(this);
+  // The dialog is opened with the mesh's x nodes as its list; built from
+  // those, every station-mode mesh would split the last one again.
+  // A project without stations leaves the dialog its own list.
+  dialog->StationSource = [this] {
+    return project.XPositions.empty() ? arofdoubleM{} : MeshProfile(project.XPositions);
+  };
+  return dialog;
+}
+
 TModConstr& TMainForm::MeshConstructor() {
-  if (ModConstrForm == nullptr) {
-    ModConstrForm = new TModConstr(this);
-    // The dialog is opened with the mesh's x nodes as its list; built from
-    // those, every station-mode mesh would split the last one again.
-    // A project without stations leaves the dialog its own list.
-    ModConstrForm->StationSource = [this] {
-      return project.XPositions.empty() ? arofdoubleM{} : MeshProfile(project.XPositions);
-    };
-  }
+  if (ModConstrForm == nullptr) ModConstrForm = NewMeshConstructor();
   return *ModConstrForm;
 }
 
@@ -75,7 +80,13 @@ TMainForm::ProjectRoad TMainForm::SurveyRoad() {
     if (!RunAccepted(modalRunner_, *FMsetup)) return std::nullopt;
     if (!project.HasMag && !project.HasGrav) return std::nullopt;
 
-    TModConstr& dialog = MeshConstructor();
+    // A constructor of the survey's own: what the open project's one holds
+    // (typed texts, intermediate nodes, its mesh) would make the survey's
+    // mesh depend on that project, and a cancelled survey would leave the
+    // project's constructor changed. The project the survey makes gets a
+    // constructor of its own anyway.
+    const std::unique_ptr<TModConstr> owned(NewMeshConstructor());
+    TModConstr& dialog = *owned;
     SetMeshPresets(dialog, arofdoubleM{kSurveyStart, kSurveyEnd}, kSurveyNodeCount);
     dialog.Edit6->setEnabled(true);
     dialog.Edit9->setEnabled(true);
@@ -84,8 +95,6 @@ TMainForm::ProjectRoad TMainForm::SurveyRoad() {
     dialog.FApplied = false;
     dialog.LoadControls();
     modalRunner_(dialog);
-    // The box is the survey's alone; a later mesh may follow stations.
-    dialog.CheckBox1->setEnabled(true);
     if (!dialog.FApplied || dialog.FXNodes.size() < 2 || dialog.FZNodes.size() < 2) return std::nullopt;
     *mesh = MeshNodes{dialog.FXNodes, dialog.FZNodes};
 

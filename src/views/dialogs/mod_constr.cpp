@@ -214,6 +214,13 @@ void TModConstr::LoadControls() {
   Edit3->setText(Shown(0, FFirstThickness));
   SpinEdit3->setValue(FLayerCount);
   SpinEdit6->setValue(FIntermediate);
+  // A box given the text or value it already shows signals no change, so
+  // its handler would not run and the field would keep a number the box
+  // shows rounded or clamped: each field takes what its box shows here.
+  Edit5Change();
+  Edit3Change();
+  FLayerCount = SpinEdit3->value();
+  FIntermediate = SpinEdit6->value();
   ShowLayerColor();
   if (!FStations.empty()) {
     Edit6->setText(Shown(0, FStations.front()));

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/commands/command_groups.h"
@@ -92,6 +93,27 @@ class MainFormSetupTest : public ::testing::Test {
   static void ApplyBoth(QDialog& dialog) {
     if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) observation->abcPicBtn3->click();
     if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) mesh->abcPicBtn3->click();
+  }
+
+  // What the mesh constructor shows, box by box.
+  static std::string ConstructorShows(const TModConstr& mesh) {
+    const QStringList boxes{mesh.Edit3->text(),     mesh.Edit4->text(),     mesh.Edit5->text(),
+                            mesh.SpinEdit3->text(), mesh.Edit6->text(),     mesh.Edit9->text(),
+                            mesh.SpinEdit5->text(), mesh.SpinEdit6->text(),
+                            mesh.CheckBox1->isChecked() ? QStringLiteral("uniform") : QStringLiteral("stations")};
+    return boxes.join(QLatin1Char('|')).toStdString();
+  }
+
+  // Opens "Mesh constructor" on the window's project and closes it
+  // unapplied; what it showed.
+  std::string NextConstructorShows(TMainForm& window) {
+    std::string shows;
+    answer_ = [&shows](QDialog& dialog) {
+      if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) shows = ConstructorShows(*mesh);
+      dialog.done(QDialog::Rejected);
+    };
+    FindAction(window, QStringLiteral("Newmodel2"))->trigger();
+    return shows;
   }
 
   QTemporaryDir dir_;
@@ -396,6 +418,115 @@ TEST_F(MainFormSetupTest, AfterASurveyTheStationModeFollowsItsStations) {
     EXPECT_DOUBLE_EQ(x.back(), 1000.0);
   }
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+}
+
+// A survey starts from the constructor's presets, whatever mesh the
+// project before it was given: the same mesh as in a fresh window, and the
+// same constructor afterwards.
+TEST_F(MainFormSetupTest, ASurveyGetsTheMeshOfAFreshWindowAfterAnyEarlierMesh) {
+  const auto fresh = Window();
+  answer_ = ApplyBoth;
+  fresh->SpeedButton1->trigger();
+  const arofdoubleM xNodes = fresh->TModelSection2d1->FXNodes;
+  const arofdoubleM zNodes = fresh->TModelSection2d1->FZNodes;
+  const std::string freshConstructor = NextConstructorShows(*fresh);
+
+  struct Case {
+    const char* name;
+    std::function<void(TModConstr&)> earlierMesh;
+  };
+  const Case cases[] = {
+      // The start height a survey shows, typed: the box's text is then
+      // already what the survey puts there.
+      {"start height typed as the survey shows it", [](TModConstr& mesh) { mesh.Edit3->setText("6.5"); }},
+      {"a station mesh of other layers",
+       [](TModConstr& mesh) {
+         mesh.Edit3->setText("25");
+         mesh.Edit5->setText("1.3");
+         mesh.SpinEdit3->setValue(40);
+         mesh.CheckBox1->setChecked(false);
+         mesh.SpinEdit6->setValue(2);
+       }},
+      {"a uniform mesh over other ends",
+       [](TModConstr& mesh) {
+         mesh.Edit6->setText("50");
+         mesh.Edit9->setText("150");
+         mesh.SpinEdit5->setValue(7);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+    answer_ = [&c](QDialog& dialog) {
+      auto* mesh = qobject_cast<TModConstr*>(&dialog);
+      ASSERT_NE(mesh, nullptr);
+      c.earlierMesh(*mesh);
+      mesh->abcPicBtn3->click();
+    };
+    FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+    ASSERT_NE(window->TModelSection2d1->FZNodes, zNodes) << "the earlier mesh was applied";
+    answer_ = ApplyBoth;
+    window->SpeedButton1->trigger();
+    EXPECT_EQ(window->TModelSection2d1->FXNodes, xNodes);
+    EXPECT_EQ(window->TModelSection2d1->FZNodes, zNodes);
+    EXPECT_EQ(NextConstructorShows(*window), freshConstructor);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// A survey given up in the mesh constructor leaves the constructor as the
+// open project had it, whatever was typed into it on the way.
+TEST_F(MainFormSetupTest, ASurveyCancelledInTheConstructorLeavesItAsTheProjectHadIt) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TMainForm>()> open;
+  };
+  const Case cases[] = {
+      {"a survey of other layers",
+       [this] {
+         auto window = Window();
+         answer_ = [](QDialog& dialog) {
+           if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) {
+             mesh->Edit3->setText("20");
+             mesh->SpinEdit3->setValue(10);
+           }
+           ApplyBoth(dialog);
+         };
+         window->SpeedButton1->trigger();
+         return window;
+       }},
+      {"a project file meshed on its stations",
+       [this] {
+         auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+         answer_ = [](QDialog& dialog) {
+           auto* mesh = qobject_cast<TModConstr*>(&dialog);
+           ASSERT_NE(mesh, nullptr);
+           mesh->CheckBox1->setChecked(false);
+           mesh->SpinEdit6->setValue(2);
+           mesh->abcPicBtn3->click();
+         };
+         FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
+         return window;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = c.open();
+    const std::string before = NextConstructorShows(*window);
+    answer_ = [](QDialog& dialog) {
+      if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) {
+        mesh->Edit3->setText("50");
+        mesh->Edit9->setText("500");
+        mesh->SpinEdit5->setValue(7);
+        dialog.done(QDialog::Rejected);
+      } else {
+        ApplyBoth(dialog);
+      }
+    };
+    window->SpeedButton1->trigger();
+    EXPECT_EQ(NextConstructorShows(*window), before);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 // While Program setup is open the status bar counts the blocks; the run's

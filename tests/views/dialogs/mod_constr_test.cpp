@@ -13,6 +13,7 @@
 #include <QSpinBox>
 
 #include <cstdlib>
+#include <functional>
 
 namespace halvex {
 namespace {
@@ -119,6 +120,39 @@ TEST_F(ModConstrTest, AFactorSetOutOfRangeByTheOwnerShowsWithoutLooping) {
   dialog.LoadControls();
   EXPECT_EQ(dialog.Edit5->text(), QStringLiteral("20"));
   EXPECT_EQ(dialog.FFactor, 20.0);
+}
+
+// Loaded again with the same values, the boxes keep their texts: the
+// fields must still become what the boxes show, as at the first loading,
+// or the mesh is built from numbers nobody sees.
+TEST_F(ModConstrTest, EveryLoadingLeavesTheFieldsAsTheBoxesShowThem) {
+  struct Case {
+    const char* name;
+    std::function<void(TModConstr&)> set;
+    std::function<double(const TModConstr&)> field;
+    double shown;
+  };
+  const Case cases[] = {
+      {"start height", [](TModConstr& d) { d.FFirstThickness = 6.490543; },
+       [](const TModConstr& d) { return d.FFirstThickness; }, 6.5},
+      {"factor", [](TModConstr& d) { d.FFactor = 1.2345; }, [](const TModConstr& d) { return d.FFactor; }, 1.23},
+      {"layers", [](TModConstr& d) { d.FLayerCount = 150; },
+       [](const TModConstr& d) { return double(d.FLayerCount); }, 100},
+      {"intermediate nodes", [](TModConstr& d) { d.FIntermediate = 12; },
+       [](const TModConstr& d) { return double(d.FIntermediate); }, 10},
+  };
+  for (const Case& c : cases) {
+    TModConstr form;
+    form.FStations = arofdoubleM{0.0, 100.0, 200.0};
+    for (int loading = 1; loading <= 2; ++loading) {
+      c.set(form);
+      form.LoadControls();
+      EXPECT_EQ(c.field(form), c.shown) << c.name << ", loading " << loading;
+    }
+    form.done(QDialog::Rejected);
+    EXPECT_EQ(form.FZNodes.Length(), form.SpinEdit3->value() + 1) << c.name;
+    EXPECT_DOUBLE_EQ(form.FZNodes[1], form.Edit3->text().toDouble()) << c.name;
+  }
 }
 
 TEST_F(ModConstrTest, UniformEndsChangeOnlyWhenTheMinimumIsBelowTheMaximum) {
