@@ -518,6 +518,14 @@ class TMainForm : public QMainWindow {
   bool MayEditModel(std::function<void()> edit);
   // Connects Action to an edit of the mesh or the model, through that gate.
   void ConnectEditCommand(QAction* action, std::function<void()> command);
+  // Carries out Edit, a change of the mesh or the model, and shows its
+  // result (or what a failing edit left) in the view now shown, whichever
+  // view it was chosen in: the edits that waited for a run and the
+  // window's edit commands come through here.
+  void CarryOutEdit(const std::function<void()>& edit);
+  // The end of an edit: the block view redraws itself as it edits, the
+  // contour view is drawn by the window from the cells and is drawn anew.
+  void ShowEditedModel();
   // Panel 5 while a run goes on; when it ends, its last "Done..." text
   // stays there until the next run or an edit.
   void ShowInversionStatus(const QString& text);

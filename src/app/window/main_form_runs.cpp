@@ -80,13 +80,16 @@ void TMainForm::RunWaitingCommands() {
 
 bool TMainForm::MayEditModel(std::function<void()> edit) {
   if (!Inversion || !Inversion->InversionRunning()) return true;
-  if (edit) WaitForInversionEnd(WaitingCommand{std::move(edit), false, true});
+  if (edit) {
+    // The user may have switched to the contour view before the run ended.
+    WaitForInversionEnd(WaitingCommand{[this, edit] { CarryOutEdit(edit); }, false, true});
+  }
   return false;
 }
 
 void TMainForm::ConnectEditCommand(QAction* action, std::function<void()> command) {
   ConnectCommand(action, [this, command] {
-    if (MayEditModel(command)) command();
+    if (MayEditModel(command)) CarryOutEdit(command);
   });
 }
 

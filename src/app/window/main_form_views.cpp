@@ -58,6 +58,21 @@ void TMainForm::RefreshModelView() {
   UpdateBothDisplay();
 }
 
+void TMainForm::CarryOutEdit(const std::function<void()>& edit) {
+  try {
+    edit();
+  } catch (...) {
+    // Part of the edit may have been made before it failed.
+    ShowEditedModel();
+    throw;
+  }
+  ShowEditedModel();
+}
+
+void TMainForm::ShowEditedModel() {
+  if (project.SectionView == 1) RefreshModelView();
+}
+
 void TMainForm::UpdateBothDisplay() {
   if (!Displayboth1->isChecked()) {
     RemoveBothOverlay();
