@@ -516,6 +516,10 @@ class TMainForm : public QMainWindow {
   bool MayEditModel(std::function<void()> edit);
   // Connects Action to an edit of the mesh or the model, through that gate.
   void ConnectEditCommand(QAction* action, std::function<void()> command);
+  // Connects Action to a command that reads or changes what a run works
+  // on (its engine's inputs, the settings and geometry it started with):
+  // during a run it waits in the queue above, having stopped the run.
+  void ConnectWaitingCommand(QAction* action, std::function<void()> command);
   // Panel 5 while a run goes on; when it ends, its last "Done..." text
   // stays there until the next run or an edit.
   void ShowInversionStatus(const QString& text);
