@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -304,7 +305,13 @@ TEST_F(MainFormRunsTest, CommandsOnWhatTheRunUsesWaitForItsEnd) {
   const Case cases[] = {
       {"Forward problem", [](TMainForm& window) { window.SpeedButton6->trigger(); }, noAnswer, noCheck},
       {"Forward problem by a double click on the data chart",
-       [](TMainForm& window) { emit window.Chart1->forwardRequested(); }, noAnswer, noCheck},
+       [](TMainForm& window) {
+         const QPointF at(window.Chart1->ChartRect().center());
+         QMouseEvent event(QEvent::MouseButtonDblClick, at, window.Chart1->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(window.Chart1, &event);
+       },
+       noAnswer, noCheck},
       {"Program setup, extended model edges", [](TMainForm& window) { window.SpeedButton4->trigger(); },
        extendEdges, extendedEdges},
       {"Options > Program setup, extended model edges",
