@@ -56,9 +56,12 @@ void CreateRecentFiles(TMainForm& form) {
 void SetupSetupCommands(TMainForm& form) {
   CreateSetupForm(form);
   CreateRecentFiles(form);
+  // The dialog changes the method, the row groups, the drape and the
+  // shape of the outer cells, which a run works with: during a run it
+  // opens after it, so nothing it applies is lost at the run's end.
   for (QAction* action : {form.SpeedButton4, FindAction(form, QStringLiteral("Programsetup1"))}) {
     action->setEnabled(true);
-    form.ConnectCommand(action, [&form] { Programsetup1Click(form); });
+    form.ConnectWaitingCommand(action, [&form] { Programsetup1Click(form); });
   }
 }
 

@@ -179,7 +179,11 @@ void SetupSurveyCommands(TMainForm& form) {
     action->setEnabled(true);
     form.ConnectCommand(action, [&form, command] { (form.*command)(); });
   };
-  wire(FindAction(form, QStringLiteral("Observationsetup1")), &TMainForm::Observationsetup1Click);
+  // The field direction and the sensor heights are what a run computes
+  // with: during a run the dialog opens after it.
+  QAction* observation = FindAction(form, QStringLiteral("Observationsetup1"));
+  observation->setEnabled(true);
+  form.ConnectWaitingCommand(observation, [&form] { form.Observationsetup1Click(); });
   wire(form.SpeedButton1, &TMainForm::SpeedButton1Click);
   wire(FindAction(form, QStringLiteral("Userdata1")), &TMainForm::SpeedButton1Click);
   wire(FindAction(form, QStringLiteral("Newmodel2")), &TMainForm::Newmodel2Click);

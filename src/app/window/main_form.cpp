@@ -132,20 +132,20 @@ void TMainForm::FormCreate() {
   ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
   // The note on stations without a field comes with the forward runs the
   // user asks for, not with those that follow every open or mode switch.
-  ConnectCommand(SpeedButton6, [this] {
+  // A run works on the engine's inputs that a forward run fills: asked for
+  // during a run, it is computed after it, and its curve stays.
+  ConnectWaitingCommand(SpeedButton6, [this] {
     if (!SayWhenNoProject(QStringLiteral("Forward problem"))) return;
     SpeedButton6Click();
     SayCornerStationsOnce();
   });
-  connect(Chart1, &DataChart::forwardRequested, this,
-          [this] {
-            RunGuarded(
-                [this] {
-                  SpeedButton6Click();
-                  SayCornerStationsOnce();
-                },
-                errorSink_);
-          });
+  connect(Chart1, &DataChart::forwardRequested, this, [this] {
+    const std::function<void()> forward = [this] {
+      SpeedButton6Click();
+      SayCornerStationsOnce();
+    };
+    RunGuarded([&] { if (!DeferUntilInversionEnds(forward)) forward(); }, errorSink_);
+  });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  MainFormWindow(*this, *TModelSection2d1));

@@ -526,6 +526,10 @@ class TMainForm : public QMainWindow {
   // The end of an edit: the block view redraws itself as it edits, the
   // contour view is drawn by the window from the cells and is drawn anew.
   void ShowEditedModel();
+  // Connects Action to a command that reads or changes what a run works
+  // on (its engine's inputs, the settings and geometry it started with):
+  // during a run it waits in the queue above, having stopped the run.
+  void ConnectWaitingCommand(QAction* action, std::function<void()> command);
   // Panel 5 while a run goes on; when it ends, its last "Done..." text
   // stays there until the next run or an edit.
   void ShowInversionStatus(const QString& text);

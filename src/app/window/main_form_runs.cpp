@@ -93,6 +93,12 @@ void TMainForm::ConnectEditCommand(QAction* action, std::function<void()> comman
   });
 }
 
+void TMainForm::ConnectWaitingCommand(QAction* action, std::function<void()> command) {
+  ConnectCommand(action, [this, command] {
+    if (!DeferUntilInversionEnds(command)) command();
+  });
+}
+
 bool TMainForm::MayReplaceProject(std::function<void()> command) {
   if (Inversion && Inversion->InversionRunning()) {
     // Asked again while the run winds down, the project asked for last

@@ -6,20 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
+#include "app/dialogs/observation_setup_form.h"
+#include "app/dialogs/setup_form.h"
+#include "app/runs/forward_command.h"
 #include "app/runs/inversion_command.h"
 #include "app/start/main_form_factory.h"
+#include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/small_window_projects.h"
 #include "views/dialogs/mod_constr.h"
@@ -256,6 +264,126 @@ TEST_F(MainFormRunsTest, EditsDuringARunWaitForItsEnd) {
     window->project.IterNumb = 1;
     window->abcToolbarButton1->trigger();
     EXPECT_TRUE(errors_.isEmpty()) << c.what << ", next run: " << errors_.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// The field of the model shown, at the stations of the active mode, under
+// the project's settings as they stand: computed afresh by an engine of
+// its own, bodies and kernel built from nothing.
+arofdoubleM FieldOfShownModel(TMainForm& window) {
+  Forward fresh;
+  FillForwardInputs(window.project, *window.TModelSection2d1, fresh);
+  arofdoubleM field;
+  fresh.CalcForward(true, field);
+  return field;
+}
+
+// Commands that read or change what a run works on (its engine's inputs,
+// the settings and geometry it started with) pressed during the run: the
+// run stops, no dialog of theirs comes up under it, and they are carried
+// out after it, so the curve a forward run then shows is the field of the
+// model shown under the settings the user chose.
+TEST_F(MainFormRunsTest, CommandsOnWhatTheRunUsesWaitForItsEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+    // Answers the case's dialog as the user would; the others are closed.
+    std::function<void(QDialog&)> answer;
+    std::function<void(TMainForm&)> check;
+  };
+  const auto noAnswer = [](QDialog&) {};
+  const auto noCheck = [](TMainForm&) {};
+  // "Extended model edges" turned on and applied: the cells at the sides
+  // change their shape, so the next forward run must build them anew.
+  const auto extendEdges = [](QDialog& dialog) {
+    auto* setup = qobject_cast<TSetupForm*>(&dialog);
+    if (setup == nullptr) return;
+    setup->CheckBox3->setChecked(true);
+    setup->abcPicBtn1Click();
+  };
+  const auto extendedEdges = [](TMainForm& window) { EXPECT_TRUE(window.project.ExtEdge); };
+  const Case cases[] = {
+      {"Forward problem", [](TMainForm& window) { window.SpeedButton6->trigger(); }, noAnswer, noCheck},
+      {"Forward problem by a double click on the data chart",
+       [](TMainForm& window) {
+         const QPointF at(window.Chart1->ChartRect().center());
+         QMouseEvent event(QEvent::MouseButtonDblClick, at, window.Chart1->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(window.Chart1, &event);
+       },
+       noAnswer, noCheck},
+      {"Program setup, extended model edges", [](TMainForm& window) { window.SpeedButton4->trigger(); },
+       extendEdges, extendedEdges},
+      {"Options > Program setup, extended model edges",
+       [](TMainForm& window) { window.findChild<QAction*>(QStringLiteral("Programsetup1"))->trigger(); },
+       extendEdges, extendedEdges},
+      {"Observation setup, another inclination",
+       [](TMainForm& window) { window.findChild<QAction*>(QStringLiteral("Observationsetup1"))->trigger(); },
+       [](QDialog& dialog) {
+         auto* setup = qobject_cast<TFMsetup*>(&dialog);
+         if (setup == nullptr) return;
+         setup->SpinEdit1->setValue(30);
+         setup->abcPicBtn3Click();
+       },
+       [](TMainForm& window) { EXPECT_EQ(window.project.Inclination, 30); }},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    TMainForm* w = window.get();
+    bool dialogDuringRun = false;
+    window->setModalRunner([&, w](QDialog& dialog) {
+      if (w->Inversion->InversionRunning()) dialogDuringRun = true;
+      c.answer(dialog);
+      if (dialog.isVisible() || dialog.result() != QDialog::Accepted) dialog.done(QDialog::Rejected);
+    });
+    RunAndPress(*window, [&] { c.press(*window); });
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
+    EXPECT_FALSE(dialogDuringRun) << c.what << ": its dialog came up while the run went on";
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+    c.check(*window);
+    window->SpeedButton6->trigger();
+    const arofdoubleM expected = FieldOfShownModel(*window);
+    const tdata& stations = window->project.ModeData(window->project.FieldMode);
+    ASSERT_EQ(stations.Length(), expected.Length()) << c.what;
+    for (int i = 0; i < stations.Length(); ++i) {
+      EXPECT_NEAR(stations[i].Calculated, expected[i], 1e-9 * (1.0 + std::abs(expected[i])))
+          << c.what << ": station " << i;
+    }
+  }
+}
+
+// What only looks at the model, draws it or writes out what is shown does
+// not hold a run up: the run waits below it and goes on to its end.
+TEST_F(MainFormRunsTest, ViewsPicturesAndExportsDuringARunLeaveItGoing) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+  };
+  const QString saved = QDir(dir_.path()).filePath(QStringLiteral("calculated.igm"));
+  const Case cases[] = {
+      {"Options > Model > Contour-section",
+       [](TMainForm& window) { window.findChild<QAction*>(QStringLiteral("Contoursection1"))->trigger(); }},
+      {"File > Print preview",
+       [](TMainForm& window) { window.findChild<QAction*>(QStringLiteral("Printpreview1"))->trigger(); }},
+      {"Save data as calculated data",
+       [&saved](TMainForm& window) {
+         window.setSaveChooser([&saved](QWidget*, const QStringList&, int& filterIndex) {
+           filterIndex = 2;
+           return saved;
+         });
+         window.SpeedButton3->trigger();
+         EXPECT_TRUE(QFileInfo::exists(saved));
+       }},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    RunAndPress(*window, [&] { c.press(*window); });
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->ForwardEngine.Iteration, 30) << c.what << ": the run was stopped";
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
   }
 }
 
