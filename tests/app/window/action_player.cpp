@@ -712,10 +712,13 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          static const char* const entries[] = {"Options", "Default", "Fix"};
          if (entry == 0) {
            const double lo = axis.Scale().IMinimum, hi = axis.Scale().IMaximum;
+           // Three figures of the span, so the range is the user's own and
+           // not one the chart would choose by itself (0..0.01, say).
            const double span = std::max(hi - lo, 1e-6);
-           const double from = std::round((lo + Uniform(-0.3, 0.3) * span) * 100) / 100;
+           const double unit = std::pow(10.0, std::floor(std::log10(span)) - 2);
+           const double from = std::round((lo + Uniform(-0.3, 0.3) * span) / unit) * unit;
            // The axis dialog takes only a least value below the greatest.
-           const double to = std::max(std::round((from + Uniform(0.3, 1.2) * span) * 100) / 100, from + 0.01);
+           const double to = std::max(std::round((from + Uniform(0.3, 1.2) * span) / unit) * unit, from + unit);
            Note(QStringLiteral("%1%2 axis menu > Options %3..%4")
                     .arg(contour ? QStringLiteral("Contour view: ") : QString(),
                          left ? QStringLiteral("Left") : QStringLiteral("Bottom"))
@@ -732,7 +735,9 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          }
          if (left) {
            auto& range = expected_.valueRange[static_cast<std::size_t>(form().project.FieldMode)];
-           if (entry == 1) {
+           // A fixed range of flat values (0..0) is what every flat mode
+           // shows: it tells nothing of where it was set.
+           if (entry == 1 || !(axis.Minimum < axis.Maximum)) {
              range.reset();
            } else {
              range = std::pair{axis.Minimum, axis.Maximum};
