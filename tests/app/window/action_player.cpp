@@ -187,10 +187,10 @@ bool ActionPlayer::Running() const {
 
 // ---- Replacing the project
 
-const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, bool otherMode) {
+const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, std::optional<int> modeButton) {
   const bool realTopo = window_->form().Realtopocoordinates1->isChecked();
   const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString()) +
-                      (otherMode ? QStringLiteral("|other mode") : QString());
+                      (modeButton ? QStringLiteral("|mode %1").arg(*modeButton) : QString());
   if (auto found = references_.find(key); found != references_.end()) return found->second;
   // A fresh window with settings of its own opens the same file from the
   // command line, or makes the same survey.
@@ -204,9 +204,9 @@ const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, 
     fresh.form().SpeedButton1->trigger();
   }
   fresh.Settle();
-  if (otherMode) {
+  if (modeButton) {
     TMainForm& form = fresh.form();
-    (form.project.FieldMode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
+    (*modeButton == kGravityMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
     fresh.Settle();
   }
   return references_.emplace(key, ShownBy(fresh.form())).first->second;
@@ -486,7 +486,7 @@ Check ActionPlayer::Run(bool inversion) {
   afterRun_ = nullptr;
   runTarget_.reset();
   bool replacing = false;
-  bool modeAfterReplacing = false;
+  std::optional<int> modeAfterReplacing;  // the mode whose button was pressed
   bool newMesh = false;
   int pressed = 0;
   bool started = false;
@@ -508,7 +508,8 @@ Check ActionPlayer::Run(bool inversion) {
     if (form.ForwardEngine.Iteration < 1) return;
     while (pressed < pressing.size() && !window_->InDialog()) {
       const QString what = pressing.at(pressed++);
-      modeAfterReplacing = modeAfterReplacing || (replacing && what == QLatin1String("Mode switch"));
+      // The button is the one for the mode not shown at the press.
+      if (replacing && what == QLatin1String("Mode switch")) modeAfterReplacing = 1 - form.project.FieldMode;
       // Edits are made before the commands that waited: a new mesh comes
       // after any edit of the run, whenever it was pressed.
       newMesh = newMesh || what == QLatin1String("Mesh constructor");

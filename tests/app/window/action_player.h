@@ -92,9 +92,9 @@ class ActionPlayer {
                                             const QString& projectSaveName);
   std::optional<Violation> Restart(SaveAnswer answer);
   std::optional<Violation> CheckSaved(const QString& fileName, const SavedContent& content);
-  // What a fresh window shows for File (none: a survey), in the other field
-  // mode when OtherMode (a mode button pressed after it opened).
-  const ShownProject& Reference(const std::optional<QString>& file, bool otherMode = false);
+  // What a fresh window shows for File (none: a survey), after a press of
+  // ModeButton's button when given (a mode button pressed after it opened).
+  const ShownProject& Reference(const std::optional<QString>& file, std::optional<int> modeButton = std::nullopt);
   std::function<void()> OpenData(const QString& file);
   std::function<void()> OpenRecent(const QString& file);
   std::function<void()> CreateSurvey();

@@ -37,11 +37,11 @@ PlayResult PlaySeed(std::uint64_t seed, int steps) {
 class ActionSequenceTest : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(ActionSequenceTest, EveryStepLeavesTheWindowShowingTheOpenProjectWhole) {
-  const PlayResult result = PlaySeed(GetParam(), 25);
+  const PlayResult result = PlaySeed(GetParam(), 40);
   EXPECT_FALSE(result.violation) << result.Report(GetParam()).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(2, 3, 4, 6));
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 // A failure is replayed from its seed: the same seed plays the same actions.
 TEST(ActionSequence, ASeedPlaysTheSameActionsAgain) {
