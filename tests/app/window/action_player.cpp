@@ -490,15 +490,15 @@ Check ActionPlayer::Run(bool inversion) {
   bool newMesh = false;
   int pressed = 0;
   bool started = false;
-  // The model once the run and the edits that waited for it are done: the
-  // first dialog of a command that waited lets this look in, before the
-  // command replaces the project.
+  // The model once the run and the edits that waited for it are done, as
+  // the last look before the project was replaced found it: the dialogs of
+  // a command that waited let the looks in.
   std::optional<SavedContent> afterRun;
   QTimer pump;
   pump.setInterval(0);
   QObject::connect(&pump, &QTimer::timeout, [&] {
     if (!Running()) {
-      if (started && !afterRun) afterRun = SavedContentOf(form);
+      if (started && form.project.CurrentFile == fileBefore) afterRun = SavedContentOf(form);
       return;
     }
     started = true;
@@ -539,12 +539,16 @@ Check ActionPlayer::Run(bool inversion) {
   if (afterRun_ && !replacing && !newMesh) note(afterRun_());
   afterRun_ = nullptr;
   if (!replacing || form.project.CurrentFile == fileBefore) return first;
-  // The project was replaced behind the run: the run's result was the
-  // user's work, so the question must have come first, unless the run was
-  // stopped before it changed anything.
-  const bool runChanged = afterRun ? DiffersFromSaved(*afterRun) : form.ForwardEngine.Iteration >= 1;
-  if ((unsaved || runChanged) && !asked) {
-    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question")));
+  // The project was replaced behind the run: what the run and the edits
+  // made before or during it left was the user's work, so the question
+  // must have come first, unless it came back to what was saved (a run
+  // stopped before it changed anything, a model cleared to the saved one).
+  const bool unsavedAtReplacement =
+      afterRun ? survey_ || DiffersFromSaved(*afterRun) : unsaved || form.ForwardEngine.Iteration >= 1;
+  if (unsavedAtReplacement && !asked) {
+    note(Fail("unsaved-edit-dropped", QStringLiteral("replaced after the run without the question (%1)")
+                                          .arg(afterRun ? ContentDifference(AsWritten(lastSaved_), AsWritten(*afterRun))
+                                                        : QStringLiteral("its end was not seen"))));
   }
   if (asked && KeepsProject(window_->answer)) {
     note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2 was opened")
