@@ -108,6 +108,28 @@ TEST_F(AxisEditor, LimitsAreShownAndEnteredWithTheDisplayOffset) {
   EXPECT_EQ(axis().Minimum, -50);
 }
 
+// A limit typed in its dialog: blanks around a number do not count; text
+// that is no number is refused in words and the limit stays.
+TEST_F(AxisEditor, ALimitThatIsNoNumberIsRefusedInWords) {
+  axis().SetLogarithmic(false);
+  TFormTeeAxis editor(axis());
+  QStringList said;
+  editor.ReportRefusal = [&said](const QString& text) { said << text; };
+  editor.EnterLimit(false, QStringLiteral("1200 "));
+  EXPECT_EQ(axis().Maximum, 1200);
+  EXPECT_TRUE(said.isEmpty());
+  const double minimum = axis().Minimum;
+  for (const char* typed : {"12a", "", "1,2,3"}) {
+    said.clear();
+    editor.EnterLimit(true, QString::fromLatin1(typed));
+    EXPECT_EQ(axis().Minimum, minimum) << typed;
+    ASSERT_EQ(said.size(), 1) << typed;
+    EXPECT_EQ(said.front(), QStringLiteral("\"%1\" is not a number: the minimum stays %2.")
+                                .arg(QString::fromLatin1(typed), editor.MinimumText()))
+        << typed;
+  }
+}
+
 TEST_F(AxisEditor, FormatPageCanBeHidden) {
   TFormTeeAxis editor(axis());
   EXPECT_TRUE(editor.FormatPageVisible());

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -250,7 +251,7 @@ void TFormTeeAxis::CheckBox2Click() {
 }
 
 bool TFormTeeAxis::ChangeMinimum(const QString& text) {
-  const double value = TextToFloatDot(text, true, 0, 0);
+  const double value = TextToFloatDot(text.trimmed(), true, 0, 0);
   if (IsNoValue(value)) return false;
   axis_.AutomaticMinimum = false;
   axis_.Automatic = false;
@@ -261,7 +262,7 @@ bool TFormTeeAxis::ChangeMinimum(const QString& text) {
 }
 
 bool TFormTeeAxis::ChangeMaximum(const QString& text) {
-  const double value = TextToFloatDot(text, true, 0, 0);
+  const double value = TextToFloatDot(text.trimmed(), true, 0, 0);
   if (IsNoValue(value)) return false;
   axis_.AutomaticMaximum = false;
   axis_.Automatic = false;
@@ -276,8 +277,19 @@ void TFormTeeAxis::AskLimit(bool minimum) {
   const QString text = QInputDialog::getText(this, minimum ? tr("Minimum") : tr("Maximum"), tr("Value"),
                                              QLineEdit::Normal, minimum ? MinimumText() : MaximumText(), &ok);
   if (!ok) return;
-  if (minimum) ChangeMinimum(text);
-  else ChangeMaximum(text);
+  EnterLimit(minimum, text);
+}
+
+void TFormTeeAxis::EnterLimit(bool minimum, const QString& text) {
+  const QString kept = minimum ? MinimumText() : MaximumText();
+  if (minimum ? ChangeMinimum(text) : ChangeMaximum(text)) return;
+  const QString message = QStringLiteral("\"%1\" is not a number: the %2 stays %3.")
+                              .arg(text, minimum ? QStringLiteral("minimum") : QStringLiteral("maximum"), kept);
+  if (ReportRefusal) {
+    ReportRefusal(message);
+  } else {
+    QMessageBox::warning(this, windowTitle(), message);
+  }
 }
 
 void TFormTeeAxis::AutomaticChanged() {

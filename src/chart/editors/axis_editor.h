@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -36,9 +38,16 @@ class TFormTeeAxis : public QDialog {
   QString MinimumText() const;
   QString MaximumText() const;
   // Sets a limit from the value the user typed (shown with DisplayOffset);
-  // text that is not a number changes nothing and returns false.
+  // blanks around it do not count; text that is not a number changes
+  // nothing and returns false.
   bool ChangeMinimum(const QString& text);
   bool ChangeMaximum(const QString& text);
+  // A limit entered in its dialog: set, or refused with a message that
+  // names the text and the value the limit keeps.
+  void EnterLimit(bool minimum, const QString& text);
+  // Shows the message of a refused entry (a warning box unless a test or
+  // the owner puts another in).
+  std::function<void(const QString&)> ReportRefusal;
 
   // Fills every control from the axis.
   void FillFromAxis();
