@@ -163,6 +163,13 @@ bool ActionPlayer::ProjectOpen() const {
 void ActionPlayer::TakeAsSaved(bool survey) {
   lastSaved_ = SavedContentOf(window_->form());
   survey_ = survey;
+  expected_.justSaved = !survey;
+}
+
+void ActionPlayer::ProjectOpened(bool survey) {
+  expected_.ProjectReplaced();
+  TakeAsSaved(survey);
+  replaced_ = true;
 }
 
 bool ActionPlayer::UnsavedEdit() const { return ProjectOpen() && (survey_ || DiffersFromSaved(SavedContentOf(window_->form()))); }
@@ -275,10 +282,7 @@ Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBef
     note(CheckSaved(projectSaveName, before.content));
     if (QFile::exists(projectSaveName)) files_ << projectSaveName;
   }
-  expected_.ProjectReplaced();
-  TakeAsSaved(!file);
-  expected_.justSaved = file.has_value();
-  replaced_ = true;
+  ProjectOpened(!file);
   ShownProject reference = Reference(file);
   // A survey takes the field geometry the user last set: its curve is the
   // window's own.
@@ -319,10 +323,7 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   window_ = std::make_unique<SequenceWindow>(QDir(options_.folder).filePath(QStringLiteral("settings")), QStringList{file});
   window_->StartUp();
   expected_ = ExpectedWindow{};
-  expected_.ProjectReplaced();
-  TakeAsSaved(false);
-  expected_.justSaved = true;
-  replaced_ = true;
+  ProjectOpened(false);
   return first;
 }
 
@@ -554,10 +555,7 @@ Check ActionPlayer::Run(bool inversion) {
     note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2 was opened")
                                        .arg(QLatin1String(SaveAnswerName(window_->answer)), form.project.CurrentFile)));
   }
-  expected_.ProjectReplaced();
-  TakeAsSaved(!runTarget_);
-  expected_.justSaved = runTarget_.has_value();
-  replaced_ = true;
+  ProjectOpened(!runTarget_);
   // A mode button pressed after the command that replaced the project
   // waited for it, and switched the project it opened.
   ShownProject reference = Reference(runTarget_, modeAfterReplacing);
@@ -767,7 +765,6 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          if (Check saved = CheckSaved(name, content)) return saved;
          files_ << name;
          TakeAsSaved(false);
-         expected_.justSaved = true;
          saved_ = true;
          return Check{};
        }},
@@ -815,9 +812,7 @@ PlayResult ActionPlayer::Play() {
   window_ = std::make_unique<SequenceWindow>(settings, QStringList{first});
   window_->StartUp();
   window_->Settle();
-  expected_.ProjectReplaced();
-  TakeAsSaved(false);
-  expected_.justSaved = true;
+  ProjectOpened(false);
   result.actions << QStringLiteral("Start with %1 on the command line").arg(first);
   const std::vector<Action> actions = Actions();
   for (int step = 0; step < options_.steps; ++step) {

@@ -111,6 +111,9 @@ class ActionPlayer {
   // What the window holds now is what was last loaded or saved; a survey
   // is unsaved until it is saved.
   void TakeAsSaved(bool survey);
+  // Another project (a survey when Survey) is open: nothing of the one
+  // before is expected, and it is as saved.
+  void ProjectOpened(bool survey);
   bool UnsavedEdit() const;
   bool DiffersFromSaved(const SavedContent& content) const;
   bool ProjectOpen() const;

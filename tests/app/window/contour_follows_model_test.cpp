@@ -28,6 +28,7 @@
 #include "app/dialogs/load_log_dialog.h"
 #include "app/project/node_grid.h"
 #include "app/runs/inversion_command.h"
+#include "app/window/run_and_press.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/window/small_window_projects.h"
@@ -115,21 +116,7 @@ class ContourFollowsModelTest : public ::testing::Test {
   // A run without the misfit stop; Press is called once from its message
   // pump after its first iteration.
   static void RunAndPress(TMainForm& window, const std::function<void()>& press) {
-    window.project.IterNumb = 30;
-    window.project.UseRMS = false;
-    bool pressed = false;
-    QTimer during;
-    during.setInterval(0);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-      if (pressed || !window.Inversion->InversionRunning() || window.ForwardEngine.Iteration < 1) return;
-      pressed = true;
-      press();
-    });
-    during.start();
-    window.abcToolbarButton1->trigger();
-    during.stop();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(test::RunAndPress(window, press));
   }
 
   static void ExpectContourShowsModel(TMainForm& window, const char* what) {

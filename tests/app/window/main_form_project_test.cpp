@@ -33,6 +33,7 @@
 #include "app/files/project_file.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
+#include "app/window/run_and_press.h"
 #include "app/window/small_window_projects.h"
 #include "chartext/axis_settings_text.h"
 #include "chartext/ini_file.h"
@@ -845,27 +846,13 @@ TEST_F(MainFormProjectTest, CommandsDuringARunWaitForItsEnd) {
   };
   for (const Case& c : cases) {
     const auto window = Open(WriteProject(QStringLiteral("run.igm"), kRunProject));
-    window->project.IterNumb = 30;
-    window->project.UseRMS = false;
     bool askedDuringRun = false;
     window->setQuestion([&](QWidget*, const QString&) {
       askedDuringRun = askedDuringRun || window->Inversion->InversionRunning();
       return QMessageBox::No;
     });
-    bool pressed = false;
-    QTimer during;
-    during.setInterval(0);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-      if (pressed || !window->Inversion->InversionRunning() || window->ForwardEngine.Iteration < 1) return;
-      pressed = true;
-      c.press(*window);
-    });
-    during.start();
-    window->abcToolbarButton1->trigger();
-    during.stop();
-    ASSERT_TRUE(pressed) << c.what;
+    ASSERT_TRUE(test::RunAndPress(*window, [&] { c.press(*window); })) << c.what;
     EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
-    QCoreApplication::processEvents();
     c.check(*window);
     EXPECT_FALSE(askedDuringRun) << c.what;
     EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();

@@ -29,6 +29,7 @@
 #include "app/start/main_form_factory.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
+#include "app/window/run_and_press.h"
 #include "app/window/small_window_projects.h"
 #include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
@@ -96,22 +97,8 @@ class MainFormRunsTest : public ::testing::Test {
 
   // A run of 30 iterations without the misfit stop; Press is called once
   // from the run's message pump after its first iteration.
-  void RunAndPress(TMainForm& window, const std::function<void()>& press) {
-    window.project.IterNumb = 30;
-    window.project.UseRMS = false;
-    bool pressed = false;
-    QTimer during;
-    during.setInterval(0);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-      if (pressed || !window.Inversion->InversionRunning() || window.ForwardEngine.Iteration < 1) return;
-      pressed = true;
-      press();
-    });
-    during.start();
-    window.abcToolbarButton1->trigger();
-    during.stop();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(pressed);
+  static void RunAndPress(TMainForm& window, const std::function<void()>& press) {
+    ASSERT_TRUE(test::RunAndPress(window, press));
   }
 
   QTemporaryDir dir_;
