@@ -99,7 +99,7 @@ QString InversionCommand::MissingObservations() const {
   // A synthetic survey has no observed values either: only a data file
   // leads to a run.
   if (!HasProject(project_)) {
-    return QStringLiteral("Start inversion needs a project with observed values, and none is open.\n"
+    return QStringLiteral("Start inversion needs a project, and none is open.\n"
                           "Open a data file of observed values with Open data.");
   }
   if (!project_.HasObserved) {
