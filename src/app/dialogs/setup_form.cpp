@@ -147,7 +147,6 @@ class IterationCountSpin : public QSpinBox {
  public:
   IterationCountSpin() { setRange(-kWidest, kWidest); }
   void SetMost(int most) { most_ = std::max(1, most); }
-  int Most() const { return most_; }
   void stepBy(int steps) override {
     const long long next = static_cast<long long>(value()) + steps;
     setValue(static_cast<int>(std::clamp<long long>(next, 1, most_)));
