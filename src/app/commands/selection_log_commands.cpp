@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include <QDir>
+
 #include "app/dialogs/load_log_dialog.h"
 #include "app/window/busy_read.h"
 #include "app/window/main_form.h"
@@ -39,15 +41,19 @@ bool WriteOrReport(TMainForm& form, const QString& fileName, const std::string& 
   return false;
 }
 
+QString Shown(double value) { return QString::fromStdString(FloatToStrAuto(6, true, value)); }
+
 // An input box whose text is read as a number, blanks around it not
-// counted; nothing when the user cancels or, said with the box's caption,
-// when the text is no number.
-std::optional<double> AskNumber(TMainForm& form, const QString& caption, const QString& initial) {
+// counted; nothing when the user cancels or, said with the question, when
+// the text is no number.
+std::optional<double> AskNumber(TMainForm& form, const QString& caption, const QString& question,
+                                const QString& hint, const QString& initial) {
   QString text = initial;
-  if (!form.inputQuery()(&form, caption, QString(), text)) return std::nullopt;
+  const QString prompt = hint.isEmpty() ? question : hint + QLatin1Char('\n') + question;
+  if (!form.inputQuery()(&form, caption, prompt, text)) return std::nullopt;
   const std::optional<double> number = TypedNumber(text);
   if (!number) {
-    form.messageSink()(QStringLiteral("%1 \"%2\" is not a number: nothing was written.").arg(caption, text.trimmed()));
+    form.messageSink()(QStringLiteral("%1 \"%2\" is not a number: nothing was written.").arg(question, text.trimmed()));
   }
   return number;
 }
@@ -120,14 +126,22 @@ void Extract1dlog1Click(TMainForm& form) {
 }
 
 bool Write1DLog(TMainForm& form, const QString& FileName) {
-  const std::optional<double> x = AskNumber(form, QStringLiteral("Enter X position:"), QStringLiteral("0"));
-  if (!x) return false;
   const TTModelSection2d& view = *form.TModelSection2d1;
-  const int column = LogColumnAt(view.FXNodes, *x);
+  const arofdoubleM& x = view.FXNodes;
+  const QString span = x.Length() < 2 ? QString()
+                                      : QStringLiteral("The model spans %1 to %2 m.\n")
+                                            .arg(Shown(x[0]), Shown(x[x.Length() - 1]));
+  // The box's caption is cut to its width: the question stands inside it.
+  const std::optional<double> position =
+      AskNumber(form, QStringLiteral("Extract 1d log"), QStringLiteral("Enter X position:"),
+                span + QStringLiteral("A position on a column boundary takes the column on its right."),
+                Shown(MiddleColumnCentre(x)));
+  if (!position) return false;
+  const int column = LogColumnAt(x, *position);
   if (column < 0) {
     // An empty log would read back as nothing; say why instead of writing it.
-    form.messageSink()(QStringLiteral("No model column at X = %1: nothing was written.")
-                           .arg(QString::fromStdString(FloatToStrAuto(6, true, *x))));
+    form.messageSink()(QStringLiteral("No model column at X = %1: nothing was written. %2")
+                           .arg(Shown(*position), span.trimmed()));
     return false;
   }
   return WriteOrReport(form, FileName, LogText(view.FLayers[0], view.FZNodes, column));
@@ -145,8 +159,17 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
   // The logs are read first: nothing is asked when none can be loaded.
   std::vector<std::vector<LayerMean>> logs;
   for (const QString& file : Files) {
-    const std::vector<LogInterval> log =
-        ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file] { return ReadLogIntervals(ReadTextLines(file)); });
+    std::string problem;
+    const std::vector<LogInterval> log = ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file, &problem] {
+      return ReadLogIntervals(ReadTextLines(file), &problem);
+    });
+    if (!problem.empty()) {
+      // A line read past would leave a gap the next interval silently
+      // fills: no log is loaded until the file is mended.
+      form.messageSink()(QStringLiteral("Error in log file %1, %2. No log was loaded.")
+                             .arg(QDir::toNativeSeparators(file), QString::fromStdString(problem)));
+      return;
+    }
     if (log.empty()) {
       form.messageSink()(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
       continue;

@@ -34,7 +34,7 @@ bool ReadNumber(const QString& text, double& value) {
 }
 
 QString Span(const arofdoubleM& x) {
-  return QStringLiteral("(the model spans %1 to %2 m; a position on a column boundary belongs to no column)")
+  return QStringLiteral("(the model spans %1 to %2 m; a position on a column boundary takes the column on its right)")
       .arg(Number(x[0]), Number(x[x.Length() - 1]));
 }
 
@@ -66,7 +66,7 @@ LoadLogChoice ReadLoadLogTexts(const LoadLogTexts& texts, const arofdoubleM& xNo
     return choice;
   }
   // At or left of the model's left edge the range starts at its first
-  // column; elsewhere the start must lie inside a column.
+  // column; elsewhere the start must lie in a column.
   choice.firstColumn = start <= xNodes[0] ? 0 : LogColumnAt(xNodes, start);
   if (choice.firstColumn < 0) {
     problem = QStringLiteral("Start X position: no column of the model lies at X = %1 %2.")

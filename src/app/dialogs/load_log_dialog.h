@@ -44,8 +44,9 @@ struct LoadLogTexts {
 
 // The choice the texts make on a model with column boundaries XNodes, or
 // why they make none (Problem, naming the box). A start at or left of the
-// model's left edge starts at its first column; the end must lie inside a
-// column.
+// model's left edge starts at its first column; the end must lie in a
+// column (a boundary takes the column on its right, the right edge the
+// last column).
 LoadLogChoice ReadLoadLogTexts(const LoadLogTexts& texts, const arofdoubleM& xNodes, QString& problem);
 
 // The largest percent of "Auto" limits.

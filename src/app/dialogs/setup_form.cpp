@@ -139,6 +139,33 @@ QComboBox* DropDownList(std::initializer_list<const char*> items) {
   return box;
 }
 
+// The iteration count as typed. A count outside 1 .. the most a run may
+// be asked for stays in the box as typed, so Apply refuses it by name as
+// it refuses the other boxes' texts, instead of holding it at a limit the
+// user never saw; the arrows stay within the counts a run may take.
+class IterationCountSpin : public QSpinBox {
+ public:
+  IterationCountSpin() { setRange(-kWidest, kWidest); }
+  void SetMost(int most) { most_ = std::max(1, most); }
+  void stepBy(int steps) override {
+    const long long next = static_cast<long long>(value()) + steps;
+    setValue(static_cast<int>(std::clamp<long long>(next, 1, most_)));
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    StepEnabled enabled = StepNone;
+    if (value() > 1) enabled |= StepDownEnabled;
+    if (value() < most_) enabled |= StepUpEnabled;
+    return enabled;
+  }
+
+ private:
+  // Nine digits: any count a user types stays as typed.
+  static constexpr int kWidest = 999999999;
+  int most_ = kMaxTypedIterations;
+};
+
 // The cell editor of the width and id columns. A click on its arrows acts at
 // once, as a typed value does when the editor commits.
 // The editor then shows what the cell holds, which a refused value is not.
@@ -281,8 +308,7 @@ QWidget* TSetupForm::BuildFocusingPage() {
 
 QWidget* TSetupForm::BuildStopPage() {
   CheckBox1 = new QCheckBox(QStringLiteral("Iterations"));
-  SpinEdit1 = new BoundedSpinBox;
-  SpinEdit1->setRange(1, kMaxTypedIterations);
+  SpinEdit1 = new IterationCountSpin;
   CheckBox2 = new QCheckBox(QStringLiteral("RMS error"));
   ComboBox2 = DropDownEdit({"5", "3", "2", "1"});
   ComboBox2->setToolTip(RmsTargetHint());
@@ -382,7 +408,7 @@ void TSetupForm::LoadFromMain() {
   ComboBox9->setCurrentIndex(p.FilterKind >= 0 && p.FilterKind < ComboBox9->count() ? p.FilterKind
                                                                                     : -1);
   CheckBox1->setChecked(p.UseIterNumb);
-  SpinEdit1->setMaximum(std::max(kMaxTypedIterations, p.IterNumb));
+  static_cast<IterationCountSpin*>(SpinEdit1)->SetMost(std::max(kMaxTypedIterations, p.IterNumb));
   SpinEdit1->setValue(p.IterNumb);
   CheckBox2->setChecked(p.UseRMS);
   ComboBox2->setEditText(Shown(p.MinRMS));
@@ -527,6 +553,14 @@ bool TSetupForm::TypedNumbersTaken() {
     refusals << QStringLiteral("%1 \"%2\" was not taken: it must be a number from %3%4.")
                     .arg(box.name, BoxText(box.box).trimmed(), box.range, box.more);
     if (first == nullptr) first = box.box;
+  }
+  // A count a configuration file gave stays as long as the user leaves it.
+  const int count = SpinEdit1->value();
+  if (count != project_.IterNumb && (count < 1 || count > kMaxTypedIterations)) {
+    refusals << QStringLiteral("Iterations \"%1\" was not taken: it must be a whole number from 1 to %2.")
+                    .arg(SpinEdit1->text().trimmed())
+                    .arg(kMaxTypedIterations);
+    if (first == nullptr) first = SpinEdit1;
   }
   if (refusals.isEmpty()) return true;
   if (host_.Message) host_.Message(refusals.join(QLatin1Char('\n')));

@@ -5,7 +5,9 @@
 
 #include "engine/text/line_parsers.h"
 #include "engine/base/no_value.h"
+#include "engine/text/number_text.h"
 #include "engine/text/real_text.h"
+#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 namespace {
@@ -81,11 +83,22 @@ LayerMean MeanOverLayer(const std::vector<LogInterval>& log, Layer layer) {
 }  // namespace
 
 int LogColumnAt(const arofdoubleM& XNodes, double X) {
-  if (IsNoValue(X)) return -1;
-  for (int i = 0; i + 1 < XNodes.Length(); ++i) {
-    if (XNodes[i] < X && X < XNodes[i + 1]) return i;
+  if (IsNoValue(X) || !std::isfinite(X)) return -1;
+  const int columns = XNodes.Length() - 1;
+  for (int i = 0; i < columns; ++i) {
+    if (XNodes[i] <= X && X < XNodes[i + 1]) return i;
+  }
+  // The right edge belongs to the last column of any width.
+  for (int i = columns - 1; i >= 0; --i) {
+    if (XNodes[i] < XNodes[i + 1]) return X == XNodes[i + 1] ? i : -1;
   }
   return -1;
+}
+
+double MiddleColumnCentre(const arofdoubleM& XNodes) {
+  if (XNodes.Length() < 2) return 0.0;
+  const int middle = (XNodes.Length() - 2) / 2;
+  return (XNodes[middle] + XNodes[middle + 1]) / 2.0;
 }
 
 std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int Column) {
@@ -99,13 +112,63 @@ std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int 
   return text;
 }
 
-std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines) {
+namespace {
+
+// The line as the message shows it: without its line end, and cut short.
+std::string ShownLine(std::string_view line) {
+  constexpr std::size_t kShown = 60;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
+  line.remove_prefix(first);
+  std::string shown(line.substr(0, std::min(line.size(), kShown)));
+  if (shown.size() < line.size()) shown += "...";
+  return shown;
+}
+
+// Why Line is no interval; empty when it is one (then in Interval).
+std::string ReadInterval(std::string_view line, LogInterval& interval) {
+  double n[4] = {};
+  std::size_t count = 0;
+  std::string bad;
+  ForEachToken(line, [&](std::string_view token) {
+    const std::optional<double> value = ReadNumberText(token);
+    if (!value || !std::isfinite(*value)) {
+      bad = std::string(token);
+      return false;
+    }
+    if (count < 4) n[count] = *value;
+    ++count;
+    return true;
+  });
+  const std::string layout = " (a log line holds four numbers: mid depth, value, top and bottom)";
+  if (!bad.empty()) return "\"" + bad + "\" is not a number" + layout;
+  if (count != 4) return std::to_string(count) + (count == 1 ? " number" : " numbers") + " instead of four" + layout;
+  if (n[1] < ModelSectionData::kMinValue || n[1] > ModelSectionData::kMaxValue) {
+    return "the value " + FloatToStrAuto(6, true, n[1]) + " lies outside what a cell holds (" +
+           FloatToStrAuto(6, true, ModelSectionData::kMinValue) + " to " +
+           FloatToStrAuto(6, true, ModelSectionData::kMaxValue) + ")";
+  }
+  interval = {n[0], n[1], n[2], n[3]};
+  return {};
+}
+
+}  // namespace
+
+std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines, std::string* Problem) {
+  if (Problem != nullptr) Problem->clear();
   std::vector<LogInterval> log;
-  for (std::string_view line : Lines) {
-    // Four numbers exactly: a fifth is enough to pass the line over.
-    const arofdoubleM n = LeadingNumbers(line, 5);
-    if (n.size() != 4) continue;
-    log.push_back({n[0], n[1], n[2], n[3]});
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    const std::string_view line = Lines[i];
+    if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
+    LogInterval interval;
+    const std::string why = ReadInterval(line, interval);
+    if (!why.empty()) {
+      if (Problem != nullptr) {
+        *Problem = "line " + std::to_string(i + 1) + " \"" + ShownLine(line) + "\": " + why;
+      }
+      return {};
+    }
+    log.push_back(interval);
   }
   if (!log.empty()) log.back().Bottom = kEndlessBottom;
   return log;

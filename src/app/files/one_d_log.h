@@ -27,16 +27,25 @@ struct LayerMean {
   bool Defined = false;
 };
 
-// The column I with XNodes[I] < X < XNodes[I + 1], strictly; -1 for none
-// (X on a node, outside the model or no number).
+// The column I with XNodes[I] <= X < XNodes[I + 1]: a position on a
+// boundary between two columns takes the column on its right, and the
+// model's right edge its last column. -1 outside the model or for no
+// number.
 int LogColumnAt(const arofdoubleM& XNodes, double X);
+
+// The middle of the column at the middle of the model, the position a
+// log is first offered at; 0 without a column.
+double MiddleColumnCentre(const arofdoubleM& XNodes);
 
 // The log file of model column Column.
 std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int Column);
 
-// The intervals of a log file: the lines of exactly four numbers, in file
-// order. The last interval reaches down without end.
-std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines);
+// The intervals of a log file: its lines of four numbers, in file order;
+// blank lines are passed over. The last interval reaches down without end.
+// A line that is no four numbers, or a value no cell can hold, is not
+// guessed at: nothing is returned, and Problem (when given) names its line
+// (counted from 1), its text and what is wrong.
+std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines, std::string* Problem = nullptr);
 
 // Per layer of ZNodes, the thickness-weighted harmonic mean of the log's
 // values over the layer, each part of an interval counted once; a layer

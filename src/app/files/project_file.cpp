@@ -691,13 +691,6 @@ bool LoadProjectData(Project& project, const QString& fileName, bool openInModel
   if (!ReadProjectFile(project, fileName, failure)) return false;
   project.CurrentFile = fileName;
   project.BuildXPositions();
-  // A mesh and a model from the file are computed wherever the stations stand.
-  if (project.XPositions.size() < 2 && !project.FileHasModel) {
-    project.FileNotes.append(
-        QStringLiteral("%1 has a single station position: a profile needs at least two station "
-                       "positions, so there is no section to compute.")
-            .arg(QFileInfo(fileName).fileName()));
-  }
   project.HasObserved = !openInModelingMode;
   project.ProjectReady = false;
   project.FieldMode = project.HasMag ? kMagneticMode : kGravityMode;

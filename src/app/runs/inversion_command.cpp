@@ -34,6 +34,19 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
+// The mesh styles fit the cells whose fixed flag is clear; the "Blocks"
+// style fits blocks of equal value whatever the flags. False without cells.
+bool EveryCellFixed(const ararofboolM& fixed) {
+  bool any = false;
+  for (const arofboolM& column : fixed) {
+    for (const auto flag : column) {
+      if (flag == 0) return false;
+      any = true;
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 InversionCommand::InversionCommand(Project& project, ModelSectionData& section,
@@ -83,7 +96,12 @@ void InversionCommand::FinishPress() {
 
 // The engine needs at least one observed value of the active field mode.
 QString InversionCommand::MissingObservations() const {
-  if (!HasProject(project_)) return NoProjectText(QStringLiteral("Start inversion"));
+  // A synthetic survey has no observed values either: only a data file
+  // leads to a run.
+  if (!HasProject(project_)) {
+    return QStringLiteral("Start inversion needs a project, and none is open.\n"
+                          "Open a data file of observed values with Open data.");
+  }
   if (!project_.HasObserved) {
     return QStringLiteral("The inversion needs observed values, and a synthetic survey has none.\n"
                           "Open a project with observed data to invert it.");
@@ -113,6 +131,14 @@ void InversionCommand::RunInversion() {
       if (window_.showMessage) window_.showMessage(refusal);
       return;
     }
+  }
+  if (!objectsStyle && !FitsBlocks(project_.InversionStyle) && EveryCellFixed(section_.FFixed)) {
+    if (window_.showMessage) {
+      window_.showMessage(QStringLiteral("Every cell of the model is fixed, so the inversion has nothing to "
+                                         "fit.\nFree the cells it may change (F over a cell, or \"Display "
+                                         "cell setup\" on the section's menu) and start it again."));
+    }
+    return;
   }
   // The "Objects" style fits a few body parameters, not the cells.
   if (!objectsStyle) RequireInversionWithinBound(project_, section_);

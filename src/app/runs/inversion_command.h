@@ -73,7 +73,8 @@ class InversionCommand final : public EngineHost {
   // station is left, the run does not start. In the "Objects" style, drawn
   // objects that cannot be fitted (a single station, a section showing no
   // range, equal value bounds) are refused with a message before anything
-  // changes.
+  // changes; so is a model whose every cell is fixed, in the styles that
+  // fit the free cells.
   void RunInversion();
 
   bool InversionRunning() const { return engine_.InversionRunning; }

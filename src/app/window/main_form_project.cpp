@@ -32,6 +32,15 @@ void TMainForm::InstallLoadedProject() {
   } else {
     InstallDefaultMesh();
   }
+  // Said once, with what the file lacked: a mesh the user built wide
+  // enough around a single station position is computed.
+  if (!ForwardRefusal(project, view.FXNodes).isEmpty()) {
+    project.FileNotes.append(QStringLiteral("%1 has a single station position: a profile needs at least "
+                                            "two station positions, so there is no section to compute. "
+                                            "A mesh built around it with Options > Mesh constructor is "
+                                            "computed.")
+                                 .arg(QFileInfo(project.CurrentFile).fileName()));
+  }
   // Without a configuration block the user sets the field geometry (and,
   // for column data, the sensor heights) before anything is computed.
   if (!project.FileHasConfig && FMsetup != nullptr) Observationsetup1Click();

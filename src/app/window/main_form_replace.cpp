@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/program/command_line.h"
+#include "app/runs/forward_command.h"
 #include "app/window/busy_read.h"
 #include "app/window/file_menu_opens.h"
 #include "app/window/main_form.h"
@@ -81,7 +82,9 @@ void TMainForm::AfterProjectReplaced(bool fromFile) {
   ApplyRealTopoOffset();
   view.ClearAndRedraw();
   project.GeometryChanged = true;
-  SpeedButton6Click();
+  // Stations a file brings that cannot be computed were named with what
+  // the file lacked; the forward problem does not say it a second time.
+  if (!fromFile || ForwardRefusal(project, view.FXNodes).isEmpty()) SpeedButton6Click();
   if (fromFile) {
     MarkProjectSaved();
   } else {
@@ -118,12 +121,16 @@ QByteArray TMainForm::ProjectFingerprint() {
   const TTModelSection2d& view = *TModelSection2d1;
   if (view.FLayers.empty()) return {};
   // A save writes the active mode's colour scale as shown. The relief
-  // stretch each scale line carries is recorded by the first mode switch
-  // and drives nothing on screen: it is counted as that switch would leave
-  // it, so looking at the other mode is no change to save.
+  // stretch each scale line carries drives nothing on screen or in a run
+  // (they take the topo coefficient, which no file keeps): a mode switch
+  // records it and the topo coefficient changes it, and neither is a
+  // change to save, so it is left out here.
   Project saved = project;
-  saved.RecordModeScale(saved.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue,
-                        view.FReliefStretch);
+  saved.RecordShownScale(saved.FieldMode, view.FScaleMin, view.FScaleMax, view.FHalfSpaceValue);
+  for (arofdoubleM& scale : saved.ModeScale) {
+    if (scale.size() < 4) scale.resize(4);
+    scale[3] = 0.0;
+  }
   std::string text = ProjectFileText(saved, true, true, SavedSection());
   text += InvCfgText(project, EngineConfig);
   return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),

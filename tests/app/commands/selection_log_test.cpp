@@ -78,10 +78,21 @@ TEST(SelectionFileTest, ValuesThatAreNoNumbersOrOutOfRangeNeverReachTheCells) {
   EXPECT_EQ(values[0][2], 7.0);
 }
 
-TEST(OneDLogTest, ColumnIsFoundStrictlyBetweenNodes) {
+// A position on a boundary takes the column on its right, the right edge
+// the last column (of any width), so every position of the model has one.
+TEST(OneDLogTest, ColumnAtABoundaryIsTheOneOnItsRight) {
   const arofdoubleM x{0, 100, 200};
-  struct Case { double X; int column; } cases[] = {{150, 1}, {50, 0}, {100, -1}, {-5, -1}, {250, -1}, {NoValue, -1}};
-  for (const Case& c : cases) EXPECT_EQ(LogColumnAt(x, c.X), c.column) << c.X;
+  const arofdoubleM closedByNoWidth{0, 100, 200, 200};
+  struct Case {
+    const arofdoubleM* nodes;
+    double X;
+    int column;
+  } cases[] = {{&x, 150, 1},  {&x, 50, 0},      {&x, 0, 0},        {&x, 100, 1},
+               {&x, 200, 1},  {&x, -5, -1},     {&x, 250, -1},     {&x, NoValue, -1},
+               {&x, NAN, -1}, {&closedByNoWidth, 200, 1}, {&closedByNoWidth, 100, 1}};
+  for (const Case& c : cases) EXPECT_EQ(LogColumnAt(*c.nodes, c.X), c.column) << c.X;
+  EXPECT_EQ(MiddleColumnCentre(x), 50.0);
+  EXPECT_EQ(MiddleColumnCentre(arofdoubleM{0, 25, 50, 75}), 37.5);
 }
 
 TEST(OneDLogTest, ExtractedLogHasMidDepthsTopsAndBottomsAndReadsBackLayerByLayer) {
@@ -92,13 +103,38 @@ TEST(OneDLogTest, ExtractedLogHasMidDepthsTopsAndBottomsAndReadsBackLayerByLayer
             " 5.00000000000000E+0000  2.50000000000000E-0001  0.00000000000000E+0000  1.00000000000000E+0001\r\n"
             " 2.00000000000000E+0001  4.00000000000000E+0000  1.00000000000000E+0001  3.00000000000000E+0001\r\n");
   const size_t firstEnd = text.find("\r\n");
-  const std::vector<LogInterval> log = ReadLogIntervals(
-      {text.substr(0, firstEnd), "x 1 2 3", text.substr(firstEnd + 2, text.size() - firstEnd - 4)});
-  ASSERT_EQ(log.size(), 2u);
+  const std::vector<LogInterval> log =
+      ReadLogIntervals({text.substr(0, firstEnd), "  ", text.substr(firstEnd + 2, text.size() - firstEnd - 4)});
+  ASSERT_EQ(log.size(), 2u);  // a blank line is passed over
   EXPECT_EQ(log[1].Bottom, 1e19);  // the last value goes on downwards
   const std::vector<LayerMean> means = LayerMeans(log, z);
   EXPECT_DOUBLE_EQ(means[0].Mean, 0.25);
   EXPECT_DOUBLE_EQ(means[1].Mean, 4.0);
+}
+
+// A line that is no four numbers is not passed over, nor a value a cell
+// cannot hold clamped: the line is named and nothing is read.
+TEST(OneDLogTest, UnreadableLinesAndValuesNoCellHoldsAreNamedAndNothingIsRead) {
+  struct Case {
+    const char* line;
+    const char* says;
+  } cases[] = {{"15 abc 10 20", "\"abc\" is not a number"},
+               {"NaN 3 40 60", "\"NaN\" is not a number"},
+               {"15 2 10", "3 numbers instead of four"},
+               {"15 2 10 20 30", "5 numbers instead of four"},
+               {"Depth Value Top Bottom", "\"Depth\" is not a number"},
+               {"70 1e300 60 80", "outside what a cell holds (-100000 to 100000)"},
+               {"70 -100001 60 80", "outside what a cell holds"}};
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::vector<LogInterval> log = ReadLogIntervals({"5 20 0 10", "", c.line, "30 -5 20 40"}, &problem);
+    EXPECT_TRUE(log.empty()) << c.line;
+    EXPECT_EQ(problem.rfind("line 3 \"" + std::string(c.line) + "\": ", 0), 0u) << problem;
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  }
+  std::string problem = "stale";
+  EXPECT_EQ(ReadLogIntervals({"5 20 0 10", "30 100000 10 40"}, &problem).size(), 2u);
+  EXPECT_TRUE(problem.empty());
 }
 
 TEST(OneDLogTest, LayerGetsTheThicknessWeightedHarmonicMeanOfItsIntervals) {
@@ -188,8 +224,10 @@ class SelectionLogCommandTest : public ::testing::Test {
     window_ = CreateMainForm(environment);
     window_->setMessageSink([this](const QString& text) { messages_ << text; });
     window_->setErrorSink([this](const QString& text) { messages_ << text; });
-    window_->setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+    window_->setInputQuery([this](QWidget*, const QString& caption, const QString& prompt, QString& value) {
       captions_ << caption;
+      prompts_ << prompt;
+      offered_ << value;
       if (inputs_.empty()) return false;
       value = inputs_.front();
       inputs_.pop_front();
@@ -220,6 +258,8 @@ class SelectionLogCommandTest : public ::testing::Test {
   std::unique_ptr<TMainForm> window_;
   QStringList messages_;
   QStringList captions_;
+  QStringList prompts_;
+  QStringList offered_;
   std::deque<QString> inputs_;
   std::deque<QMessageBox::StandardButton> answers_;
   QString saveName_;
@@ -301,8 +341,8 @@ TEST_F(SelectionLogCommandTest, LoadLogAsksInOneDialogWhoseCancelCancels) {
       {LogLimits::Auto, "abc", "0", "150", "Enter percent:"},
       {LogLimits::Auto, "-5", "0", "150", "Enter percent:"},
       {LogLimits::User, "10", "x", "150", "Start X position:"},
-      {LogLimits::User, "10", "100", "150", "Start X position:"},  // on a column boundary
-      {LogLimits::User, "10", "0", "0", "End X position:"},
+      {LogLimits::User, "10", "250", "150", "Start X position:"},  // right of the model
+      {LogLimits::User, "10", "0", "-5", "End X position:"},
       {LogLimits::User, "10", "0", "250", "End X position:"},
       {LogLimits::User, "10", "150", "50", "End X position:"},
   };
@@ -333,13 +373,80 @@ TEST_F(SelectionLogCommandTest, LoadLogAsksInOneDialogWhoseCancelCancels) {
   EXPECT_NEAR(view().FLimits[1][1].re, 36.0, 1e-12);
 }
 
-TEST_F(SelectionLogCommandTest, ExtractionAtANodeIsReportedAndWritesNoFile) {
-  saveName_ = Path(QStringLiteral("empty.txt"));
-  inputs_ = {QStringLiteral("100")};
-  Extract1dlog1Click(*window_);
-  EXPECT_FALSE(QFile::exists(saveName_));
-  ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("nothing was written")));
+// The box asks inside itself (its caption is cut to its width), offers a
+// position inside a column, and takes a position on a boundary as the
+// column on its right; only one outside the model writes nothing.
+TEST_F(SelectionLogCommandTest, ExtractionTakesEveryPositionOfTheModelAndSaysItsSpan) {
+  view().FLayers[0] = ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{20, 40}};
+  const struct {
+    const char* typed;
+    const char* firstValue;  // of the written log; nullptr: nothing written
+  } cases[] = {{"0", " 1.00000000000000E+0000"},
+               {"100", " 2.00000000000000E+0001"},
+               {"200", " 2.00000000000000E+0001"},
+               {"250", nullptr},
+               {"-0.5", nullptr}};
+  int written = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    messages_.clear();
+    prompts_.clear();
+    offered_.clear();
+    saveName_ = Path(QStringLiteral("log%1.txt").arg(written++));
+    inputs_ = {QString::fromLatin1(c.typed)};
+    Extract1dlog1Click(*window_);
+    ASSERT_EQ(prompts_.size(), 1);
+    EXPECT_TRUE(prompts_[0].endsWith(QStringLiteral("Enter X position:"))) << prompts_[0].toStdString();
+    EXPECT_TRUE(prompts_[0].contains(QStringLiteral("The model spans 0 to 200 m."))) << prompts_[0].toStdString();
+    EXPECT_EQ(offered_, QStringList{QStringLiteral("50")});
+    if (c.firstValue == nullptr) {
+      EXPECT_FALSE(QFile::exists(saveName_));
+      ASSERT_EQ(messages_.size(), 1);
+      EXPECT_TRUE(messages_[0].contains(QStringLiteral("nothing was written")));
+      EXPECT_TRUE(messages_[0].contains(QStringLiteral("The model spans 0 to 200 m."))) << messages_[0].toStdString();
+      continue;
+    }
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+    QFile file(saveName_);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.mid(24, 23), QByteArray(c.firstValue)) << text.toStdString();
+  }
+}
+
+// A log file of lines that cannot be read, or of a value no cell holds,
+// is named with its line; no dialog opens and no cell changes.
+TEST_F(SelectionLogCommandTest, LogWithALineThatCannotBeReadIsNamedAndNothingLoads) {
+  const struct {
+    const char* rows;
+    const char* line;
+  } cases[] = {{"5 20 0 10\n15 abc 10 20\n30 -5 20 40\n", "line 2 \"15 abc 10 20\""},
+               {"5 20 0 10\n30 -5 20 40\nNaN 3 40 60\n", "line 3 \"NaN 3 40 60\""},
+               {"5 20 0 10\n\n30 -5 20 40\n70 1e300 60 80\n", "line 4 \"70 1e300 60 80\""}};
+  const ararofdoubleM before = view().FLayers[0];
+  const ararofcomplexM limitsBefore = view().FLimits;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const QString name = Path(QStringLiteral("bad%1.txt").arg(n++));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.rows);
+    file.close();
+    openNames_ = {name};
+    messages_.clear();
+    answerLogDialog_ = [](LoadLogDialog& dialog) {
+      AnswerLogDialog(dialog, LogLimits::User, QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("199"), true);
+    };
+    Load1dlog1Click(*window_);
+    EXPECT_EQ(dialogs_, 0);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(name) + QStringLiteral(", ") +
+                                      QString::fromLatin1(c.line)))
+        << messages_[0].toStdString();
+    EXPECT_EQ(view().FLayers[0], before);
+    EXPECT_EQ(view().FLimits, limitsBefore);
+  }
 }
 
 TEST_F(SelectionLogCommandTest, ExtractionPositionIsReadAsTypedOrNamedWhenNoNumber) {

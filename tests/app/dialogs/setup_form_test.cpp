@@ -172,7 +172,53 @@ TEST_F(SetupFormTest, IterationCountReadAboveTheTypedRangeIsShownAndKept) {
   form_->LoadFromMain();
   form_->SpinEdit1->setValue(400);
   form_->abcPicBtn1Click();
-  EXPECT_EQ(project_.IterNumb, 150);
+  EXPECT_EQ(project_.IterNumb, 10);  // refused: a typed count stays within 1 .. 150
+  // The arrows stay within the counts a run may take.
+  form_->SpinEdit1->setValue(150);
+  form_->SpinEdit1->stepBy(3);
+  EXPECT_EQ(form_->SpinEdit1->value(), 150);
+  form_->SpinEdit1->setValue(1);
+  form_->SpinEdit1->stepBy(-3);
+  EXPECT_EQ(form_->SpinEdit1->value(), 1);
+}
+
+// A typed iteration count outside 1 .. 150 stays in the box as typed and is
+// refused in the one message of the refused boxes; nothing is applied.
+TEST_F(SetupFormTest, TypedIterationCountOutOfRangeIsRefusedWithTheOtherBoxes) {
+  const struct {
+    const char* typed;
+    int taken;  // 0: refused
+  } cases[] = {{"1000", 0}, {"2000", 0}, {"0", 0}, {"-3", 0}, {"150", 150}, {"1", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    project_.IterNumb = 10;
+    project_.Alfa = 0.3;
+    messages_.clear();
+    form_->setResult(QDialog::Rejected);
+    form_->LoadFromMain();
+    auto* edit = form_->SpinEdit1->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QString::fromLatin1(c.typed));  // as typed, then the box is left
+    form_->SpinEdit1->interpretText();
+    if (c.taken == 0) form_->Edit2->setText(QStringLiteral("1.5"));  // a sharpness out of range beside it
+    form_->abcPicBtn1Click();
+    if (c.taken != 0) {
+      EXPECT_EQ(project_.IterNumb, c.taken);
+      EXPECT_EQ(form_->result(), QDialog::Accepted);
+      EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    EXPECT_EQ(project_.IterNumb, 10);
+    EXPECT_EQ(project_.Alfa, 0.3);
+    EXPECT_NE(form_->result(), QDialog::Accepted);
+    EXPECT_EQ(form_->SpinEdit1->text(), QString::fromLatin1(c.typed));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("Sharpness \"1.5\"")));
+    EXPECT_TRUE(messages_[0].contains(QStringLiteral("Iterations \"%1\" was not taken: it must be a whole "
+                                                     "number from 1 to 150.")
+                                          .arg(QString::fromLatin1(c.typed))))
+        << messages_[0].toStdString();
+  }
 }
 
 // The misfit is a mean of squares: the stop at a gravity noise of 0.005

@@ -675,10 +675,14 @@ TEST_F(ProjectFileTest, HeightsTakenAsDepthsAreSaidWithTheStationThatDecided) {
       << project.FileNotes.join(u'\n').toStdString();
 }
 
-TEST_F(ProjectFileTest, ASingleStationPositionIsExplained) {
+// Whether stations at one position can be computed depends on the mesh
+// the window gives them (the mesh constructor may build one around them):
+// the window says it then, not the reader.
+TEST_F(ProjectFileTest, ASingleStationPositionIsLeftToTheMeshItGets) {
   Project project;
   ASSERT_TRUE(LoadProjectData(project, Write("one.igm", "start_d_grav\n5 1 -0.5 1\nend_d_grav\n"), false));
-  EXPECT_TRUE(NotesMention(project, {QStringLiteral("one.igm"), QStringLiteral("at least two station")}));
+  EXPECT_EQ(project.XPositions.size(), 1u);
+  EXPECT_FALSE(NotesMention(project, {QStringLiteral("at least two station")}));
 }
 
 TEST_F(ProjectFileTest, AFileThatCannotBeOpenedSaysWhy) {

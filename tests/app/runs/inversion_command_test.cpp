@@ -344,6 +344,66 @@ TEST_F(InversionCommandTest, PressWithoutObservationsSaysWhyAndChangesNoData) {
   }
 }
 
+// Without a project the press leads to what can be inverted: a data file
+// of observed values, not a synthetic survey, which has none.
+TEST_F(InversionCommandTest, PressWithoutAProjectAdvisesADataFileOfObservedValues) {
+  project().MagData.clear();
+  project().GravData.clear();
+  Press();
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Open a data file of observed values with Open data")))
+      << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains(QStringLiteral("User model"))) << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains(QStringLiteral("synthetic survey"))) << messages_[0].toStdString();
+  EXPECT_TRUE(errors_.isEmpty());
+}
+
+// With every cell fixed the styles that fit the free cells have nothing to
+// fit: that is said before the run, as a run without observed values is
+// refused. One free cell runs, and so does the "Blocks" style, whose
+// blocks of equal value take no fixed flags.
+TEST_F(InversionCommandTest, EveryCellFixedIsRefusedBeforeTheRun) {
+  project().IterNumb = 1;
+  project().UseIterNumb = true;
+  const struct {
+    const char* name;
+    TInversionStyle style;
+    bool oneFree;
+    bool refused;
+  } cases[] = {{"smoothness", TInversionStyle::Smoothness, false, true},
+               {"Occam", TInversionStyle::Occam, false, true},
+               {"Marquardt", TInversionStyle::Marquardt, false, true},
+               {"focused", TInversionStyle::Focused, false, true},
+               {"one cell free", TInversionStyle::Smoothness, true, false},
+               {"blocks", TInversionStyle::Blocks, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (arofboolM& column : view_->FFixed) {
+      for (auto& flag : column) flag = 1;
+    }
+    if (c.oneFree) view_->FFixed[2][1] = 0;
+    project().InversionStyle = c.style;
+    project().ProjectReady = false;
+    messages_.clear();
+    texts_.clear();
+    const ararofdoubleM layer = view_->FLayers[0];
+    Press();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    if (!c.refused) {
+      EXPECT_TRUE(Saw("Done... Iter 1 RMS ")) << messages_.join(u'\n').toStdString();
+      continue;
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("Every cell of the model is fixed, so the inversion has "
+                                                       "nothing to fit.")))
+        << messages_[0].toStdString();
+    EXPECT_TRUE(texts_.empty());
+    EXPECT_EQ(view_->FLayers[0], layer);
+    EXPECT_FALSE(project().ProjectReady);
+    EXPECT_FALSE(command_->InversionRunning());
+  }
+}
+
 // The engine's slice loops call the message pump; a phase that passes
 // once over its work shows its percentage there, the searches of an
 // iteration (many passes) do not.

@@ -133,11 +133,21 @@ TEST_F(MainFormRobustTest, WhatAFileLacksIsToldAfterItOpens) {
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("below the ground")));
 }
 
-TEST_F(MainFormRobustTest, ASingleStationIsExplainedAtOpeningAndAtTheForwardProblem) {
+// One cause, one message: opening names the single position once, with
+// whatever else the file lacked, and the forward run that follows the
+// opening does not say it again; the button says it when pressed.
+TEST_F(MainFormRobustTest, ASingleStationIsExplainedOnceAtOpeningAndAtTheForwardProblem) {
   const std::unique_ptr<TMainForm> window = Window();
   Open(*window, Write("one.igm", "start_d_grav\n5 1 -0.5 1\nend_d_grav\n"));
-  ASSERT_GE(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("at least two station positions")));
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+  EXPECT_EQ(messages_[0].count(QStringLiteral("at least two station positions")), 1);
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("Mesh constructor"))) << messages_[0].toStdString();
+
+  messages_.clear();
+  Open(*window, Write("one_station.igm", "start_d_grav\n5 1 0.5 1\nend_d_grav\n"));  // below the ground
+  ASSERT_EQ(messages_.size(), 1) << messages_.join(u'\n').toStdString();
+  EXPECT_TRUE(messages_[0].contains(QStringLiteral("1 of the stations of one_station.igm lie below the ground.")));
+  EXPECT_EQ(messages_[0].count(QStringLiteral("single station position")), 1);
   messages_.clear();
   window->SpeedButton6->trigger();
   ASSERT_EQ(messages_.size(), 1);
@@ -169,6 +179,35 @@ TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedOnAMeshBuiltForThem) 
   messages_.clear();
   window->SpeedButton6->trigger();
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  for (const tstation& station : window->project.GravData) EXPECT_FALSE(IsNoValue(station.Calculated));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+// Stations at one position, given a mesh around them by the mesh
+// constructor as the project opens, are computed: the opening says
+// nothing of a single position.
+TEST_F(MainFormRobustTest, StationsAtOnePositionGivenAMeshAtOpeningAreNotCalledUncomputable) {
+  const std::unique_ptr<TMainForm> window = Window();
+  window->setModalRunner([](QDialog& dialog) {
+    auto* mesh = qobject_cast<TModConstr*>(&dialog);
+    if (mesh == nullptr) {
+      dialog.done(QDialog::Rejected);
+      return;
+    }
+    mesh->CheckBox1->setChecked(true);
+    mesh->Edit6->setText(QStringLiteral("0"));
+    mesh->Edit9->setText(QStringLiteral("2000"));
+    mesh->abcPicBtn3->click();
+  });
+  std::string rows = "start_d_grav\n";
+  for (int i = 0; i < 200; ++i) rows += "1000 " + std::to_string(1 + i * 0.01) + " -0.5 1\n";
+  Open(*window, Write("onex.igm", rows + "end_d_grav\n"));
+  for (const QString& message : messages_) {
+    EXPECT_FALSE(message.contains(QStringLiteral("single station position"))) << message.toStdString();
+  }
+  const arofdoubleM& nodes = window->TModelSection2d1->FXNodes;
+  ASSERT_GE(nodes.Length(), 2);
+  EXPECT_EQ(nodes.back(), 2000.0);
   for (const tstation& station : window->project.GravData) EXPECT_FALSE(IsNoValue(station.Calculated));
   EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }

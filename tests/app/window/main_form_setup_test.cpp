@@ -654,6 +654,40 @@ TEST_F(MainFormSetupTest, ProgramSetupTakesTheRmsTargetOfGravityNoiseAndSavesIt)
   EXPECT_EQ(read.MinRMS, 2.5e-5);
 }
 
+// The topo coefficient drapes the section as shown and no file keeps it:
+// a save writes the same file after it changed, so it leaves nothing to
+// save, nor does looking at the other mode afterwards.
+TEST_F(MainFormSetupTest, TopoCoefficientLeavesNothingToSave) {
+  const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
+  chosenFile_ = Path(QStringLiteral("before"));
+  window->SpeedButton3->trigger();
+  ASSERT_FALSE(window->HasUnsavedChanges());
+  answer_ = [](QDialog& dialog) {
+    auto* setup = qobject_cast<TSetupForm*>(&dialog);
+    ASSERT_NE(setup, nullptr);
+    setup->Edit6->setText(QStringLiteral("2.5"));
+    emit setup->Edit6->textEdited(QStringLiteral("2.5"));
+    setup->abcPicBtn1Click();
+  };
+  window->SpeedButton4->trigger();
+  ASSERT_EQ(window->project.ReliefStretch, 2.5);
+  EXPECT_EQ(window->TModelSection2d1->FReliefStretch, 2.5);
+  EXPECT_FALSE(window->HasUnsavedChanges());
+  chosenFile_ = Path(QStringLiteral("after"));
+  window->SpeedButton3->trigger();
+  for (const char* extension : {".igm", ".cfg"}) {
+    QFile before(Path(QStringLiteral("before") + QLatin1String(extension)));
+    QFile after(Path(QStringLiteral("after") + QLatin1String(extension)));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before.readAll()) << extension;
+  }
+  window->SpeedButton7->trigger();
+  window->SpeedButton5->trigger();
+  EXPECT_FALSE(window->HasUnsavedChanges());
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(questions_.isEmpty()) << questions_.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(MainFormSetupTest, SavedUnderANewNameTheCaptionAndSaveDialogFollow) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   chosenFile_ = Path(QStringLiteral("renamed"));
