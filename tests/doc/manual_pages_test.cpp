@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontInfo>
 #include <QPaintEngine>
 #include <QPainter>
@@ -124,6 +125,21 @@ TEST(ManualPages, EveryLineIsDrawnOnceInsideItsOwnPage) {
       ++drawn[text.text];
     }
     for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text.toStdString();
+  }
+}
+
+// The manual itself, whose lines may repeat (table cells): nothing of it
+// is drawn outside a page's text block.
+TEST(ManualPages, TheManualsTextStaysInsideItsPages) {
+  QFile file(QStringLiteral(HALVEX_MANUAL_SOURCE));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::vector<DrawnText> texts = DrawPages(QString::fromUtf8(file.readAll()));
+  ASSERT_GE(texts.size(), 100u);
+  for (const DrawnText& text : texts) {
+    EXPECT_GT(text.at.y(), 0) << "page " << text.page << ": " << text.text.toStdString();
+    if (!IsPageNumber(text)) {
+      EXPECT_LE(text.at.y(), PageRecorder::kTextHeight) << "page " << text.page << ": " << text.text.toStdString();
+    }
   }
 }
 
