@@ -338,10 +338,8 @@ void PrintPages(QTextDocument& document, QPaintDevice& device, const std::functi
     painter.translate(0, -clip.top());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    // A line that starts on the next page's first row is not this page's;
-    // nor is a block that ends on the page before, whose bounds Qt rounds
-    // up to the next whole unit, which may reach a fraction into this page.
-    context.clip = clip.adjusted(0, 1, 0, -0.5);
+    // A line that starts on the next page's first row is not this page's.
+    context.clip = clip.adjusted(0, 0, 0, -0.5);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     // In the writer's own units, where a point size means points.
