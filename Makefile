@@ -17,9 +17,11 @@ JOBS ?= $(if $(filter-out -j,$(filter -j%,$(MAKEFLAGS))),$(make_jobs),$(shell np
 # job server, which the recipe does not hand on.
 BUILD_TOOL = MAKEFLAGS= cmake --build $(BUILD) -j $(JOBS)
 # Real packages only: dpkg never reports a virtual one as installed.
+# fonts-dejavu-core holds the typefaces the manual names, so its pages are
+# the same on every machine.
 PACKAGES := cmake make g++ qt6-base-dev qt6-svg-dev \
             libgl-dev libgtest-dev libbenchmark-dev xauth locales \
-            pkg-config libopenblas-dev liblapacke-dev librsvg2-bin
+            pkg-config libopenblas-dev liblapacke-dev librsvg2-bin fonts-dejavu-core
 EXAMPLE := examples/demo.igm
 
 # Asks dpkg only when everything is there; installs what is missing and

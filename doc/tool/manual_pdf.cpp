@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
@@ -38,6 +39,35 @@ constexpr double kFooterHeight = kManualFooterMm * kUnitsPerMm;
 constexpr double kPageHeight = kManualTextHeightMm * kUnitsPerMm;
 // Below a code sample, as much room as below a paragraph of the text.
 constexpr double kGapAfterCode = 12.0;
+
+// Every run of text names its typeface: the Markdown reader gives code the
+// machine's fixed font and the rest the default one, which differ from
+// machine to machine, and with them the pages.
+void NameTypefaces(QTextDocument& document) {
+  struct Run {
+    int start, end;
+    bool code;
+  };
+  std::vector<Run> runs;  // gathered first: a changed format may merge fragments
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const bool codeBlock = block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      runs.push_back({fragment.position(), fragment.position() + fragment.length(),
+                      codeBlock || fragment.charFormat().fontFixedPitch()});
+    }
+  }
+  for (const Run& run : runs) {
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{QString::fromLatin1(run.code ? kManualCodeFamily : kManualTextFamily)});
+    format.setFontStyleHint(run.code ? QFont::Monospace : QFont::SansSerif);
+    QTextCursor cursor(&document);
+    cursor.setPosition(run.start);
+    cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+  }
+}
 
 // Images keep their aspect and fit the text width. They are named by
 // their files in Folder: printing lays out a copy of the document, which
@@ -186,7 +216,8 @@ void ShapeTables(QTextDocument& document) {
 // then finds them twice. So a paragraph that would run over a page's end
 // starts on the next page instead, and the layout is asked only for lines
 // that start on the page. A heading goes along with the block after it and
-// a code sample stays whole; a part longer than a page keeps its split.
+// a code sample stays whole; a paragraph longer than a page is split into
+// two at the page's end, so that no paragraph has lines on two pages.
 double LineTop(const QTextBlock& block, int line) {
   return block.layout()->position().y() + block.layout()->lineAt(line).y();
 }
@@ -200,15 +231,50 @@ QTextBlock LastOfPart(const QTextBlock& first) {
   return first;
 }
 
+// The page a line starting at Top lies on. Qt places lines in steps of a
+// 64th of a unit, so a line at the top of a page may start a little
+// before the page's exact top.
+double PageOf(double top) { return std::floor((top + 0.5) / kPageHeight); }
+
 bool RunsOverAPageEnd(double top, double bottom) {
-  return bottom - top < kPageHeight &&
-         std::floor(top / kPageHeight) != std::floor((bottom - 0.5) / kPageHeight);
+  return bottom - top < kPageHeight && PageOf(top) != std::floor((bottom - 0.5) / kPageHeight);
 }
 
 bool RunsOverAPageEnd(const QTextBlock& first, const QTextBlock& last) {
   if (first.layout()->lineCount() == 0 || last.layout()->lineCount() == 0) return false;
   const int lastLine = last.layout()->lineCount() - 1;
   return RunsOverAPageEnd(LineTop(first, 0), LineTop(last, lastLine) + last.layout()->lineAt(lastLine).height());
+}
+
+// Splits a block whose lines lie on two pages before its first line on the
+// later page and returns the second part (invalid when the block lies on
+// one page). No gap comes between the parts, so the second starts where
+// that line stood, at the top of the page; it goes on as the first would
+// have: no indent of a first line, no second bullet of a list.
+QTextBlock SplitAtPageEnd(QTextDocument& document, const QTextBlock& block) {
+  const QTextLayout* layout = block.layout();
+  if (layout == nullptr || layout->lineCount() < 2) return {};
+  const double firstPage = PageOf(LineTop(block, 0));
+  int line = 1;
+  while (line < layout->lineCount() && PageOf(LineTop(block, line)) == firstPage) ++line;
+  if (line == layout->lineCount()) return {};
+  const int at = block.position() + layout->lineAt(line).textStart();
+  QTextBlockFormat ending = block.blockFormat();
+  ending.setBottomMargin(0);
+  QTextCursor(block).setBlockFormat(ending);
+  QTextCursor cursor(&document);
+  cursor.setPosition(at);
+  cursor.insertBlock();
+  QTextBlock rest = cursor.block();
+  QTextBlockFormat format = rest.blockFormat();
+  if (QTextList* list = rest.textList()) {
+    list->remove(rest);
+    format.setIndent(format.indent() + list->format().indent());
+  }
+  format.setTopMargin(0);
+  format.setTextIndent(0);
+  cursor.setBlockFormat(format);
+  return rest;
 }
 
 // A table that runs over a page's end may split a row, whose cells Qt then
@@ -242,7 +308,11 @@ QTextBlock BreakBeforeNextPart(QTextDocument& document, QTextBlock start) {
       QTextCursor(block).mergeBlockFormat(format);
       return block.next();
     }
-    if (IsCode(block)) block = last;
+    if (IsCode(block)) {
+      block = last;  // one block a line: none of them crosses a page end
+      continue;
+    }
+    if (const QTextBlock rest = SplitAtPageEnd(document, block); rest.isValid()) return rest;
   }
   return {};
 }
@@ -291,10 +361,12 @@ QStringList FigureReferences(const QString& markdown) {
 void DrawManualPages(const QString& markdown, const QMap<QString, QImage>& figures, const QDir& figureFolder,
                      QPaintDevice& device, const std::function<void()>& newPage) {
   QTextDocument document;
-  QFont font = document.defaultFont();
+  QFont font(QString::fromLatin1(kManualTextFamily));
+  font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(10.0);
   document.setDefaultFont(font);
   document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  NameTypefaces(document);
   // The page's margins are the device's; the text starts at their edge.
   document.setDocumentMargin(0);
   document.setPageSize(QSizeF(kTextWidth, kPageHeight));

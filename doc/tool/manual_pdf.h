@@ -19,6 +19,12 @@ inline constexpr double kManualFooterMm = 8.0;
 inline constexpr double kManualTextWidthMm = 210.0 - 2 * kManualMarginMm;
 inline constexpr double kManualTextHeightMm = 297.0 - 2 * kManualMarginMm - kManualFooterMm;
 
+// The typefaces of the manual, named so that its pages are the same on
+// every machine: they come with fonts-dejavu-core, which the build
+// installs. The text is set in the first, code and commands in the second.
+inline constexpr const char* kManualTextFamily = "DejaVu Sans";
+inline constexpr const char* kManualCodeFamily = "DejaVu Sans Mono";
+
 // Markdown holds image references "figures/NAME.png"; Figures gives the
 // picture of each NAME. A picture wider than the text is scaled down to
 // its width. Returns an empty text on success, else the reason.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontInfo>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextItem>
@@ -22,6 +24,7 @@ struct DrawnText {
   QString text;
   QPointF at;  // device pixels, on the baseline
   double pointSize;
+  QFont font;
 };
 
 class TextRecorder : public QPaintEngine {
@@ -35,7 +38,7 @@ class TextRecorder : public QPaintEngine {
   }
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawTextItem(const QPointF& p, const QTextItem& item) override {
-    texts.push_back({page, item.text(), transform_.map(p), item.font().pointSizeF()});
+    texts.push_back({page, item.text(), transform_.map(p), item.font().pointSizeF(), item.font()});
   }
   Type type() const override { return QPaintEngine::User; }
 
@@ -81,12 +84,13 @@ std::vector<DrawnText> DrawPages(const QString& markdown) {
   return device.engine.texts;
 }
 
-// Paragraphs of a few lines each, every line its own words, enough for
-// several pages.
-QString Paragraphs(int count) {
+// Paragraphs of about Lines lines each, no word twice, so no two lines
+// alike: those of a few lines fill several pages, one of a hundred lines
+// runs over three.
+QString Paragraphs(int count, int lines = 12) {
   QString markdown;
   for (int i = 0; i < count; ++i) {
-    for (int j = 0; j < 12; ++j) markdown += QStringLiteral("p%1w%2 ").arg(i).arg(j).repeated(8);
+    for (int j = 0; j < 8 * lines; ++j) markdown += QStringLiteral("p%1w%2 ").arg(i).arg(j);
     markdown += QStringLiteral("\n\n");
   }
   return markdown;
@@ -94,18 +98,66 @@ QString Paragraphs(int count) {
 
 bool IsPageNumber(const DrawnText& text) { return text.text == QString::number(text.page + 1); }
 
+// Whatever the paragraphs' lengths and line heights, each line is drawn on
+// one page only and inside its text block: a PDF keeps text the clip
+// hides, and a search would find it twice.
 TEST(ManualPages, EveryLineIsDrawnOnceInsideItsOwnPage) {
-  const std::vector<DrawnText> texts = DrawPages(Paragraphs(60));
-  ASSERT_FALSE(texts.empty());
-  ASSERT_GE(texts.back().page, 2) << "the text fills several pages";
-  std::map<QString, int> drawn;
-  for (const DrawnText& text : texts) {
-    if (IsPageNumber(text)) continue;
-    EXPECT_GT(text.at.y(), 0) << "page " << text.page << ": " << text.text.toStdString();
-    EXPECT_LE(text.at.y(), PageRecorder::kTextHeight) << "page " << text.page << ": " << text.text.toStdString();
-    ++drawn[text.text];
+  const struct {
+    const char* what;
+    QString markdown;
+  } cases[] = {
+      {"paragraphs of a few lines", Paragraphs(60)},
+      {"paragraphs longer than a page", Paragraphs(3, 100)},
+      {"a heading before a paragraph longer than a page", QStringLiteral("## Heading\n\n") + Paragraphs(1, 250)},
+      {"a list item longer than a page", QStringLiteral("- ") + Paragraphs(1, 250) + QStringLiteral("- short\n")},
+      {"large type", QStringLiteral("# ") + Paragraphs(1, 60).replace(QStringLiteral("\n\n"), QStringLiteral("\n\n# "))},
+  };
+  for (const auto& [what, markdown] : cases) {
+    SCOPED_TRACE(what);
+    const std::vector<DrawnText> texts = DrawPages(markdown);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_GE(texts.back().page, 2) << "the text fills several pages";
+    std::map<QString, int> drawn;
+    for (const DrawnText& text : texts) {
+      if (IsPageNumber(text)) continue;
+      EXPECT_GT(text.at.y(), 0) << "page " << text.page << ": " << text.text.toStdString();
+      EXPECT_LE(text.at.y(), PageRecorder::kTextHeight) << "page " << text.page << ": " << text.text.toStdString();
+      ++drawn[text.text];
+    }
+    for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text.toStdString();
   }
-  for (const auto& [text, times] : drawn) EXPECT_EQ(times, 1) << text.toStdString();
+}
+
+// The manual itself, whose lines may repeat (table cells): nothing of it
+// is drawn outside a page's text block.
+TEST(ManualPages, TheManualsTextStaysInsideItsPages) {
+  QFile file(QStringLiteral(HALVEX_MANUAL_SOURCE));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::vector<DrawnText> texts = DrawPages(QString::fromUtf8(file.readAll()));
+  ASSERT_GE(texts.size(), 100u);
+  for (const DrawnText& text : texts) {
+    EXPECT_GT(text.at.y(), 0) << "page " << text.page << ": " << text.text.toStdString();
+    if (!IsPageNumber(text)) {
+      EXPECT_LE(text.at.y(), PageRecorder::kTextHeight) << "page " << text.page << ": " << text.text.toStdString();
+    }
+  }
+}
+
+// The pages are the same on every machine: the text and the code are set
+// in the typefaces the manual names, which the build installs, not in
+// whatever default and fixed fonts the machine has.
+TEST(ManualPages, TextAndCodeAreSetInTheNamedTypefaces) {
+  const std::vector<DrawnText> texts =
+      DrawPages(QStringLiteral("# Heading\n\nSome *text* with `a command` in it.\n\n| a | b |\n|---|---|\n| "
+                               "cell | `code` |\n\n```\nstart_topo\n```\n"));
+  ASSERT_FALSE(texts.empty());
+  for (const DrawnText& text : texts) {
+    const bool code = text.text.contains(QStringLiteral("command")) || text.text.contains(QStringLiteral("code")) ||
+                      text.text.contains(QStringLiteral("topo"));
+    const QString family = QString::fromLatin1(code ? kManualCodeFamily : kManualTextFamily);
+    EXPECT_EQ(text.font.family(), family) << text.text.toStdString();
+    EXPECT_EQ(QFontInfo(text.font).family(), family) << "installed with the build: " << text.text.toStdString();
+  }
 }
 
 TEST(ManualPages, CodeIsAsLargeAsItsWidestLineAllowsOnOneLine) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 
 #include <cstdlib>
 
@@ -14,5 +15,12 @@ int main(int argc, char** argv) {
   }
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // Widgets measure their texts in the application's font: named here
+  // (fonts-dejavu-core, which the build installs) rather than the
+  // machine's default, so the tests see the same widths on every machine.
+  QFont font = QApplication::font();
+  font.setFamilies({QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  QApplication::setFont(font);
   return RUN_ALL_TESTS();
 }

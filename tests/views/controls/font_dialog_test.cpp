@@ -56,6 +56,9 @@ TEST(FontForDialog, OpensOnTheFamilysStyleOfTheFontsWeightAndSlant) {
   };
   for (const Case& c : {Case{false, false, "Book"}, Case{false, true, "Oblique"},
                         Case{true, false, "Bold"}, Case{true, true, "Bold Oblique"}}) {
+    // fonts-dejavu-core alone has no oblique styles (fonts-dejavu-extra
+    // brings them): a style the machine lacks is the next test's case.
+    if (!QFontDatabase::styles(kBookFamily).contains(QString::fromLatin1(c.style))) continue;
     const QFont opening = FontForDialog(FontOf(kBookFamily, 9, c.bold, c.italic));
     EXPECT_EQ(opening.styleName(), QString::fromLatin1(c.style)) << c.bold << c.italic;
     EXPECT_EQ(opening.family(), kBookFamily);
