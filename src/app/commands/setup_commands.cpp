@@ -61,7 +61,7 @@ void SetupSetupCommands(TMainForm& form) {
   // opens after it, so nothing it applies is lost at the run's end.
   for (QAction* action : {form.SpeedButton4, FindAction(form, QStringLiteral("Programsetup1"))}) {
     action->setEnabled(true);
-    form.ConnectWaitingCommand(action, [&form] { Programsetup1Click(form); });
+    form.ConnectCommand(action, DuringRun::Waits, [&form] { Programsetup1Click(form); });
   }
 }
 
