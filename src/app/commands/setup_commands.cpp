@@ -40,8 +40,9 @@ void Programsetup1Click(TMainForm& form) {
 void CreateRecentFiles(TMainForm& form) {
   const QString& looks = form.environment().settings.looksFile;
   auto* recent = new TFileMenuOpens(looks.isEmpty() ? DefaultIniPath() : looks, &form);
+  // A file of the menu replaces the project: after a run going on.
   recent->OnAction = [&form](const QString& fileName) {
-    RunGuarded([&form, &fileName] { form.OpenRecentFile(fileName); }, form.errorSink());
+    form.Runs().Press(DuringRun::ReplacesProject, [&form, fileName] { form.OpenRecentFile(fileName); });
   };
   recent->SetRegPath(QStringLiteral("\\Software\\Halvex2d\\Files"));
   recent->SetNumbers(5);
