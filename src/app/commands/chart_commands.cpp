@@ -129,7 +129,7 @@ void SetupChartCommands(TMainForm& form) {
 
   QAction* carotage = FindAction(form, QStringLiteral("Carotagedata1"));
   carotage->setEnabled(true);
-  form.ConnectCommand(carotage, [&form] { Carotagedata1Click(form); });
+  form.ConnectCommand(carotage, DuringRun::GoesOn, [&form] { Carotagedata1Click(form); });
 }
 
 }  // namespace halvex

@@ -13,9 +13,7 @@ void SetupEditingCommands(TMainForm& form) {
   // and reads the mesh it started with: every edit the section offers
   // (menus, keys, mouse tools) asks the window first, and during a run it
   // stops the run and is carried out after its end.
-  form.TModelSection2d1->EditGate = [&form](std::function<void()> later) {
-    return form.MayEditModel(std::move(later));
-  };
+  form.TModelSection2d1->EditGate = [&form](HeldEdit later) { return form.Runs().MayEdit(std::move(later)); };
   // The engine keeps the bodies of the last mesh between forward runs; any
   // change of the mesh (a node tool, a thin, thick or redivide, a new
   // model) makes the next run build them again, and gives back the kernel

@@ -11,27 +11,21 @@
 namespace halvex {
 namespace {
 
-void Connect(TMainForm& form, const QString& name, void (*command)(TMainForm&)) {
+void Connect(TMainForm& form, const QString& name, DuringRun kind, void (*command)(TMainForm&)) {
   QAction* action = FindAction(form, name);
   action->setEnabled(true);
-  form.ConnectCommand(action, [&form, command] { command(form); });
-}
-
-// A command that writes into the model's cells.
-void ConnectEdit(TMainForm& form, const QString& name, void (*command)(TMainForm&)) {
-  QAction* action = FindAction(form, name);
-  action->setEnabled(true);
-  form.ConnectEditCommand(action, [&form, command] { command(form); });
+  form.ConnectCommand(action, kind, [&form, command] { command(form); });
 }
 
 }  // namespace
 
 void SetupExportCommands(TMainForm& form) {
-  Connect(form, QStringLiteral("Saveselection1"), Saveselection1Click);
-  ConnectEdit(form, QStringLiteral("Loadselection1"), Loadselection1Click);
-  Connect(form, QStringLiteral("Extract1dlog1"), Extract1dlog1Click);
-  ConnectEdit(form, QStringLiteral("Load1dlog1"), Load1dlog1Click);
-  Connect(form, QStringLiteral("Sectionfile1"), Sectionfile1Click);
+  // The loads write into the model's cells after their file dialogs.
+  Connect(form, QStringLiteral("Saveselection1"), DuringRun::GoesOn, Saveselection1Click);
+  Connect(form, QStringLiteral("Loadselection1"), DuringRun::EditsAsking, Loadselection1Click);
+  Connect(form, QStringLiteral("Extract1dlog1"), DuringRun::GoesOn, Extract1dlog1Click);
+  Connect(form, QStringLiteral("Load1dlog1"), DuringRun::EditsAsking, Load1dlog1Click);
+  Connect(form, QStringLiteral("Sectionfile1"), DuringRun::GoesOn, Sectionfile1Click);
   // The picture settings live for the whole run ("Output settings" shows them).
   PictureSettings(form);
 }

@@ -293,7 +293,7 @@ void SetupHelpCommands(TMainForm& form) {
     QAction* action = FindAction(form, QLatin1String(item.first));
     action->setEnabled(true);
     const auto command = item.second;
-    form.ConnectCommand(action, [commands, command] { (commands->*command)(); });
+    form.ConnectCommand(action, DuringRun::GoesOn, [commands, command] { (commands->*command)(); });
   }
 }
 

@@ -40,8 +40,9 @@ void Programsetup1Click(TMainForm& form) {
 void CreateRecentFiles(TMainForm& form) {
   const QString& looks = form.environment().settings.looksFile;
   auto* recent = new TFileMenuOpens(looks.isEmpty() ? DefaultIniPath() : looks, &form);
+  // A file of the menu replaces the project: after a run going on.
   recent->OnAction = [&form](const QString& fileName) {
-    RunGuarded([&form, &fileName] { form.OpenRecentFile(fileName); }, form.errorSink());
+    form.Runs().Press(DuringRun::ReplacesProject, [&form, fileName] { form.OpenRecentFile(fileName); });
   };
   recent->SetRegPath(QStringLiteral("\\Software\\Halvex2d\\Files"));
   recent->SetNumbers(5);
@@ -61,7 +62,7 @@ void SetupSetupCommands(TMainForm& form) {
   // opens after it, so nothing it applies is lost at the run's end.
   for (QAction* action : {form.SpeedButton4, FindAction(form, QStringLiteral("Programsetup1"))}) {
     action->setEnabled(true);
-    form.ConnectWaitingCommand(action, [&form] { Programsetup1Click(form); });
+    form.ConnectCommand(action, DuringRun::Waits, [&form] { Programsetup1Click(form); });
   }
 }
 

@@ -167,26 +167,29 @@ void SetupImportCommands(TMainForm& form) {
   QAction* import = FindAction(form, QStringLiteral("Importdata1"));
   QAction* remove = FindAction(form, QStringLiteral("Removeimport1"));
   for (QAction* action : {import, remove}) action->setEnabled(true);
-  form.ConnectCommand(import, [imports] { imports->Importdata1Click(); });
-  form.ConnectCommand(remove, [imports] { imports->Removeimport1Click(); });
+  // The imported curve is drawn beside the model, not used by a run.
+  form.ConnectCommand(import, DuringRun::GoesOn, [imports] { imports->Importdata1Click(); });
+  form.ConnectCommand(remove, DuringRun::GoesOn, [imports] { imports->Removeimport1Click(); });
 }
 
 }  // namespace
 
 void SetupSurveyCommands(TMainForm& form) {
   form.FMsetup = new TFMsetup(form.project, &form);
-  auto wire = [&form](QAction* action, void (TMainForm::*command)()) {
+  auto wire = [&form](QAction* action, DuringRun kind, void (TMainForm::*command)()) {
     action->setEnabled(true);
-    form.ConnectCommand(action, [&form, command] { (form.*command)(); });
+    form.ConnectCommand(action, kind, [&form, command] { (form.*command)(); });
   };
   // The field direction and the sensor heights are what a run computes
   // with: during a run the dialog opens after it.
   QAction* observation = FindAction(form, QStringLiteral("Observationsetup1"));
   observation->setEnabled(true);
-  form.ConnectWaitingCommand(observation, [&form] { form.Observationsetup1Click(); });
-  wire(form.SpeedButton1, &TMainForm::SpeedButton1Click);
-  wire(FindAction(form, QStringLiteral("Userdata1")), &TMainForm::SpeedButton1Click);
-  wire(FindAction(form, QStringLiteral("Newmodel2")), &TMainForm::Newmodel2Click);
+  form.ConnectCommand(observation, DuringRun::Waits, [&form] { form.Observationsetup1Click(); });
+  wire(form.SpeedButton1, DuringRun::ReplacesProject, &TMainForm::SpeedButton1Click);
+  wire(FindAction(form, QStringLiteral("Userdata1")), DuringRun::ReplacesProject, &TMainForm::SpeedButton1Click);
+  // A new mesh under a running inversion would leave it writing a model of
+  // the old shape: the constructor opens after the run.
+  wire(FindAction(form, QStringLiteral("Newmodel2")), DuringRun::Waits, &TMainForm::Newmodel2Click);
   SetupImportCommands(form);
 }
 

@@ -52,7 +52,7 @@ void Printpreview1Click(TMainForm& form) {
 void Connect(TMainForm& form, const QString& name, std::function<void()> command) {
   QAction* action = FindAction(form, name);
   action->setEnabled(true);
-  form.ConnectCommand(action, std::move(command));
+  form.ConnectCommand(action, DuringRun::GoesOn, std::move(command));
 }
 
 // The contour views report through the window's seams, keep quiet while an
@@ -94,7 +94,7 @@ void SetupViewCommands(TMainForm& form) {
   // The dialog writes its result into the model's cells: an edit.
   QAction* summarization = FindAction(form, QStringLiteral("Cellssummarization1"));
   summarization->setEnabled(true);
-  form.ConnectEditCommand(summarization, [&form] { Cellssummarization1Click(form); });
+  form.ConnectCommand(summarization, DuringRun::EditsAsking, [&form] { Cellssummarization1Click(form); });
   Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
   Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.modalRunner()(PictureSettings(form)); });
   form.ContourViewHook = [&form] { return form.PseudoSection2d1; };
@@ -115,7 +115,7 @@ void SetupViewCommands(TMainForm& form) {
 
   form.SpeedButton8->setEnabled(true);
   // UnDo puts another model, perhaps another mesh, in place: an edit.
-  form.ConnectEditCommand(form.SpeedButton8, [&form] {
+  form.ConnectCommand(form.SpeedButton8, DuringRun::Edits, [&form] {
     if (form.SayWhenNoProject(QStringLiteral("UnDo"))) form.SpeedButton8Click();
   });
 }

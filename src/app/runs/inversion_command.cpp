@@ -89,6 +89,12 @@ void InversionCommand::abcToolbarButton1Click() {
   FinishPress();
 }
 
+void InversionCommand::RequestStop() {
+  if (!engine_.InversionRunning || engine_.StopRequested) return;
+  engine_.StopRequested = true;
+  if (window_.showRunImage) window_.showRunImage(false);
+}
+
 void InversionCommand::FinishPress() {
   if (window_.showRunImage) window_.showRunImage(false);
   section_.PushUndo(section_.FUndo);

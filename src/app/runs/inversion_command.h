@@ -65,6 +65,10 @@ class InversionCommand final : public EngineHost {
   // pushes an undo snapshot, so the inverted model can be undone as one
   // step.
   void abcToolbarButton1Click();
+  // Asks the run going on to stop at its next check, as a second press of
+  // the button does, but without that press's undo snapshot: the run's own
+  // end pushes the one snapshot of its model. Nothing when no run goes on.
+  void RequestStop();
   // One complete run: without observations of the active field mode only
   // a message saying so; else the forward command, the engine's inputs, the inversion,
   // and at the end the data chart is redrawn, the geometry marked as

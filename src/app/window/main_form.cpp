@@ -106,6 +106,14 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
   setWindowTitle(QStringLiteral("Halvex2D"));
   setWindowIcon(DrawnIcon(ToolIcon::Program));
   resize(1100, 760);
+  runQueue_ = std::make_unique<RunQueue>(
+      *this, RunQueue::Owner{
+                 [this] { return Inversion && Inversion->InversionRunning(); },
+                 [this] { if (Inversion) Inversion->RequestStop(); },
+                 [this](const std::function<void()>& command) { RunGuarded(command, errorSink_); },
+                 [this](const std::function<void()>& edit) { CarryOutEdit(edit); },
+                 [this] { QTimer::singleShot(0, this, &QWidget::close); },
+             });
   setupToolBar();
   setupMenus();
   RouteKeysAfterMenus();
@@ -128,23 +136,22 @@ void TMainForm::FormCreate() {
   // starts all the same and says what went wrong.
   RunGuarded([this] { ReadSettings(); }, errorSink_);
   ConnectModelSection();
-  ConnectCommand(SpeedButton2, [this] { SpeedButton2Click(); });
-  ConnectCommand(Openfile1, [this] { SpeedButton2Click(); });
+  ConnectCommand(SpeedButton2, DuringRun::ReplacesProject, [this] { SpeedButton2Click(); });
+  ConnectCommand(Openfile1, DuringRun::ReplacesProject, [this] { SpeedButton2Click(); });
   // The note on stations without a field comes with the forward runs the
   // user asks for, not with those that follow every open or mode switch.
   // A run works on the engine's inputs that a forward run fills: asked for
   // during a run, it is computed after it, and its curve stays.
-  ConnectWaitingCommand(SpeedButton6, [this] {
+  ConnectCommand(SpeedButton6, DuringRun::Waits, [this] {
     if (!SayWhenNoProject(QStringLiteral("Forward problem"))) return;
     SpeedButton6Click();
     SayCornerStationsOnce();
   });
   connect(Chart1, &DataChart::forwardRequested, this, [this] {
-    const std::function<void()> forward = [this] {
+    Runs().Press(DuringRun::Waits, [this] {
       SpeedButton6Click();
       SayCornerStationsOnce();
-    };
-    RunGuarded([&] { if (!DeferUntilInversionEnds(forward)) forward(); }, errorSink_);
+    });
   });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
@@ -262,9 +269,7 @@ void TMainForm::FormClose() {
 void TMainForm::closeEvent(QCloseEvent* event) {
   // The run is on the stack below this event: closing now would store
   // settings and the model while the engine still writes into them.
-  if (Inversion && Inversion->InversionRunning()) {
-    if (!CloseAfterInversion) RunGuarded([this] { Inversion->abcToolbarButton1Click(); }, errorSink_);
-    CloseAfterInversion = true;
+  if (Runs().CloseAfterRun()) {
     event->ignore();
     return;
   }
@@ -279,7 +284,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // The settings are stored even when a step of the close fails, so an
   // error never costs the user the settings of the run.
   RunGuarded([this] { FormClose(); }, errorSink_);
-  closed_ = true;
+  Runs().WindowClosed();
   event->accept();
 }
 
@@ -289,9 +294,8 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
   RunGuarded([&] { ForwardKeyToView(event); }, errorSink_);
 }
 
-void TMainForm::ConnectCommand(QAction* action, std::function<void()> command) {
-  connect(action, &QAction::triggered, this,
-          [this, command = std::move(command)] { RunGuarded(command, errorSink_); });
+void TMainForm::ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command) {
+  Runs().Connect(action, kind, std::move(command));
 }
 
 void TMainForm::setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }

@@ -21,6 +21,7 @@
 #include "app/files/inv_cfg_file.h"
 #include "app/files/project_file.h"
 #include "app/project/project.h"
+#include "app/run_queue/run_queue.h"
 #include "app/window/profile_range.h"
 #include "chart/chart.h"
 #include "app/files/settings_location.h"
@@ -86,9 +87,11 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(Environment environment, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // Runs Command whenever Action is triggered; an error it raises is
-  // reported and the window goes on.
-  void ConnectCommand(QAction* action, std::function<void()> command);
+  // Runs Command whenever Action is triggered, meeting a running
+  // inversion as Kind says (app/run_queue/run_queue.h); an error it raises
+  // is reported and the window goes on. Every menu item and tool button
+  // of the window is tied to its command here.
+  void ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command);
   // Where errors of commands go; by default the error box over this window.
   void setErrorSink(ErrorSink sink);
   // The close question; by default a message box.
@@ -492,32 +495,17 @@ class TMainForm : public QMainWindow {
   MeshInversion ForwardEngine;
   // "Start inversion"; reports to this window while a run goes on.
   std::unique_ptr<InversionCommand> Inversion;
-  // A close asked for while an inversion runs: the run is stopped first and
-  // the window closes once it has ended.
-  bool CloseAfterInversion = false;
-
   // ---- Commands meeting a running inversion (main_form_runs.cpp)
-  // A command that would replace the project, its mesh or the active
-  // mode's data while an inversion runs (below it on the stack, writing
-  // into them after each iteration): the run is asked to stop and Command
-  // waits in the queue below for its end. False, doing nothing, when no
-  // run goes on.
-  bool DeferUntilInversionEnds(std::function<void()> command);
-  // The end of a run: after the run's own error box, the commands that
-  // waited for it are carried out one at a time in the order given, each
-  // to its end (its dialogs closed) before the next; a close asked for
-  // during the run takes the place of them all. Nothing while a run goes on.
-  void RunCommandsAfterInversion();
-  // How many commands wait for the run's end (none once it has ended and
-  // they ran).
-  std::size_t CommandsAfterInversion() const { return afterInversion_.size(); }
-  // The gate of every edit of the mesh or the model (the model section's
-  // menus, keys and tools, and the window's editing commands): true when
-  // Edit may run now; during a run, false, having stopped the run and
-  // queued Edit (when given) for its end.
-  bool MayEditModel(std::function<void()> edit);
-  // Connects Action to an edit of the mesh or the model, through that gate.
-  void ConnectEditCommand(QAction* action, std::function<void()> command);
+  // The queue of what waits for a run's end and the gate of every edit of
+  // the mesh or the model (the section's menus, keys and tools included).
+  RunQueue& Runs() { return *runQueue_; }
+  // How many commands and edits wait for the run's end (none once it has
+  // ended and they ran).
+  std::size_t CommandsAfterInversion() const { return runQueue_->Waiting(); }
+  // The end of a press of "Start inversion": Failed when the run ended in
+  // an error, whose box was shown and closed. Then the commands and edits
+  // that waited are carried out, or a close asked for meanwhile.
+  void InversionPressEnded(bool failed);
   // Carries out Edit, a change of the mesh or the model, and shows its
   // result (or what a failing edit left) in the view now shown, whichever
   // view it was chosen in: the edits that waited for a run and the
@@ -526,12 +514,10 @@ class TMainForm : public QMainWindow {
   // The end of an edit: the block view redraws itself as it edits, the
   // contour view is drawn by the window from the cells and is drawn anew.
   void ShowEditedModel();
-  // Connects Action to a command that reads or changes what a run works
-  // on (its engine's inputs, the settings and geometry it started with):
-  // during a run it waits in the queue above, having stopped the run.
-  void ConnectWaitingCommand(QAction* action, std::function<void()> command);
   // Panel 5 while a run goes on; when it ends, its last "Done..." text
-  // stays there until the next run or an edit.
+  // stays there until the next run or an edit; a run stopped by the user
+  // says so and which iteration's model is kept, one that ended in an
+  // error leaves it empty (the error box said why).
   void ShowInversionStatus(const QString& text);
   // An edit, another project or the other mode: the kept result of the
   // last run no longer describes what is shown, and gives way.
@@ -580,23 +566,7 @@ class TMainForm : public QMainWindow {
   void SayCornerStationsOnce();
   // Share of the pane's height given to the data chart, in percent.
   double splitPercent_ = 50.0;
-  struct WaitingCommand {
-    std::function<void()> command;
-    // Replaces the project: asked again, it takes the place of this one.
-    bool replacesProject = false;
-    // Edits the model shown when it was pressed: it is carried out on that
-    // model, before the commands that wait (a mode switch, a new mesh, a
-    // replacement of the project).
-    bool editsShownModel = false;
-  };
-  std::deque<WaitingCommand> afterInversion_;
-  bool WaitForInversionEnd(WaitingCommand waiting);
-  // Carries out the queue, one command at a time.
-  void RunWaitingCommands();
-  // The queue is being carried out (a command of it runs below).
-  bool runningAfterInversion_ = false;
-  // The window closed while queued commands ran: the rest is dropped.
-  bool closed_ = false;
+  std::unique_ptr<RunQueue> runQueue_;
   // ProjectFingerprint when the project was last opened or saved; empty
   // for a project never saved (a survey); none while no project came in by
   // ReplaceProject, when a computed project counts as unsaved.

@@ -97,9 +97,6 @@ void TMainForm::PressModeButton(int mode) {
   ShowActiveModeButton();
   if (!project.ProjectReady || mode == project.FieldMode) return;
   if (!(project.HasMag && project.HasGrav)) return;
-  // A run writes its model into the view's cells and its field into the
-  // records of the mode it started in: the switch waits for its end.
-  if (DeferUntilInversionEnds([this, mode] { PressModeButton(mode); })) return;
   SwitchFieldMode(mode);
   // The contour view takes the new mode's scale and colours.
   Copymodeltopseudo();

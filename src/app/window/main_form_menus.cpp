@@ -70,7 +70,8 @@ void TMainForm::setupFileMenu(QMenu* menu) {
   exit->setObjectName(QStringLiteral("Exit1"));
   exit->setShortcut(QKeySequence::Quit);
   exit->setMenuRole(QAction::QuitRole);
-  connect(exit, &QAction::triggered, this, &QWidget::close);
+  // A close during a run waits for its end by itself (closeEvent).
+  ConnectCommand(exit, DuringRun::GoesOn, [this] { close(); });
 }
 
 void TMainForm::setupOptionsMenu(QMenu* menu) {

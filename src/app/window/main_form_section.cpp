@@ -124,17 +124,20 @@ void TMainForm::ConnectModelSection() {
 
   SaveData = [this] { return SpeedButton3Click(); };
   SpeedButton3->setEnabled(true);
-  ConnectCommand(SpeedButton3, [this] {
+  // A save during a run writes the model and curve of its last iteration.
+  ConnectCommand(SpeedButton3, DuringRun::GoesOn, [this] {
     if (SayWhenNoProject(QStringLiteral("Save data"))) SpeedButton3Click();
   });
   if (auto* savefile = findChild<QAction*>(QStringLiteral("Savefile1"))) {
     savefile->setEnabled(true);
-    ConnectCommand(savefile, [this] {
+    ConnectCommand(savefile, DuringRun::GoesOn, [this] {
       if (SayWhenNoProject(QStringLiteral("Save data"))) SpeedButton3Click();
     });
   }
-  ConnectCommand(SpeedButton5, [this] { SpeedButton5Click(); });
-  ConnectCommand(SpeedButton7, [this] { SpeedButton7Click(); });
+  // A run writes its model into the view's cells and its field into the
+  // records of the mode it started in: a switch waits for its end.
+  ConnectCommand(SpeedButton5, DuringRun::Waits, [this] { SpeedButton5Click(); });
+  ConnectCommand(SpeedButton7, DuringRun::Waits, [this] { SpeedButton7Click(); });
 }
 
 void TMainForm::CloseModelSection() {

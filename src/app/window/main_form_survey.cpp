@@ -125,9 +125,6 @@ void TMainForm::InstallSurvey(const MeshNodes& mesh) {
 
 void TMainForm::Newmodel2Click() {
   if (!project.HasObserved && !project.ProjectReady) return;
-  // A new mesh under a running inversion would leave it writing a model of
-  // the old shape: the run is stopped first.
-  if (DeferUntilInversionEnds([this] { Newmodel2Click(); })) return;
   if (ModConstrForm == nullptr) {
     SetMeshPresets(MeshConstructor(), project.XPositions, project.XPositions.Length());
     ModConstrForm->LoadControls();

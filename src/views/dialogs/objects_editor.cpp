@@ -91,21 +91,24 @@ bool ObjectsEditor::OnModelPicture(int X, int Y) {
   return section_.FHitArea == HitArea::ModelPicture;
 }
 
-bool ObjectsEditor::PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+bool ObjectsEditor::PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, double X,
+                                        double Z) {
   heldPress_.reset();
   if (!section_.EditGate) return true;
   auto press = std::make_shared<HeldPress>();
   press->Button = Button;
   press->Shift = Shift;
   press->X = X;
-  press->Y = Y;
-  const bool now = section_.EditGate([this, press] {
+  press->Z = Z;
+  // Made with the value and body of its press, wherever the view went.
+  const bool now = section_.EditGate(HeldEdit{section_.WithStateOfNow([this, press] {
     if (heldPress_ == press) heldPress_.reset();
-    ObjectsMouseDown(press->Button, press->Shift, press->X, press->Y);
-    if (!press->Released) return;
-    ObjectsMouseMove(press->Button, press->Shift, press->ReleaseX, press->ReleaseY);
-    ObjectsMouseUp(press->Button, press->Shift, press->ReleaseX, press->ReleaseY);
-  });
+    PressAt(press->Button, press->Shift, press->X, press->Z);
+    if (press->Released && press->ReleasedOnPicture) {
+      DragTo(press->Button, press->Shift, press->ReleaseX, press->ReleaseZ);
+    }
+    if (press->Released) ObjectDragging = false;
+  })});
   if (!now) heldPress_ = press;
   return now;
 }
@@ -113,12 +116,18 @@ bool ObjectsEditor::PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardMod
 bool ObjectsEditor::ObjectsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
   if (!OnModelPicture(X, Y)) return false;
   // Every press on the picture draws, reshapes, moves or deletes a body.
-  if (!PassPressThroughGate(Button, Shift, X, Y)) return true;
+  const double x = objects_.XScreenToValue(X);
+  const double z = objects_.YScreenToValue(Y);
+  if (PassPressThroughGate(Button, Shift, x, z)) PressAt(Button, Shift, x, z);
+  return true;
+}
+
+void ObjectsEditor::PressAt(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, double X, double Z) {
   const bool shift = Shift.testFlag(Qt::ShiftModifier);
   ObjectDragging = false;
   CurrentObject = -1;
-  DownX = objects_.XScreenToValue(X);
-  DownZ = objects_.YScreenToValue(Y);
+  DownX = X;
+  DownZ = Z;
   CurrentObject = ObjectAt(DownX, DownZ);
   if (CurrentObject >= 0) {
     if (Button == Qt::RightButton) {
@@ -141,7 +150,6 @@ bool ObjectsEditor::ObjectsMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
     ObjectDragging = true;
     Repaint();
   }
-  return true;
 }
 
 bool ObjectsEditor::ObjectsMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y) {
@@ -152,23 +160,25 @@ bool ObjectsEditor::ObjectsMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModif
   }
   PointerX = objects_.XScreenToValue(X);
   PointerZ = objects_.YScreenToValue(Y);
-  if (ObjectDragging && !heldPress_ && CurrentObject >= 0 && CurrentObject < objects_.ShapeCount()) {
-    // Both are tried in turn: with both buttons held a move is followed by
-    // a reshape.
-    if (Buttons.testFlag(Qt::RightButton) && !Shift.testFlag(Qt::ShiftModifier)) {
-      MoveCurrentTo(PointerX, PointerZ);
-    }
-    if (Buttons.testFlag(Qt::LeftButton)) ReshapeCurrentTo(PointerX, PointerZ);
-  }
+  if (!heldPress_) DragTo(Buttons, Shift, PointerX, PointerZ);
   ShowPointerOver(PointerX, PointerZ);
   return true;
+}
+
+void ObjectsEditor::DragTo(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, double X, double Z) {
+  if (!ObjectDragging || CurrentObject < 0 || CurrentObject >= objects_.ShapeCount()) return;
+  // Both are tried in turn: with both buttons held a move is followed by
+  // a reshape.
+  if (Buttons.testFlag(Qt::RightButton) && !Shift.testFlag(Qt::ShiftModifier)) MoveCurrentTo(X, Z);
+  if (Buttons.testFlag(Qt::LeftButton)) ReshapeCurrentTo(X, Z);
 }
 
 bool ObjectsEditor::ObjectsMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
   if (heldPress_ && !heldPress_->Released) {
     heldPress_->Released = true;
-    heldPress_->ReleaseX = X;
-    heldPress_->ReleaseY = Y;
+    heldPress_->ReleasedOnPicture = OnModelPicture(X, Y);
+    heldPress_->ReleaseX = objects_.XScreenToValue(X);
+    heldPress_->ReleaseZ = objects_.YScreenToValue(Y);
   }
   ObjectDragging = false;
   return OnModelPicture(X, Y);

@@ -68,18 +68,25 @@ class ObjectsEditor : public QObject {
   // A press that the section's edit gate held back (an inversion runs),
   // made again when the owner runs it: with the release that came
   // meanwhile, as a drag from the press to the release.
+  // At places of the model, so a zoom or pan meanwhile does not move it.
   struct HeldPress {
     Qt::MouseButton Button = Qt::LeftButton;
     Qt::KeyboardModifiers Shift;
-    int X = 0;
-    int Y = 0;
+    double X = 0.0;
+    double Z = 0.0;
     bool Released = false;
-    int ReleaseX = 0;
-    int ReleaseY = 0;
+    bool ReleasedOnPicture = false;
+    double ReleaseX = 0.0;
+    double ReleaseZ = 0.0;
   };
   std::shared_ptr<HeldPress> heldPress_;
-  // True when the press may edit now; else it is held for later.
-  bool PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+  // True when the press at (X, Z) of the model may edit now; else it is
+  // held for later.
+  bool PassPressThroughGate(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, double X, double Z);
+  // A press on the picture at (X, Z) of the model, once let through.
+  void PressAt(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, double X, double Z);
+  // A drag's step to (X, Z) with Buttons held.
+  void DragTo(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, double X, double Z);
   bool OnModelPicture(int X, int Y);
   // The first body whose box (corners 0 and 2) holds the point, -1 none.
   int ObjectAt(double X, double Z) const;

@@ -32,6 +32,14 @@ class QMouseEvent;
 
 namespace halvex {
 
+// An edit the section's gate may hold back: Make carries it out (empty: the
+// gate is only asked whether edits may run now); Asks when it opens a
+// dialog whose answer it needs before it changes anything.
+struct HeldEdit {
+  std::function<void()> Make;
+  bool Asks = false;
+};
+
 class TTModelSection2d : public TChart, public ModelSectionData {
   Q_OBJECT
 
@@ -164,9 +172,16 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   // The one gate every edit of the mesh or the model passes: the menus,
   // keys and mouse tools ask it before they change anything. True when the
   // edit may run now; otherwise the owner has taken Later to carry out
-  // when edits may run again (an empty Later only asks) and nothing
-  // changes now. Unset, every edit runs at once.
-  std::function<bool(std::function<void()> Later)> EditGate;
+  // when edits may run again (an empty Make only asks) and nothing
+  // changes now. A held-back edit is made with the cursor value, the
+  // selection and the tool it was made with, and a press at the place in
+  // the model it was aimed at, whatever the user changed of them or of
+  // the view meanwhile. Unset, every edit runs at once.
+  std::function<bool(HeldEdit Later)> EditGate;
+  // Edit as it is to be made later: with the cursor value, selection and
+  // tool of now; what the user sets of them meanwhile is theirs again
+  // after it.
+  std::function<void()> WithStateOfNow(std::function<void()> Edit);
 
   // ---- Smooth picture (model_section_smooth.cpp): the shell sets
   // FSmoothRendering and calls EnableSmoothRendering.
@@ -282,10 +297,11 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void InsertCursorValue(int IX, int IZ);
   // Insert, Delete and F on cell (IX, IZ).
   void KeyEditCell(std::uint16_t Key, int IX, int IZ);
-  // EditGate's answer; true while no gate is set.
-  bool MayEditNow(std::function<void()> Later);
+  // EditGate's answer; true while no gate is set. Asks: Later opens a
+  // dialog whose answer it needs.
+  bool MayEditNow(std::function<void()> Later, bool Asks = false);
   // Runs Edit now, or hands it to the gate to run later.
-  void GatedEdit(const std::function<void()>& Edit);
+  void GatedEdit(const std::function<void()>& Edit, bool Asks = false);
   void DepthAxisMenuItem(int Item);
   void DistanceAxisMenuItem(int Item);
   void DrawMarker(QPainter& Canvas);
@@ -308,19 +324,31 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   bool ToolEditsOnMove() const;
   // A press that edits, which the gate took to carry out later, and the
   // release that came meanwhile; while it waits, moves edit nothing.
+  // Its places are those of the model (metres), not of the screen: a
+  // zoom, pan or resize meanwhile does not move it.
   struct WaitingPress {
     MouseButton Button = MouseButton::Left;
     ShiftState Shift;
-    int X = 0;
-    int Y = 0;
+    double X = 0.0;
+    double Z = 0.0;
     bool Released = false;
     ShiftState ReleaseShift;
-    int ReleaseX = 0;
-    int ReleaseY = 0;
+    double ReleaseX = 0.0;
+    double ReleaseZ = 0.0;
+    // Released over the model picture.
+    bool ReleasedOnPicture = false;
   };
   std::shared_ptr<WaitingPress> waitingPress_;
   // True when the press may go ahead now.
-  bool PassPressThroughGate(MouseButton Button, ShiftState Shift, int X, int Y);
+  bool PassPressThroughGate(MouseButton Button, ShiftState Shift);
+  // The pointer at a place of the model, as over the picture.
+  void TrackModelPoint(double X, double Z);
+  // The steps of a press, a move and a release once the pointer is tracked.
+  void PressAtPointer(MouseButton Button, ShiftState Shift);
+  void MoveAtPointer(ShiftState Shift);
+  void ReleaseAtPointer();
+  // Makes a held-back press (and its release) again.
+  void MakeWaitingPress(const WaitingPress& Press);
   bool PressOnModel(MouseButton Button, ShiftState Shift);
   bool PressNodeTool(ShiftState Shift);
   void PressSelectionTool(ShiftState Shift);

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <memory>
+
 #include "chartext/two_chart_preview.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/cell_setup_dialog.h"
@@ -101,7 +103,7 @@ void TTModelSection2d::ModelMenuClick(QAction* Sender) {
       // The cell the menu was opened on, also when the set-up waits.
       const int ix = FCursorIX;
       const int iz = FCursorIZ;
-      GatedEdit([this, ix, iz] { ShowCellSetup(ix, iz); });
+      GatedEdit([this, ix, iz] { ShowCellSetup(ix, iz); }, true);
       break;
     }
     case 1:
@@ -235,7 +237,7 @@ void TTModelSection2d::DepthAxisMenuClick(QAction* Sender) {
   // Every item changes the mesh.
   if (!FPreviewMode) {
     const int item = ItemIndex(FDepthMenu, Sender);
-    GatedEdit([this, item] { DepthAxisMenuItem(item); });
+    GatedEdit([this, item] { DepthAxisMenuItem(item); }, item == 0);
   }
   FMouseDown = false;
 }
@@ -284,7 +286,7 @@ void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
     case 5: ToggleLogScale(); break;
     case 7:
       // Every cell holding the old half-space value takes the new one.
-      if (!FPreviewMode) GatedEdit([this] { AskHalfSpaceValue(); });
+      if (!FPreviewMode) GatedEdit([this] { AskHalfSpaceValue(); }, true);
       break;
     case 8:
       if (!FPreviewMode) AskCursorValue();
@@ -293,12 +295,59 @@ void TTModelSection2d::ColorBarMenuClick(QAction* Sender) {
   }
 }
 
-bool TTModelSection2d::MayEditNow(std::function<void()> Later) {
-  return !EditGate || EditGate(std::move(Later));
+bool TTModelSection2d::MayEditNow(std::function<void()> Later, bool Asks) {
+  if (!EditGate) return true;
+  if (!Later) return EditGate(HeldEdit{});
+  return EditGate(HeldEdit{WithStateOfNow(std::move(Later)), Asks});
 }
 
-void TTModelSection2d::GatedEdit(const std::function<void()>& Edit) {
-  if (MayEditNow(Edit)) Edit();
+void TTModelSection2d::GatedEdit(const std::function<void()>& Edit, bool Asks) {
+  if (MayEditNow(Edit, Asks)) Edit();
+}
+
+// The cursor value, the selection and the tool are not edits: they change
+// at once while an edit waits. The edit is made with those of its press;
+// each that the user changed since is given back afterwards, unless the
+// edit changed the mesh under the selection.
+std::function<void()> TTModelSection2d::WithStateOfNow(std::function<void()> Edit) {
+  struct State {
+    double CursorValue;
+    ararofboolM Selected;
+    std::uint8_t Tool;
+  };
+  auto pressed = std::make_shared<const State>(State{FCursorValue, FSelected, FTool});
+  return [this, pressed, Edit = std::move(Edit)] {
+    const State now{FCursorValue, FSelected, FTool};
+    const bool otherValue = now.CursorValue != pressed->CursorValue;
+    const bool sameMesh = now.Selected.Length() == pressed->Selected.Length() &&
+                          (now.Selected.Length() == 0 ||
+                           now.Selected[0].Length() == pressed->Selected[0].Length());
+    const bool otherSelection = sameMesh && !(now.Selected == pressed->Selected);
+    const bool otherTool = now.Tool != pressed->Tool;
+    if (otherValue) FCursorValue = pressed->CursorValue;
+    if (otherSelection) FSelected = pressed->Selected;
+    if (otherTool) FTool = pressed->Tool;
+    struct GiveBack {
+      TTModelSection2d& view;
+      const State& now;
+      bool value, selection, tool;
+      ~GiveBack() {
+        if (value) view.FCursorValue = now.CursorValue;
+        const bool meshKept = view.FSelected.Length() == now.Selected.Length() &&
+                              (now.Selected.Length() == 0 ||
+                               view.FSelected[0].Length() == now.Selected[0].Length());
+        if (selection && meshKept) view.FSelected = now.Selected;
+        // A drag it began goes on with its own tool.
+        if (tool && !view.FMouseDown) view.FTool = now.Tool;
+      }
+    };
+    {
+      GiveBack giveBack{*this, now, otherValue, otherSelection, otherTool};
+      Edit();
+    }
+    if (otherValue) DrawColorBarMarker(FCursorValue);
+    if (otherSelection) RedrawModel();
+  };
 }
 
 }  // namespace halvex

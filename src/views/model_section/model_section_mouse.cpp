@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "views/model_section/cells_along_segment.h"
 #include "views/model_section/model_section_2d.h"
@@ -105,6 +107,12 @@ void TTModelSection2d::leaveEvent(QEvent* event) {
   RefreshReadout();
 }
 
+void TTModelSection2d::TrackModelPoint(double X, double Z) {
+  FPointerX = std::clamp(X, FXMin, FXMax);
+  FPointerZ = std::clamp(Z, FZTop, FZBottom);
+  FHitArea = HitArea::ModelPicture;
+}
+
 // The cell under the pointer becomes the cursor cell; true when it changed.
 // A point beside the mesh gives no cell (-1, -1), which is never drawn.
 bool TTModelSection2d::FollowPointerToCell() {
@@ -131,14 +139,14 @@ int TTModelSection2d::PickMeshLine() {
 
 // ---- Press
 
-void TTModelSection2d::SectionMouseDown(QObject* Sender, MouseButton Button, ShiftState Shift,
+void TTModelSection2d::SectionMouseDown(QObject* /*Sender*/, MouseButton Button, ShiftState Shift,
                                         int X, int Y) {
   if (FColHigh < 1 || FRowHigh < 1) return;
   if (AllowZoom || FPreviewMode) return;
   // A press where no move was reported first still acts on the cell under it.
   TrackPointer(X, Y);
   if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) DrawCursorCell(FCursorIX, FCursorIZ);
-  if (FHitArea == HitArea::ModelPicture && !PassPressThroughGate(Button, Shift, X, Y)) return;
+  if (FHitArea == HitArea::ModelPicture && !PassPressThroughGate(Button, Shift)) return;
   FMouseButton = Button;
   if (FHitArea == HitArea::ModelPicture) {
     if (!PressOnModel(Button, Shift)) return;
@@ -146,7 +154,30 @@ void TTModelSection2d::SectionMouseDown(QObject* Sender, MouseButton Button, Shi
     ColorBarPickValue(Y);
     FTool = Tool::Editing;
   }
-  SectionMouseMove(Sender, Shift, X, Y);
+  MoveAtPointer(Shift);
+}
+
+void TTModelSection2d::MakeWaitingPress(const WaitingPress& Press) {
+  if (FColHigh < 1 || FRowHigh < 1 || AllowZoom || FPreviewMode) return;
+  // A press held back after this one waits on: its own moves edit now.
+  struct LaterPress {
+    std::shared_ptr<WaitingPress>& slot;
+    std::shared_ptr<WaitingPress> later;
+    ~LaterPress() { if (!slot) slot = std::move(later); }
+  } laterPress{waitingPress_, std::exchange(waitingPress_, nullptr)};
+  TrackModelPoint(Press.X, Press.Z);
+  if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) DrawCursorCell(FCursorIX, FCursorIZ);
+  FMouseButton = Press.Button;
+  if (!PressOnModel(Press.Button, Press.Shift)) return;
+  MoveAtPointer(Press.Shift);
+  if (!Press.Released) return;
+  if (Press.ReleasedOnPicture) {
+    TrackModelPoint(Press.ReleaseX, Press.ReleaseZ);
+    MoveAtPointer(Press.Shift);
+  } else {
+    FHitArea = HitArea::Other;
+  }
+  ReleaseAtPointer();
 }
 
 bool TTModelSection2d::PressEdits(ShiftState Shift) const {
@@ -160,28 +191,25 @@ bool TTModelSection2d::ToolEditsOnMove() const {
   return FTool == Tool::Editing || FTool == Tool::MovingSelection || FTool == Tool::ResizeColRow;
 }
 
-bool TTModelSection2d::PassPressThroughGate(MouseButton Button, ShiftState Shift, int X, int Y) {
+bool TTModelSection2d::PassPressThroughGate(MouseButton Button, ShiftState Shift) {
   if (!PressEdits(Shift)) {
     // A press that was held back and is never made again (its owner
     // dropped it) must not keep later drags from editing.
     waitingPress_.reset();
     return true;
   }
-  // Held back, the press is made again at the same place later; a drag
-  // released meanwhile is made again from there to where it was released
-  // (in one straight move), else the drag goes on from there.
+  // Held back, the press is made again at the same place of the model
+  // later, with the tool of now; a drag released meanwhile is made again
+  // from there to where it was released (in one straight move), else the
+  // drag goes on from there.
   auto press = std::make_shared<WaitingPress>();
   press->Button = Button;
   press->Shift = Shift;
-  press->X = X;
-  press->Y = Y;
+  press->X = FPointerX;
+  press->Z = FPointerZ;
   const bool now = MayEditNow([this, press] {
     if (waitingPress_ == press) waitingPress_.reset();
-    SectionMouseDown(this, press->Button, press->Shift, press->X, press->Y);
-    if (press->Released) {
-      SectionMouseMove(this, press->Shift, press->ReleaseX, press->ReleaseY);
-      SectionMouseUp(this, press->Button, press->ReleaseShift, press->ReleaseX, press->ReleaseY);
-    }
+    MakeWaitingPress(*press);
   });
   waitingPress_ = now ? nullptr : press;
   return now;
@@ -305,6 +333,10 @@ void TTModelSection2d::PressEditingTool(ShiftState Shift) {
 void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, int X, int Y) {
   if (FColHigh < 1 || FRowHigh < 1) return;
   TrackPointer(X, Y);
+  MoveAtPointer(Shift);
+}
+
+void TTModelSection2d::MoveAtPointer(ShiftState Shift) {
   if (AllowZoom || FPreviewMode) return;
   const bool cursorMoved = FollowPointerToCell();
   if (FHitArea != HitArea::ModelPicture) {
@@ -383,13 +415,19 @@ void TTModelSection2d::SectionMouseUp(QObject* /*Sender*/, MouseButton /*Button*
                                       ShiftState Shift, int X, int Y) {
   if (FPreviewMode) return;
   if (waitingPress_ && !waitingPress_->Released) {
+    TrackPointer(X, Y);
     waitingPress_->Released = true;
     waitingPress_->ReleaseShift = Shift;
-    waitingPress_->ReleaseX = X;
-    waitingPress_->ReleaseY = Y;
+    waitingPress_->ReleaseX = FPointerX;
+    waitingPress_->ReleaseZ = FPointerZ;
+    waitingPress_->ReleasedOnPicture = FHitArea == HitArea::ModelPicture;
   }
+  if (FMouseDown) TrackPointer(X, Y);
+  ReleaseAtPointer();
+}
+
+void TTModelSection2d::ReleaseAtPointer() {
   if (FMouseDown) {
-    TrackPointer(X, Y);
     if (FHitArea == HitArea::ModelPicture) FollowPointerToCell();
     CompleteDrag();
   }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -97,8 +98,8 @@ class MainFormRunsTest : public ::testing::Test {
 
   // A run of 30 iterations without the misfit stop; Press is called once
   // from the run's message pump after its first iteration.
-  static void RunAndPress(TMainForm& window, const std::function<void()>& press) {
-    ASSERT_TRUE(test::RunAndPress(window, press));
+  static void RunAndPress(TMainForm& window, const std::function<void()>& press, int iteration = 1) {
+    ASSERT_TRUE(test::RunAndPress(window, press, iteration));
   }
 
   QTemporaryDir dir_;
@@ -121,7 +122,7 @@ TEST_F(MainFormRunsTest, CommandsPressedDuringARunRunOneAtATimeAfterIt) {
       // Apply would then replace its model.
       {"Mesh constructor, then Open data",
        [](TMainForm& window) {
-         window.Newmodel2Click();
+         window.findChild<QAction*>(QStringLiteral("Newmodel2"))->trigger();
          window.SpeedButton2->trigger();
        },
        {QStringLiteral("mesh constructor on run.igm"), QStringLiteral("mesh constructor closed on run.igm"), ask, no,
@@ -445,6 +446,192 @@ TEST_F(MainFormRunsTest, AnEditBeforeACloseDuringARunIsKeptByCancel) {
     for (double v : column) EXPECT_EQ(v, view.FHalfSpaceValue);
   }
   EXPECT_EQ(window->CommandsAfterInversion(), 0u);
+}
+
+// Edits held back during a run are made as they were pressed: with the
+// cursor value and selection of their press, at the cell they were aimed
+// at, whatever the user changed of those, or of the window's size and the
+// view's zoom, while the run wound down.
+TEST_F(MainFormRunsTest, HeldBackEditsAreMadeAsTheyWerePressed) {
+  constexpr std::uint16_t kInsert = 45;
+  auto key = [](TTModelSection2d& view, std::uint16_t k, int ix, int iz) {
+    view.FCursorIX = ix;
+    view.FCursorIZ = iz;
+    view.KeyDown(&view, k, {});
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&, TTModelSection2d&)> press;
+    std::function<void(TTModelSection2d&, const ararofdoubleM& before)> check;
+  };
+  const Case cases[] = {
+      {"Insert at 4.25, then the cursor value -3.5 and Insert elsewhere",
+       [&](TMainForm&, TTModelSection2d& view) {
+         view.FCursorValue = 4.25;
+         key(view, kInsert, 1, 1);
+         view.FCursorValue = -3.5;
+         key(view, kInsert, 0, 0);
+       },
+       [](TTModelSection2d& view, const ararofdoubleM&) {
+         EXPECT_EQ(view.FLayers[0][1][1], 4.25);
+         EXPECT_EQ(view.FLayers[0][0][0], -3.5);
+       }},
+      {"Insert on an unselected cell, then S on it and on the cell above",
+       [&](TMainForm&, TTModelSection2d& view) {
+         view.FCursorValue = 4.25;
+         key(view, kInsert, 1, 1);
+         key(view, 'S', 1, 1);
+         key(view, 'S', 1, 0);
+       },
+       [](TTModelSection2d& view, const ararofdoubleM& before) {
+         EXPECT_EQ(view.FLayers[0][1][1], 4.25);
+         EXPECT_EQ(view.FLayers[0][1][0], before[1][0]) << "a cell never edited took the value";
+       }},
+      {"Editing click, then a smaller window, a zoom and another tool",
+       [](TMainForm& window, TTModelSection2d& view) {
+         view.SetTool(Tool::Editing);
+         view.FCursorValue = 7.0;
+         const QPoint p(view.FModelImageSeries->CalcXPos(150.0), view.FModelImageSeries->CalcYPos(75.0));
+         view.SectionMouseMove(&view, ShiftState{}, p.x(), p.y());
+         view.SectionMouseDown(&view, MouseButton::Left, ShiftState{ShiftState::Left}, p.x(), p.y());
+         view.SectionMouseUp(&view, MouseButton::Left, ShiftState{}, p.x(), p.y());
+         window.resize(640, 480);
+         QCoreApplication::processEvents();
+         view.BottomAxis().SetMinMax(0.0, 90.0);
+         view.SetTool(Tool::RectSelection);
+       },
+       [](TTModelSection2d& view, const ararofdoubleM& before) {
+         EXPECT_EQ(view.FLayers[0][1][1], 7.0) << "the click was not made on its cell";
+         EXPECT_EQ(view.FLayers[0][0][0], before[0][0]);
+         EXPECT_EQ(view.FLayers[0][0][1], before[0][1]);
+         EXPECT_EQ(view.FLayers[0][1][0], before[1][0]);
+         EXPECT_EQ(view.FTool, Tool::RectSelection);
+       }},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    TTModelSection2d& view = *window->TModelSection2d1;
+    ararofdoubleM before;
+    RunAndPress(*window, [&] {
+      before = view.FLayers[0];
+      c.press(*window, view);
+    });
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+    SCOPED_TRACE(c.what);
+    c.check(view, before);
+  }
+}
+
+// Commands held back during a run stop it without an undo step each: the
+// run's model is one step, and UnDo takes it back to the model it started
+// from.
+TEST_F(MainFormRunsTest, CommandsHeldBackDuringARunLeaveOneUndoStep) {
+  const auto window = Open();
+  TTModelSection2d& view = *window->TModelSection2d1;
+  const ararofdoubleM start = view.FLayers[0];
+  RunAndPress(*window, [&] {
+    for (int i = 0; i < 3; ++i) window->SpeedButton6->trigger();
+    std::uint16_t key = 'F';
+    view.FCursorIX = 0;
+    view.FCursorIZ = 0;
+    view.KeyDown(&view, key, {});
+  }, 3);
+  ASSERT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  ASSERT_FALSE(view.FLayers[0] == start) << "the run changed nothing";
+  window->SpeedButton8->trigger();
+  EXPECT_TRUE(view.FLayers[0] == start) << "UnDo did not take the run back";
+}
+
+// A close during a run asks its one question before any dialog: the edits
+// that would first ask something (the half-space value, Load selection) are
+// dropped with the commands that waited. Without the close they ask after
+// the run.
+TEST_F(MainFormRunsTest, ACloseDuringARunAsksBeforeAnyDialogOfWhatWaited) {
+  for (const bool close : {false, true}) {
+    errors_.clear();
+    const auto window = Open();
+    TTModelSection2d& view = *window->TModelSection2d1;
+    QStringList asked;
+    view.InputBox = [&](QWidget*, const QString& caption, const QString&, QString&) {
+      asked << QStringLiteral("input box ") + caption;
+      return false;
+    };
+    window->setOpenChooser([&](QWidget*, const QString&, const QStringList&, bool) {
+      asked << QStringLiteral("open dialog");
+      return QStringList{};
+    });
+    window->setQuestion([&](QWidget*, const QString& text) {
+      asked << text;
+      return QMessageBox::Cancel;
+    });
+    RunAndPress(*window, [&] {
+      view.FColorBarMenu->actions().at(7)->trigger();
+      window->findChild<QAction*>(QStringLiteral("Loadselection1"))->trigger();
+      if (close) window->close();
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+    if (close) {
+      EXPECT_EQ(asked, QStringList{QStringLiteral("Save changes to project?")});
+    } else {
+      ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(asked[0].startsWith(QLatin1String("input box"))) << asked[0].toStdString();
+      EXPECT_EQ(asked[1], QStringLiteral("open dialog"));
+    }
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u);
+  }
+}
+
+// Panel 5 tells how a run ended: stopped by a command, it says so and which
+// iteration's model is kept; ended by an error, it keeps no misfit of the
+// iteration before. A command pressed in the last iteration of a run that
+// ends in an error is carried out after the error box.
+TEST_F(MainFormRunsTest, TheFinalTextSaysHowTheRunEnded) {
+  {
+    const auto window = Open();
+    RunAndPress(*window, [&] { window->SpeedButton6->trigger(); }, 3);
+    const QString text = window->StatusText(5);
+    const QRegularExpression stopped(QStringLiteral("^Stopped: Iter (\\d+) kept, RMS \\S+$"));
+    const QRegularExpressionMatch match = stopped.match(text);
+    ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+    EXPECT_GE(match.captured(1).toInt(), 1) << text.toStdString();
+    EXPECT_LE(match.captured(1).toInt(), window->ForwardEngine.Iteration) << text.toStdString();
+  }
+  {
+    errors_.clear();
+    const auto window = Open();
+    bool setupShown = false;
+    window->setModalRunner([&](QDialog& dialog) {
+      if (qobject_cast<TSetupForm*>(&dialog) != nullptr) setupShown = true;
+      dialog.done(QDialog::Rejected);
+    });
+    window->project.IterNumb = 2;
+    window->project.UseRMS = false;
+    bool pressed = false;
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      // In the last iteration, after the first one ended.
+      if (pressed || !window->Inversion->InversionRunning() || window->ForwardEngine.Iteration < 2) return;
+      pressed = true;
+      window->SpeedButton4->trigger();  // waits for the run's end
+      // The run goes on into its last iteration and meets a mesh changed
+      // under it, as a fault would leave it.
+      window->ForwardEngine.StopRequested = false;
+      window->TModelSection2d1->InsertXNode(true, 150.0);
+    });
+    during.start();
+    window->abcToolbarButton1->trigger();
+    during.stop();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_FALSE(window->StatusText(5).startsWith(QLatin1String("Done... Iter"))) << window->StatusText(5).toStdString();
+    EXPECT_TRUE(setupShown) << "the command pressed during the run was lost";
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u);
+  }
 }
 
 }  // namespace

@@ -341,11 +341,11 @@ TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
   QAction failing;
   QAction working;
   int worked = 0;
-  window.ConnectCommand(&failing, [] {
+  window.ConnectCommand(&failing, DuringRun::GoesOn, [] {
     DynArray<double> values(4);
     values[-1] = 0.0;
   });
-  window.ConnectCommand(&working, [&] { ++worked; });
+  window.ConnectCommand(&working, DuringRun::GoesOn, [&] { ++worked; });
   failing.trigger();
   working.trigger();
   EXPECT_EQ(errors, QStringList{QStringLiteral("Index -1 is outside an array of length 4")});

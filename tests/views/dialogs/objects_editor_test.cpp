@@ -158,8 +158,8 @@ TEST_F(ObjectsEditorTest, ShiftClicksValueOrDeleteTheBodyUnderThePointer) {
 // drag draws nothing; made again later, it draws the body it would have.
 TEST_F(ObjectsEditorTest, ADragTheEditGateHoldsBackIsMadeAgainWhole) {
   std::vector<std::function<void()>> held;
-  section_->EditGate = [&held](std::function<void()> later) {
-    if (later) held.push_back(std::move(later));
+  section_->EditGate = [&held](HeldEdit later) {
+    if (later.Make) held.push_back(std::move(later.Make));
     return false;
   };
   Drag(Qt::LeftButton, 30, 10, 50, 15);
@@ -170,6 +170,29 @@ TEST_F(ObjectsEditorTest, ADragTheEditGateHoldsBackIsMadeAgainWhole) {
   ASSERT_EQ(objects_->ShapeCount(), 1);
   ExpectCorners(Corners(0), Rect(X(30), Z(10), X(50), Z(15)));
   EXPECT_FALSE(editor_->ObjectDragging);
+}
+
+// Held back, a drag is kept at its places of the model and with the value
+// of its press: a zoom and another cursor value meanwhile change neither.
+TEST_F(ObjectsEditorTest, AHeldBackDragIsMadeWhereItWasAimedWithItsValue) {
+  std::vector<std::function<void()>> held;
+  section_->EditGate = [&held](HeldEdit later) {
+    if (later.Make) held.push_back(std::move(later.Make));
+    return false;
+  };
+  const std::vector<QPointF> aimed = Rect(X(30), Z(10), X(50), Z(15));
+  Drag(Qt::LeftButton, 30, 10, 50, 15);
+  ASSERT_EQ(held.size(), 1u);
+  section_->FCursorValue = 0.9;
+  section_->BottomAxis().SetMinMax(40.0, 100.0);
+  section_->LeftAxis().SetMinMax(20.0, 50.0);
+  section_->RenderImage(section_->size());
+  section_->EditGate = nullptr;
+  held.front()();
+  ASSERT_EQ(objects_->ShapeCount(), 1);
+  ExpectCorners(Corners(0), aimed);
+  EXPECT_EQ(objects_->Shape(0).Value, 0.5);
+  EXPECT_EQ(section_->FCursorValue, 0.9);
 }
 
 void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {

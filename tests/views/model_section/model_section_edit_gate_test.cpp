@@ -57,10 +57,10 @@ class SectionEditGateTest : public ::testing::Test {
     section.ModalRunner = [this](QDialog&) { ++dialogs; };
     section.OnModelMenuPopup = nullptr;
     // A drag's moves only ask (no edit to keep): they are not counted.
-    section.EditGate = [this](std::function<void()> later) {
-      if (!later) return false;
+    section.EditGate = [this](HeldEdit later) {
+      if (!later.Make) return false;
       ++asked;
-      kept.push_back(std::move(later));
+      kept.push_back(std::move(later.Make));
       return false;
     };
     section.show();
@@ -85,10 +85,16 @@ class SectionEditGateTest : public ::testing::Test {
     Send(QEvent::MouseMove, to, Qt::NoButton, button, mods);
     Send(QEvent::MouseButtonRelease, to, button, Qt::NoButton, mods);
   }
-  void Key(std::uint16_t key) {
-    section.FCursorIX = 1;
-    section.FCursorIZ = 1;
+  void Key(std::uint16_t key, int ix = 1, int iz = 1) {
+    section.FCursorIX = ix;
+    section.FCursorIZ = iz;
     section.KeyDown(&section, key, {});
+  }
+  // Carries out what the gate kept, in order, with the gate open.
+  void CarryOutKept() {
+    section.EditGate = nullptr;
+    for (const auto& edit : kept) edit();
+    kept.clear();
   }
   void Item(QMenu* menu, int item) { menu->actions().at(item)->trigger(); }
 
@@ -196,6 +202,92 @@ TEST_F(SectionEditGateTest, AHeldBackDragEditsNothingUntilItIsMadeAgain) {
   Send(QEvent::MouseButtonPress, later, Qt::LeftButton, Qt::LeftButton);
   Send(QEvent::MouseButtonRelease, later, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(section.FLayers[0][2][0], 40.0);
+}
+
+// What an edit is made with besides its cells (the cursor value, the
+// selection, the tool) and the view it was aimed in change at once while it
+// waits: it is made with those of its press, at the place of the model it
+// was aimed at, and what the user set meanwhile is theirs afterwards.
+TEST_F(SectionEditGateTest, AHeldBackEditIsMadeWithWhatItWasPressedWith) {
+  constexpr std::uint16_t kInsert = 45;
+  struct Case {
+    const char* what;
+    std::function<void()> pressAndChange;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"Insert, then another cursor value and Insert elsewhere",
+       [&] {
+         section.FCursorValue = 4.25;
+         Key(kInsert, 1, 1);
+         section.FCursorValue = -3.5;
+         Key(kInsert, 0, 0);
+       },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][1][1], 4.25);
+         EXPECT_EQ(section.FLayers[0][0][0], -3.5);
+         EXPECT_EQ(section.FCursorValue, -3.5);
+       }},
+      {"Insert on an unselected cell, then S on it and on another",
+       [&] {
+         section.FCursorValue = 4.25;
+         Key(kInsert, 1, 1);
+         Key('S', 1, 1);
+         Key('S', 1, 0);
+       },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][1][1], 4.25);
+         EXPECT_EQ(section.FLayers[0][1][0], 10.0) << "a cell never edited took the value";
+         EXPECT_EQ(section.FSelected[1][0], 1) << "the user's selection was not given back";
+         EXPECT_EQ(section.FSelected[1][1], 1);
+       }},
+      {"Editing click, then a zoom, a smaller window and another tool",
+       [&] {
+         section.SetTool(Tool::Editing);
+         section.FCursorValue = 4.25;
+         Drag(At(250, 125), At(250, 125));
+         section.resize(420, 300);
+         RenderSection(section);
+         section.BottomAxis().SetMinMax(0.0, 100.0);
+         section.LeftAxis().SetMinMax(0.0, 40.0);
+         RenderSection(section);
+         section.SetTool(Tool::RectSelection);
+       },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][2][2], 4.25) << "the click was not made on its cell";
+         for (int ix = 0; ix < 3; ++ix) {
+           for (int iz = 0; iz < 3; ++iz) {
+             if (ix == 2 && iz == 2) continue;
+             EXPECT_EQ(section.FLayers[0][ix][iz], ix == 0 && iz == 0 ? 2.0 : 10.0) << ix << ", " << iz;
+           }
+         }
+         EXPECT_EQ(section.FTool, Tool::RectSelection);
+       }},
+      {"Editing drag released, then a pan",
+       [&] {
+         section.SetTool(Tool::Editing);
+         section.FCursorValue = 4.25;
+         Drag(At(30, 15), At(250, 15));
+         section.BottomAxis().SetMinMax(200.0, 300.0);
+         RenderSection(section);
+       },
+       [&] {
+         for (int ix = 0; ix < 3; ++ix) EXPECT_EQ(section.FLayers[0][ix][0], 4.25) << ix;
+         EXPECT_EQ(section.FLayers[0][1][1], 10.0);
+       }},
+  };
+  for (const Case& c : cases) {
+    // Each case starts on the whole model, unzoomed.
+    section.BottomAxis().SetAutomatic(true);
+    section.LeftAxis().SetAutomatic(true);
+    SetUp();
+    section.ClearSelection();
+    c.pressAndChange();
+    EXPECT_EQ(section.FLayers[0][1][1], 10.0) << c.what << ": edited before the gate let it";
+    CarryOutKept();
+    SCOPED_TRACE(c.what);
+    c.check();
+  }
 }
 
 }  // namespace
