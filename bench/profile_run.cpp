@@ -156,6 +156,11 @@ class ConsoleHost : public EngineHost {
         std::printf("    lambda %-12.5g solved in the data space\n", sample.Lambda);
         continue;
       }
+      if (s.End == CGEnd::PrecisionLimit) {
+        std::printf("    lambda %-12.5g left out: the data space solve is at the limit of its precision\n",
+                    sample.Lambda);
+        continue;
+      }
       std::printf("    lambda %-12.5g CG %6d iterations, %s%s\n", sample.Lambda, s.Iterations, EndText(s.End),
                   s.SolvedDirectly ? ", solved directly" : "");
     }
@@ -172,6 +177,7 @@ class ConsoleHost : public EngineHost {
       case CGEnd::OverBudget: return "not converged (iteration budget)";
       case CGEnd::NotNeeded: return "not needed";
       case CGEnd::Skipped: return "not tried (gave up earlier in the run)";
+      case CGEnd::PrecisionLimit: return "left out (at the limit of its precision)";
     }
     return "?";
   }
