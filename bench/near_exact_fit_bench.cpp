@@ -191,6 +191,9 @@ void BM_GradedProfileExactFit(benchmark::State& state) {
   double misfit = 0.0;
   bool done = true;
   int leftOut = 0;
+  // The run's own memory: the peak above what the process held before it.
+  halvex::ReturnFreedMemory();
+  const double before = halvex::ResidentMemoryMB();
   halvex::ResetPeakMemory();
   for (auto _ : state) {
     state.PauseTiming();
@@ -224,7 +227,7 @@ void BM_GradedProfileExactFit(benchmark::State& state) {
   state.counters["left_out"] = leftOut;
   state.counters["at_limit"] = clock.last.find(halvex::kArithmeticLimitNote) != std::string::npos ? 1.0 : 0.0;
   state.counters["misfit_log10"] = std::log10(misfit);
-  state.counters["peak_MB"] = halvex::PeakMemoryMB();
+  state.counters["peak_MB"] = halvex::PeakMemoryMB() - before;
   state.counters["estimate_MB"] = halvex::InversionBytes(400, 400, 60, threads) / (1024.0 * 1024.0);
 }
 
