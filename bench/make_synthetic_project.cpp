@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
   project.Inclination = static_cast<std::int32_t>(kWrittenInclinationDeg);
   project.NormalField = kWrittenNormalFieldNt;
   project.UseRMS = false;
-  project.MinRMS = 0.0;
 
   const auto cols = static_cast<std::size_t>(columns);
   const auto rws = static_cast<std::size_t>(rows);
