@@ -3,19 +3,25 @@
 // spaced stations, and the magnetic and gravity anomalies of one buried
 // block (computed by the forward engine) with a little deterministic noise.
 // The misfit stop rule is off, so a run goes on for the iteration count.
+// With --graded the project is a GradedProfile (graded_profile.h): 3000 m,
+// rows growing with depth, a body scaled to a peak of 20 nT and 20 mGal
+// with noise of 0.5, whose inversion fits its data down to rounding.
 //
-// Usage: make_synthetic_project COLUMNS ROWS STATIONS OUTPUT.igm
+// Usage: make_synthetic_project [--graded] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]
+// (LENGTH, metres of a graded profile: 3000 by default)
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <QString>
 
 #include "app/project/project.h"
 #include "deterministic_noise.h"
 #include "field_of_bodies.h"
+#include "graded_profile.h"
 #include "app/files/project_file.h"
 #include "engine/forward/forward.h"
 
@@ -38,21 +44,9 @@ arofdoubleM EvenNodes(double length, int cells) {
   return nodes;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_synthetic_project COLUMNS ROWS STATIONS OUTPUT.igm\n");
-    return 1;
-  }
-  const int columns = std::atoi(argv[1]);
-  const int rows = std::atoi(argv[2]);
-  const int stations = std::atoi(argv[3]);
-  if (columns < 1 || rows < 1 || stations < 2 || columns > 5000 || rows > 1000 || stations > 100000) {
-    std::fprintf(stderr, "make_synthetic_project: sizes out of range\n");
-    return 1;
-  }
-  Project project;
+// The block of the plain project and its stations, a little above the
+// ground.
+void FillBlockSurvey(Project& project, int stations) {
   arofdoubleM x, magDepth, gravDepth;
   for (int i = 0; i < stations; ++i) {
     x.push_back(kLength * (i + 0.5) / stations);
@@ -68,14 +62,54 @@ int main(int argc, char** argv) {
     project.MagData.push_back(tstation{x[i], mag[i] + noise.Next(0.5), 0.0, magDepth[i], magDepth[i], 1.0});
     project.GravData.push_back(tstation{x[i], grav[i] + noise.Next(0.005), 0.0, gravDepth[i], gravDepth[i], 1.0});
   }
+}
+
+void FillGradedSurvey(Project& project, const GradedProfile& mag, const GradedProfile& grav) {
+  for (int i = 0; i < mag.StationX.Length(); ++i) {
+    const double depth = mag.StationDepth[i];
+    project.MagData.push_back(tstation{mag.StationX[i], mag.Observed[i], 0.0, depth, depth, 1.0});
+    project.GravData.push_back(tstation{grav.StationX[i], grav.Observed[i], 0.0, depth, depth, 1.0});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool graded = argc > 1 && std::string_view(argv[1]) == "--graded";
+  if (graded) {
+    --argc;
+    ++argv;
+  }
+  const double length = graded && argc == 6 ? std::atof(argv[5]) : GradedProfile::kLength;
+  if (graded && argc == 6) --argc;
+  if (argc != 5 || !(length > 0.0)) {
+    std::fprintf(stderr, "usage: make_synthetic_project [--graded] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]\n");
+    return 1;
+  }
+  const int columns = std::atoi(argv[1]);
+  const int rows = std::atoi(argv[2]);
+  const int stations = std::atoi(argv[3]);
+  if (columns < 1 || rows < 1 || stations < 2 || columns > 5000 || rows > 1000 || stations > 100000) {
+    std::fprintf(stderr, "make_synthetic_project: sizes out of range\n");
+    return 1;
+  }
+  Project project;
+  arofdoubleM xNodes = EvenNodes(kLength, columns);
+  arofdoubleM zNodes = EvenNodes(kDepth, rows);
+  if (graded) {
+    const GradedProfile mag(columns, rows, stations, kMagneticMode, length);
+    const GradedProfile grav(columns, rows, stations, kGravityMode, length);
+    FillGradedSurvey(project, mag, grav);
+    xNodes = grav.XNodes;
+    zNodes = grav.ZNodes;
+  } else {
+    FillBlockSurvey(project, stations);
+  }
   project.HasMag = project.HasGrav = project.HasObserved = true;
   project.Inclination = static_cast<std::int32_t>(kWrittenInclinationDeg);
   project.NormalField = kWrittenNormalFieldNt;
   project.UseRMS = false;
-  project.MinRMS = 0.0;
 
-  const arofdoubleM xNodes = EvenNodes(kLength, columns);
-  const arofdoubleM zNodes = EvenNodes(kDepth, rows);
   const auto cols = static_cast<std::size_t>(columns);
   const auto rws = static_cast<std::size_t>(rows);
   const ararofdoubleM values(cols, arofdoubleM(rws, 0.0));

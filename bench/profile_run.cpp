@@ -3,13 +3,16 @@
 //
 // Usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K]
 //                    [--out OUT.igm] [--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]
+//        profile_run --help
 //
 // The project is read with the program's own reader and the model built as
 // opening it does: the file's mesh and values, or the default mesh filled
-// with the half-space value. The forward problem runs once (the kernel),
-// then the inversion with the project's settings; --style and --mode
-// override them and --iterations K runs exactly K iterations (the iteration
-// rule on with K, the misfit rule off). A
+// with the half-space value; the inversion configuration beside it
+// (PROJECT.cfg) is read as the window reads it when the user accepts it.
+// The forward problem runs once (the kernel), then the inversion with the
+// project's settings; --style and --mode override them and --iterations K
+// (1 or more) runs at most K iterations (the iteration rule on with K, the
+// misfit rule off; a fit at the limit of the arithmetic ends sooner). A
 // runner has no stop button, so when the project has both stop rules off
 // the iteration rule is turned on with the project's count. --out writes the
 // project with the calculated values and the final model.
@@ -26,13 +29,16 @@
 #include <string>
 #include <string_view>
 
+#include <QFileInfo>
 #include <QString>
 
 #include "app/program/error_report.h"
 #include "app/project/default_mesh.h"
 #include "app/project/objects_section_view.h"
 #include "app/project/project.h"
+#include "app/files/inv_cfg_file.h"
 #include "app/files/project_file.h"
+#include "app/files/text_file.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/inversion/station_notes.h"
 #include "engine/parallel/memory_budget.h"
@@ -80,6 +86,26 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+constexpr const char* kUsage =
+    "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm] "
+    "[--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]\n"
+    "  Runs the inversion of PROJECT.igm with its settings and those of PROJECT.cfg beside it, and prints\n"
+    "  the time of every phase.\n"
+    "  --mode mag|grav   the field mode to invert (default: the project's)\n"
+    "  --style N         the inversion style 0 to 5 (default: the project's)\n"
+    "  --iterations K    at most K iterations, K 1 or more, the misfit rule off\n"
+    "  --out OUT.igm     writes the project with the final model and calculated values\n"
+    "  --object L,T,R,B,V  a start body of style 5 (distances and depths in metres, its value)\n";
+
+// Whether the arguments ask for the usage.
+bool AsksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -94,6 +120,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
       if (!value || *value != static_cast<int>(*value) || *value < 0 || *value > 1e6) {
         return error = std::string(arg) + " takes a whole number", false;
       }
+      if (arg == "--iterations" && *value < 1) return error = "--iterations takes a whole number from 1: a run makes at least one iteration", false;
       (arg == "--style" ? options.style : options.iterations) = static_cast<int>(*value);
     } else if (arg == "--object" && hasValue) {
       tbody body;
@@ -107,7 +134,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
       return error = "unexpected argument " + std::string(arg), false;
     }
   }
-  if (options.project.empty()) return error = "usage: profile_run PROJECT.igm [--mode mag|grav] [--style N] [--iterations K] [--out OUT.igm] [--object LEFT,TOP,RIGHT,BOTTOM,VALUE ...]", false;
+  if (options.project.empty()) return error = std::string("no project given\n") + kUsage, false;
   if (options.style >= 0 && !InversionStyleFromNumber(options.style)) return error = "--style takes 0 to 5", false;
   return true;
 }
@@ -156,6 +183,11 @@ class ConsoleHost : public EngineHost {
         std::printf("    lambda %-12.5g solved in the data space\n", sample.Lambda);
         continue;
       }
+      if (s.End == CGEnd::PrecisionLimit) {
+        std::printf("    lambda %-12.5g left out: the data space solve is at the limit of its precision\n",
+                    sample.Lambda);
+        continue;
+      }
       std::printf("    lambda %-12.5g CG %6d iterations, %s%s\n", sample.Lambda, s.Iterations, EndText(s.End),
                   s.SolvedDirectly ? ", solved directly" : "");
     }
@@ -172,6 +204,7 @@ class ConsoleHost : public EngineHost {
       case CGEnd::OverBudget: return "not converged (iteration budget)";
       case CGEnd::NotNeeded: return "not needed";
       case CGEnd::Skipped: return "not tried (gave up earlier in the run)";
+      case CGEnd::PrecisionLimit: return "left out (at the limit of its precision)";
     }
     return "?";
   }
@@ -295,6 +328,19 @@ int Run(const Options& options) {
     // The reader's reason, as the window shows it, so the file can be mended.
     return Fail("cannot read observations from " + options.project + ": " + failure.toStdString());
   }
+  // The configuration beside the project, as the window offers it.
+  InvCfgEngineValues config;
+  config.UseReference = project.UseReference;
+  const QString configFile = ChangeFileExt(QString::fromStdString(options.project), QStringLiteral(".cfg"));
+  if (QFileInfo(configFile).isFile()) {
+    try {
+      if (LoadInvCfgfile(project, configFile, config)) std::printf("settings of %s\n", configFile.toLocal8Bit().constData());
+    } catch (const InvCfgError& error) {
+      return Fail(error.what());
+    }
+    for (const QString& note : project.FileNotes) std::printf("%s\n", note.toLocal8Bit().constData());
+  }
+  project.UseReference = config.UseReference;
   if (options.mode >= 0) project.FieldMode = options.mode;
   if (project.ModeData(project.FieldMode).empty()) return Fail("the project has no observations of that field");
   const TInversionStyle style = ChosenStyle(options, project);
@@ -337,7 +383,7 @@ int Run(const Options& options) {
     engine.RunMeshInversion();
   }
   PrintPhase("inversion", Seconds(runStart));
-  for (const tbody& b : engine.Bodies) {
+  for (const tbody& b : FitsObjects(style) ? engine.Bodies : tbodies{}) {
     std::printf("body %g,%g,%g,%g value %g\n", b.Vertices[0].re, b.Vertices[0].im, b.Vertices[2].re,
                 b.Vertices[2].im, b.Value);
   }
@@ -350,6 +396,10 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   Options options;
   std::string error;
   if (!ParseArguments(argc, argv, options, error)) return Fail(error);

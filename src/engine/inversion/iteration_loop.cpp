@@ -34,13 +34,15 @@ std::string IterText(const MeshInversion& run, const char* phase, double rms) {
   return phase + std::to_string(run.Iteration) + " RMS " + MisfitText(rms);
 }
 
-// One iteration; false when a stop check ended the run.
-bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors, double& prevRMS,
-                  double& lambdaLo, double& lambdaHi, double& lambdaFloor) {
+enum class IterationEnd { Finished, Stopped, AtArithmeticLimit };
+
+// One iteration.
+IterationEnd RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFactors& factors,
+                          double& prevRMS, double& lambdaLo, double& lambdaHi, double& lambdaFloor) {
   run.Iteration = CheckedAdd(run.Iteration, 1);
   SetStatus(run, "Iteration " + std::to_string(run.Iteration));
-  if (run.StopRequested) return false;
-  if (!steps.Linearise() || run.StopRequested) return false;
+  if (run.StopRequested) return IterationEnd::Stopped;
+  if (!steps.Linearise() || run.StopRequested) return IterationEnd::Stopped;
   if (run.Iteration == 1) {
     const LambdaRange range = InitialLambdaRange(
         steps.Parameters(), [&steps](int p) { return steps.NormalDiagonal(p); }, factors.InitialRangeFactor);
@@ -52,7 +54,7 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
   SetStatus(run, IterText(run, "Smoothing factor optimize Iter ", prevRMS));
   double bestLn = 0.0;
   steps.OptimizeSmoothingFactor(std::log(lambdaLo), std::log(lambdaHi), bestLn);
-  if (run.StopRequested) return false;
+  if (run.StopRequested) return IterationEnd::Stopped;
   const double bestLambda = std::exp(bestLn);
   // The floor only lifts the low end: the best lambda, within the range
   // searched, is at or above it, so the range keeps its high end above it.
@@ -61,13 +63,21 @@ bool RunIteration(MeshInversion& run, IterationSteps& steps, const IterationFact
   SetStatus(run, IterText(run, "Length-step calculation Iter ", prevRMS));
   double bestAlpha = 0.0;
   const double rms = steps.LineSearch(kShortestStep, kLongestStep, bestAlpha);
-  if (run.StopRequested) return false;
+  if (run.StopRequested) return IterationEnd::Stopped;
   run.StopIfNotANumber(rms);
+  if (run.Iteration > 1 && steps.SamplesLeftOut() && !(rms < prevRMS)) {
+    // The samples the arithmetic could solve gave no step that lowers the
+    // misfit: the iteration before is the fit, and what is shown stays.
+    steps.RestoreSearchStart();
+    SetStatus(run, "Done... Iter " + std::to_string(run.Iteration - 1) + " RMS " + MisfitText(prevRMS) +
+                       kArithmeticLimitNote);
+    return IterationEnd::AtArithmeticLimit;
+  }
   prevRMS = rms;
   run.CurrentRMS = rms;
   run.ShowInversionResult();
   SetStatus(run, IterText(run, "Done... Iter ", run.CurrentRMS));
-  return true;
+  return IterationEnd::Finished;
 }
 
 }  // namespace
@@ -86,7 +96,7 @@ void RunIterationLoop(MeshInversion& run, IterationSteps& steps, const Iteration
   double lambdaLo = 0.0;
   double lambdaHi = 0.0;
   double lambdaFloor = 0.0;
-  while (RunIteration(run, steps, factors, prevRMS, lambdaLo, lambdaHi, lambdaFloor)) {
+  while (RunIteration(run, steps, factors, prevRMS, lambdaLo, lambdaHi, lambdaFloor) == IterationEnd::Finished) {
     if (run.UseRMS && !(run.CurrentRMS >= run.MinRMS)) return;  // a misfit that is not a number counts as below
     if (run.UseIterations && run.Iteration >= iterationLimit) return;
   }

@@ -44,7 +44,21 @@ class IterationSteps {
   virtual void SaveSearchStart() = 0;
   virtual double OptimizeSmoothingFactor(double LnLo, double LnHi, double& BestLn) = 0;
   virtual double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) = 0;
+  // Whether this iteration's regularisation search left samples out whose
+  // solves are at the limit of their precision: near an exact fit the
+  // smallest lambdas ask more of the arithmetic than it can give.
+  virtual bool SamplesLeftOut() const { return false; }
+  // The model (and its calculated field) the searches started from, back
+  // in place of their last trial.
+  virtual void RestoreSearchStart() {}
 };
+
+// The end of a run that fitted its data as far as the arithmetic resolves:
+// an iteration whose search had to leave samples out at the limit of their
+// precision and whose step lowered the misfit no further. The run ends
+// with the model of the iteration before, and its final text says so
+// after the misfit.
+inline constexpr const char* kArithmeticLimitNote = ": the fit is at the limit of the arithmetic";
 
 // The iterations of a run, until a stop rule holds (the iteration limit is
 // read by the caller at the start of the run) or a stop check ends it.

@@ -317,6 +317,15 @@ class MeshInversion : public Forward {
                     ararofdoubleM& steps);
   // The message of a run that stops on a search sample no solve solved.
   std::string UnsolvedSampleText(double lambda, const std::string& solver) const;
+  // The message of a run that stops on a search none of whose samples the
+  // data-space solve solved.
+  std::string NoSampleSolvedText() const;
+  // Samples of this iteration's search left out at the limit of their
+  // precision.
+  int samplesLeftOut_ = 0;
+  // The model the searches started from, its calculated field and its
+  // parameters, back in place of the last trial.
+  void RestoreSearchStart();
 
   // Whether NormalRows hold the normal matrix of the scaled Jacobian.
   bool normalMatrixCurrent_ = false;

@@ -75,6 +75,8 @@ class MeshInversion::LoopSteps final : public IterationSteps {
   double LineSearch(double AlphaLo, double AlphaHi, double& BestAlpha) override {
     return engine_.LineSearch(AlphaLo, AlphaHi, BestAlpha);
   }
+  bool SamplesLeftOut() const override { return engine_.samplesLeftOut_ > 0; }
+  void RestoreSearchStart() override { engine_.RestoreSearchStart(); }
 
  private:
   MeshInversion& engine_;
@@ -203,6 +205,13 @@ void MeshInversion::SaveSearchStart() {
   savedGradient_ = Gradient;
   step_ = arofdoubleM(static_cast<std::size_t>(ParamCount()), 0.0);
   savedParams_ = Parameters.ParamValues;
+  samplesLeftOut_ = 0;
+}
+
+void MeshInversion::RestoreSearchStart() {
+  Model = savedModel_;
+  CalcForward(false, forwardField_);
+  GatherParameters();
 }
 
 // The ten samples' systems differ only in lambda and right-hand side, so
@@ -222,26 +231,55 @@ double MeshInversion::OptimizeSmoothingFactor(double LnLo, double LnHi, double& 
   if (StopRequested) return kNaN;
   ararofdoubleM steps(kLambdaSamples);
   const std::vector<CGSummary> solves = SolveRegularised(lambdas, steps);
+  // Samples whose solves are at the limit of their precision have no step:
+  // the search runs over the others alone.
+  std::vector<int> kept;
+  arofdoubleM keptX;
+  arofdoubleM keptY;
   for (int i = 0; i < kLambdaSamples; ++i) {
+    if (solves[static_cast<std::size_t>(i)].End == CGEnd::PrecisionLimit) {
+      samplesLeftOut_ = CheckedAdd(samplesLeftOut_, 1);
+      continue;
+    }
     if (StopRequested) return kNaN;
     y[i] = std::log(TrySolvedSample(lambdas[i], steps[i], solves[static_cast<std::size_t>(i)]));
     if (StopRequested) return kNaN;
     host_->ProcessMessages();
+    kept.push_back(i);
+    keptX.push_back(x[i]);
+    keptY.push_back(y[i]);
   }
-  BestLn = SplineScanMinimum(x, SmoothSamples(y), LnLo, LnHi, kScanSteps);
+  if (kept.empty()) {
+    if (StopRequested) return kNaN;
+    throw InversionStopped(NoSampleSolvedText());
+  }
+  // With every sample kept, the scan spans the whole range as before.
+  BestLn = kept.size() == 1 ? keptX[0]
+                            : SplineScanMinimum(keptX, SmoothSamples(keptY), keptX[0], keptX.back(), kScanSteps);
   double result = kNaN;
   // When the scan picks a sample (its ends are the outer samples), that
   // system is solved already: solving it again alone gives the same bits.
   int solved = -1;
-  for (int i = 0; i < kLambdaSamples; ++i) {
+  for (const int i : kept) {
     if (BestLn == x[i]) solved = i;
+  }
+  if (solved < 0) {
+    result = SolveForLambda(BestLn);
+    if (!SearchSamples.empty() && SearchSamples.back().Solve.End == CGEnd::PrecisionLimit && !StopRequested) {
+      // Between two solved samples the best lambda's own solve reached only
+      // the limit of its precision: the best sample solved takes its place.
+      samplesLeftOut_ = CheckedAdd(samplesLeftOut_, 1);
+      solved = kept.front();
+      for (const int i : kept) {
+        if (y[i] < y[solved]) solved = i;
+      }
+      BestLn = x[solved];
+    }
   }
   if (solved >= 0) {
     const CGSummary& solve = solves[static_cast<std::size_t>(solved)];
     if (solve.End != CGEnd::ZeroRightHandSide) host_->ProcessMessages();  // as after a solve of its own
     if (!StopRequested) result = TrySolvedSample(lambdas[solved], steps[solved], solve);
-  } else {
-    result = SolveForLambda(BestLn);
   }
   // Back to the plain right-hand side; the step vector keeps the best solve.
   ResetLambda();
@@ -286,8 +324,9 @@ double MeshInversion::SolveForLambda(double LnLambda) {
   } else {
     ararofdoubleM solution(1);
     solution[0] = std::move(step_);
-    SolveRegularised(arofdoubleM{lambda}, solution);
+    const CGSummary solve = SolveRegularised(arofdoubleM{lambda}, solution).front();
     step_ = std::move(solution[0]);
+    if (solve.End == CGEnd::PrecisionLimit) return kNaN;  // no step to try
   }
   if (StopRequested) return kNaN;
   return TryStep(1.0);
@@ -339,8 +378,13 @@ std::vector<CGSummary> MeshInversion::SolveRegularised(const arofdoubleM& lambda
   // order P: with far fewer data than parameters they need gigabytes and
   // minutes where the data space needs megabytes and a second, and the
   // memory checked before the run counts the data space's alone.
+  // A sample that solve left unsolved was refined as far as its precision
+  // goes: near an exact fit the smallest lambdas ask more of the
+  // arithmetic than it resolves. It has no step; the search goes on
+  // without it.
   if (!rest.empty() && dataSpace_.Prepared() && dataSpaceIteration_ == Iteration && !StopRequested) {
-    throw InversionStopped(UnsolvedSampleText(lambdas[rest.front()], "the solve in the space of the data"));
+    for (const int k : rest) solves[static_cast<std::size_t>(k)].End = CGEnd::PrecisionLimit;
+    rest.clear();
   }
   if (!rest.empty() && !EnsureNormalMatrix()) {
     for (const int k : rest) solves[static_cast<std::size_t>(k)].End = CGEnd::Stopped;
@@ -397,6 +441,12 @@ std::string MeshInversion::UnsolvedSampleText(double lambda, const std::string& 
   return "The smoothing factor " + std::string(value) + " of iteration " + std::to_string(Iteration) +
          " could not be solved: " + solver + " failed to reach the precision its system needs. "
          "The inversion stops with the model of the iteration before.";
+}
+
+std::string MeshInversion::NoSampleSolvedText() const {
+  return "No smoothing factor of iteration " + std::to_string(Iteration) +
+         " could be solved: the solve in the space of the data failed to reach the precision its system "
+         "needs. The inversion stops with the model of the iteration before.";
 }
 
 void MeshInversion::SolveSamplesInDataSpace(const arofdoubleM& lambdas, const ararofdoubleM& rhs,

@@ -16,6 +16,8 @@ enum class CGEnd {
   OverBudget,          // a batched solve used up its iteration budget unconverged: X holds the last iterate
   NotNeeded,           // the system was solved directly before any iteration (data-space solve)
   Skipped,             // not tried: the conjugate gradients of an earlier search of the run gave up
+  PrecisionLimit,      // a data-space solve refined as far as its precision goes, short of what its
+                       // system needs: the sample has no step and is left out of its search
 };
 
 struct CGSummary {

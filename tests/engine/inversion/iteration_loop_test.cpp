@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/recording_host.h"
@@ -45,6 +48,77 @@ TEST(SampledSearch, AStopRequestEndsItAfterTheSampleUnderWay) {
   EXPECT_EQ(scored, 2);
   EXPECT_EQ(best, 0.0);  // the low end, as before the search
   EXPECT_EQ(host.messagePumps, 1);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Steps whose line search returns the misfits given, one per iteration,
+// and whose search leaves samples out in the iterations marked.
+class ScriptedSteps final : public IterationSteps {
+ public:
+  struct Iteration {
+    double misfit;
+    bool samplesLeftOut;
+  };
+  explicit ScriptedSteps(std::vector<Iteration> script) : script_(std::move(script)) {}
+  int Parameters() const override { return 1; }
+  bool Linearise() override { return true; }
+  double NormalDiagonal(int) const override { return 1.0; }
+  void SaveSearchStart() override {}
+  double OptimizeSmoothingFactor(double LnLo, double, double& BestLn) override {
+    BestLn = LnLo;
+    return 1.0;
+  }
+  double LineSearch(double, double, double& BestAlpha) override {
+    BestAlpha = 1.0;
+    return script_.at(searched_++).misfit;
+  }
+  bool SamplesLeftOut() const override { return script_.at(searched_ - 1).samplesLeftOut; }
+  void RestoreSearchStart() override { ++restored; }
+
+  int restored = 0;
+
+ private:
+  std::vector<Iteration> script_;
+  std::size_t searched_ = 0;
+};
+
+// Samples left out at the limit of their precision: the search goes on
+// while its step lowers the misfit; once it no longer does, the run ends
+// as done with the iteration before, and its final text says why. A
+// misfit that rises with every sample solved is the inversion's own
+// affair and the run goes on.
+TEST(IterationLoop, EndsAsDoneWhenNoStepLowersTheMisfitAtTheLimitOfTheArithmetic) {
+  struct Case {
+    std::vector<ScriptedSteps::Iteration> script;
+    int iterations;      // run
+    std::string final;   // the last "Done..." text
+    double misfit;       // CurrentRMS at the end
+    int restored;
+  };
+  const Case cases[] = {
+      {{{1e-3, false}, {1e-6, true}, {2e-6, true}, {1e-9, false}}, 3,
+       "Done... Iter 2 RMS 1E-06: the fit is at the limit of the arithmetic", 1e-6, 1},
+      {{{1e-3, false}, {1e-6, true}, {1e-9, true}, {1e-12, true}}, 4, "Done... Iter 4 RMS 1E-12", 1e-12, 0},
+      {{{1e-3, false}, {1e-6, false}, {2e-6, false}, {1e-9, false}}, 4, "Done... Iter 4 RMS 1E-09", 1e-9, 0},
+  };
+  for (const Case& c : cases) {
+    RecordingHost host;
+    MeshInversion run(host);
+    ScriptedSteps steps(c.script);
+    run.UseIterations = true;
+    RunIterationLoop(run, steps, IterationFactors{3.0, 0.1, 4.0, 1e-6}, 4);
+    const std::vector<std::string> done = host.TextsStartingWith("Done... Iter ");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(run.Iteration, c.iterations);
+    EXPECT_EQ(done.back(), c.final);
+    EXPECT_EQ(run.CurrentRMS, c.misfit);
+    EXPECT_EQ(steps.restored, c.restored);
+  }
 }
 
 }  // namespace
