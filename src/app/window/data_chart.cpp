@@ -19,6 +19,8 @@ namespace {
 constexpr double kPlainWeight = 0.95;
 // The legend stands this far right of the plot.
 constexpr int kLegendGap = 15;
+// A legend inside the plot keeps this far from its frame.
+constexpr int kLegendInset = 4;
 // The widest value label keeps this far from the chart's left edge.
 constexpr int kLabelsEdgeGap = 2;
 
@@ -220,6 +222,14 @@ void DataChart::LayOutBesideSection() {
   const int labels = RightAxis().IsShown() ? RightAxis().LabelsAndTitleSpace(this) : 0;
   Legend.Left = ChartRect().right() + labels + kLegendGap;
   Legend.Top = ChartRect().top();
+  // A right-hand axis's labels fill the margin: where the legend has no
+  // room beside them, it stands inside the plot's top right corner rather
+  // than over them.
+  const QRect legend = Legend.Rect;
+  if (labels > 0 && legend.isValid() && Legend.Left + legend.width() > rect().right()) {
+    Legend.Left = ChartRect().right() - legend.width() - kLegendInset;
+    Legend.Top = ChartRect().top() + kLegendInset;
+  }
   NoteValueLabelsRoom();
 }
 

@@ -130,6 +130,16 @@ TEST_F(DataChartTest, ACurveAddedOverTheChartsOwnStaysOutOfTheLegend) {
   Refresh();
   EXPECT_FALSE(imported->ShowInLegend);
   EXPECT_EQ(chart.LegendSeries(), (std::vector<TChartSeries*>{chart.ObsSeries(), chart.CalcSeries()}));
+  // Beside the section's colour bar margin the legend has no room right of
+  // the curve's axis labels: it stays off them, and whole.
+  chart.SetChartMargins(ChartMargins{25, 70, 1, 20});
+  chart.grab();
+  const QRect legend = chart.Legend.Rect;
+  const int axisLine = chart.RightAxis().PosAxis();
+  const int labelsEnd = axisLine + chart.RightAxis().LabelsReach(&chart);
+  EXPECT_TRUE(legend.right() < axisLine || legend.left() > labelsEnd)
+      << legend.left() << ".." << legend.right() << " over the labels at " << axisLine << ".." << labelsEnd;
+  EXPECT_TRUE(chart.rect().contains(legend));
 }
 
 // Item: a flat curve (a user model's zero field) left the value axis with
