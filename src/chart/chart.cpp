@@ -243,6 +243,8 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   for (TChartAxis* axis : Axes()) axis->AdjustMaxMin();
   PlaceAxes(r, device);
   KeepRoomAroundPlot(r, device);
+  // A picture of the chart's own size looks as the chart on screen.
+  if (target.size() == size()) KeepLeastPlotLeft(r);
   if (device == this && target == rect()) PinColumns(r);
   plot_ = r;
 }
@@ -258,6 +260,14 @@ void TChart::PinColumns(QRect& plot) {
   // offsets would keep inside the plot.
   TChartAxis& axis = BottomAxis();
   axis.SetPixelEnds(pin->AxisStart, pin->AxisEnd, axis.PosAxis());
+}
+
+void TChart::KeepLeastPlotLeft(QRect& plot) {
+  if (!LeastPlotLeft) return;
+  const int least = bounds_.left() + LeastPlotLeft();
+  if (plot.left() >= least) return;
+  plot.setLeft(std::min(least, plot.right() - 1));
+  SetAxisEnds(plot);
 }
 
 QMargins TChart::RoomAroundPlot(const QRect&, QPaintDevice*) { return {}; }

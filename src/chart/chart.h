@@ -137,6 +137,11 @@ class TChart : public QWidget {
   // same pixel columns in both, whatever its own labels, margins, offsets
   // or symbol sizes ask for. Pictures and pages are laid out freely.
   std::function<std::optional<TPinnedColumns>()> PinnedColumns;
+  // The least column the plot starts at when the chart is laid out at its
+  // own widget's size (on screen or in a picture of that size), or none: a
+  // chart that stands under another leaves room for that one's labels, so
+  // both keep one left edge with every label whole.
+  std::function<int()> LeastPlotLeft;
 
   // Range helpers for the axes.
   AxisDataRange DataRangeOf(const TChartAxis& axis) const;
@@ -228,6 +233,7 @@ class TChart : public QWidget {
   QSize LegendSize(QPaintDevice* device) const;
   void PlaceAxes(QRect& plot, QPaintDevice* device);
   void KeepRoomAroundPlot(QRect& plot, QPaintDevice* device);
+  void KeepLeastPlotLeft(QRect& plot);
   void PinColumns(QRect& plot);
   void SetAxisEnds(const QRect& plot);
   void DrawBackWall(QPainter& painter) const;

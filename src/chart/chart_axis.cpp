@@ -212,6 +212,13 @@ int TChartAxis::LabelsReach(QPaintDevice* device) const {
   return std::max(Reach(TickLength), 0) + kLabelGap + static_cast<int>(std::ceil(widest));
 }
 
+int TChartAxis::RoomNeeded(QPaintDevice* device) const {
+  if (!IsShown()) return 0;
+  const int reserved = LabelsAndTitleSpace(device);
+  const int title = labelSpace_ - labelsDepth_;
+  return std::max(reserved, LabelsReach(device) + title);
+}
+
 bool TChartAxis::Clicked(int x, int y) const {
   if (!IsShown()) return false;
   const int low = std::min(scale_.IStartPos, scale_.IEndPos);

@@ -122,6 +122,9 @@ class TChartAxis : public AxisLimitFields {
   // Pixels from the axis line to the far end of its widest label as drawn
   // (ticks and gap included), whatever LabelsSize reserves; 0 without labels.
   int LabelsReach(QPaintDevice* device) const;
+  // Pixels from the axis line that its ticks, labels as drawn and title
+  // need to lie whole beside the plot; 0 for an axis not drawn.
+  int RoomNeeded(QPaintDevice* device) const;
   void DrawGrid(QPainter& painter, const QRect& plot) const;
   void Draw(QPainter& painter, const QRect& plot) const;
 

@@ -19,6 +19,10 @@ namespace {
 constexpr double kPlainWeight = 0.95;
 // The legend stands this far right of the plot.
 constexpr int kLegendGap = 15;
+// A legend inside the plot keeps this far from its frame.
+constexpr int kLegendInset = 4;
+// The widest value label keeps this far from the chart's left edge.
+constexpr int kLabelsEdgeGap = 2;
 
 struct ModeTitles {
   const char* chart;
@@ -101,7 +105,12 @@ void DataChart::RefreshDataChart() {
   if (project_->FieldMode != modeShown_) ShowValueRangeOf(project_->FieldMode);
   FillObserved(records, project_->HasObserved);
   FillCalculated(records);
-  for (int i = 0; i < SeriesCount(); ++i) Series(i)->ShowInLegend = Series(i)->HasData();
+  // The legend names the chart's own curves that have points; a curve
+  // added over them (an imported one) keeps the place its owner gave it.
+  for (TChartSeries* own : {static_cast<TChartSeries*>(obsSeries_), static_cast<TChartSeries*>(calcSeries_),
+                            static_cast<TChartSeries*>(series3_)}) {
+    own->ShowInLegend = own->HasData();
+  }
   // New values may widen the axis labels and so move the plot's edge.
   PlaceLegend();
 }
@@ -115,6 +124,7 @@ void DataChart::ShowValueRangeOf(int mode) {
     valueRanges_[ModeIndex(modeShown_)].Shown = ShownScaleOf(LeftAxis());
     // The read-out named a value in the units of the mode left.
     if (OnCursorValues) OnCursorValues(QString());
+    readoutShown_ = false;
   }
   const ValueRange& range = valueRanges_[ModeIndex(mode)];
   if (range.Shown) {
@@ -212,12 +222,34 @@ void DataChart::LayOutBesideSection() {
   const int labels = RightAxis().IsShown() ? RightAxis().LabelsAndTitleSpace(this) : 0;
   Legend.Left = ChartRect().right() + labels + kLegendGap;
   Legend.Top = ChartRect().top();
+  // A right-hand axis's labels fill the margin: where the legend has no
+  // room beside them, it stands inside the plot's top right corner rather
+  // than over them.
+  const QRect legend = Legend.Rect;
+  if (labels > 0 && legend.isValid() && Legend.Left + legend.width() > rect().right()) {
+    Legend.Left = ChartRect().right() - legend.width() - kLegendInset;
+    Legend.Top = ChartRect().top() + kLegendInset;
+  }
+  NoteValueLabelsRoom();
+}
+
+int DataChart::ValueLabelsRoom() {
+  const int room = LeftAxis().RoomNeeded(this);
+  return room == 0 ? 0 : room + kLabelsEdgeGap;
+}
+
+void DataChart::NoteValueLabelsRoom() {
+  const int room = ValueLabelsRoom();
+  if (room == valueLabelsRoom_) return;
+  valueLabelsRoom_ = room;
+  if (OnValueLabelsRoomChanged) OnValueLabelsRoomChanged();
 }
 
 void DataChart::paintEvent(QPaintEvent* event) {
   // A curve may have come onto the right axis since the last layout.
   if (RightAxis().IsShown() || MarginRight != margins_.Right) LayOutBesideSection();
   TChart::paintEvent(event);
+  NoteValueLabelsRoom();
 }
 
 void DataChart::Chart1ClickSeries(TChartSeries* series, int valueIndex) {
@@ -227,7 +259,10 @@ void DataChart::Chart1ClickSeries(TChartSeries* series, int valueIndex) {
 void DataChart::Chart1MouseMove(Qt::KeyboardModifiers shift, const QPoint& position) {
   const double x = calcSeries_->XScreenToValue(position.x());
   const double y = calcSeries_->YScreenToValue(position.y());
-  if (OnCursorValues) OnCursorValues(AutoText(x) + QStringLiteral(" ") + AutoText(y));
+  if (OnCursorValues) {
+    OnCursorValues(AutoText(x) + QStringLiteral(" ") + AutoText(y));
+    readoutShown_ = true;
+  }
   if (grabbedPoint_ == -1 || project_ == nullptr) return;
   DragObserved(shift, y);
   RefreshDataChart();
@@ -277,9 +312,32 @@ void DataChart::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void DataChart::leaveEvent(QEvent* event) {
   TChart::leaveEvent(event);
+  PointerGone();
+}
+
+void DataChart::PointerGone() {
   // The read-out names what lies under the pointer; away from the chart
-  // there is nothing.
+  // there is nothing. A read-out another view put there stays.
+  if (!readoutShown_) return;
+  readoutShown_ = false;
   if (OnCursorValues) OnCursorValues(QString());
+}
+
+void DataChart::WatchPointerLeaving(QWidget& widget) { widget.installEventFilter(this); }
+
+bool DataChart::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::WindowBlocked:
+      // Into another part of the window, out of the window, or under a
+      // dialog: the pointer is not over the chart.
+      PointerGone();
+      break;
+    default:
+      break;
+  }
+  return TChart::eventFilter(watched, event);
 }
 
 void DataChart::resizeEvent(QResizeEvent* event) {

@@ -56,9 +56,21 @@ class DataChart : public TChart {
   void SetChartMargins(const ChartMargins& margins);
   // The legend stands to the right of the plot, level with its top.
   void PlaceLegend();
+  // Pixels the value axis's ticks, labels and title take left of the plot,
+  // with a little room from the chart's edge: the view under the chart
+  // starts its plot no further left, so every value label stays whole.
+  int ValueLabelsRoom();
+  // Told when that room changed with new values or a new value range.
+  std::function<void()> OnValueLabelsRoomChanged;
 
   // The cursor position in axis values ("x y"), for the status bar.
   std::function<void(const QString&)> OnCursorValues;
+  // The pointer is no longer over the chart: the read-out goes. The
+  // window also tells the chart when the pointer comes into its tool bar,
+  // menu bar or status bar, and when a dialog blocks it: after a dialog
+  // the chart is not always told that the pointer left it.
+  void PointerGone();
+  void WatchPointerLeaving(QWidget& widget);
 
   // The mouse handlers; the widget's events call them.
   void Chart1ClickSeries(TChartSeries* series, int valueIndex);
@@ -79,6 +91,7 @@ class DataChart : public TChart {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ZoomStarting() override;
   void ZoomUndone(const std::vector<TSavedAxisScale>& wereShown) override;
 
@@ -88,6 +101,7 @@ class DataChart : public TChart {
   void ShowValueRangeOf(int mode);
   void FitRightAxisInMargin();
   void LayOutBesideSection();
+  void NoteValueLabelsRoom();
   void FillObserved(const tdata& records, bool hasObserved);
   void FillCalculated(const tdata& records);
   void DragObserved(Qt::KeyboardModifiers shift, double y);
@@ -100,8 +114,12 @@ class DataChart : public TChart {
   // value have no point, and the curve is kept in ascending x.
   std::vector<int> obsRecords_;
   int grabbedPoint_ = -1;
+  // The status bar shows this chart's read-out.
+  bool readoutShown_ = false;
   // The margins the section below asks for.
   ChartMargins margins_;
+  // ValueLabelsRoom as last told.
+  int valueLabelsRoom_ = -1;
   // The field mode last shown; none before the first refresh.
   int modeShown_ = -1;
   // The value axis of each field mode: nT and mGal need ranges of their

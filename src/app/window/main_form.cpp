@@ -9,9 +9,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cmath>
 
@@ -154,6 +157,10 @@ void TMainForm::FormCreate() {
     });
   });
   Chart1->OnCursorValues = [this](const QString& text) { SetStatusText(1, text); };
+  for (QWidget* elsewhere : {static_cast<QWidget*>(this), static_cast<QWidget*>(dfsToolBar1),
+                             static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(statusBar())}) {
+    Chart1->WatchPointerLeaving(*elsewhere);
+  }
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  MainFormWindow(*this, *TModelSection2d1));
   Timer1 = new QTimer(this);

@@ -102,6 +102,8 @@ void TMainForm::setupStatusBar() {
     const bool last = i == kStatusPanelCount - 1;
     auto* panel = new StatusPanel(width, last, bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    // The position and the value under the pointer give way first.
+    panel->SetGivesWay(i == 1 || i == 3);
     bar->addWidget(panel, last ? 1 : 0);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
@@ -158,6 +160,17 @@ void TMainForm::setupSplitPane() {
   // The curves stand over the columns of the view below: one distance, one
   // pixel column, whatever the chart's own labels and margins ask for.
   Chart1->PinnedColumns = [this] { return ShownViewColumns(); };
+  // And the views leave room left of their plots for the chart's value
+  // labels, whatever their range: one left edge for both, every label whole.
+  for (TChart* view : {static_cast<TChart*>(TModelSection2d1), static_cast<TChart*>(PseudoSection2d1)}) {
+    view->LeastPlotLeft = [this, view] {
+      return Chart1->ValueLabelsRoom() + Chart1->mapTo(this, QPoint()).x() - view->mapTo(this, QPoint()).x();
+    };
+  }
+  Chart1->OnValueLabelsRoomChanged = [this] {
+    TModelSection2d1->update();
+    PseudoSection2d1->update();
+  };
   abcBiSplit1Resize();
 }
 

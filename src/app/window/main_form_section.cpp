@@ -216,11 +216,19 @@ void TMainForm::setbotaxis(TChart* Sender) {
   // to both views, the contour view included, so whichever is shown keeps
   // the curves' horizontal scale.
   const QString look = AxisSettingsText(Sender->BottomAxis());
+  // The room each chart keeps under its plot for the labels is its own,
+  // as its margins are: a look from the other chart ("Default" of the data
+  // chart's built-in look included) leaves the section's height as it was.
+  const auto takeLook = [&look](TChartAxis& axis) {
+    const int labelsSize = axis.LabelsSize;
+    ApplyAxisSettingsText(axis, look, true);
+    axis.LabelsSize = labelsSize;
+  };
   if (Sender == TModelSection2d1 || Sender == PseudoSection2d1) {
-    ApplyAxisSettingsText(chart->BottomAxis(), look, true);
+    takeLook(chart->BottomAxis());
   } else {
-    ApplyAxisSettingsText(TModelSection2d1->BottomAxis(), look, true);
-    if (PseudoSection2d1 != nullptr) ApplyAxisSettingsText(PseudoSection2d1->BottomAxis(), look, true);
+    takeLook(TModelSection2d1->BottomAxis());
+    if (PseudoSection2d1 != nullptr) takeLook(PseudoSection2d1->BottomAxis());
   }
   // The range is the profile range's, whichever chart's menu set it;
   // "Default" (an automatic axis) asks for the whole profile.

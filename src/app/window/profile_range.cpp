@@ -64,11 +64,12 @@ int WindowColumnOf(TChart& chart, double distance) {
 
 void ProfileRange::Attach(TChart& chart) {
   charts_.emplace_back(&chart);
-  const auto zoomed = [this](TChart* sender) {
+  ChainEvent(chart.OnZoom, [this](TChart* sender) {
     if (!applying_ && sender != nullptr) Zoom(BottomRangeOf(*sender));
-  };
-  ChainEvent(chart.OnZoom, zoomed);
-  ChainEvent(chart.OnScroll, zoomed);
+  });
+  ChainEvent(chart.OnScroll, [this](TChart* sender) {
+    if (!applying_ && sender != nullptr) Pan(BottomRangeOf(*sender));
+  });
   ChainEvent(chart.OnUndoZoom, [this](TChart*) {
     if (!applying_) UndoZoom();
   });
@@ -91,6 +92,15 @@ void ProfileRange::FollowProfile(const DistanceRange& whole) {
 }
 
 void ProfileRange::Zoom(const DistanceRange& shown) {
+  if (!known_ || !(shown.Maximum > shown.Minimum)) return;
+  // Undo goes back to what was shown just before the first drag zoom,
+  // a range reached by panning included.
+  if (!dragZoomed_) unzoomed_ = shown_;
+  dragZoomed_ = true;
+  Show(shown, true);
+}
+
+void ProfileRange::Pan(const DistanceRange& shown) {
   if (!known_ || !(shown.Maximum > shown.Minimum)) return;
   if (!zoomed_) unzoomed_ = shown_;
   Show(shown, true);
@@ -136,6 +146,7 @@ void ProfileRange::TakeFromAxisMenu(TChart& chart) {
 void ProfileRange::Show(const DistanceRange& shown, bool zoomed) {
   shown_ = shown;
   zoomed_ = zoomed;
+  if (!zoomed) dragZoomed_ = false;
   Apply();
   if (OnChanged) OnChanged();
 }

@@ -52,9 +52,12 @@ class ProfileRange {
   // otherwise the range the user chose stays.
   void FollowProfile(const DistanceRange& whole);
 
-  // A drag zoom or a pan showed Shown; undo goes back to the range before
-  // the first of them.
+  // A drag zoom showed Shown; undo goes back to the range shown just
+  // before the first drag zoom (after a pan, the range the pan reached).
   void Zoom(const DistanceRange& shown);
+  // A pan showed Shown; undone before any drag zoom, the range goes back
+  // to where the pan began.
+  void Pan(const DistanceRange& shown);
   // Back to the range before the zoom; nothing when not zoomed.
   void UndoZoom();
   // A range the user set (axis menu "Options", "Fix"): the new unzoomed range.
@@ -83,11 +86,13 @@ class ProfileRange {
   std::vector<QPointer<TChart>> charts_;
   std::optional<DistanceRange> known_;
   DistanceRange whole_;
-  // What an undo of the zoom returns to: the whole profile or a range set
-  // from a menu.
+  // What an undo of the zoom returns to: the whole profile, a range set
+  // from a menu, or the range a pan reached before the drag zoom.
   DistanceRange unzoomed_;
   DistanceRange shown_;
   bool zoomed_ = false;
+  // A drag zoom (not only pans) moved the range since it was last unzoomed.
+  bool dragZoomed_ = false;
   bool applying_ = false;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // One panel of the main window's status bar. A read-out panel keeps one
 // width whatever it shows, so the bar does not jump as the pointer moves;
-// when the window is too narrow for every panel, the read-outs give way
-// first and the run's panel keeps room for its whole text.
+// when the window is too narrow for every panel, the read-outs that follow
+// the pointer give way first and show their texts shortened with an
+// ellipsis; every other panel keeps its text whole.
 
 #include <QLabel>
 
@@ -18,13 +19,23 @@ class StatusPanel : public QLabel {
   // Called after each new text.
   void Widen(int width);
   int NominalWidth() const { return width_; }
+  // A read-out that follows the pointer: on a narrow window it gives way
+  // and shortens its text with an ellipsis rather than cut it.
+  void SetGivesWay(bool givesWay);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  int WholeTextWidth() const;
+  QRect TextRoom() const;
+
   int width_;
   bool stretches_;
+  bool givesWay_ = false;
 };
 
 }  // namespace halvex

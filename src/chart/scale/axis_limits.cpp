@@ -10,7 +10,18 @@ namespace halvex {
 
 namespace {
 
-void TakeAutomaticLimits(AxisLimitFields& a, const AxisDataRange& data) {
+// A flat curve (every value the same) would give an axis of no length,
+// which has no labels and no ticks: the linear axis is opened around the
+// value by a hundredth of it (by one around zero), so it still reads where
+// the curve lies.
+AxisDataRange OpenedFlatRange(const AxisLimitFields& a, const AxisDataRange& data) {
+  if (!data.HasData || a.Logarithmic || data.Min != data.Max || !std::isfinite(data.Min)) return data;
+  const double half = data.Min == 0.0 ? 1.0 : std::fabs(data.Min) / 100.0;
+  return {true, data.Min - half, data.Max + half};
+}
+
+void TakeAutomaticLimits(AxisLimitFields& a, const AxisDataRange& shown) {
+  const AxisDataRange data = OpenedFlatRange(a, shown);
   if (data.HasData) {
     if (a.AutoMin()) a.Minimum = data.Min;
     if (a.AutoMax()) a.Maximum = data.Max;

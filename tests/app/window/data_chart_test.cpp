@@ -118,6 +118,48 @@ TEST_F(DataChartTest, LegendListsOnlySeriesWithPoints) {
   EXPECT_EQ(chart.LegendSeries(), (std::vector<TChartSeries*>{chart.CalcSeries()}));
 }
 
+// Item: an imported curve (added over the chart's own, kept out of the
+// legend by its owner) came into the legend at the next refresh.
+TEST_F(DataChartTest, ACurveAddedOverTheChartsOwnStaysOutOfTheLegend) {
+  auto* imported = chart.Add<TLineSeries>();
+  imported->Title = QStringLiteral("Import");
+  imported->ShowInLegend = false;
+  imported->VertAxis = TVertAxis::Right;
+  imported->AddXY(0, 100);
+  imported->AddXY(40, 300);
+  Refresh();
+  EXPECT_FALSE(imported->ShowInLegend);
+  EXPECT_EQ(chart.LegendSeries(), (std::vector<TChartSeries*>{chart.ObsSeries(), chart.CalcSeries()}));
+  // Beside the section's colour bar margin the legend has no room right of
+  // the curve's axis labels: it stays off them, and whole.
+  chart.SetChartMargins(ChartMargins{25, 70, 1, 20});
+  chart.grab();
+  const QRect legend = chart.Legend.Rect;
+  const int axisLine = chart.RightAxis().PosAxis();
+  const int labelsEnd = axisLine + chart.RightAxis().LabelsReach(&chart);
+  EXPECT_TRUE(legend.right() < axisLine || legend.left() > labelsEnd)
+      << legend.left() << ".." << legend.right() << " over the labels at " << axisLine << ".." << labelsEnd;
+  EXPECT_TRUE(chart.rect().contains(legend));
+}
+
+// Item: a flat curve (a user model's zero field) left the value axis with
+// no labels and no ticks; the axis opens around the value and names it.
+TEST_F(DataChartTest, AFlatCurveStillShowsWhereItsValueLies) {
+  for (const double value : {0.0, 250.0, -0.004}) {
+    project.HasObserved = false;
+    for (tstation& s : project.MagData) s.Calculated = value;
+    Refresh();
+    const std::vector<AxisLabel> labels = chart.LeftAxis().LabelList();
+    ASSERT_GE(labels.size(), 2u) << value;
+    EXPECT_LE(labels.front().Value, value);
+    EXPECT_GE(labels.back().Value, value);
+    // The curve lies inside the plot, not on its edge.
+    const int y = chart.CalcSeries()->CalcYPos(value);
+    EXPECT_GT(y, chart.ChartRect().top()) << value;
+    EXPECT_LT(y, chart.ChartRect().bottom()) << value;
+  }
+}
+
 TEST_F(DataChartTest, LegendStandsRightOfThePlotAndStaysWhole) {
   // Right margins with and without room for the legend.
   for (int right : {150, 20}) {

@@ -486,8 +486,14 @@ TEST_F(MainFormProjectTest, BottomAxisLookIsSharedInBothDirections) {
   EXPECT_EQ(view.BottomAxis().LabelsFont.Size(), 13);
 
   view.BottomAxis().TickLength = 9;
+  view.BottomAxis().LabelsSize = 1;
+  const int chartLabelsRoom = chart.BottomAxis().LabelsSize;
   window->setbotaxis(&view);
   EXPECT_EQ(chart.BottomAxis().TickLength, 9);
+  // The room each plot keeps for the labels under it stays its own, as
+  // its margins do; the rest of the look is the same.
+  EXPECT_EQ(chart.BottomAxis().LabelsSize, chartLabelsRoom);
+  chart.BottomAxis().LabelsSize = 1;
   EXPECT_EQ(AxisSettingsText(chart.BottomAxis()), AxisSettingsText(view.BottomAxis()));
 }
 

@@ -92,14 +92,14 @@ class ProfileRangeWindowTest : public ::testing::Test {
 
   // A left-button drag over Chart from From to To (chart pixels): down
   // and right zooms, up and left undoes the zoom.
-  static void Drag(TChart& chart, QPoint from, QPoint to) {
-    const auto send = [&chart](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-      QMouseEvent event(type, QPointF(at), chart.mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  static void Drag(TChart& chart, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
+    const auto send = [&chart, button](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent event(type, QPointF(at), chart.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
       QApplication::sendEvent(&chart, &event);
     };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonPress, from, button);
+    send(QEvent::MouseMove, (from + to) / 2, button);
+    send(QEvent::MouseMove, to, button);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
   }
 
@@ -199,6 +199,34 @@ TEST_F(ProfileRangeWindowTest, UndoZoomReturnsToTheRangeBeforeTheZoomOnly) {
   ExpectAligned(whole, "another project");
   DragUndo(DataChart());
   ExpectAligned(whole, "undo gesture on the new project");
+}
+
+// Item: after a pan, a drag zoom's undo went back to the range before the
+// pan, not to the range shown just before the zoom.
+TEST_F(ProfileRangeWindowTest, UndoAfterAPanReturnsToTheRangeShownJustBeforeTheZoom) {
+  for (TChart* chart : {static_cast<TChart*>(&DataChart()), static_cast<TChart*>(&Contour())}) {
+    SCOPED_TRACE(chart->objectName().toStdString());
+    if (chart == &Contour()) Choose("Contoursection1");
+    AxisOptions(DataChart(), DataChart().BottomAxis(), 500, 1500);
+    ExpectAligned({500, 1500}, "range from the menu");
+    chart->LayoutNow();
+    const QPoint middle = chart->ChartRect().center();
+    Drag(*chart, middle, middle - QPoint(100, 0), Qt::RightButton);
+    const Range panned = Of(DataChart());
+    ASSERT_GT(panned.first, 500.0);
+    ExpectAligned(panned, "panned");
+    DragZoom(*chart);
+    ASSERT_NE(Of(DataChart()), panned);
+    DragUndo(*chart);
+    ExpectAligned(panned, "zoom undone");
+    // Undone once more, the unzoomed chart stays where it is.
+    DragUndo(*chart);
+    ExpectAligned(panned, "undo gesture while not zoomed");
+    // A pan alone is undone back to where it began.
+    Drag(*chart, middle, middle + QPoint(60, 0), Qt::RightButton);
+    DragUndo(*chart);
+    ExpectAligned(panned, "pan undone");
+  }
 }
 
 // Items: "Default" of the bottom axis took the stations, not the mesh; and

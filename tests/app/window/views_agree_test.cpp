@@ -286,8 +286,12 @@ TEST_F(ViewsAgreeTest, AnImportedCurvesAxisLeavesTheDistancesOverTheSection) {
     EXPECT_EQ(DataChart().BottomAxis().CalcPosValue(distances[i]), columns[i]) << distances[i];
     EXPECT_EQ(WindowColumnOf(DataChart(), distances[i]), WindowColumnOf(Model(), distances[i])) << distances[i];
   }
-  // The legend stands right of the new axis's labels.
-  EXPECT_GT(DataChart().Legend.Rect.left(), DataChart().ChartRect().right());
+  // The legend covers none of the new axis's labels: right of them where
+  // the margin has room, else inside the plot's top right corner.
+  const QRect legend = DataChart().Legend.Rect;
+  const int labelsEnd = DataChart().RightAxis().PosAxis() + DataChart().RightAxis().LabelsReach(&DataChart());
+  EXPECT_TRUE(legend.left() > labelsEnd || legend.right() < DataChart().ChartRect().right())
+      << legend.left() << ".." << legend.right() << ", labels up to " << labelsEnd;
 }
 
 // Marks belong to the model they were made on: a new mesh, from the mesh

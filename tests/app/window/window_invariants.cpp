@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/project/node_grid.h"
+#include "app/window/cut_texts.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/model_view_refresh.h"
@@ -153,6 +154,12 @@ Check Readout(const TMainForm& form, const ExpectedWindow& expected) {
                                                        : QStringLiteral("in the other mode")));
 }
 
+Check CutTexts(TMainForm& form) {
+  const std::vector<CutText> cut = CutTextsOf(form);
+  if (cut.empty()) return std::nullopt;
+  return Fail("cut-text", Describe(cut));
+}
+
 }  // namespace
 
 bool IsSkipped(const QString& invariant, const QStringList& skipped) {
@@ -179,6 +186,7 @@ std::optional<Violation> CheckWindow(SequenceWindow& window, const ExpectedWindo
       [&] { return shown ? Alignment(form) : std::nullopt; },
       [&] { return shown ? ValueRangeOfMode(form, expected) : std::nullopt; },
       [&] { return shown ? Readout(form, expected) : std::nullopt; },
+      [&] { return shown ? CutTexts(form) : std::nullopt; },
   };
   for (const auto& rule : rules) {
     if (Check c = rule(); c && !IsSkipped(c->invariant, skipped)) return c;

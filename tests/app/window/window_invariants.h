@@ -34,6 +34,7 @@ struct Violation {
 //   alignment             a distance lies on one pixel column in the data chart and the view shown
 //   value-range-of-mode   a value range set in one mode is not shown in the other
 //   readout               the data chart's read-out belongs to the pointer and mode
+//   cut-text              every label, title, legend entry and status text is drawn whole
 // Rules named in Skipped (see IsSkipped) are passed over.
 std::optional<Violation> CheckWindow(SequenceWindow& window, const ExpectedWindow& expected,
                                      const QStringList& skipped);
