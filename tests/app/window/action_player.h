@@ -76,6 +76,7 @@ struct PlayResult {
 //   saved-reopens             a saved project reads back with the models shown
 //   saved-file                a saved project, read by the test's own reader, holds what the window showed
 //   opened-as-file            an opened project shows what its file holds, read by the test's own reader
+//   new-profile-whole         after a new mesh or project the data chart shows the whole profile
 //   save-writes               "Save data" of an open project writes the file
 //   edit-during-run-lost      an edit made while a run goes on is not overwritten by it
 //   view-switch-keeps-range   a switch of the view shown keeps the distances shown
@@ -142,6 +143,8 @@ class ActionPlayer {
   // before is expected, and it is as saved.
   void ProjectOpened(bool survey);
   bool UnsavedEdit() const;
+  // After a new mesh or project the charts show the whole profile.
+  std::optional<Violation> CheckWholeProfile();
   // The colour scale of the mode shown, as the window shows it now.
   void RecordShownScale();
   bool DiffersFromSaved(const SavedContent& content) const;
@@ -169,6 +172,8 @@ class ActionPlayer {
   // The step replaced the project, or saved it: its model is not an edit.
   bool replaced_ = false;
   bool saved_ = false;
+  // The step built a new mesh or opened a project.
+  bool newProfile_ = false;
   // The colour scale each mode showed when last shown (empty: not seen),
   // and what a save would write as the window showed it before a step.
   std::array<std::vector<double>, 2> shownScales_;

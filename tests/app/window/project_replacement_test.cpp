@@ -214,12 +214,11 @@ TEST_F(ProjectReplacementTest, NothingOfTheReplacedProjectStays) {
     view.SetHalfSpaceValue(7.5);
 
     road.take(*window, plain);
-    // A survey's model is the new project's half-space, not the old one's.
-    if (road.survey) {
-      EXPECT_EQ(view.FHalfSpaceValue, 0.0) << what;
-      for (const auto& column : view.FLayers[0]) {
-        for (const double value : column) EXPECT_EQ(value, 0.0) << what;
-      }
+    // A model built for the new project (a survey's, or the mesh of a
+    // file without one) holds its half-space value, not the old one's.
+    EXPECT_EQ(view.FHalfSpaceValue, 0.0) << what;
+    for (const auto& column : view.FLayers[0]) {
+      for (const double value : column) EXPECT_EQ(value, 0.0) << what;
     }
     EXPECT_TRUE(window->project.ProjectReady) << what;
     EXPECT_TRUE(CarotageOf(*window).Carotage.empty()) << what;
