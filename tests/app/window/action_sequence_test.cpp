@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2,
 // One longer sequence, in which pans and zooms come before a new mesh and
 // a new project: a fault in carrying the distance range across them shows
 // only after hundreds of steps.
-constexpr std::uint64_t kLongSeed = 7;
-constexpr int kLongSteps = 300;
+constexpr std::uint64_t kLongSeed = 21;
+constexpr int kLongSteps = 700;
 
 TEST(ActionSequenceLong, ASeedOfHundredsOfStepsLeavesTheWindowShowingTheOpenProjectWhole) {
   const PlayResult result = PlaySeed(kLongSeed, kLongSteps);
