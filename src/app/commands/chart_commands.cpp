@@ -1,6 +1,5 @@
 // The chart menus, the two-chart print preview and the borehole logs.
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <optional>
@@ -101,10 +100,11 @@ bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
 
 void Carotagedata1Click(TMainForm& form) {
   if (!form.project.ProjectReady) return;
-  const QString fileName = QFileDialog::getOpenFileName(&form, QString(), form.DialogFolder(),
-                                                        QStringLiteral("Carotage (*.crt)"));
-  if (fileName.isEmpty()) return;
-  form.NoteUsedFile(fileName);
+  // Through the window's open chooser, as every file the user picks.
+  const QStringList chosen =
+      form.openChooser()(&form, QStringLiteral("Carotage data"), {QStringLiteral("Carotage (*.crt)")}, false);
+  if (chosen.isEmpty()) return;
+  const QString& fileName = chosen.front();
   LoadAndDrawCarotage(form, fileName);
 }
 

@@ -358,12 +358,15 @@ bool FitModelToMesh(Project& project, int columns, int rows) {
 }
 
 // Node positions that bound cells: numbers, each beyond the one before.
+// Equal neighbours are taken: the mesh may hold a line of zero width, and
+// layers thinner than the file's short numbers are written equal. Refusing
+// them would lose a saved model.
 bool Ascending(const arofdoubleM& nodes) {
   for (int i = 0; i < nodes.Length(); ++i) {
     if (!std::isfinite(nodes[i])) return false;
-    if (i > 0 && !(nodes[i] > nodes[i - 1])) return false;
+    if (i > 0 && nodes[i] < nodes[i - 1]) return false;
   }
-  return true;
+  return nodes.Length() >= 2 && nodes[nodes.Length() - 1] > nodes[0];
 }
 
 // The mesh of a model block, checked before a single cell is allocated: a

@@ -116,6 +116,11 @@ void TMainForm::InstallDefaultMesh() {
                                  .arg(kMaxNodeCount));
   }
   FitMeshToKernelBound(mesh);
+  // The cells start at this project's half-space value: a model keeps the
+  // section's own across a new mesh, which would carry the replaced
+  // project's into this one.
+  const arofdoubleM& scale = project.ModeScale[static_cast<std::size_t>(project.FieldMode)];
+  TModelSection2d1->FHalfSpaceValue = scale.size() >= 3 ? scale[2] : 0.0;
   TModelSection2d1->InitModel(mesh.XNodes, mesh.ZNodes, 0.0, project.ReliefPoints);
 }
 

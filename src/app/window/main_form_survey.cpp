@@ -119,6 +119,11 @@ TMainForm::ProjectRoad TMainForm::SurveyRoad() {
 void TMainForm::InstallSurvey(const MeshNodes& mesh) {
   TTModelSection2d& view = *TModelSection2d1;
   view.FHasOther = project.HasMag && project.HasGrav;
+  // The cells start at the new project's half-space value: a model keeps
+  // the section's own across a new mesh, which would carry the replaced
+  // project's into the survey.
+  const arofdoubleM& scale = project.ModeScale[static_cast<std::size_t>(project.FieldMode)];
+  view.FHalfSpaceValue = scale.size() >= 3 ? scale[2] : 0.0;
   view.InitModel(mesh.XNodes, mesh.ZNodes, 0.0, arofcomplexM{});
   SwitchFieldMode(project.FieldMode);
 }

@@ -141,6 +141,19 @@ TEST_F(ChartCommandsTest, TheExampleLogsAreDrawnOnTheSection) {
   EXPECT_FALSE(picture.isNull());
 }
 
+// The menu item asks through the window's open chooser (a test or a
+// scripted user answers it), not a file dialog of its own.
+TEST_F(ChartCommandsTest, CarotageDataAsksForItsFileThroughTheWindowsOpenChooser) {
+  QStringList asked;
+  window_->setOpenChooser([&asked](QWidget*, const QString& caption, const QStringList&, bool) {
+    asked << caption;
+    return QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")};
+  });
+  FindAction(*window_, QStringLiteral("Carotagedata1"))->trigger();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("Carotage data")});
+  EXPECT_EQ(CarotageOf(*window_).Carotage.size(), 5u);
+}
+
 TEST_F(ChartCommandsTest, LogPicturesAreDrawnAgainAfterAZoomAndAModeSwitch) {
   ASSERT_TRUE(LoadAndDrawCarotage(*window_, QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")));
   const CarotageLogs& logs = CarotageOf(*window_);

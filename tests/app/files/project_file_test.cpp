@@ -513,6 +513,14 @@ TEST_F(ProjectFileTest, AnOversizedModelIsRefusedBeforeItsCellsAreMade) {
                                                           "mdl_descr\n0 20 10\n0 5\n")));
   EXPECT_FALSE(disordered.FileHasModel);
   EXPECT_TRUE(NotesMention(disordered, {QStringLiteral("ascending")}));
+
+  // Equal neighbours (layers thinner than the file's short numbers, as a
+  // save writes them) keep the model.
+  Project thin;
+  ASSERT_TRUE(ReadProjectFile(thin, Write("thin.igm", "start_d_mag\n0 1 -2\nend_d_mag\n"
+                                                      "mdl_descr\n0 10 20\n0 12.15 12.15 20\n")));
+  EXPECT_TRUE(thin.FileHasModel);
+  EXPECT_EQ(thin.FileZNodes.size(), 4u);
 }
 
 TEST_F(ProjectFileTest, ASetOfTooManyStationsIsRefusedWithTheReason) {

@@ -9,6 +9,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,10 +25,12 @@
 #include <string_view>
 
 #include "app/commands/carotage_command.h"
+#include "app/files/inv_cfg_file.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/sequence_window.h"
+#include "app/window/project_text.h"
 #include "app/window/small_window_projects.h"
 #include "chartext/chart_menus.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -53,13 +59,29 @@ constexpr char kReliefProject[] =
     "start_topo\n0 100\n100 160\n200 130\n300 120\n400 110\nend_topo\n"
     "start_config\n90 0 0 50000\nend_config\n";
 
-// Gravity only, over 0..300 m, with a model of 2 x 2 cells.
+// Gravity only, over 0..300 m, with a model of 2 x 2 cells, the top left
+// one fixed within limits.
 constexpr char kGravityProject[] =
     "start_d_grav\n0 0.1 -1\n150 0.2 -1\n300 0.3 -1\nend_d_grav\n"
     "start_config\n90 0 0 50000\nend_config\n"
-    "mdl_descr\n0 150 300\n0 40 80\n-1 1 0 1\n0.1 0.2\n0.2 0.1\n0 0 0 0\n0 0 0 0\n0 0\n0 0\n";
+    "mdl_descr\n0 150 300\n0 40 80\n-1 1 0 1\n0.1 0.2\n0.2 0.1\n0 0.5 0 0\n0 0 0 0\n1 0\n0 0\n";
 
-constexpr std::uint16_t kInsertKey = 45;
+// Held-back edits are carried out with the cursor value, selection, tool
+// and pointer of the run's end (being mended apart): until that is merged,
+// the player changes none of these while a run that holds an edit back
+// winds down. Set it to true once the mend is in.
+constexpr bool kHeldBackEditsKeepTheirPress = false;
+
+// The relief stretch a project file's scale lines carry, against the one
+// the program set-up holds: an opened file shows the set-up's when the
+// user changed it there (seed 2, 216 steps). Which one an opening shows
+// is for the lead to settle; until then it is not compared at an opening.
+constexpr bool kOpeningShowsTheFilesReliefStretch = false;
+// For the same reason the program set-up's relief stretch is left alone:
+// changed there, a project opened after it computes its curve with that
+// stretch, not its file's (seed 202, 276 steps; seed 606 with the example,
+// 6845 steps), which a fresh window opening the file does not.
+constexpr bool kSetupChangesReliefStretch = false;
 
 using Check = std::optional<Violation>;
 
@@ -80,12 +102,65 @@ void MovePointer(TChart& chart, QPoint at) {
   QApplication::sendEvent(&chart, &move);
 }
 
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers) {
+  QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, modifiers);
+  QApplication::sendEvent(&widget, &event);
+}
+
+// A press at From, four moves and a release at To, as a hand drags.
+void Drag(QWidget& widget, QPoint from, QPoint to, Qt::MouseButton button,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
+  SendMouse(widget, QEvent::MouseButtonPress, from, button, button, modifiers);
+  for (int i = 1; i <= 4; ++i) {
+    SendMouse(widget, QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, button, modifiers);
+  }
+  SendMouse(widget, QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
+}
+
+// Sets a checkable menu item to On through its own click.
+void SetToggle(QAction* item, bool on) {
+  item->setChecked(!on);
+  item->trigger();
+}
+
+// Closes the message boxes a dialog shows of itself while Act runs,
+// noting their texts.
+void ClosingMessageBoxes(QStringList& messages, const std::function<void()>& act) {
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&messages] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+        messages << box->text();
+        box->done(QMessageBox::Ok);
+      }
+    }
+  });
+  closer.start();
+  act();
+  closer.stop();
+}
+
+QPushButton* ButtonNamed(QDialog& dialog, std::initializer_list<const char*> texts) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    for (const char* text : texts) {
+      if (button->text().remove(QLatin1Char('&')).compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return button;
+    }
+  }
+  return nullptr;
+}
+
 // Actions that only look at the project: after them the project is as
 // saved as before.
 bool LooksOnly(const char* action) {
   static const char* const looking[] = {"Forward problem", "Mode switch", "View switch", "Zoom", "Undo zoom", "Pan",
                                         "Axis menu", "Borehole logs", "Real topo coordinates", "Resize",
-                                        "Pointer over the data chart", "Pointer leaves the data chart"};
+                                        "Pointer over the data chart", "Pointer leaves the data chart",
+                                        "Selection key", "Selection drag", "Drag on a chart", "Print preview",
+                                        "Cutting angle", "Display both", "Save selection", "Extract 1d log",
+                                        "Carotage data"};
   return std::any_of(std::begin(looking), std::end(looking),
                      [action](const char* name) { return std::string_view(name) == action; });
 }
@@ -97,11 +172,12 @@ bool KeepsProject(SaveAnswer answer) {
 }  // namespace
 
 QString PlayResult::Report(std::uint64_t seed) const {
-  QString text = QStringLiteral("seed %1, step %2: %3: %4\nreplay: --seed %1 --steps %5\nactions (0 is the start):\n")
+  QString text = QStringLiteral("seed %1, step %2: %3: %4\nreplay: --seed %1 --steps %5%6\nactions (0 is the start):\n")
                      .arg(seed)
                      .arg(step + 1)
                      .arg(violation ? violation->invariant : QString(), violation ? violation->detail : QString())
-                     .arg(step + 1);
+                     .arg(step + 1)
+                     .arg(withExample ? QStringLiteral(" --example") : QString());
   for (int i = 0; i < actions.size(); ++i) text += QStringLiteral("  %1. %2\n").arg(i).arg(actions[i]);
   return text;
 }
@@ -170,6 +246,55 @@ void ActionPlayer::ProjectOpened(bool survey) {
   expected_.ProjectReplaced();
   TakeAsSaved(survey);
   replaced_ = true;
+  newProfile_ = true;
+  shownScales_ = {};
+  if (survey) return;
+  // The file just opened, read by the test's own reader, is what the
+  // window shows; what the file lacks (a model, the configuration) the
+  // opening made, and is not compared.
+  const QString file = window_->form().project.CurrentFile;
+  const ProjectTextRead read = ReadProjectText(file);
+  for (std::size_t m = 0; m < 2; ++m) {
+    if (read.text.parts[m] && read.text.parts[m]->scale.size() >= 3) {
+      shownScales_[m].assign(read.text.parts[m]->scale.begin(), read.text.parts[m]->scale.begin() + 3);
+    }
+  }
+  ProjectText shown = WrittenBy(window_->form(), {});
+  if (!read.text.hasModel) shown.hasModel = false;
+  if (!read.text.config) shown.config.reset();
+  QString difference =
+      read.failure.isEmpty() ? TextDifference(shown, read.text, kOpeningShowsTheFilesReliefStretch) : read.failure;
+  if (!difference.isEmpty() && !openedFault_) {
+    openedFault_ = Violation{QStringLiteral("opened-as-file"), QStringLiteral("%1: %2").arg(file, difference)};
+  }
+}
+
+// The whole profile: from the least to the greatest of the mesh's ends and
+// every station of both modes.
+Check ActionPlayer::CheckWholeProfile() {
+  if (!ProjectOpen()) return std::nullopt;
+  TMainForm& form = window_->form();
+  const TTModelSection2d& view = *form.TModelSection2d1;
+  double lo = std::min(view.FXNodes.front(), view.FXNodes.back());
+  double hi = std::max(view.FXNodes.front(), view.FXNodes.back());
+  for (const tdata* stations : {&form.project.MagData, &form.project.GravData}) {
+    for (const tstation& s : *stations) {
+      lo = std::min(lo, s.X);
+      hi = std::max(hi, s.X);
+    }
+  }
+  const TChartAxis& axis = form.Chart1->BottomAxis();
+  const double tolerance = 1e-9 * std::max(1.0, hi - lo);
+  if (std::abs(axis.Minimum - lo) <= tolerance && std::abs(axis.Maximum - hi) <= tolerance) return std::nullopt;
+  return Fail("new-profile-whole", QStringLiteral("the data chart shows %1..%2 after a new mesh or project, the whole profile is %3..%4")
+                                       .arg(axis.Minimum).arg(axis.Maximum).arg(lo).arg(hi));
+}
+
+void ActionPlayer::RecordShownScale() {
+  if (!ProjectOpen()) return;
+  const TTModelSection2d& view = *window_->form().TModelSection2d1;
+  shownScales_[static_cast<std::size_t>(window_->form().project.FieldMode)] = {view.FScaleMin, view.FScaleMax,
+                                                                                view.FHalfSpaceValue};
 }
 
 bool ActionPlayer::UnsavedEdit() const { return ProjectOpen() && (survey_ || DiffersFromSaved(SavedContentOf(window_->form()))); }
@@ -196,14 +321,36 @@ bool ActionPlayer::Running() const {
 
 const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, std::optional<int> modeButton) {
   const bool realTopo = window_->form().Realtopocoordinates1->isChecked();
+  // The window's toggles outlive a project: the fresh window has the same.
+  const bool extendBottom = window_->form().Extendbottom1->isChecked();
+  const bool displayBoth = window_->form().Displayboth1->isChecked();
   const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString()) +
+                      (extendBottom ? QString() : QStringLiteral("|open bottom")) +
+                      (displayBoth ? QStringLiteral("|both") : QString()) +
                       (modeButton ? QStringLiteral("|mode %1").arg(*modeButton) : QString());
-  if (auto found = references_.find(key); found != references_.end()) return found->second;
+  // So is the program set-up (the inversion configuration): a project
+  // opens with the settings the window holds unless a file beside it
+  // brings others.
+  const TMainForm& form = window_->form();
+  const QString configuration = QString::fromStdString(InvCfgText(form.project, form.EngineConfig));
+  const QString keyed = key + QLatin1Char('|') + configuration;
+  if (auto found = references_.find(keyed); found != references_.end()) return found->second;
   // A fresh window with settings of its own opens the same file from the
   // command line, or makes the same survey.
   SequenceWindow fresh(QDir(options_.folder).filePath(QStringLiteral("reference settings")),
                        file ? QStringList{*file} : QStringList{});
   fresh.form().Realtopocoordinates1->setChecked(realTopo);
+  if (fresh.form().Extendbottom1->isChecked() != extendBottom) fresh.form().Extendbottom1->trigger();
+  if (fresh.form().Displayboth1->isChecked() != displayBoth) fresh.form().Displayboth1->trigger();
+  {
+    const QString carried = QDir(options_.folder).filePath(QStringLiteral("reference settings/carried.cfg"));
+    QDir().mkpath(QFileInfo(carried).path());
+    SaveInvCfgfile(form.project, carried, form.EngineConfig);
+    TMainForm& into = fresh.form();
+    LoadInvCfgfile(into.project, carried, into.EngineConfig);
+    into.ForwardEngine.UseReference = into.EngineConfig.UseReference;
+    into.RouteSectionMouse();
+  }
   if (file) {
     fresh.StartUp();
   } else {
@@ -216,7 +363,7 @@ const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, 
     (*modeButton == kGravityMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
     fresh.Settle();
   }
-  return references_.emplace(key, ShownBy(fresh.form())).first->second;
+  return references_.emplace(keyed, ShownBy(fresh.form())).first->second;
 }
 
 std::function<void()> ActionPlayer::OpenData(const QString& file) {
@@ -248,6 +395,7 @@ Check ActionPlayer::Replace(const QString& road, const std::function<void()>& pr
                             SaveAnswer answer) {
   Note(QStringLiteral("%1 %2, answer %3").arg(road, file.value_or(QStringLiteral("survey")), QLatin1String(SaveAnswerName(answer))));
   const ShownProject before = ShownBy(window_->form());
+  shownText_ = WrittenBy(window_->form(), shownScales_);
   const bool unsaved = UnsavedEdit();
   const bool justSaved = expected_.justSaved;
   window_->answer = answer;
@@ -279,7 +427,7 @@ Check ActionPlayer::CheckReplacement(const ShownProject& before, bool unsavedBef
     note(Fail("kept-after-answer", QStringLiteral("answered %1, but %2").arg(QLatin1String(SaveAnswerName(answer)), change)));
   }
   if (asked && answer == SaveAnswer::Yes) {
-    note(CheckSaved(projectSaveName, before.content));
+    note(CheckSaved(projectSaveName, before.content, shownText_));
     if (QFile::exists(projectSaveName)) files_ << projectSaveName;
   }
   ProjectOpened(!file);
@@ -298,6 +446,7 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   const QString file = PickFile(false);
   Note(QStringLiteral("Exit, answer %1, start again with %2").arg(QLatin1String(SaveAnswerName(answer)), file));
   const ShownProject before = ShownBy(window_->form());
+  shownText_ = WrittenBy(window_->form(), shownScales_);
   const bool unsaved = UnsavedEdit();
   window_->answer = answer;
   window_->projectSaveName = NewSaveName();
@@ -316,7 +465,7 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
               QStringLiteral("the window closed although the answer was %1").arg(QLatin1String(SaveAnswerName(answer)))));
   }
   if (asked && answer == SaveAnswer::Yes) {
-    note(CheckSaved(window_->projectSaveName, before.content));
+    note(CheckSaved(window_->projectSaveName, before.content, shownText_));
     if (QFile::exists(window_->projectSaveName)) files_ << window_->projectSaveName;
   }
   window_.reset();
@@ -327,8 +476,16 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
   return first;
 }
 
-Check ActionPlayer::CheckSaved(const QString& fileName, const SavedContent& content) {
+Check ActionPlayer::CheckSaved(const QString& fileName, const SavedContent& content, const ProjectText& shown) {
   if (!QFile::exists(fileName)) return Fail("save-writes", QStringLiteral("%1 was not written").arg(fileName));
+  // Read by the test's own reader: the file holds what the window showed.
+  const ProjectTextRead text = ReadProjectText(fileName);
+  if (!text.failure.isEmpty()) return Fail("saved-file", QStringLiteral("%1: %2").arg(fileName, text.failure));
+  // The relief stretch a save writes is the one a mode switch recorded:
+  // it shows nowhere, so it is compared only at an opening.
+  if (const QString difference = TextDifference(shown, text.text, false); !difference.isEmpty()) {
+    return Fail("saved-file", QStringLiteral("%1: %2").arg(fileName, difference));
+  }
   const ReadBack back = ReadProjectFile(fileName);
   if (!back.failure.isEmpty()) return Fail("saved-reopens", QStringLiteral("%1: %2").arg(fileName, back.failure));
   const QString difference = ContentDifference(AsWritten(content), back.content);
@@ -338,16 +495,82 @@ Check ActionPlayer::CheckSaved(const QString& fileName, const SavedContent& cont
 
 // ---- Edits
 
-bool ActionPlayer::HoverCell(int ix, int iz) {
+QPoint ActionPlayer::CellCentre(int ix, int iz) {
   TTModelSection2d& model = *window_->form().TModelSection2d1;
   model.grab();
-  if (ix + 1 >= model.FXNodes.Length() || iz + 1 >= model.FZNodes.Length()) return false;
+  ix = std::clamp(ix, 0, std::max(0, model.FXNodes.Length() - 2));
+  iz = std::clamp(iz, 0, std::max(0, model.FZNodes.Length() - 2));
   const double x = (model.FXNodes[ix] + model.FXNodes[ix + 1]) / 2;
   const double z = (model.NodeDepth(ix, iz) + model.NodeDepth(ix + 1, iz) + model.NodeDepth(ix, iz + 1) +
                     model.NodeDepth(ix + 1, iz + 1)) /
                    4;
-  MovePointer(model, QPoint(model.FModelImageSeries->CalcXPos(x), model.FModelImageSeries->CalcYPos(z)));
+  return {model.FModelImageSeries->CalcXPos(x), model.FModelImageSeries->CalcYPos(z)};
+}
+
+std::pair<int, int> ActionPlayer::PickCell() {
+  const TTModelSection2d& model = *window_->form().TModelSection2d1;
+  return {Pick(std::max(1, static_cast<int>(model.FXNodes.size()) - 1)),
+          Pick(std::max(1, static_cast<int>(model.FZNodes.size()) - 1))};
+}
+
+bool ActionPlayer::HoverCell(int ix, int iz) {
+  TTModelSection2d& model = *window_->form().TModelSection2d1;
+  if (ix + 1 >= model.FXNodes.Length() || iz + 1 >= model.FZNodes.Length()) return false;
+  MovePointer(model, CellCentre(ix, iz));
   return model.FCursorIX == ix && model.FCursorIZ == iz;
+}
+
+std::function<void(QDialog&)> ActionPlayer::ChangeSomething() {
+  // Drawn now, so the same seed changes the same control.
+  const int control = Pick(1000);
+  const bool apply = Pick(4) != 0;
+  const double factor = Uniform(0.5, 2.0);
+  return [this, control, apply, factor](QDialog& dialog) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+      if (!widget->isEnabled()) continue;
+      if (!kSetupChangesReliefStretch && widget->toolTip().startsWith(QLatin1String("Stretch of the mesh"))) continue;
+      const bool number = qobject_cast<QLineEdit*>(widget) && !qobject_cast<QLineEdit*>(widget)->isReadOnly() &&
+                          !qobject_cast<QLineEdit*>(widget)->text().isEmpty() &&
+                          qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) == nullptr;
+      if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
+          qobject_cast<QSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) || number) {
+        controls << widget;
+      }
+    }
+    QString changed = QStringLiteral("nothing to change");
+    if (!controls.isEmpty()) {
+      QWidget* widget = controls.at(control % controls.size());
+      changed = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
+      if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->click();
+        changed += QStringLiteral(" '%1' %2").arg(box->text(), box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("cleared"));
+      } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->click();
+        changed += QStringLiteral(" '%1' chosen").arg(radio->text());
+      } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        spin->setValue(std::clamp(static_cast<int>(std::lround(spin->value() * factor)), spin->minimum(), spin->maximum()));
+        changed += QStringLiteral(" := %1").arg(spin->value());
+      } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->count() > 0) combo->setCurrentIndex(control % combo->count());
+        changed += QStringLiteral(" := %1").arg(combo->currentText());
+      } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        bool ok = false;
+        const double value = edit->text().toDouble(&ok);
+        if (ok) {
+          const bool whole = !edit->text().contains(QLatin1Char('.')) && !edit->text().contains(QLatin1Char('e'), Qt::CaseInsensitive);
+          edit->setText(whole ? QString::number(std::lround(value * factor)) : QString::number(value * factor, 'g', 6));
+          changed += QStringLiteral(" := %1").arg(edit->text());
+        }
+      }
+    }
+    Note(QStringLiteral("%1, %2").arg(changed, apply ? QStringLiteral("applied") : QStringLiteral("cancelled")));
+    dialog.setResult(QDialog::Rejected);
+    QPushButton* button = apply ? ButtonNamed(dialog, {"Apply", "OK", "Ok"}) : ButtonNamed(dialog, {"Cancel"});
+    if (button != nullptr) ClosingMessageBoxes(window_->messages, [button] { button->click(); });
+    // A dialog that refused what was typed stays open: the user cancels it.
+    if (!apply || button == nullptr || dialog.result() != QDialog::Accepted) dialog.done(QDialog::Rejected);
+  };
 }
 
 void ActionPlayer::ApplyMeshConstructor(double from, double to, bool uniform) {
@@ -374,9 +597,13 @@ Check ActionPlayer::EditCell(bool duringRun) {
   }
   const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
   model.FCursorValue = value;
-  Note(QStringLiteral("cell (%1, %2) := %3").arg(ix).arg(iz).arg(value));
+  // On a selected cell Insert gives the selection the value, except its
+  // cells that hold the half-space value, which the run may change.
+  const bool selected = model.FSelected[ix][iz] != 0;
+  Note(QStringLiteral("cell (%1, %2)%3 := %4").arg(ix).arg(iz).arg(selected ? QStringLiteral(", selected,") : QString()).arg(value));
   PressKey(form, Qt::Key_Insert);
-  if (duringRun) {
+  if (duringRun && selected) afterRun_ = nullptr;
+  if (duringRun && !selected) {
     const auto columns = model.FXNodes.size();
     const int mode = form.project.FieldMode;
     afterRun_ = [this, ix, iz, value, columns, mode]() -> Check {
@@ -452,6 +679,21 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
   } else if (what == QLatin1String("UnDo")) {
     afterRun_ = nullptr;
     form.SpeedButton8->trigger();
+  } else if (what == QLatin1String("Cursor value")) {
+    const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
+    Note(QStringLiteral("%1").arg(value));
+    window_->inputAnswers.push_back(QString::number(value));
+    model.FColorBarMenu->actions().at(8)->trigger();
+  } else if (what == QLatin1String("Select cell")) {
+    const auto [ix, iz] = PickCell();
+    Note(QStringLiteral("S on cell (%1, %2)%3").arg(ix).arg(iz).arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+    PressKey(form, Qt::Key_S);
+  } else if (what == QLatin1String("Zoom")) {
+    TChart& chart = *form.Chart1;
+    const QRect plot = chart.ChartRect();
+    chart.ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top(), plot.width() / 3, plot.height() / 2));
+  } else if (what == QLatin1String("Resize")) {
+    form.resize(form.width() == 1000 ? QSize(1180, 820) : QSize(1000, 760));
   } else if (what == QLatin1String("Exit")) {
     window_->answer = PickAnswer();
     Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
@@ -466,9 +708,10 @@ Check ActionPlayer::Run(bool inversion) {
     form.SpeedButton6->trigger();
     return std::nullopt;
   }
-  static const char* const during[] = {"Open data", "Create survey", "Mesh constructor", "Mode switch",
+  static const char* const during[] = {"Open data",   "Create survey", "Mesh constructor", "Mode switch",
                                        "Clear model", "Edit cell",     "Thin mesh",        "UnDo",
-                                       "Exit"};
+                                       "Exit",        "Cursor value",  "Select cell",      "Zoom",
+                                       "Resize"};
   form.project.IterNumb = 2 + Pick(2);
   form.project.UseIterNumb = true;
   form.project.UseRMS = false;
@@ -479,6 +722,13 @@ Check ActionPlayer::Run(bool inversion) {
     // A mode button waits for both modes; an edit of cells for the view that edits.
     if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
     if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
+    // The changes of what the user sees while the run winds down.
+    const bool look = what == QLatin1String("Cursor value") || what == QLatin1String("Select cell") ||
+                      what == QLatin1String("Zoom") || what == QLatin1String("Resize");
+    if (look && !kHeldBackEditsKeepTheirPress && pressing.contains(QStringLiteral("Edit cell"))) continue;
+    if ((what == QLatin1String("Cursor value") || what == QLatin1String("Select cell")) && form.project.SectionView != 0) {
+      what = QStringLiteral("Zoom");
+    }
     pressing << what;
   }
   Note(QStringLiteral("Inversion, %1 iterations").arg(form.project.IterNumb));
@@ -537,6 +787,7 @@ Check ActionPlayer::Run(bool inversion) {
     }
     return first;
   }
+  newProfile_ = newProfile_ || newMesh;
   if (afterRun_ && !replacing && !newMesh) note(afterRun_());
   afterRun_ = nullptr;
   if (!replacing || form.project.CurrentFile == fileBefore) return first;
@@ -609,6 +860,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          Note(kind == 3 ? QStringLiteral("Mesh constructor, station mode")
                         : QStringLiteral("Mesh constructor, uniform %1..%2").arg(from).arg(to));
          ApplyMeshConstructor(from, to, kind != 3);
+         newProfile_ = true;
          return Check{};
        }},
       {"Edit cell", 6, modelShown, [this] { Note(QStringLiteral("Edit cell")); return EditCell(false); }},
@@ -760,9 +1012,10 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          Note(QStringLiteral("Save data as %1").arg(QFileInfo(name).fileName()));
          window_->projectSaveName = name;
          const SavedContent content = SavedContentOf(form());
+         const ProjectText shown = WrittenBy(form(), shownScales_);
          form().SpeedButton3->trigger();
          window_->Settle();
-         if (Check saved = CheckSaved(name, content)) return saved;
+         if (Check saved = CheckSaved(name, content, shown)) return saved;
          files_ << name;
          TakeAsSaved(false);
          saved_ = true;
@@ -804,8 +1057,322 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
   };
 }
 
+void ActionPlayer::AddCommandActions(std::vector<Action>& actions) {
+  auto form = [this]() -> TMainForm& { return window_->form(); };
+  auto model = [this]() -> TTModelSection2d& { return *window_->form().TModelSection2d1; };
+  auto open = [this] { return ProjectOpen(); };
+  auto computed = [this] { return Computed(); };
+  auto modelShown = [this, form] { return ProjectOpen() && form().project.SectionView == 0; };
+  auto file = [this](const char* stem, const char* extension) {
+    return QDir(options_.folder).filePath(QStringLiteral("%1_%2.%3").arg(QLatin1String(stem)).arg(++saves_).arg(QLatin1String(extension)));
+  };
+  auto filesLike = [this](const char* pattern) {
+    QStringList found;
+    for (const QString& name : QDir(options_.folder).entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name)) {
+      found << QDir(options_.folder).filePath(name);
+    }
+    return found;
+  };
+  const std::vector<Action> added = {
+      // ---- The section's keys and mouse tools
+      {"Selection key", 3, modelShown,
+       [this, form] {
+         static const std::pair<int, const char*> keys[] = {{Qt::Key_S, "S"},     {Qt::Key_V, "V"},
+                                                            {Qt::Key_X, "X"},     {Qt::Key_Z, "Z"},
+                                                            {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"},
+                                                            {Qt::Key_Up, "Up"},   {Qt::Key_Down, "Down"}};
+         const auto [ix, iz] = PickCell();
+         const auto& key = keys[Pick(static_cast<int>(std::size(keys)))];
+         Note(QStringLiteral("%1 on cell (%2, %3)%4").arg(QLatin1String(key.second)).arg(ix).arg(iz)
+                  .arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+         PressKey(form(), key.first);
+         return Check{};
+       }},
+      {"Delete key", 2, modelShown,
+       [this, form] {
+         const auto [ix, iz] = PickCell();
+         Note(QStringLiteral("Delete on cell (%1, %2)%3").arg(ix).arg(iz)
+                  .arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+         PressKey(form(), Qt::Key_Delete);
+         return Check{};
+       }},
+      {"Selection drag", 3, modelShown,
+       [this, model] {
+         // Free-form, rectangle, ellipse, magic wand, or "Remove selection".
+         static const int items[] = {0, 1, 2, 3, 5};
+         const int item = items[Pick(5)];
+         QAction* choice = model().FSelectionMenu->actions().at(item);
+         const auto [ax, az] = PickCell();
+         const auto [bx, bz] = PickCell();
+         Note(QStringLiteral("%1, drag from cell (%2, %3) to (%4, %5)")
+                  .arg(choice->text()).arg(ax).arg(az).arg(bx).arg(bz));
+         choice->trigger();
+         // "Remove selection" chooses no tool: a drag would paint.
+         if (item != 5) Drag(model(), CellCentre(ax, az), CellCentre(bx, bz), Qt::LeftButton);
+         return Check{};
+       }},
+      {"Paint drag", 3, modelShown,
+       [this, model] {
+         TTModelSection2d& view = model();
+         view.FModelMenu->actions().at(2)->trigger();  // "Edit mode"
+         const auto [ax, az] = PickCell();
+         const auto [bx, bz] = PickCell();
+         const int kind = Pick(4);
+         static const char* const kinds[] = {"Paint", "Raise (Shift)", "Lower (Shift, right button)", "Move the selection (Ctrl)"};
+         view.FCursorValue = std::round(Uniform(view.FScaleMin, view.FScaleMax) * 1000) / 1000;
+         Note(QStringLiteral("%1 with cursor value %2 from cell (%3, %4) to (%5, %6)")
+                  .arg(QLatin1String(kinds[kind])).arg(view.FCursorValue).arg(ax).arg(az).arg(bx).arg(bz));
+         const QPoint from = CellCentre(ax, az), to = CellCentre(bx, bz);
+         switch (kind) {
+           case 0: Drag(view, from, to, Qt::LeftButton); break;
+           case 1: Drag(view, from, to, Qt::LeftButton, Qt::ShiftModifier); break;
+           case 2: Drag(view, from, to, Qt::RightButton, Qt::ShiftModifier); break;
+           default: Drag(view, from, to, Qt::LeftButton, Qt::ControlModifier); break;
+         }
+         return Check{};
+       }},
+      {"Mesh tool", 3, modelShown,
+       [this, model] {
+         TTModelSection2d& view = model();
+         const int tool = Pick(3);  // add, remove, resize
+         QAction* choice = view.FMeshOptionsMenu->actions().at(tool);
+         const auto [ix, iz] = PickCell();
+         const QPoint centre = CellCentre(ix, iz);
+         // On the cell's left edge (a column line) or its top edge (a row line).
+         const bool column = Pick(2) == 0;
+         const QPoint corner = CellCentre(ix, iz);
+         QPoint at = centre;
+         if (column) {
+           at.setX(view.FModelImageSeries->CalcXPos(view.FXNodes[ix]));
+         } else {
+           const double top = (view.NodeDepth(ix, iz) + view.NodeDepth(ix + 1, iz)) / 2;
+           at.setY(view.FModelImageSeries->CalcYPos(top));
+         }
+         const int shift = static_cast<int>(Uniform(-25, 25));
+         const QPoint to = column ? at + QPoint(shift, 0) : at + QPoint(0, shift);
+         Note(QStringLiteral("%1 on the %2 line of cell (%3, %4)%5")
+                  .arg(choice->text(), column ? QStringLiteral("left") : QStringLiteral("top"))
+                  .arg(ix).arg(iz)
+                  .arg(tool == 2 ? QStringLiteral(", dragged %1 px").arg(shift) : QString()));
+         (void)corner;
+         choice->trigger();
+         Drag(view, at, tool == 2 ? to : at, Qt::LeftButton);
+         view.FModelMenu->actions().at(2)->trigger();  // back to "Edit mode"
+         return Check{};
+       }},
+      {"Section axis menu", 2, modelShown,
+       [this, model] {
+         TTModelSection2d& view = model();
+         const int entry = Pick(3);
+         if (entry == 0) {
+           Note(QStringLiteral("Distance axis > Redivide"));
+           view.FDistanceMenu->actions().at(0)->trigger();
+         } else if (entry == 1) {
+           Note(QStringLiteral("Depth axis > Redivide"));
+           view.FDepthMenu->actions().at(2)->trigger();
+         } else {
+           const int rows = view.FZNodes.Length();
+           const double above = view.FZNodes[rows - 2], bottom = view.FZNodes[rows - 1];
+           const int kind = Pick(3);
+           const QString answer = kind == 0   ? QStringLiteral("%1").arg(std::round(above + Uniform(0.1, 2.0) * (bottom - above)))
+                                  : kind == 1 ? QStringLiteral("%1").arg(above)  // refused, then cancelled
+                                              : QStringLiteral("deep");
+           window_->inputAnswers.push_back(answer);
+           Note(QStringLiteral("Depth axis > Set maximum %1").arg(answer));
+           view.FDepthMenu->actions().at(0)->trigger();
+         }
+         return Check{};
+       }},
+      {"Colour-bar menu", 3, modelShown,
+       [this, model] {
+         TTModelSection2d& view = model();
+         static const int items[] = {0, 1, 2, 3, 5, 7, 8};
+         const int item = items[Pick(static_cast<int>(std::size(items)))];
+         const double lo = view.FScaleMin, hi = view.FScaleMax;
+         const double span = std::max(std::abs(hi - lo), 1e-3);
+         const auto number = [](double v) { return QString::number(std::round(v * 1000) / 1000); };
+         QString answer;
+         switch (item) {
+           case 0: answer = number(lo - Uniform(-0.5, 0.5) * span); break;
+           case 1: answer = number(hi + Uniform(-0.5, 0.5) * span); break;
+           case 2: answer = number(Uniform(0.5, 20)); break;
+           case 7:
+           case 8: answer = number(Uniform(lo, hi)); break;
+           default: break;
+         }
+         if (!answer.isEmpty() && Pick(6) == 0) answer = QStringLiteral("none");
+         if (!answer.isEmpty()) window_->inputAnswers.push_back(answer);
+         QAction* choice = view.FColorBarMenu->actions().at(item);
+         Note(QStringLiteral("Colour bar > %1 %2").arg(choice->text(), answer));
+         if (item == 5) choice->setChecked(!choice->isChecked());
+         choice->trigger();
+         return Check{};
+       }},
+      {"Drag on a chart", 3, open,
+       [this, form, model] {
+         // The data chart, or the view shown with its own zooming on.
+         const bool section = Pick(2) == 0;
+         TChart* chart = form().Chart1;
+         if (section && form().project.SectionView == 1) {
+           chart = form().PseudoSection2d1;
+         } else if (section) {
+           SetToggle(model().FViewMenu->actions().at(4), true);  // "Zoom&&Scroll"
+           chart = &model();
+         }
+         chart->grab();
+         const QRect plot = chart->ChartRect();
+         const QPoint a(plot.left() + Pick(std::max(1, plot.width())), plot.top() + Pick(std::max(1, plot.height())));
+         const QPoint b(plot.left() + Pick(std::max(1, plot.width())), plot.top() + Pick(std::max(1, plot.height())));
+         const bool pan = Pick(3) == 0;
+         Note(QStringLiteral("%1 drag on the %2 from %3,%4 to %5,%6")
+                  .arg(pan ? QStringLiteral("Right") : QStringLiteral("Left"),
+                       chart == form().Chart1 ? QStringLiteral("data chart")
+                       : chart == &model()    ? QStringLiteral("block view")
+                                              : QStringLiteral("contour view"))
+                  .arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y()));
+         Drag(*chart, a, b, pan ? Qt::RightButton : Qt::LeftButton);
+         if (chart == &model()) SetToggle(model().FViewMenu->actions().at(4), false);
+         return Check{};
+       }},
+      {"Save selection", 1, modelShown,
+       [this, form, file] {
+         window_->titledSaveName = file("selection", "txt");
+         Note(QStringLiteral("Save selection as %1").arg(QFileInfo(window_->titledSaveName).fileName()));
+         Item(form(), "Saveselection1")->trigger();
+         return Check{};
+       }},
+      {"Load selection", 1, modelShown,
+       [this, form, filesLike] {
+         const QStringList saved = filesLike("selection_*.txt");
+         if (saved.isEmpty()) return Check{};
+         window_->openNames = {saved.at(Pick(static_cast<int>(saved.size())))};
+         Note(QStringLiteral("Load selection %1").arg(QFileInfo(window_->openNames.front()).fileName()));
+         Item(form(), "Loadselection1")->trigger();
+         return Check{};
+       }},
+      {"Extract 1d log", 1, modelShown,
+       [this, form, model, file] {
+         const TTModelSection2d& view = model();
+         const double x = std::round(Uniform(view.FXNodes.front() - 10, view.FXNodes.back() + 10));
+         window_->titledSaveName = file("log", "txt");
+         window_->inputAnswers.push_back(QString::number(x));
+         Note(QStringLiteral("Extract 1d log at X = %1 as %2").arg(x).arg(QFileInfo(window_->titledSaveName).fileName()));
+         Item(form(), "Extract1dlog1")->trigger();
+         return Check{};
+       }},
+      {"Load 1d log", 1, modelShown,
+       [this, form, filesLike] {
+         const QStringList logs = filesLike("log_*.txt");
+         if (logs.isEmpty()) return Check{};
+         window_->openNames = {logs.at(Pick(static_cast<int>(logs.size())))};
+         window_->dialogAnswer = ChangeSomething();
+         Note(QStringLiteral("Load 1d log %1").arg(QFileInfo(window_->openNames.front()).fileName()));
+         Item(form(), "Load1dlog1")->trigger();
+         return Check{};
+       }},
+      // ---- Dialogs: one control changed, applied or cancelled
+      {"Program setup", 2, open,
+       [this, form] {
+         window_->dialogAnswer = ChangeSomething();
+         Note(QStringLiteral("Program setup"));
+         Item(form(), "Programsetup1")->trigger();
+         return Check{};
+       }},
+      {"Observation setup", 1, open,
+       [this, form] {
+         window_->dialogAnswer = ChangeSomething();
+         Note(QStringLiteral("Observation setup"));
+         Item(form(), "Observationsetup1")->trigger();
+         return Check{};
+       }},
+      {"Cell setup", 2, modelShown,
+       [this, model] {
+         const auto [ix, iz] = PickCell();
+         Note(QStringLiteral("Cell setup of cell (%1, %2)%3").arg(ix).arg(iz)
+                  .arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+         window_->dialogAnswer = ChangeSomething();
+         model().FModelMenu->actions().at(0)->trigger();
+         return Check{};
+       }},
+      {"Block-section setup", 1, modelShown,
+       [this, model] {
+         Note(QStringLiteral("Block-section setup"));
+         window_->dialogAnswer = ChangeSomething();
+         model().FViewMenu->actions().at(2)->trigger();
+         return Check{};
+       }},
+      {"Contour setup", 1, open,
+       [this, form] {
+         Note(QStringLiteral("Isoline setup"));
+         window_->dialogAnswer = ChangeSomething();
+         Item(form(), "Isolinesetup1")->trigger();
+         return Check{};
+       }},
+      {"Cells summarization", 1, modelShown,
+       [this, form] {
+         Note(QStringLiteral("Cells summarization"));
+         window_->dialogAnswer = ChangeSomething();
+         Item(form(), "Cellssummarization1")->trigger();
+         return Check{};
+       }},
+      {"Print preview", 1, open,
+       [this, form, model] {
+         const bool section = form().project.SectionView == 0 && Pick(2) == 0;
+         Note(section ? QStringLiteral("Block view > Print preview") : QStringLiteral("Print preview"));
+         (section ? model().FViewMenu->actions().at(5) : Item(form(), "Printpreview1"))->trigger();
+         return Check{};
+       }},
+      // ---- The window's menus
+      {"Cutting angle", 1, open,
+       [this, form] {
+         const QString angle = Pick(5) == 0 ? QStringLiteral("steep") : QString::number(Pick(180) - 90);
+         window_->inputAnswers.push_back(angle);
+         Note(QStringLiteral("Cutting angle %1").arg(angle));
+         Item(form(), "Cuttingangle1")->trigger();
+         return Check{};
+       }},
+      {"Display both", 1, open,
+       [this, form] {
+         Note(QStringLiteral("Display both"));
+         Item(form(), "Displayboth1")->trigger();
+         return Check{};
+       }},
+      {"Extend bottom", 1, open,
+       [this, form] {
+         Note(QStringLiteral("Extend bottom"));
+         Item(form(), "Extendbottom1")->trigger();
+         return Check{};
+       }},
+      {"Import model/data", 1, open,
+       [this, form] {
+         const QString name = PickFile(false);
+         Note(QStringLiteral("Import model/data %1").arg(QFileInfo(name).fileName()));
+         form().ImportFileChooser = [name](QWidget*, const QString&) { return name; };
+         window_->dialogAnswer = ChangeSomething();
+         Item(form(), "Importdata1")->trigger();
+         return Check{};
+       }},
+      {"Remove import", 1, open,
+       [this, form] {
+         Note(QStringLiteral("Remove import"));
+         Item(form(), "Removeimport1")->trigger();
+         return Check{};
+       }},
+      {"Carotage data", 1, computed,
+       [this, form] {
+         Note(QStringLiteral("Carotage data"));
+         window_->openNames = {QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")};
+         Item(form(), "Carotagedata1")->trigger();
+         if (ShownBy(form()).logs > 0) expected_.logs = true;
+         return Check{};
+       }},
+  };
+  actions.insert(actions.end(), added.begin(), added.end());
+}
+
 PlayResult ActionPlayer::Play() {
   PlayResult result;
+  result.withExample = options_.withExample;
   WriteProjects();
   const QString settings = QDir(options_.folder).filePath(QStringLiteral("settings"));
   const QString first = files_.front();
@@ -813,8 +1380,10 @@ PlayResult ActionPlayer::Play() {
   window_->StartUp();
   window_->Settle();
   ProjectOpened(false);
+  RecordShownScale();
   result.actions << QStringLiteral("Start with %1 on the command line").arg(first);
-  const std::vector<Action> actions = Actions();
+  std::vector<Action> actions = Actions();
+  AddCommandActions(actions);
   for (int step = 0; step < options_.steps; ++step) {
     std::vector<const Action*> choices;
     int total = 0;
@@ -837,6 +1406,7 @@ PlayResult ActionPlayer::Play() {
     current_.clear();
     replaced_ = false;
     saved_ = false;
+    newProfile_ = false;
     std::optional<Violation> violation = chosen->run();
     window_->Settle();
     if (current_.isEmpty()) current_ = QLatin1String(chosen->name);
@@ -851,8 +1421,12 @@ PlayResult ActionPlayer::Play() {
       replaced_ = true;
     }
     if (!replaced_ && !saved_ && !LooksOnly(chosen->name)) expected_.justSaved = false;
+    if (!violation && openedFault_) violation = openedFault_;
+    if (!violation && newProfile_) violation = CheckWholeProfile();
+    openedFault_.reset();
     if (violation && IsSkipped(violation->invariant, options_.skipped)) violation.reset();
     if (!violation) violation = CheckWindow(*window_, expected_, options_.skipped);
+    RecordShownScale();
     if (violation) {
       result.violation = violation;
       result.step = step;

@@ -7,14 +7,25 @@
 // Actions: replacing the project by every road (Open data, a Recent file,
 // User model / Create survey, a restart with a file on the command line)
 // with every answer to the save question; the mesh constructor; cell, fix,
-// mesh and clear edits; UnDo; forward runs and short inversions with one or
-// two commands pressed while they run; mode and view switches; zooms, pans
-// and axis menus on the data chart; borehole logs; saves; real topo
-// coordinates; resizes; the pointer over the data chart.
+// mesh and clear edits; the section's keys (S, V, X, Z, arrows, Delete),
+// its selection, painting, moving and mesh tools dragged with the mouse,
+// its axis and colour-bar menus and their input boxes; Save and Load
+// selection, Extract and Load 1d log; the set-up dialogs (program,
+// observation, cell, block section, contour, cells summarization) with one
+// control changed and applied or cancelled; print preview, cutting angle,
+// Display both, Extend bottom, Import model/data and Remove import,
+// Carotage data; UnDo; forward runs and short inversions with one or two
+// commands pressed while they run (edits, replacements, the cursor value,
+// a selection, a zoom, a resize); mode and view switches; zooms, pans and
+// axis menus on the data chart, and mouse drags on every chart; borehole
+// logs; saves; real topo coordinates; resizes; the pointer over the data
+// chart.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,10 +34,13 @@
 #include <random>
 #include <vector>
 
+#include "app/window/project_text.h"
 #include "app/window/sequence_model.h"
 #include "app/window/sequence_window.h"
 #include "app/window/shown_project.h"
 #include "app/window/window_invariants.h"
+
+class QDialog;
 
 namespace halvex::test {
 
@@ -49,6 +63,7 @@ struct PlayResult {
   std::optional<Violation> violation;
   int step = -1;            // the step that broke it
   QStringList actions;      // every action played, the last one broke it
+  bool withExample = false; // played with the example project
   // The text to replay it: seed, step and the actions.
   QString Report(std::uint64_t seed) const;
 };
@@ -59,6 +74,9 @@ struct PlayResult {
 //   kept-after-answer         Cancel, or a save that failed or saved no project, kept the project whole
 //   fresh-project/<part>      a project opened by any road shows what a fresh window shows for it
 //   saved-reopens             a saved project reads back with the models shown
+//   saved-file                a saved project, read by the test's own reader, holds what the window showed
+//   opened-as-file            an opened project shows what its file holds, read by the test's own reader
+//   new-profile-whole         after a new mesh or project the data chart shows the whole profile
 //   save-writes               "Save data" of an open project writes the file
 //   edit-during-run-lost      an edit made while a run goes on is not overwritten by it
 //   view-switch-keeps-range   a switch of the view shown keeps the distances shown
@@ -91,7 +109,9 @@ class ActionPlayer {
                                             SaveAnswer answer, const std::optional<QString>& file,
                                             const QString& projectSaveName);
   std::optional<Violation> Restart(SaveAnswer answer);
-  std::optional<Violation> CheckSaved(const QString& fileName, const SavedContent& content);
+  // A project save wrote FileName: it reads back with Content (the
+  // program's reader) and holds Shown (the test's own reader).
+  std::optional<Violation> CheckSaved(const QString& fileName, const SavedContent& content, const ProjectText& shown);
   // What a fresh window shows for File (none: a survey), after a press of
   // ModeButton's button when given (a mode button pressed after it opened).
   const ShownProject& Reference(const std::optional<QString>& file, std::optional<int> modeButton = std::nullopt);
@@ -101,7 +121,15 @@ class ActionPlayer {
   void ApplyMeshConstructor(double from, double to, bool uniform);
 
   // Edits.
+  // The window pixel of the centre of cell (IX, IZ) in the section, and a
+  // cell picked at random.
+  QPoint CellCentre(int ix, int iz);
+  std::pair<int, int> PickCell();
   bool HoverCell(int ix, int iz);
+  // A dialog answer: one control changed at random, then applied or cancelled.
+  std::function<void(QDialog&)> ChangeSomething();
+  // The added commands of the section, the window's menus and its dialogs.
+  void AddCommandActions(std::vector<Action>& actions);
   std::optional<Violation> EditCell(bool duringRun);
   std::optional<Violation> Run(bool inversion);
   // AfterReplacing: a command that replaces the project was pressed before.
@@ -115,6 +143,10 @@ class ActionPlayer {
   // before is expected, and it is as saved.
   void ProjectOpened(bool survey);
   bool UnsavedEdit() const;
+  // After a new mesh or project the charts show the whole profile.
+  std::optional<Violation> CheckWholeProfile();
+  // The colour scale of the mode shown, as the window shows it now.
+  void RecordShownScale();
   bool DiffersFromSaved(const SavedContent& content) const;
   bool ProjectOpen() const;
   bool Computed() const;
@@ -140,6 +172,14 @@ class ActionPlayer {
   // The step replaced the project, or saved it: its model is not an edit.
   bool replaced_ = false;
   bool saved_ = false;
+  // The step built a new mesh or opened a project.
+  bool newProfile_ = false;
+  // The colour scale each mode showed when last shown (empty: not seen),
+  // and what a save would write as the window showed it before a step.
+  std::array<std::vector<double>, 2> shownScales_;
+  ProjectText shownText_;
+  // The opening of a file showed something else than the file holds.
+  std::optional<Violation> openedFault_;
 };
 
 }  // namespace halvex::test

@@ -43,6 +43,17 @@ TEST_P(ActionSequenceTest, EveryStepLeavesTheWindowShowingTheOpenProjectWhole) {
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, ActionSequenceTest, ::testing::Values(1, 2, 3, 4, 5, 6));
 
+// One longer sequence, in which pans and zooms come before a new mesh and
+// a new project: a fault in carrying the distance range across them shows
+// only after hundreds of steps.
+constexpr std::uint64_t kLongSeed = 21;
+constexpr int kLongSteps = 700;
+
+TEST(ActionSequenceLong, ASeedOfHundredsOfStepsLeavesTheWindowShowingTheOpenProjectWhole) {
+  const PlayResult result = PlaySeed(kLongSeed, kLongSteps);
+  EXPECT_FALSE(result.violation) << result.Report(kLongSeed).toStdString();
+}
+
 // A failure is replayed from its seed: the same seed plays the same actions.
 TEST(ActionSequence, ASeedPlaysTheSameActionsAgain) {
   const PlayResult first = PlaySeed(11, 5);

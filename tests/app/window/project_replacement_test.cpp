@@ -211,8 +211,15 @@ TEST_F(ProjectReplacementTest, NothingOfTheReplacedProjectStays) {
     view.FFixed[1][1] = true;
     view.FLimits[0][1] = TComplexD{-1.0, 9.0};
     view.FSelected[0][0] = 1;
+    view.SetHalfSpaceValue(7.5);
 
     road.take(*window, plain);
+    // A model built for the new project (a survey's, or the mesh of a
+    // file without one) holds its half-space value, not the old one's.
+    EXPECT_EQ(view.FHalfSpaceValue, 0.0) << what;
+    for (const auto& column : view.FLayers[0]) {
+      for (const double value : column) EXPECT_EQ(value, 0.0) << what;
+    }
     EXPECT_TRUE(window->project.ProjectReady) << what;
     EXPECT_TRUE(CarotageOf(*window).Carotage.empty()) << what;
     EXPECT_EQ(view.FScaleMin, -100.0) << what;

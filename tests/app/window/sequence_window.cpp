@@ -86,6 +86,10 @@ void SequenceWindow::ClearShown() {
   nested.clear();
   underDialog.clear();
   savedByQuestion.clear();
+  dialogAnswer = nullptr;
+  inputAnswers.clear();
+  titledSaveName.clear();
+  openNames.clear();
 }
 
 QString SequenceWindow::PictureName() const {
@@ -111,9 +115,22 @@ void SequenceWindow::InstallSeams() {
   form.setErrorSink([this](const QString& text) { errors << text; });
   form.setMessageSink([this](const QString& text) { messages << text; });
   form.setConfirmation([](QWidget*, const QString&) { return true; });
-  form.setInputQuery([](QWidget*, const QString&, const QString&, QString&) { return false; });
-  form.setOpenChooser([](QWidget*, const QString&, const QStringList&, bool) { return QStringList{}; });
-  form.setTitledSaveChooser([](QWidget*, const QString&, const QStringList&, int&) { return QString(); });
+  form.setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+    return AsDialog(QStringLiteral("input box '%1'").arg(caption), [this, &value] {
+      if (inputAnswers.empty()) return false;
+      value = inputAnswers.front();
+      inputAnswers.pop_front();
+      return true;
+    });
+  });
+  form.setOpenChooser([this](QWidget*, const QString& title, const QStringList&, bool multiple) {
+    return AsDialog(QStringLiteral("open dialog '%1'").arg(title), [this, multiple] {
+      return multiple ? openNames : openNames.mid(0, 1);
+    });
+  });
+  form.setTitledSaveChooser([this](QWidget*, const QString& title, const QStringList&, int&) {
+    return AsDialog(QStringLiteral("save dialog '%1'").arg(title), [this] { return titledSaveName; });
+  });
   form.setFileChooser([this](QWidget*, const QString&) {
     return AsDialog(QStringLiteral("open dialog"), [this] { return openName; });
   });
@@ -147,6 +164,12 @@ void SequenceWindow::InstallSeams() {
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog); mesh && !meshConstructorAnswers.empty()) {
         const auto answer = std::move(meshConstructorAnswers.front());
         meshConstructorAnswers.pop_front();
+        answer(dialog);
+        return 0;
+      }
+      if (dialogAnswer) {
+        const auto answer = std::move(dialogAnswer);
+        dialogAnswer = nullptr;
         answer(dialog);
         return 0;
       }

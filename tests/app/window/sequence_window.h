@@ -59,6 +59,17 @@ class SequenceWindow {
   // opens, in turn; with none left it is closed unapplied (the opening of a
   // project without a model rejects it).
   std::deque<std::function<void(QDialog&)>> meshConstructorAnswers;
+  // What the user does in the next other dialog shown modally (set-up
+  // dialogs, import preview, the log dialog ...): taken once; with none it
+  // is closed unapplied.
+  std::function<void(QDialog&)> dialogAnswer;
+  // The texts the user types into the input boxes to come, one a box, in
+  // turn; with none left a box is cancelled.
+  std::deque<QString> inputAnswers;
+  // The file a titled save chooser (selections, logs) and an open chooser
+  // (selections, logs, imports) give; empty cancels.
+  QString titledSaveName;
+  QStringList openNames;
 
   // ---- What the user was shown.
   QStringList errors;       // error boxes
