@@ -66,22 +66,11 @@ constexpr char kGravityProject[] =
     "start_config\n90 0 0 50000\nend_config\n"
     "mdl_descr\n0 150 300\n0 40 80\n-1 1 0 1\n0.1 0.2\n0.2 0.1\n0 0.5 0 0\n0 0 0 0\n1 0\n0 0\n";
 
-// Held-back edits are carried out with the cursor value, selection, tool
-// and pointer of the run's end (being mended apart): until that is merged,
-// the player changes none of these while a run that holds an edit back
-// winds down. Set it to true once the mend is in.
-constexpr bool kHeldBackEditsKeepTheirPress = false;
-
-// The relief stretch a project file's scale lines carry, against the one
-// the program set-up holds: an opened file shows the set-up's when the
-// user changed it there (seed 2, 216 steps). Which one an opening shows
-// is for the lead to settle; until then it is not compared at an opening.
+// The relief stretch a project file's scale lines carry drives nothing:
+// an opened project is drawn and computed with the program set-up's topo
+// coefficient, which outlasts a project as the toggles do. An opening is
+// therefore not compared with the file's stretch.
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
-// For the same reason the program set-up's relief stretch is left alone:
-// changed there, a project opened after it computes its curve with that
-// stretch, not its file's (seed 202, 276 steps; seed 606 with the example,
-// 6845 steps), which a fresh window opening the file does not.
-constexpr bool kSetupChangesReliefStretch = false;
 
 using Check = std::optional<Violation>;
 
@@ -324,9 +313,11 @@ const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, 
   // The window's toggles outlive a project: the fresh window has the same.
   const bool extendBottom = window_->form().Extendbottom1->isChecked();
   const bool displayBoth = window_->form().Displayboth1->isChecked();
+  const double reliefStretch = window_->form().project.ReliefStretch;
   const QString key = file.value_or(QStringLiteral("<survey>")) + (realTopo ? QStringLiteral("|real") : QString()) +
                       (extendBottom ? QString() : QStringLiteral("|open bottom")) +
                       (displayBoth ? QStringLiteral("|both") : QString()) +
+                      QStringLiteral("|stretch %1").arg(reliefStretch, 0, 'g', 17) +
                       (modeButton ? QStringLiteral("|mode %1").arg(*modeButton) : QString());
   // So is the program set-up (the inversion configuration): a project
   // opens with the settings the window holds unless a file beside it
@@ -342,6 +333,7 @@ const ShownProject& ActionPlayer::Reference(const std::optional<QString>& file, 
   fresh.form().Realtopocoordinates1->setChecked(realTopo);
   if (fresh.form().Extendbottom1->isChecked() != extendBottom) fresh.form().Extendbottom1->trigger();
   if (fresh.form().Displayboth1->isChecked() != displayBoth) fresh.form().Displayboth1->trigger();
+  fresh.form().project.ReliefStretch = reliefStretch;
   {
     const QString carried = QDir(options_.folder).filePath(QStringLiteral("reference settings/carried.cfg"));
     QDir().mkpath(QFileInfo(carried).path());
@@ -529,7 +521,6 @@ std::function<void(QDialog&)> ActionPlayer::ChangeSomething() {
     QList<QWidget*> controls;
     for (QWidget* widget : dialog.findChildren<QWidget*>()) {
       if (!widget->isEnabled()) continue;
-      if (!kSetupChangesReliefStretch && widget->toolTip().startsWith(QLatin1String("Stretch of the mesh"))) continue;
       const bool number = qobject_cast<QLineEdit*>(widget) && !qobject_cast<QLineEdit*>(widget)->isReadOnly() &&
                           !qobject_cast<QLineEdit*>(widget)->text().isEmpty() &&
                           qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) == nullptr;
@@ -722,10 +713,6 @@ Check ActionPlayer::Run(bool inversion) {
     // A mode button waits for both modes; an edit of cells for the view that edits.
     if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
     if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
-    // The changes of what the user sees while the run winds down.
-    const bool look = what == QLatin1String("Cursor value") || what == QLatin1String("Select cell") ||
-                      what == QLatin1String("Zoom") || what == QLatin1String("Resize");
-    if (look && !kHeldBackEditsKeepTheirPress && pressing.contains(QStringLiteral("Edit cell"))) continue;
     if ((what == QLatin1String("Cursor value") || what == QLatin1String("Select cell")) && form.project.SectionView != 0) {
       what = QStringLiteral("Zoom");
     }
