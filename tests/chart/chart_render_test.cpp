@@ -106,5 +106,28 @@ TEST(ChartRender, MarksAtThePlotsSideEdgesStayWhole) {
   }
 }
 
+// A point panned out of the plot takes its label with it: no piece of the
+// label is left inside the plot's edge.
+TEST(ChartRender, AMarkOfAPointOutsideThePlotIsNotDrawn) {
+  TChart chart;
+  auto* series = chart.Add<TLineSeries>();
+  series->SeriesColor = clWhite;
+  series->Marks.Visible = true;
+  series->Marks.Style = TSeriesMarksStyle::Label;
+  series->Marks.Transparent = true;
+  series->Marks.Font.Color = clLime;
+  series->AddXY(10.3, 5, QStringLiteral("a long label of a point just outside"));
+  chart.BottomAxis().SetMinMax(0, 10);
+  chart.LeftAxis().SetMinMax(0, 10);
+  const QImage image = chart.RenderImage(QSize(400, 200));
+  const QRect plot = chart.ChartRect();
+  for (int y = plot.top(); y <= plot.bottom(); ++y) {
+    for (int x = plot.left(); x <= plot.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      ASSERT_FALSE(c.green() > 150 && c.red() < 120 && c.blue() < 120) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace halvex

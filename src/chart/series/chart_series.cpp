@@ -176,13 +176,14 @@ void TChartSeries::DrawMarks(QPainter& painter) {
     // The mark of a point inside the clipped plot stays whole: near the
     // plot's top edge it moves down into the plot, near a side edge (the
     // first and last point of a profile) inwards, rather than lose a part.
+    // A point panned out of the plot takes its mark along: a piece of it
+    // left at the plot's edge would read as another text.
     if (painter.hasClipping()) {
       const QRect clip = painter.clipBoundingRect().toAlignedRect();
-      if (clip.contains(anchor)) {
-        if (box.top() < clip.top()) box.moveTop(clip.top());
-        if (box.left() < clip.left()) box.moveLeft(clip.left());
-        if (box.right() > clip.right()) box.moveRight(std::max(clip.right(), clip.left() + box.width() - 1));
-      }
+      if (!clip.contains(anchor)) continue;
+      if (box.top() < clip.top()) box.moveTop(clip.top());
+      if (box.left() < clip.left()) box.moveLeft(clip.left());
+      if (box.right() > clip.right()) box.moveRight(std::max(clip.right(), clip.left() + box.width() - 1));
     }
     if (length > 0 && Marks.Arrow.Draws()) {
       painter.setPen(Marks.Arrow.ToQPen());
