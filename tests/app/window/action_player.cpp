@@ -72,6 +72,15 @@ constexpr char kGravityProject[] =
 // therefore not compared with the file's stretch.
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
 
+// The range an automatic axis opens around a flat curve: a hundredth of
+// its value on each side, one around zero.
+bool OpensAFlatCurve(double minimum, double maximum) {
+  const double value = (minimum + maximum) / 2;
+  const double half = (maximum - minimum) / 2;
+  const double expected = value == 0.0 ? 1.0 : std::fabs(value) / 100.0;
+  return std::fabs(half - expected) <= 1e-9 * std::max(1.0, expected);
+}
+
 using Check = std::optional<Violation>;
 
 Check Fail(const char* invariant, const QString& detail) { return Violation{QLatin1String(invariant), detail}; }
@@ -977,9 +986,10 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          }
          if (left) {
            auto& range = expected_.valueRange[static_cast<std::size_t>(form().project.FieldMode)];
-           // A fixed range of flat values (0..0) is what every flat mode
-           // shows: it tells nothing of where it was set.
-           if (entry == 1 || !(axis.Minimum < axis.Maximum)) {
+           // A fixed range of flat values is what every flat mode shows
+           // (0..0, or the axis opened around a flat curve's value): it
+           // tells nothing of where it was set.
+           if (entry == 1 || !(axis.Minimum < axis.Maximum) || OpensAFlatCurve(axis.Minimum, axis.Maximum)) {
              range.reset();
            } else {
              range = std::pair{axis.Minimum, axis.Maximum};
