@@ -161,10 +161,15 @@ void TMainForm::setupSplitPane() {
   // pixel column, whatever the chart's own labels and margins ask for.
   Chart1->PinnedColumns = [this] { return ShownViewColumns(); };
   // And the views leave room left of their plots for the chart's value
-  // labels, whatever their range: one left edge for both, every label whole.
+  // labels and for their own depth labels, whatever their ranges: one left
+  // edge for both, every label whole. (A view's axis reserves no room of
+  // its own: its labels reach into the margin, which a wide depth label
+  // outgrows; one pixel more for ink past the label's advance.)
   for (TChart* view : {static_cast<TChart*>(TModelSection2d1), static_cast<TChart*>(PseudoSection2d1)}) {
     view->LeastPlotLeft = [this, view] {
-      return Chart1->ValueLabelsRoom() + Chart1->mapTo(this, QPoint()).x() - view->mapTo(this, QPoint()).x();
+      const int valueLabels = Chart1->ValueLabelsRoom() + Chart1->mapTo(this, QPoint()).x() - view->mapTo(this, QPoint()).x();
+      const int depthLabels = view->LeftAxis().IsShown() ? view->LeftAxis().LabelsReach(view) + 1 : 0;
+      return std::max(valueLabels, depthLabels);
     };
   }
   Chart1->OnValueLabelsRoomChanged = [this] {
