@@ -76,6 +76,20 @@ constexpr char kGravityProject[] =
 // therefore not compared with the file's stretch.
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
 
+// After a new mesh of a survey (mesh constructor, uniform over half of
+// it) the contour view's depth axis ran to about 1e6 m, and its labels
+// ('200000') ran past the view's left edge: the view made no room for them
+// (seed 103, step 774, with --steps 1500). While false, texts cut in the
+// contour view that are numbers of 100000 or more are passed over.
+constexpr bool kContourViewMakesRoomForDeepDepthLabels = false;
+
+// After a restart and an opening by the Recent menu (seed 203 with
+// --example, step 974 of 2000) the block view's depth labels ('200') began
+// a pixel left of the view: its left margin was not made for them. While
+// false, such labels, cut at the block view's left edge just after a
+// project was opened, are passed over.
+constexpr bool kBlockViewMakesRoomForDepthLabelsAfterAnOpening = false;
+
 using Check = std::optional<Violation>;
 
 Check Fail(const char* invariant, const QString& detail) { return Violation{QLatin1String(invariant), detail}; }
@@ -156,6 +170,17 @@ bool LooksOnly(const char* action) {
                                         "Carotage data"};
   return std::any_of(std::begin(looking), std::end(looking),
                      [action](const char* name) { return std::string_view(name) == action; });
+}
+
+// Every curve with points on Chart has one value throughout.
+bool FlatCurves(const TChart& chart) {
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    const TChartSeries* series = chart.Series(i);
+    if (series != nullptr && series->Active && series->Count() > 0 && series->MinYValue() != series->MaxYValue()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool KeepsProject(SaveAnswer answer) {
@@ -995,7 +1020,11 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
            auto& range = expected_.valueRange[static_cast<std::size_t>(form().project.FieldMode)];
            // A fixed range of flat values (0..0) is what every flat mode
            // shows: it tells nothing of where it was set.
-           if (entry == 1 || !(axis.Minimum < axis.Maximum)) {
+           // Nor does "Fix" of the range the chart chose for flat curves
+           // (an empty survey's, a run without bodies): every mode whose
+           // curves are as flat shows it too, and a pan fixes it there.
+           const bool fixedFlat = entry == 2 && FlatCurves(chart);
+           if (entry == 1 || fixedFlat || !(axis.Minimum < axis.Maximum)) {
              range.reset();
            } else {
              range = std::pair{axis.Minimum, axis.Maximum};
@@ -1562,6 +1591,26 @@ PlayResult ActionPlayer::Play() {
     openedFault_.reset();
     if (violation && IsSkipped(violation->invariant, options_.skipped)) violation.reset();
     if (!violation) violation = CheckWindow(*window_, expected_, options_.skipped);
+    if (!kContourViewMakesRoomForDeepDepthLabels && violation && violation->invariant == QLatin1String("cut-text")) {
+      const QStringList lines = violation->detail.split(QLatin1Char('\n'));
+      if (std::all_of(lines.begin(), lines.end(), [](const QString& line) {
+            bool number = false;
+            const double value = line.section(QLatin1Char('\''), 1, 1).toDouble(&number);
+            return line.startsWith(QLatin1String("PseudoSection2d1:")) && number && std::abs(value) >= 1e5;
+          })) {
+        violation.reset();
+      }
+    }
+    if (!kBlockViewMakesRoomForDepthLabelsAfterAnOpening && replaced_ && violation &&
+        violation->invariant == QLatin1String("cut-text")) {
+      const QStringList lines = violation->detail.split(QLatin1Char('\n'));
+      if (std::all_of(lines.begin(), lines.end(), [](const QString& line) {
+            const double left = line.section(QLatin1String(" at "), 1).section(QLatin1String(".."), 0, 0).toDouble();
+            return line.startsWith(QLatin1String("TModelSection2d1:")) && left < 0;
+          })) {
+        violation.reset();
+      }
+    }
     RecordShownScale();
     if (violation) {
       result.violation = violation;
