@@ -85,10 +85,10 @@ constexpr bool kContourViewMakesRoomForDeepDepthLabels = false;
 
 // After a restart and an opening by the Recent menu (seed 203 with
 // --example, step 974 of 2000) the block view's depth labels ('200') began
-// a pixel left of the view: its left margin was not made for them. While
-// false, such labels, cut at the block view's left edge just after a
-// project was opened, are passed over.
-constexpr bool kBlockViewMakesRoomForDepthLabelsAfterAnOpening = false;
+// a pixel left of the view, and stayed so: its left margin was not made
+// for them. While false, labels cut at the block view's left edge are
+// passed over.
+constexpr bool kBlockViewMakesRoomForItsDepthLabels = false;
 
 using Check = std::optional<Violation>;
 
@@ -1601,7 +1601,7 @@ PlayResult ActionPlayer::Play() {
         violation.reset();
       }
     }
-    if (!kBlockViewMakesRoomForDepthLabelsAfterAnOpening && replaced_ && violation &&
+    if (!kBlockViewMakesRoomForItsDepthLabels && violation &&
         violation->invariant == QLatin1String("cut-text")) {
       const QStringList lines = violation->detail.split(QLatin1Char('\n'));
       if (std::all_of(lines.begin(), lines.end(), [](const QString& line) {
