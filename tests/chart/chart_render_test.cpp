@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/series/custom_series.h"
+#include "chart/series/map_series.h"
 #include "chart/scale/linlog.h"
 #include "sample_charts.h"
 
@@ -127,6 +128,43 @@ TEST(ChartRender, AMarkOfAPointOutsideThePlotIsNotDrawn) {
       ASSERT_FALSE(c.green() > 150 && c.red() < 120 && c.blue() < 120) << x << "," << y;
     }
   }
+}
+
+// The label of a polygon near the plot's side stays whole, so a value such
+// as -50 does not read as 50; a polygon whose middle lies outside the plot
+// takes its label along.
+TEST(ChartRender, APolygonsLabelAtThePlotsEdgeStaysWhole) {
+  const auto limeInPlot = [](double centre) {
+    TChart chart;
+    auto* series = chart.Add<TMapSeries>();
+    series->Pen.Color = clWhite;
+    series->Marks.Visible = true;
+    series->Marks.Font.Color = clLime;
+    series->Marks.Font.SetSize(14);
+    TMapShape shape;
+    shape.Points = {{centre - 0.2, 4}, {centre + 0.2, 4}, {centre + 0.2, 6}, {centre - 0.2, 6}};
+    shape.Color = clWhite;
+    shape.Text = QStringLiteral("-50 a long label of a body");
+    series->AddShape(shape);
+    chart.BottomAxis().SetMinMax(0, 10);
+    chart.LeftAxis().SetMinMax(0, 10);
+    const QImage image = chart.RenderImage(QSize(400, 200));
+    const QRect plot = chart.ChartRect();
+    int lime = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y) {
+      for (int x = plot.left(); x <= plot.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.green() > 150 && c.red() < 120 && c.blue() < 120) ++lime;
+      }
+    }
+    return lime;
+  };
+  const int whole = limeInPlot(5.0);
+  ASSERT_GT(whole, 0);
+  for (const double edge : {0.1, 9.9}) {
+    EXPECT_GE(limeInPlot(edge), whole * 9 / 10) << "a polygon at " << edge;
+  }
+  EXPECT_EQ(limeInPlot(-0.3), 0) << "a polygon beyond the plot";
 }
 
 }  // namespace

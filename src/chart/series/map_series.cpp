@@ -1,5 +1,7 @@
 #include "chart/series/map_series.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 #include "engine/base/checked_int.h"
@@ -88,7 +90,20 @@ void TMapSeries::DrawMarks(QPainter& painter) {
   for (const TMapShape& shape : shapes_) {
     if (shape.Text.isEmpty() || shape.Points.empty()) continue;
     const QRectF box = ScreenPolygon(shape).boundingRect();
-    painter.drawText(box, Qt::AlignCenter, shape.Text);
+    // The label is centred on the polygon; near the clipped plot's sides
+    // it moves inwards rather than lose a part (a cut -50 reads as 50), and
+    // a polygon whose middle lies outside the plot takes its label along.
+    QRectF label(QPointF(0, 0), QFontMetricsF(painter.font(), painter.device()).size(0, shape.Text));
+    label.moveCenter(box.center());
+    if (painter.hasClipping()) {
+      const QRectF clip = painter.clipBoundingRect();
+      if (!clip.contains(box.center())) continue;
+      if (label.right() > clip.right()) label.moveRight(clip.right());
+      if (label.left() < clip.left()) label.moveLeft(clip.left());
+      if (label.bottom() > clip.bottom()) label.moveBottom(clip.bottom());
+      if (label.top() < clip.top()) label.moveTop(clip.top());
+    }
+    painter.drawText(label, Qt::AlignCenter, shape.Text);
   }
   painter.restore();
 }

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "app/commands/carotage_command.h"
+#include "app/dialogs/setup_form.h"
 #include "app/files/inv_cfg_file.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/data_chart.h"
@@ -32,9 +33,12 @@
 #include "app/window/sequence_window.h"
 #include "app/window/project_text.h"
 #include "app/window/small_window_projects.h"
+#include "chart/series/map_series.h"
 #include "chartext/chart_menus.h"
+#include "engine/forward/inversion_style.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/dialogs/mod_constr.h"
+#include "views/dialogs/objects_editor.h"
 #include "views/model_section/model_section_2d.h"
 
 namespace halvex::test {
@@ -72,14 +76,6 @@ constexpr char kGravityProject[] =
 // therefore not compared with the file's stretch.
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
 
-// The range an automatic axis opens around a flat curve: a hundredth of
-// its value on each side, one around zero.
-bool OpensAFlatCurve(double minimum, double maximum) {
-  const double value = (minimum + maximum) / 2;
-  const double half = (maximum - minimum) / 2;
-  const double expected = value == 0.0 ? 1.0 : std::fabs(value) / 100.0;
-  return std::fabs(half - expected) <= 1e-9 * std::max(1.0, expected);
-}
 
 using Check = std::optional<Violation>;
 
@@ -163,6 +159,17 @@ bool LooksOnly(const char* action) {
                      [action](const char* name) { return std::string_view(name) == action; });
 }
 
+// Every curve with points on Chart has one value throughout.
+bool FlatCurves(const TChart& chart) {
+  for (int i = 0; i < chart.SeriesCount(); ++i) {
+    const TChartSeries* series = chart.Series(i);
+    if (series != nullptr && series->Active && series->Count() > 0 && series->MinYValue() != series->MaxYValue()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool KeepsProject(SaveAnswer answer) {
   return answer == SaveAnswer::Cancel || answer == SaveAnswer::YesFailing || answer == SaveAnswer::YesNotProject;
 }
@@ -203,6 +210,15 @@ void ActionPlayer::WriteProjects() {
   write("corners.igm", kBothFieldsProject);
   write("relief.igm", kReliefProject);
   write("gravity.igm", kGravityProject);
+  // Curves to import (not projects to open): one of three points with a
+  // word between them, and one with a single usable line, which changes
+  // nothing.
+  for (const auto& [name, text] : {std::pair{"curve.dat", "0 1\n150 2.5\nword\n300 1.5\n"},
+                                   std::pair{"short.dat", "0 1\nword\n"}}) {
+    QFile curve(QDir(options_.folder).filePath(QString::fromLatin1(name)));
+    if (curve.open(QIODevice::WriteOnly)) curve.write(text);
+    curves_ << curve.fileName();
+  }
   if (options_.withExample) {
     for (const char* name : {"demo.igm", "demo.cfg"}) {
       QFile::copy(QStringLiteral(HALVEX_EXAMPLES_DIR "/") + QString::fromLatin1(name),
@@ -694,6 +710,8 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     chart.ZoomRect(QRect(plot.left() + plot.width() / 4, plot.top(), plot.width() / 3, plot.height() / 2));
   } else if (what == QLatin1String("Resize")) {
     form.resize(form.width() == 1000 ? QSize(1180, 820) : QSize(1000, 760));
+  } else if (what == QLatin1String("Body drag")) {
+    ObjectsDrag(true);
   } else if (what == QLatin1String("Exit")) {
     window_->answer = PickAnswer();
     Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
@@ -711,7 +729,7 @@ Check ActionPlayer::Run(bool inversion) {
   static const char* const during[] = {"Open data",   "Create survey", "Mesh constructor", "Mode switch",
                                        "Clear model", "Edit cell",     "Thin mesh",        "UnDo",
                                        "Exit",        "Cursor value",  "Select cell",      "Zoom",
-                                       "Resize"};
+                                       "Resize",      "Body drag"};
   form.project.IterNumb = 2 + Pick(2);
   form.project.UseIterNumb = true;
   form.project.UseRMS = false;
@@ -722,6 +740,12 @@ Check ActionPlayer::Run(bool inversion) {
     // A mode button waits for both modes; an edit of cells for the view that edits.
     if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
     if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
+    // In the "Objects" style the section's mouse draws bodies; else a body
+    // drag is the edit of a cell.
+    if (what == QLatin1String("Body drag") && !(ObjectsStyle() && form.project.SectionView == 0)) {
+      what = QStringLiteral("Edit cell");
+      if (form.project.SectionView != 0) what = QStringLiteral("Clear model");
+    }
     if ((what == QLatin1String("Cursor value") || what == QLatin1String("Select cell")) && form.project.SectionView != 0) {
       what = QStringLiteral("Zoom");
     }
@@ -896,12 +920,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
        }},
       {"Forward problem", 3, open, [this] { return Run(false); }},
       {"Inversion", 6, computed, [this] { return Run(true); }},
-      {"Mode switch", 3, [this] { return BothModes(); },
-       [this, form] {
-         Note(QStringLiteral("Mode switch"));
-         (form().project.FieldMode == kMagneticMode ? form().SpeedButton7 : form().SpeedButton5)->trigger();
-         return Check{};
-       }},
+      {"Mode switch", 3, [this] { return BothModes(); }, [this] { return SwitchMode(); }},
       {"View switch", 4, open,
        [this, form] {
          static const char* const views[] = {"Block1", "Smoothsection1", "Contoursection1"};
@@ -986,10 +1005,13 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          }
          if (left) {
            auto& range = expected_.valueRange[static_cast<std::size_t>(form().project.FieldMode)];
-           // A fixed range of flat values is what every flat mode shows
-           // (0..0, or the axis opened around a flat curve's value): it
-           // tells nothing of where it was set.
-           if (entry == 1 || !(axis.Minimum < axis.Maximum) || OpensAFlatCurve(axis.Minimum, axis.Maximum)) {
+           // A fixed range of flat values (0..0) is what every flat mode
+           // shows: it tells nothing of where it was set.
+           // Nor does "Fix" of the range the chart chose for flat curves
+           // (an empty survey's, a run without bodies): every mode whose
+           // curves are as flat shows it too, and a pan fixes it there.
+           const bool fixedFlat = entry == 2 && FlatCurves(chart);
+           if (entry == 1 || fixedFlat || !(axis.Minimum < axis.Maximum)) {
              range.reset();
            } else {
              range = std::pair{axis.Minimum, axis.Maximum};
@@ -1342,7 +1364,8 @@ void ActionPlayer::AddCommandActions(std::vector<Action>& actions) {
        }},
       {"Import model/data", 1, open,
        [this, form] {
-         const QString name = PickFile(false);
+         // A model of a project, or a two-column curve.
+         const QString name = Pick(3) == 0 ? curves_.at(Pick(static_cast<int>(curves_.size()))) : PickFile(false);
          Note(QStringLiteral("Import model/data %1").arg(QFileInfo(name).fileName()));
          form().ImportFileChooser = [name](QWidget*, const QString&) { return name; };
          window_->dialogAnswer = ChangeSomething();
@@ -1367,6 +1390,137 @@ void ActionPlayer::AddCommandActions(std::vector<Action>& actions) {
   actions.insert(actions.end(), added.begin(), added.end());
 }
 
+// ---- The "Objects" style
+
+bool ActionPlayer::ObjectsStyle() const { return FitsObjects(window_->form().project.InversionStyle); }
+
+void ActionPlayer::AddObjectsActions(std::vector<Action>& actions) {
+  auto open = [this] { return ProjectOpen(); };
+  auto bodiesShown = [this] { return ProjectOpen() && ObjectsStyle() && window_->form().project.SectionView == 0; };
+  const std::vector<Action> added = {
+      {"Inversion style", 2, open, [this] { return ChooseStyle(); }},
+      {"Body drag", 10, bodiesShown, [this] { return ObjectsDrag(false); }},
+  };
+  actions.insert(actions.end(), added.begin(), added.end());
+}
+
+// "Program setup" with another method chosen in its list and applied, as a
+// user changes the style; the "Objects" style half of the time.
+Check ActionPlayer::ChooseStyle() {
+  const int style = Pick(2) == 0 ? StyleNumber(TInversionStyle::Objects) : Pick(kInversionStyleCount - 1);
+  const bool apply = Pick(6) != 0;
+  window_->dialogAnswer = [this, style, apply](QDialog& dialog) {
+    auto* setup = dynamic_cast<TSetupForm*>(&dialog);
+    if (setup == nullptr) {
+      dialog.done(QDialog::Rejected);
+      return;
+    }
+    setup->ComboBox10->setCurrentIndex(style);
+    Note(QStringLiteral("method %1, %2").arg(setup->ComboBox10->currentText(), apply ? QStringLiteral("applied") : QStringLiteral("cancelled")));
+    dialog.setResult(QDialog::Rejected);
+    QPushButton* button = apply ? setup->abcPicBtn1 : ButtonNamed(dialog, {"Cancel"});
+    if (button != nullptr) ClosingMessageBoxes(window_->messages, [button] { button->click(); });
+    if (!apply || button == nullptr || dialog.result() != QDialog::Accepted) dialog.done(QDialog::Rejected);
+  };
+  Note(QStringLiteral("Program setup"));
+  Item(window_->form(), "Programsetup1")->trigger();
+  return std::nullopt;
+}
+
+// A drag of the bodies' editor on the model picture: a new body drawn from
+// one cell to another, or a body pressed at its middle and reshaped, moved,
+// given the cursor value or deleted.
+Check ActionPlayer::ObjectsDrag(bool duringRun) {
+  TMainForm& form = window_->form();
+  TTModelSection2d& view = *form.TModelSection2d1;
+  TMapSeries* bodies = form.ObjectsSeries;
+  if (bodies == nullptr) return std::nullopt;
+  enum Kind { Draw, Reshape, Move, Value, Delete };
+  static const char* const kinds[] = {"Draw a body", "Reshape", "Move", "Give the cursor value to", "Delete"};
+  Kind kind = static_cast<Kind>(Pick(5));
+  if (bodies->ShapeCount() == 0 || Pick(3) == 0) kind = Draw;
+  const auto [ax, az] = PickCell();
+  const auto [bx, bz] = PickCell();
+  const QPoint to = CellCentre(bx, bz);  // grabs the view: its axes are set
+  QPoint from = CellCentre(ax, az);
+  int aimed = -1;
+  if (kind != Draw) {
+    aimed = Pick(bodies->ShapeCount());
+    const std::vector<QPointF>& p = bodies->Shape(aimed).Points;
+    if (p.size() >= 3) from = QPoint(bodies->CalcXPos((p[0].x() + p[2].x()) / 2), bodies->CalcYPos((p[0].y() + p[2].y()) / 2));
+  }
+  if (kind == Draw || kind == Value) view.FCursorValue = std::round(Uniform(view.FScaleMin, view.FScaleMax) * 1000) / 1000;
+  const QPoint end = kind == Value || kind == Delete ? from : to;
+  Note(QStringLiteral("%1%2 from %3,%4 to %5,%6%7")
+           .arg(QLatin1String(kinds[kind]),
+                kind == Draw ? QStringLiteral(" with value %1").arg(view.FCursorValue) : QStringLiteral(" body %1").arg(aimed))
+           .arg(from.x()).arg(from.y()).arg(end.x()).arg(end.y())
+           .arg(view.ChartRect().contains(from) ? QString() : QStringLiteral(" (off the picture)")));
+  const int countBefore = bodies->ShapeCount();
+  switch (kind) {
+    case Draw:
+    case Reshape: Drag(view, from, to, Qt::LeftButton); break;
+    case Move: Drag(view, from, to, Qt::RightButton); break;
+    case Value: Drag(view, from, from, Qt::LeftButton, Qt::ShiftModifier); break;
+    case Delete: Drag(view, from, from, Qt::RightButton, Qt::ShiftModifier); break;
+  }
+  if (duringRun) return std::nullopt;
+  Note(QStringLiteral("%1 bodies").arg(bodies->ShapeCount()));
+  // What the press did is what the editor made of it (the press may have
+  // met another body, or none); the body it left under edit is checked.
+  const ObjectsEditor& editor = *form.ObjectsEditor1;
+  const int current = editor.CurrentObject;
+  if (kind == Delete || current < 0 || current >= bodies->ShapeCount() || bodies->ShapeCount() < countBefore) {
+    return std::nullopt;
+  }
+  const std::vector<QPointF>& p = bodies->Shape(current).Points;
+  if (p.size() < 4) return std::nullopt;
+  // A move keeps the whole body below the ground; a reshape its lower edge.
+  const bool moved = kind == Move && bodies->ShapeCount() == countBefore;
+  const double edge = moved ? std::min(p[0].y(), p[2].y()) : p[2].y();
+  const double shift = editor.ObjectDepthShift(p[0].x(), p[2].x(), edge);
+  if (shift <= 1e-9 * std::max(1.0, std::abs(edge))) return std::nullopt;
+  return Fail("body-below-ground", QStringLiteral("body %1 (%2, %3)..(%4, %5) has its %6 edge %7 above the ground")
+                                       .arg(current)
+                                       .arg(p[0].x()).arg(p[0].y()).arg(p[2].x()).arg(p[2].y())
+                                       .arg(moved ? QStringLiteral("upper") : QStringLiteral("lower"))
+                                       .arg(shift));
+}
+
+// A mode button: in the "Objects" style the bodies of the mode now shown
+// come in, and those shown before wait as the other mode's.
+Check ActionPlayer::SwitchMode() {
+  TMainForm& form = window_->form();
+  Note(QStringLiteral("Mode switch"));
+  const auto shapes = [](const std::vector<TMapShape>& list) {
+    std::vector<std::pair<std::vector<QPointF>, double>> out;
+    for (const TMapShape& shape : list) out.emplace_back(shape.Points, shape.Value);
+    return out;
+  };
+  const auto shown = [&form, &shapes] {
+    std::vector<TMapShape> list;
+    if (form.ObjectsSeries != nullptr) {
+      for (int i = 0; i < form.ObjectsSeries->ShapeCount(); ++i) list.push_back(form.ObjectsSeries->Shape(i));
+    }
+    return shapes(list);
+  };
+  const int mode = form.project.FieldMode;
+  const auto shownBefore = shown();
+  const auto otherBefore = shapes(form.OtherModeObjects);
+  if (ObjectsStyle() && !(shownBefore.empty() && otherBefore.empty())) {
+    Note(QStringLiteral("%1 bodies shown, %2 in the other mode").arg(shownBefore.size()).arg(otherBefore.size()));
+  }
+  (mode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
+  window_->Settle();
+  if (!ObjectsStyle() || form.project.FieldMode == mode) return std::nullopt;
+  if (shown() == otherBefore && shapes(form.OtherModeObjects) == shownBefore) return std::nullopt;
+  return Fail("bodies-follow-mode", QStringLiteral("%1 bodies shown and %2 waiting became %3 shown and %4 waiting, not exchanged")
+                                        .arg(shownBefore.size())
+                                        .arg(otherBefore.size())
+                                        .arg(shown().size())
+                                        .arg(form.OtherModeObjects.size()));
+}
+
 PlayResult ActionPlayer::Play() {
   PlayResult result;
   result.withExample = options_.withExample;
@@ -1381,6 +1535,7 @@ PlayResult ActionPlayer::Play() {
   result.actions << QStringLiteral("Start with %1 on the command line").arg(first);
   std::vector<Action> actions = Actions();
   AddCommandActions(actions);
+  AddObjectsActions(actions);
   for (int step = 0; step < options_.steps; ++step) {
     std::vector<const Action*> choices;
     int total = 0;

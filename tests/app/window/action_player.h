@@ -19,7 +19,9 @@
 // a selection, a zoom, a resize); mode and view switches; zooms, pans and
 // axis menus on the data chart, and mouse drags on every chart; borehole
 // logs; saves; real topo coordinates; resizes; the pointer over the data
-// chart.
+// chart; the inversion style chosen in the program set-up, and in the
+// "Objects" style bodies drawn, reshaped, moved, given a value and deleted
+// on the section (during runs too), runs and mode switches with them.
 
 #include <QPoint>
 #include <QString>
@@ -80,6 +82,8 @@ struct PlayResult {
 //   save-writes               "Save data" of an open project writes the file
 //   edit-during-run-lost      an edit made while a run goes on is not overwritten by it
 //   view-switch-keeps-range   a switch of the view shown keeps the distances shown
+//   body-below-ground         a body just drawn, reshaped or moved lies below the ground where the editor keeps it
+//   bodies-follow-mode        a mode switch shows the bodies drawn in the mode shown, and keeps the other mode's
 class ActionPlayer {
  public:
   explicit ActionPlayer(PlayerOptions options);
@@ -131,6 +135,14 @@ class ActionPlayer {
   // The added commands of the section, the window's menus and its dialogs.
   void AddCommandActions(std::vector<Action>& actions);
   std::optional<Violation> EditCell(bool duringRun);
+  // The "Objects" style: the style chosen in the program set-up, and a drag
+  // of the bodies' editor on the section (checked unless DuringRun, when the
+  // editor holds the press back until the run ends).
+  bool ObjectsStyle() const;
+  void AddObjectsActions(std::vector<Action>& actions);
+  std::optional<Violation> ChooseStyle();
+  std::optional<Violation> ObjectsDrag(bool duringRun);
+  std::optional<Violation> SwitchMode();
   std::optional<Violation> Run(bool inversion);
   // AfterReplacing: a command that replaces the project was pressed before.
   void PressDuringRun(const QString& what, bool afterReplacing);
@@ -158,6 +170,7 @@ class ActionPlayer {
   std::unique_ptr<SequenceWindow> window_;
   ExpectedWindow expected_;
   QStringList files_;      // projects the user may open
+  QStringList curves_;     // curves the user may import
   QStringList log_;        // the actions played
   QString current_;        // what the step does, for the log
   int saves_ = 0;
