@@ -782,8 +782,11 @@ Check ActionPlayer::Run(bool inversion) {
       // The button is the one for the mode not shown at the press.
       if (replacing && what == QLatin1String("Mode switch")) modeAfterReplacing = 1 - form.project.FieldMode;
       // Edits are made before the commands that waited: a new mesh comes
-      // after any edit of the run, whenever it was pressed.
-      newMesh = newMesh || what == QLatin1String("Mesh constructor");
+      // after any edit of the run, whenever it was pressed. After a press
+      // that replaces the project the constructor is closed unapplied: no
+      // new mesh (and no new project either when that replacement's save
+      // failed).
+      newMesh = newMesh || (what == QLatin1String("Mesh constructor") && !replacing);
       const bool afterReplacing = replacing;
       replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
       PressDuringRun(what, afterReplacing);
