@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/dialogs/imp_form.h"
+#include "app/dialogs/scripted_dialogs.h"
 #include "app/dialogs/setup_form.h"
 #include "app/files/carotage_file.h"
 #include "app/files/settings_location.h"
@@ -595,17 +596,19 @@ struct CfgWindow {
     environment.settings = SettingsLocation::InFolder(folder.path());
     environment.registerFileType = false;
     window = CreateMainForm(environment);
-    window->setErrorSink([this](const QString& text) { errors << text; });
-    window->setMessageSink([](const QString&) {});
-    window->setConfirmation([](QWidget*, const QString&) { return true; });
-    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
-    window->setModalRunner([](QDialog& dialog) {
+    auto answers = std::make_unique<ScriptedDialogs>(window->setDialogs(nullptr));
+    answers->errors = [this](const QString& text) { errors << text; };
+    answers->messages = [](const QString&) {};
+    answers->confirmation = [](QWidget*, const QString&) { return true; };
+    answers->question = [](QWidget*, const QString&) { return QMessageBox::No; };
+    answers->modal = [](QDialog& dialog) {
       if (auto* setup = qobject_cast<TSetupForm*>(&dialog)) {
         setup->abcPicBtn1Click();
       } else {
         dialog.done(QDialog::Rejected);
       }
-    });
+    };
+    window->setDialogs(std::move(answers));
     window->resize(900, 700);
   }
 };

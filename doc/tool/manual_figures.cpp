@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/dialogs/scripted_dialogs.h"
 #include "app/files/settings_location.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
@@ -25,18 +26,23 @@ void Settle() {
 
 // The window as a first-time user sees it: its own defaults, settings in a
 // folder of their own (the user's are neither read nor changed), every
-// question answered so that nothing waits for a person.
-std::unique_ptr<TMainForm> MakeWindow(const QString& settingsFolder, QStringList& problems) {
+// question answered so that nothing waits for a person; whatever a box
+// would say is kept as a problem.
+std::unique_ptr<TMainForm> MakeWindow(const QString& settingsFolder, QStringList& problems,
+                                      ScriptedDialogs*& answers) {
   TMainForm::Environment environment;
   environment.settings = SettingsLocation::InFolder(settingsFolder);
   environment.registerFileType = false;
   auto window = CreateMainForm(std::move(environment));
-  window->setErrorSink([&problems](const QString& text) { problems << text; });
-  window->setMessageSink([&problems](const QString& text) { problems << text; });
+  auto scripted = std::make_unique<ScriptedDialogs>(window->setDialogs(nullptr));
+  scripted->errors = [&problems](const QString& text) { problems << text; };
+  scripted->messages = [&problems](const QString& text) { problems << text; };
   // The mesh constructor offers the default mesh: taken as offered.
-  window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
+  scripted->modal = [](QDialog& dialog) { dialog.done(QDialog::Accepted); };
   // The example's configuration file is taken, as a user would.
-  window->setConfirmation([](QWidget*, const QString&) { return true; });
+  scripted->confirmation = [](QWidget*, const QString&) { return true; };
+  answers = scripted.get();
+  window->setDialogs(std::move(scripted));
   return window;
 }
 
@@ -53,7 +59,8 @@ QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
 QMap<QString, QImage> RenderManualFigures(const QString& projectFile) {
   QTemporaryDir settings;
   QStringList problems;
-  std::unique_ptr<TMainForm> window = MakeWindow(settings.path(), problems);
+  ScriptedDialogs* answers = nullptr;
+  std::unique_ptr<TMainForm> window = MakeWindow(settings.path(), problems, answers);
   window->resize(kWindowSize);
   window->show();
   window->LoadProject(projectFile);
@@ -80,12 +87,12 @@ QMap<QString, QImage> RenderManualFigures(const QString& projectFile) {
   Settle();
 
   // The set-up dialog is drawn while it is open, then closed unchanged.
-  window->setModalRunner([&figures](QDialog& dialog) {
+  answers->modal = [&figures](QDialog& dialog) {
     dialog.show();
     Settle();
     figures[QStringLiteral("program_setup")] = Grab(dialog);
     dialog.done(QDialog::Rejected);
-  });
+  };
   window->SpeedButton4->trigger();
   Require(problems, "the program set-up dialog");
   if (!figures.contains(QStringLiteral("program_setup"))) throw std::runtime_error("the set-up dialog did not open");

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/commands/carotage_command.h"
-#include "app/window/busy_read.h"
+#include "app/file_commands/busy_read.h"
 #include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_menus.h"
 #include "chartext/two_chart_preview.h"
@@ -59,7 +59,7 @@ void WireContourView(TMainForm& form) {
   RedrawCarotageOnResize(form, contour);
   contour.OnSettingsChange = [&contour](QObject*) { contour.ChartSettingsChanged(); };
   contour.FOnPrintPreview = [&form](TPseudoSection2d* target) {
-    PreviewChart(&form, *target, form.modalRunner());
+    PreviewChart(&form, *target, form.ModalRuns());
     target->update();
   };
 }
@@ -89,11 +89,11 @@ bool LoadAndDrawCarotage(TMainForm& form, const QString& fileName) {
   // A list that brings no log leaves the logs shown as they are.
   if (read->empty()) {
     if (!logs.Carotage.empty()) problems << QStringLiteral("No log was loaded; the logs shown stay.");
-    if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
+    if (!problems.isEmpty()) form.Dialogs().ShowMessage(problems.join(QLatin1Char('\n')));
     return false;
   }
   logs.InstallCarotage(std::move(*read));
-  if (!problems.isEmpty()) form.messageSink()(problems.join(QLatin1Char('\n')));
+  if (!problems.isEmpty()) form.Dialogs().ShowMessage(problems.join(QLatin1Char('\n')));
   DrawCarotageOnViews(form);
   return true;
 }
@@ -102,7 +102,7 @@ void Carotagedata1Click(TMainForm& form) {
   if (!form.project.ProjectReady) return;
   // Through the window's open chooser, as every file the user picks.
   const QStringList chosen =
-      form.openChooser()(&form, QStringLiteral("Carotage data"), {QStringLiteral("Carotage (*.crt)")}, false);
+      form.Dialogs().ChooseFilesToOpen(&form, QStringLiteral("Carotage data"), {QStringLiteral("Carotage (*.crt)")}, false);
   if (chosen.isEmpty()) return;
   const QString& fileName = chosen.front();
   LoadAndDrawCarotage(form, fileName);

@@ -5,7 +5,7 @@
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
 #include "app/files/section_file.h"
-#include "app/window/section_saves.h"
+#include "app/file_commands/section_saves.h"
 #include "app/commands/selection_log_commands.h"
 
 namespace halvex {

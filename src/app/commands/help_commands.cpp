@@ -117,21 +117,21 @@ void HelpCommands::Editfile1Click() {
   const QString file = form_.project.CurrentFile;
   if (!form_.SayWhenNoProject(QStringLiteral("Edit file"))) return;
   if (file.isEmpty()) {
-    form_.messageSink()(QStringLiteral("The project has no file yet: save it with Save data, then edit that file."));
+    form_.Dialogs().ShowMessage(QStringLiteral("The project has no file yet: save it with Save data, then edit that file."));
     return;
   }
   if (!QFileInfo(file).isFile()) {
-    form_.messageSink()(QStringLiteral("The project's file %1 is no longer there.").arg(QDir::toNativeSeparators(file)));
+    form_.Dialogs().ShowMessage(QStringLiteral("The project's file %1 is no longer there.").arg(QDir::toNativeSeparators(file)));
     return;
   }
   const QString editor = TextEditor();
   if (editor.isEmpty()) {
-    form_.messageSink()(NoEditorText());
+    form_.Dialogs().ShowMessage(NoEditorText());
     return;
   }
   // The path goes as one argument, so no character of it is read as a command.
   if (!StartProcess(editor, QStringList{QFileInfo(file).absoluteFilePath()})) {
-    form_.messageSink()(QStringLiteral("The text editor %1 could not be started.").arg(editor));
+    form_.Dialogs().ShowMessage(QStringLiteral("The text editor %1 could not be started.").arg(editor));
   }
 }
 
@@ -163,12 +163,12 @@ void HelpCommands::Context1Click() {
       // Without a PDF viewer the desktop only complains on standard error,
       // which the user never sees: say it, and where the manual lies.
       OpenDocument(manual, [this, manual](const QString& why) {
-        form_.messageSink()(ManualNotOpenedText(manual, why));
+        form_.Dialogs().ShowMessage(ManualNotOpenedText(manual, why));
       });
       return;
     }
   }
-  form_.messageSink()(QStringLiteral("File not found - ") + QLatin1String(kManualName));
+  form_.Dialogs().ShowMessage(QStringLiteral("File not found - ") + QLatin1String(kManualName));
 }
 
 QString HelpCommands::ManualNotOpenedText(const QString& manual, const QString& why) {
@@ -233,7 +233,7 @@ bool HelpCommands::UpdateUrlIsSet() const {
 
 void HelpCommands::Checkforupdates1Click() {
   if (check_->Running()) {
-    form_.messageSink()(QStringLiteral("The update check is still waiting for the server %1; "
+    form_.Dialogs().ShowMessage(QStringLiteral("The update check is still waiting for the server %1; "
                                        "its answer follows.")
                             .arg(checkedUrl_.host()));
     return;
@@ -241,7 +241,7 @@ void HelpCommands::Checkforupdates1Click() {
   // The built-in address is a placeholder that no server answers: asking
   // it would end in silence.
   if (!UpdateUrlIsSet()) {
-    form_.messageSink()(QStringLiteral("No update address is set, so there is nothing to ask.\n"
+    form_.Dialogs().ShowMessage(QStringLiteral("No update address is set, so there is nothing to ask.\n"
                                        "Name the address of the download package with the setting "
                                        "\"UpdateUrl\" in %1 (an https address).")
                             .arg(SettingsFileName()));
@@ -249,7 +249,7 @@ void HelpCommands::Checkforupdates1Click() {
   }
   checkedUrl_ = UpdateUrl();
   if (!IsAllowedUpdateUrl(checkedUrl_)) {
-    form_.messageSink()(QStringLiteral("The update address %1 in the setting \"UpdateUrl\" is not an "
+    form_.Dialogs().ShowMessage(QStringLiteral("The update address %1 in the setting \"UpdateUrl\" is not an "
                                        "https address; it is not asked.")
                             .arg(checkedUrl_.toString()));
     return;
@@ -261,18 +261,18 @@ void HelpCommands::Checkforupdates1Click() {
 void HelpCommands::UpdateCheckFinished(UpdateCheck::Outcome outcome, QDate serverDate) {
   form_.SetStatusText(kUpdateStatusPanel, QString());
   if (outcome == UpdateCheck::Outcome::NotNewer) {
-    form_.messageSink()(LastVersionText(serverDate));
+    form_.Dialogs().ShowMessage(LastVersionText(serverDate));
   } else if (outcome == UpdateCheck::Outcome::Newer) {
     // The browser fetches the package; this program downloads nothing.
     const QString text = QStringLiteral("A newer version (%1) is available.\nOpen the download page?")
                              .arg(serverDate.toString(Qt::ISODate));
-    if (form_.confirmation()(&form_, text)) OpenUrl(checkedUrl_);
+    if (form_.Dialogs().AskOkCancel(&form_, text)) OpenUrl(checkedUrl_);
   } else if (outcome == UpdateCheck::Outcome::NoAnswer) {
-    form_.messageSink()(QStringLiteral("The update server could not be reached (%1), so no newer "
+    form_.Dialogs().ShowMessage(QStringLiteral("The update server could not be reached (%1), so no newer "
                                        "version was looked for.\nAddress: %2")
                             .arg(check_->FailureText(), checkedUrl_.toString()));
   } else {
-    form_.messageSink()(QStringLiteral("The update server answered without the date of the package, "
+    form_.Dialogs().ShowMessage(QStringLiteral("The update server answered without the date of the package, "
                                        "so it cannot tell whether a newer version exists.\nAddress: %1")
                             .arg(checkedUrl_.toString()));
   }

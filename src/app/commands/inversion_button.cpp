@@ -17,7 +17,7 @@ void ConnectInversionButton(TMainForm& form) {
     // went on, or a close. A press that only stopped the run finds it
     // still going and leaves them to the press that started it.
     const bool ended = RunGuarded([&form] { if (form.Inversion) form.Inversion->abcToolbarButton1Click(); },
-                                  form.errorSink());
+                                  form.Errors());
     form.InversionPressEnded(!ended);
   });
   form.abcToolbarButton1->setEnabled(true);

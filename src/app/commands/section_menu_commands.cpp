@@ -9,7 +9,7 @@ namespace halvex {
 
 void SetupSectionMenuCommands(TMainForm& form) {
   if (form.TModelSection2d1 == nullptr) return;
-  form.TModelSection2d1->ModalRunner = [&form](QDialog& dialog) { form.modalRunner()(dialog); };
+  form.TModelSection2d1->ModalRunner = form.ModalRuns();
 }
 
 }  // namespace halvex

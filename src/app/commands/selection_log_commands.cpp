@@ -9,7 +9,7 @@
 #include <QDir>
 
 #include "app/dialogs/load_log_dialog.h"
-#include "app/window/busy_read.h"
+#include "app/file_commands/busy_read.h"
 #include "app/window/main_form.h"
 #include "app/files/one_d_log.h"
 #include "app/files/selection_file.h"
@@ -30,14 +30,14 @@ ararofdoubleM& Cells(TMainForm& form) { return form.TModelSection2d1->FLayers[0]
 
 QString AskTextFileToSave(TMainForm& form) {
   int index = 1;
-  const QString name = form.saveChooser()(&form, kTextFilter, index);
+  const QString name = form.Dialogs().ChooseSaveDataFile(&form, kTextFilter, index);
   return name.isEmpty() ? name : ChangeFileExt(name, QStringLiteral(".txt"));
 }
 
 bool WriteOrReport(TMainForm& form, const QString& fileName, const std::string& text) {
   const QString failure = WriteTextFile(fileName, text);
   if (failure.isEmpty()) return true;
-  form.messageSink()(QStringLiteral("Cannot write %1\n%2").arg(fileName, failure));
+  form.Dialogs().ShowMessage(QStringLiteral("Cannot write %1\n%2").arg(fileName, failure));
   return false;
 }
 
@@ -50,10 +50,10 @@ std::optional<double> AskNumber(TMainForm& form, const QString& caption, const Q
                                 const QString& hint, const QString& initial) {
   QString text = initial;
   const QString prompt = hint.isEmpty() ? question : hint + QLatin1Char('\n') + question;
-  if (!form.inputQuery()(&form, caption, prompt, text)) return std::nullopt;
+  if (!form.Dialogs().AskText(&form, caption, prompt, text)) return std::nullopt;
   const std::optional<double> number = TypedNumber(text);
   if (!number) {
-    form.messageSink()(QStringLiteral("%1 \"%2\" is not a number: nothing was written.").arg(question, text.trimmed()));
+    form.Dialogs().ShowMessage(QStringLiteral("%1 \"%2\" is not a number: nothing was written.").arg(question, text.trimmed()));
   }
   return number;
 }
@@ -104,7 +104,7 @@ void Saveselection1Click(TMainForm& form) {
 
 void Loadselection1Click(TMainForm& form) {
   if (!HasModel(form)) return;
-  const QStringList files = form.openChooser()(&form, QStringLiteral("Load selection"), kTextFilter, false);
+  const QStringList files = form.Dialogs().ChooseFilesToOpen(&form, QStringLiteral("Load selection"), kTextFilter, false);
   if (files.isEmpty()) return;
   TTModelSection2d& view = *form.TModelSection2d1;
   // Columns and rows past the model's edges would be dropped: they are not
@@ -140,7 +140,7 @@ bool Write1DLog(TMainForm& form, const QString& FileName) {
   const int column = LogColumnAt(x, *position);
   if (column < 0) {
     // An empty log would read back as nothing; say why instead of writing it.
-    form.messageSink()(QStringLiteral("No model column at X = %1: nothing was written. %2")
+    form.Dialogs().ShowMessage(QStringLiteral("No model column at X = %1: nothing was written. %2")
                            .arg(Shown(*position), span.trimmed()));
     return false;
   }
@@ -149,7 +149,7 @@ bool Write1DLog(TMainForm& form, const QString& FileName) {
 
 void Load1dlog1Click(TMainForm& form) {
   if (!HasModel(form)) return;
-  const QStringList files = form.openChooser()(&form, QStringLiteral("Load 1d log"), kTextFilter, true);
+  const QStringList files = form.Dialogs().ChooseFilesToOpen(&form, QStringLiteral("Load 1d log"), kTextFilter, true);
   if (files.isEmpty()) return;
   Load1DLogs(form, files);
 }
@@ -166,12 +166,12 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
     if (!problem.empty()) {
       // A line read past would leave a gap the next interval silently
       // fills: no log is loaded until the file is mended.
-      form.messageSink()(QStringLiteral("Error in log file %1, %2. No log was loaded.")
+      form.Dialogs().ShowMessage(QStringLiteral("Error in log file %1, %2. No log was loaded.")
                              .arg(QDir::toNativeSeparators(file), QString::fromStdString(problem)));
       return;
     }
     if (log.empty()) {
-      form.messageSink()(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
+      form.Dialogs().ShowMessage(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
       continue;
     }
     logs.push_back(LayerMeans(log, view.FZNodes));
@@ -179,7 +179,7 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
   if (logs.empty()) return;
 
   LoadLogDialog dialog(&form, view.FXNodes, static_cast<int>(logs.size()));
-  form.modalRunner()(dialog);
+  form.Dialogs().RunModal(dialog);
   if (dialog.result() != QDialog::Accepted) return;
   const LoadLogChoice& choice = dialog.Choice();
   for (int column = choice.firstColumn; column <= choice.lastColumn; ++column) {

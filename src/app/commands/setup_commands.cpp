@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "app/commands/command_groups.h"
-#include "app/window/file_menu_opens.h"
+#include "app/document/file_menu_opens.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/setup_form.h"
 #include "views/model_section/model_section_2d.h"
@@ -17,9 +17,9 @@ void CreateSetupForm(TMainForm& form) {
   host.ShowInversionBlocks = [&form] { form.ShowInversionBlocks(); };
   host.RefreshModelView = [&form] { form.RefreshModelView(); };
   host.SetSectionMouseHandlers = [&form] { form.RouteSectionMouse(); };
-  host.InputBox = [&form] { return form.inputQuery(); };
+  host.InputBox = [&form] { return form.AsksText(); };
   host.Message = [&form](const QString& text) {
-    if (form.messageSink()) form.messageSink()(text);
+    form.Dialogs().ShowMessage(text);
   };
   form.SetupForm = new TSetupForm(form.project, *form.TModelSection2d1, std::move(host), &form);
 }
@@ -32,7 +32,7 @@ void Programsetup1Click(TMainForm& form) {
     TMainForm& form;
     ~EndPreview() { form.EndInversionBlocks(); }
   } endPreview{form};
-  form.SetupForm->ShowModal(form.modalRunner());
+  form.SetupForm->ShowModal(form.ModalRuns());
 }
 
 // The recent files: the list lives in the window's initialisation file and

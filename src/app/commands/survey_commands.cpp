@@ -2,7 +2,6 @@
 // command and the import of models and curves.
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -11,8 +10,8 @@
 #include <vector>
 
 #include "app/commands/command_groups.h"
-#include "app/window/busy_read.h"
-#include "app/window/data_chart.h"
+#include "app/file_commands/busy_read.h"
+#include "app/widgets/data_chart.h"
 #include "app/dialogs/imp_form.h"
 #include "app/dialogs/preview_placement.h"
 #include "app/files/import_model_file.h"
@@ -32,11 +31,6 @@ const QString& ImportLookName() {
   return name;
 }
 
-QString ChooseImportFile(QWidget* parent, const QString& initialPath) {
-  return QFileDialog::getOpenFileName(parent, QStringLiteral("Import model/data"), initialPath,
-                                      QStringLiteral("Import data (*.dat *.m2d *.igm *.o2d *.sp2)"));
-}
-
 // The imported curve on the data chart and the open model previews.
 class ImportCommands : public QObject {
  public:
@@ -44,7 +38,7 @@ class ImportCommands : public QObject {
 
   void Importdata1Click() {
     if (!form_.project.HasObserved && !form_.project.ProjectReady) return;
-    const QString fileName = form_.ImportFileChooser(&form_, form_.DialogFolder());
+    const QString fileName = form_.Dialogs().ChooseImportFile(&form_, form_.DialogFolder());
     if (fileName.isEmpty()) return;
     form_.NoteUsedFile(fileName);
     if (QFileInfo(fileName).suffix().toLower() != QLatin1String("dat")) {
@@ -109,7 +103,7 @@ class ImportCommands : public QObject {
     const ImportModelResult read = ReadWhileBusy(BusyStatus(), ReadingText(fileName),
                                                  [&fileName, &program] { return ReadImportModel(fileName, program); });
     if (!read.Model) {
-      if (form_.messageSink()) form_.messageSink()(read.Error);
+      form_.Dialogs().ShowMessage(read.Error);
       return;
     }
     const ImportedModel& model = *read.Model;
@@ -160,7 +154,6 @@ class ImportCommands : public QObject {
 };
 
 void SetupImportCommands(TMainForm& form) {
-  if (!form.ImportFileChooser) form.ImportFileChooser = ChooseImportFile;
   auto* imports = new ImportCommands(form);
   form.RemoveImportCurve = [imports] { imports->RemoveCurve(); };
   form.ImportSeries = [imports] { return imports->Series(); };

@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "app/commands/command_groups.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
@@ -22,7 +22,7 @@ void Cellssummarization1Click(TMainForm& form) {
   if (form.SummarizationForm == nullptr) form.SummarizationForm = new Tredeskrform(&form);
   TTModelSection2d& view = *form.TModelSection2d1;
   form.SummarizationForm->Setup(&view);
-  form.modalRunner()(*form.SummarizationForm);
+  form.Dialogs().RunModal(*form.SummarizationForm);
   view.PushUndo(view.FUndo);
 }
 
@@ -39,14 +39,14 @@ QString NothingToPreviewText(const Project& project) {
 // "Print preview": the data chart above the view now shown.
 void Printpreview1Click(TMainForm& form) {
   if (!form.project.ProjectReady) {
-    form.messageSink()(NothingToPreviewText(form.project));
+    form.Dialogs().ShowMessage(NothingToPreviewText(form.project));
     return;
   }
   TChart* lower = form.project.SectionView == 1 ? static_cast<TChart*>(form.PseudoSection2d1)
                                                 : form.TModelSection2d1;
   // The page shows the model, not where the pointer last was.
   const CursorFrameHidden noCursor(lower == form.TModelSection2d1 ? form.TModelSection2d1 : nullptr);
-  PreviewTwoCharts(&form, *form.Chart1, *lower, form.modalRunner());
+  PreviewTwoCharts(&form, *form.Chart1, *lower, form.ModalRuns());
 }
 
 void Connect(TMainForm& form, const QString& name, std::function<void()> command) {
@@ -61,13 +61,13 @@ void Connect(TMainForm& form, const QString& name, std::function<void()> command
 void ConnectContourViews(TMainForm& form) {
   for (TPseudoSection2d* view : {form.PseudoSection2d1, form.PseudoSection2dn1}) {
     view->FSuppressMessages = [&form] { return form.Inversion && form.Inversion->InversionRunning(); };
-    view->FShowError = [&form](const QString& text) { form.errorSink()(text); };
+    view->FShowError = [&form](const QString& text) { form.Dialogs().ShowError(text); };
     view->FShowMessage = [&form](const std::string& text) {
-      form.messageSink()(QString::fromStdString(text));
+      form.Dialogs().ShowMessage(QString::fromStdString(text));
     };
     view->FSaveChooser = [&form](QWidget* parent, const QString& caption, const QStringList& filters,
-                                 int& index) { return form.titledSaveChooser()(parent, caption, filters, index); };
-    view->FModalRunner = [&form](QDialog& dialog) { form.modalRunner()(dialog); };
+                                 int& index) { return form.Dialogs().ChooseFileToSave(parent, caption, filters, index); };
+    view->FModalRunner = form.ModalRuns();
   }
   TPseudoSection2d& contour = *form.PseudoSection2d1;
   contour.FOnCursorInfo = [&form](TPseudoSection2d* sender) { form.PseudoSectionStatus(*sender); };
@@ -96,7 +96,7 @@ void SetupViewCommands(TMainForm& form) {
   summarization->setEnabled(true);
   form.ConnectCommand(summarization, DuringRun::EditsAsking, [&form] { Cellssummarization1Click(form); });
   Connect(form, QStringLiteral("Printpreview1"), [&form] { Printpreview1Click(form); });
-  Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.modalRunner()(PictureSettings(form)); });
+  Connect(form, QStringLiteral("Outputsettings1"), [&form] { form.Dialogs().RunModal(PictureSettings(form)); });
   form.ContourViewHook = [&form] { return form.PseudoSection2d1; };
   form.ContourViewShownHook = [&form] { return form.project.SectionView == 1; };
   form.CuttingAngleHook = [&form] { return form.CuttingAngle; };

@@ -17,12 +17,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/dialogs/user_dialogs.h"
 #include "app/program/error_report.h"
 #include "app/files/inv_cfg_file.h"
 #include "app/files/project_file.h"
 #include "app/project/project.h"
 #include "app/run_queue/run_queue.h"
-#include "app/window/profile_range.h"
+#include "app/runs/inversion_command.h"
+#include "app/view_sync/profile_range.h"
 #include "chart/chart.h"
 #include "app/files/settings_location.h"
 #include "app/files/stored_settings.h"
@@ -75,12 +77,6 @@ class TMainForm : public QMainWindow {
     bool registerFileType = true;
   };
 
-  // Asks Text with the buttons Yes, No and Cancel; returns the answer.
-  using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>;
-  // Asks for a data file to open, starting at InitialPath; empty when the
-  // user cancels.
-  using FileChooser = std::function<QString(QWidget* parent, const QString& initialPath)>;
-
   static constexpr int kStatusPanelCount = 6;
   static constexpr std::array<int, kStatusPanelCount> kStatusPanelWidths{20, 180, 90, 250, 18, 50};
 
@@ -92,14 +88,17 @@ class TMainForm : public QMainWindow {
   // is reported and the window goes on. Every menu item and tool button
   // of the window is tied to its command here.
   void ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command);
-  // Where errors of commands go; by default the error box over this window.
-  void setErrorSink(ErrorSink sink);
-  // The close question; by default a message box.
-  void setQuestion(Question question);
-  // Messages such as "Error in data file..."; by default a message box.
-  void setMessageSink(ErrorSink sink);
-  // The open dialog of "Open data"; by default the file dialog.
-  void setFileChooser(FileChooser chooser);
+  // Everything the window and its commands ask the user through: errors,
+  // messages, questions, file choosers, input boxes and modal dialogs. The
+  // desktop's own dialogs unless another implementation was put in place.
+  UserDialogs& Dialogs() const { return *dialogs_; }
+  // Puts Dialogs in place of those asked now, and gives those back.
+  std::unique_ptr<UserDialogs> setDialogs(std::unique_ptr<UserDialogs> dialogs);
+  // Errors of commands, for RunGuarded: shown through Dialogs().
+  ErrorSink Errors();
+  // Dialogs() as the function objects the views and dialogs take.
+  std::function<void(QDialog& dialog)> ModalRuns();
+  InputQuery AsksText();
 
   // "Open data": asks for a file, opens it as the project.
   void SpeedButton2Click();
@@ -111,7 +110,7 @@ class TMainForm : public QMainWindow {
   // caption) needs one.
   bool SayWhenNoProject(const QString& command);
 
-  // ---- Replacing the project (main_form_replace.cpp)
+  // ---- Replacing the project (app/document)
   // What one way of replacing the project brings to ReplaceProject.
   struct ProjectRoad {
     // Asks what the new project is (a file dialog, the survey's dialogs)
@@ -199,42 +198,6 @@ class TMainForm : public QMainWindow {
   qint64 CancelOfferMs = 3000;
 
   // ---- The model section and the project's presentation
-  // Runs a modal dialog; by default QDialog::exec.
-  using ModalRunner = std::function<void(QDialog& dialog)>;
-  // Asks Text with OK and Cancel; true for OK.
-  using Confirmation = std::function<bool(QWidget* parent, const QString& text)>;
-  // Asks for the name to save under; FilterIndex (1-based) is the entry
-  // shown first and receives the one chosen. Empty when cancelled.
-  using SaveChooser =
-      std::function<QString(QWidget* parent, const QStringList& filters, int& filterIndex)>;
-  // The same for a command that is not "Save data" (a view's "Save
-  // picture"): its dialog carries Caption as its title.
-  using TitledSaveChooser = std::function<QString(QWidget* parent, const QString& caption,
-                                                  const QStringList& filters, int& filterIndex)>;
-  void setModalRunner(ModalRunner runner);
-  void setConfirmation(Confirmation confirmation);
-  void setSaveChooser(SaveChooser chooser);
-  void setTitledSaveChooser(TitledSaveChooser chooser);
-  // The input boxes of the window and of its model section; by default the
-  // desktop's input box.
-  void setInputQuery(InputQuery query);
-  // Asks for files to open with Caption and Filters ("Text files (*.txt)");
-  // one file unless Several. Empty when cancelled; by default the file dialog.
-  using OpenChooser = std::function<QStringList(QWidget* parent, const QString& caption,
-                                                const QStringList& filters, bool several)>;
-  void setOpenChooser(OpenChooser chooser);
-
-  // The seams as they stand, for the command groups (app/command_groups.h).
-  const ErrorSink& errorSink() const { return errorSink_; }
-  const ErrorSink& messageSink() const { return messageSink_; }
-  const Question& question() const { return question_; }
-  const FileChooser& fileChooser() const { return fileChooser_; }
-  const ModalRunner& modalRunner() const { return modalRunner_; }
-  const Confirmation& confirmation() const { return confirmation_; }
-  const SaveChooser& saveChooser() const { return saveChooser_; }
-  const TitledSaveChooser& titledSaveChooser() const { return titledSaveChooser_; }
-  const InputQuery& inputQuery() const { return inputQuery_; }
-  const OpenChooser& openChooser() const { return openChooser_; }
   const Environment& environment() const { return environment_; }
 
   // Stores the view's cells as the active mode's model and makes NewMode
@@ -329,8 +292,6 @@ class TMainForm : public QMainWindow {
   std::function<void()> RemoveImportCurve;
   // The imported curve on the data chart; none without an import.
   std::function<TChartSeries*()> ImportSeries;
-  // The open dialog of "Import model/data".
-  FileChooser ImportFileChooser;
   // The name the save dialog offers: the current project's.
   QString SaveDialogName() const;
   // The engine's values kept in the inversion configuration file.
@@ -434,16 +395,7 @@ class TMainForm : public QMainWindow {
   void ReportError(const QString& text);
 
   Environment environment_;
-  ErrorSink errorSink_;
-  ErrorSink messageSink_;
-  Question question_;
-  FileChooser fileChooser_;
-  ModalRunner modalRunner_;
-  Confirmation confirmation_;
-  SaveChooser saveChooser_;
-  TitledSaveChooser titledSaveChooser_;
-  InputQuery inputQuery_;
-  OpenChooser openChooser_;
+  std::unique_ptr<UserDialogs> dialogs_;
 
  public:
   // Tool bar and its buttons.
@@ -495,7 +447,11 @@ class TMainForm : public QMainWindow {
   MeshInversion ForwardEngine;
   // "Start inversion"; reports to this window while a run goes on.
   std::unique_ptr<InversionCommand> Inversion;
-  // ---- Commands meeting a running inversion (main_form_runs.cpp)
+  // What the inversion command sees of this window (its status panel 5, the
+  // model view, the data chart and the run button's pictures).
+  InversionCommand::Window InversionWindow();
+  // ---- Commands meeting a running inversion (app/run_queue) and the run as
+  // the window shows it (app/run_window)
   // The queue of what waits for a run's end and the gate of every edit of
   // the mesh or the model (the section's menus, keys and tools included).
   RunQueue& Runs() { return *runQueue_; }

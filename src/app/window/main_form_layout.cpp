@@ -13,10 +13,10 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
-#include "app/window/status_panel.h"
-#include "app/window/tool_icons.h"
+#include "app/widgets/status_panel.h"
+#include "app/widgets/tool_icons.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
 
@@ -146,7 +146,7 @@ void TMainForm::setupSplitPane() {
   Chart1->setObjectName(QStringLiteral("Chart1"));
   TModelSection2d1 = new TTModelSection2d(abcBiSplit1);
   TModelSection2d1->setObjectName(QStringLiteral("TModelSection2d1"));
-  TModelSection2d1->InputBox = inputQuery_;
+  TModelSection2d1->InputBox = AsksText();
   SetPaneWidgets(Chart1, TModelSection2d1);
   // The contour section takes the model view's place when chosen; the
   // hidden one only ever draws into its picture.

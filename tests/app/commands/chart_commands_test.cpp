@@ -19,13 +19,14 @@
 #include "app/commands/carotage_command.h"
 #include "app/overlays/carotage_logs.h"
 #include "app/commands/command_groups.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_image_tool.h"
 #include "chartext/chart_menus.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -34,10 +35,10 @@ class ChartCommandsTest : public ::testing::Test {
  protected:
   ChartCommandsTest() {
     window_ = test::CreateExampleWindow(dir_.path());
-    window_->setErrorSink([this](const QString& text) { errors_ << text; });
-    window_->setMessageSink([this](const QString& text) { messages_ << text; });
-    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window_->setConfirmation([](QWidget*, const QString&) { return false; });
+    Answers(*window_).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window_).messages = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window_).confirmation = [](QWidget*, const QString&) { return false; };
     window_->resize(1000, 800);
     window_->Timer1Timer();
     Chart().resize(800, 300);
@@ -145,10 +146,10 @@ TEST_F(ChartCommandsTest, TheExampleLogsAreDrawnOnTheSection) {
 // scripted user answers it), not a file dialog of its own.
 TEST_F(ChartCommandsTest, CarotageDataAsksForItsFileThroughTheWindowsOpenChooser) {
   QStringList asked;
-  window_->setOpenChooser([&asked](QWidget*, const QString& caption, const QStringList&, bool) {
+  Answers(*window_).openFiles = [&asked](QWidget*, const QString& caption, const QStringList&, bool) {
     asked << caption;
     return QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/carotage/demo.crt")};
-  });
+  };
   FindAction(*window_, QStringLiteral("Carotagedata1"))->trigger();
   EXPECT_EQ(asked, QStringList{QStringLiteral("Carotage data")});
   EXPECT_EQ(CarotageOf(*window_).Carotage.size(), 5u);

@@ -22,6 +22,7 @@
 #include "app/files/settings_location.h"
 #include "app/commands/update_check.h"
 #include "app/program/program_version.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -89,11 +90,11 @@ class HelpCommandsTest : public ::testing::Test {
     environment.programPath = dir_.filePath(QStringLiteral("bin/halvex2d"));
     QDir(dir_.path()).mkdir(QStringLiteral("bin"));
     window_ = CreateMainForm(environment);
-    window_->setMessageSink([this](const QString& text) { messages_ << text; });
-    window_->setConfirmation([this](QWidget*, const QString& text) {
+    Answers(*window_).messages = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).confirmation = [this](QWidget*, const QString& text) {
       questions_ << text;
       return agree_;
-    });
+    };
     commands_ = FindHelpCommands(*window_);
     ASSERT_NE(commands_, nullptr);
     commands_->StartProcess = [this](const QString& program, const QStringList& arguments) {
@@ -280,7 +281,7 @@ TEST(BuiltManualTest, IsAPdfWithFiguresBesideTheProgramAndContextOpensIt) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(environment);
   TMainForm& window = *madeWindow;
   QStringList messages;
-  window.setMessageSink([&messages](const QString& text) { messages << text; });
+  Answers(window).messages = [&messages](const QString& text) { messages << text; };
   HelpCommands* commands = FindHelpCommands(window);
   ASSERT_NE(commands, nullptr);
   QList<QUrl> opened;

@@ -9,6 +9,7 @@
 
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -32,10 +33,10 @@ TEST(PrintPreviewCommandTest, ShowsThePageOrSaysWhatToDoFirst) {
     if (c.openDemo) environment.arguments = QStringList{QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm")};
     const std::unique_ptr<TMainForm> window = CreateMainForm(environment);
     QStringList messages, errors, shown;
-    window->setMessageSink([&messages](const QString& text) { messages << text; });
-    window->setErrorSink([&errors](const QString& text) { errors << text; });
-    window->setModalRunner([&shown](QDialog& dialog) { shown << dialog.windowTitle(); });
-    window->setConfirmation([](QWidget*, const QString&) { return false; });
+    Answers(*window).messages = [&messages](const QString& text) { messages << text; };
+    Answers(*window).errors = [&errors](const QString& text) { errors << text; };
+    Answers(*window).modal = [&shown](QDialog& dialog) { shown << dialog.windowTitle(); };
+    Answers(*window).confirmation = [](QWidget*, const QString&) { return false; };
     window->Timer1Timer();
     shown.clear();  // what the opening itself showed
     if (!c.computed) window->project.ProjectReady = false;

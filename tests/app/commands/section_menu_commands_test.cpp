@@ -12,6 +12,7 @@
 #include "app/window/main_form.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -27,17 +28,17 @@ TEST(SectionMenuCommands, DialogsAndBoxesOfTheSectionUseTheWindowsSeams) {
   section.InitModel(arofdoubleM{0, 100, 200}, arofdoubleM{0, 50, 100}, 1.0, arofcomplexM{});
 
   QStringList shown;
-  window.setModalRunner([&](QDialog& dialog) {
+  Answers(window).modal = [&](QDialog& dialog) {
     shown << dialog.windowTitle();
     if (auto* setup = qobject_cast<TSetupfrm*>(&dialog)) {
       EXPECT_EQ(setup->Section(), &section);
     }
     dialog.done(QDialog::Rejected);
-  });
-  window.setInputQuery([](QWidget*, const QString&, const QString&, QString& value) {
+  };
+  Answers(window).input = [](QWidget*, const QString&, const QString&, QString& value) {
     value = QStringLiteral("-7");
     return true;
-  });
+  };
 
   section.FHitArea = HitArea::Other;
   section.DoubleClickMenu()->actions().at(2)->trigger();

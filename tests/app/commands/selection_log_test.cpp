@@ -24,6 +24,7 @@
 #include "app/commands/selection_log_commands.h"
 #include "engine/base/no_value.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -222,9 +223,9 @@ class SelectionLogCommandTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
     window_ = CreateMainForm(environment);
-    window_->setMessageSink([this](const QString& text) { messages_ << text; });
-    window_->setErrorSink([this](const QString& text) { messages_ << text; });
-    window_->setInputQuery([this](QWidget*, const QString& caption, const QString& prompt, QString& value) {
+    Answers(*window_).messages = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).errors = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).input = [this](QWidget*, const QString& caption, const QString& prompt, QString& value) {
       captions_ << caption;
       prompts_ << prompt;
       offered_ << value;
@@ -232,22 +233,22 @@ class SelectionLogCommandTest : public ::testing::Test {
       value = inputs_.front();
       inputs_.pop_front();
       return true;
-    });
-    window_->setQuestion([this](QWidget*, const QString& text) {
+    };
+    Answers(*window_).question = [this](QWidget*, const QString& text) {
       captions_ << text;
       const auto answer = answers_.empty() ? QMessageBox::Cancel : answers_.front();
       if (!answers_.empty()) answers_.pop_front();
       return answer;
-    });
-    window_->setModalRunner([this](QDialog& dialog) {
+    };
+    Answers(*window_).modal = [this](QDialog& dialog) {
       auto* logDialog = dynamic_cast<LoadLogDialog*>(&dialog);
       ASSERT_NE(logDialog, nullptr);
       logDialog->ShowMessage = [this](const QString& text) { messages_ << text; };
       ++dialogs_;
       if (answerLogDialog_) answerLogDialog_(*logDialog);
-    });
-    window_->setSaveChooser([this](QWidget*, const QStringList&, int&) { return saveName_; });
-    window_->setOpenChooser([this](QWidget*, const QString&, const QStringList&, bool) { return openNames_; });
+    };
+    Answers(*window_).saveDataFile = [this](QWidget*, const QStringList&, int&) { return saveName_; };
+    Answers(*window_).openFiles = [this](QWidget*, const QString&, const QStringList&, bool) { return openNames_; };
     view().InitModel(arofdoubleM{0, 100, 200}, arofdoubleM{0, 10, 30}, 1.0, arofcomplexM{});
     view().FLayers[0] = ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{20, 40}};
   }

@@ -16,12 +16,12 @@
 #include <cmath>
 
 #include "app/example_window.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "app/dialogs/picture_settings.h"
 #include "app/files/section_file.h"
-#include "app/window/section_saves.h"
+#include "app/file_commands/section_saves.h"
 #include "app/files/text_file.h"
 #include "chart/series/custom_series.h"
 #include "chartext/chart_image_tool.h"
@@ -30,7 +30,8 @@
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/contour_section/pseudo_section_widget_fixtures.h"
 #include "app/commands/command_groups.h"
-#include "app/window/grid_export_command.h"
+#include "app/file_commands/grid_export_command.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -132,17 +133,17 @@ class SaveDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = test::CreateExampleWindow(dir_.path());
-    window_->setErrorSink([this](const QString& text) { messages_ << text; });
-    window_->setMessageSink([this](const QString& text) { messages_ << text; });
-    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window_->setConfirmation([](QWidget*, const QString&) { return false; });
-    window_->setSaveChooser([this](QWidget*, const QStringList&, int& index) {
+    Answers(*window_).errors = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).messages = [this](const QString& text) { messages_ << text; };
+    Answers(*window_).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window_).confirmation = [](QWidget*, const QString&) { return false; };
+    Answers(*window_).saveDataFile = [this](QWidget*, const QStringList&, int& index) {
       index = index_;
       return file_;
-    });
-    window_->setOpenChooser([this](QWidget*, const QString&, const QStringList&, bool) {
+    };
+    Answers(*window_).openFiles = [this](QWidget*, const QString&, const QStringList&, bool) {
       return QStringList{file_};
-    });
+    };
     window_->resize(1000, 700);
     window_->Timer1Timer();
     ASSERT_TRUE(window_->project.ProjectReady);
@@ -207,7 +208,7 @@ TEST_F(SaveDataTest, SavedAndPrintedPicturesLeaveTheCursorFrameOut) {
   EXPECT_EQ(QImage(dir_.filePath(QStringLiteral("model.bmp"))).convertToFormat(QImage::Format_RGB32),
             cleanView.convertToFormat(QImage::Format_RGB32));
   QImage previewed;
-  window_->setModalRunner([&](QDialog&) { previewed = view().ModelBitmap().convertToFormat(QImage::Format_RGB32); });
+  Answers(*window_).modal = [&](QDialog&) { previewed = view().ModelBitmap().convertToFormat(QImage::Format_RGB32); };
   FindAction(*window_, QStringLiteral("Printpreview1"))->trigger();
   EXPECT_EQ(previewed, cleanModel);
 

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/project/default_mesh.h"
 #include "app/runs/forward_command.h"
-#include "app/window/inversion_window.h"
 #include "app/inversion_project_fixture.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
@@ -30,6 +29,7 @@
 #include "engine/base/no_value.h"
 #include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -45,20 +45,20 @@ class InversionCommandTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
     form_ = CreateMainForm(std::move(environment));
-    form_->setErrorSink([this](const QString& text) { errors_ << text; });
-    form_->setMessageSink([this](const QString& text) { messages_ << text; });
+    Answers(*form_).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*form_).messages = [this](const QString& text) { messages_ << text; };
     // An opened project gets its mesh as the constructor offers it, and the
     // window keeps its own inversion settings.
-    form_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Accepted); });
-    form_->setConfirmation([](QWidget*, const QString&) { return false; });
+    Answers(*form_).modal = [](QDialog& dialog) { dialog.done(QDialog::Accepted); };
+    Answers(*form_).confirmation = [](QWidget*, const QString&) { return false; };
     // A project opened over a run is not saved.
-    form_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    Answers(*form_).question = [](QWidget*, const QString&) { return QMessageBox::No; };
     view_ = form_->TModelSection2d1;
     chart_ = form_->Chart1;
     test::SetUpInversionProject(form_->project);
     test::InstallZeroModel(*view_);
 
-    InversionCommand::Window window = MainFormWindow(*form_, *view_);
+    InversionCommand::Window window = form_->InversionWindow();
     auto showStatus = window.setStatusText;
     window.setStatusText = [this, showStatus](const QString& text) {
       texts_.push_back(text.toStdString());
@@ -268,10 +268,10 @@ TEST_F(InversionCommandTest, CloseDuringTheRunStopsItAndClosesAfterwards) {
   project().UseRMS = false;
   project().IterNumb = 50;
   QStringList questions;
-  form_->setQuestion([&](QWidget*, const QString& text) {
+  Answers(*form_).question = [&](QWidget*, const QString& text) {
     questions << text;
     return QMessageBox::No;
-  });
+  };
   form_->show();
   bool closeAsked = false;
   onPump_ = [&] {
@@ -432,7 +432,7 @@ TEST_F(InversionCommandTest, WindowsOwnButtonRunsItsOwnCommand) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(std::move(environment));
   TMainForm& window = *madeWindow;
   QStringList errors;
-  window.setErrorSink([&](const QString& text) { errors << text; });
+  Answers(window).errors = [&](const QString& text) { errors << text; };
   test::SetUpInversionProject(window.project);
   test::InstallZeroModel(*window.TModelSection2d1);
   window.project.IterNumb = 1;
@@ -491,7 +491,7 @@ TEST_F(InversionCommandTest, OpeningAProjectDropsTheDrawnBodies) {
   project().InversionStyle = TInversionStyle::Objects;
   form_->SetSectionMouseHandlers();
   form_->ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
-  form_->setMessageSink([this](const QString& text) { messages_ << text; });
+  Answers(*form_).messages = [this](const QString& text) { messages_ << text; };
   form_->LoadProject(QStringLiteral(HALVEX_EXAMPLES_DIR "/demo.igm"));
   ASSERT_TRUE(project().HasObserved) << messages_.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(form_->ObjectsSeries->ShapeCount(), 0);

@@ -28,11 +28,11 @@
 #include "app/dialogs/setup_form.h"
 #include "app/files/inv_cfg_file.h"
 #include "app/runs/inversion_command.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/window/sequence_window.h"
 #include "app/window/project_text.h"
-#include "app/window/small_window_projects.h"
+#include "app/small_window_projects.h"
 #include "chart/series/map_series.h"
 #include "chartext/chart_menus.h"
 #include "engine/forward/inversion_style.h"
@@ -40,6 +40,7 @@
 #include "views/dialogs/mod_constr.h"
 #include "views/dialogs/objects_editor.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex::test {
 namespace {
@@ -1370,7 +1371,7 @@ void ActionPlayer::AddCommandActions(std::vector<Action>& actions) {
          // A model of a project, or a two-column curve.
          const QString name = Pick(3) == 0 ? curves_.at(Pick(static_cast<int>(curves_.size()))) : PickFile(false);
          Note(QStringLiteral("Import model/data %1").arg(QFileInfo(name).fileName()));
-         form().ImportFileChooser = [name](QWidget*, const QString&) { return name; };
+         Answers(form()).importFile = [name](QWidget*, const QString&) { return name; };
          window_->dialogAnswer = ChangeSomething();
          Item(form(), "Importdata1")->trigger();
          return Check{};

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "app/window/main_form.h"
-#include "app/window/status_panel.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/status_panel.h"
+#include "app/widgets/data_chart.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
 

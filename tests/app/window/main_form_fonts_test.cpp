@@ -10,11 +10,12 @@
 
 #include <cstdlib>
 
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/block_section_setup_dialog.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -32,9 +33,9 @@ TEST(MainFormFonts, LargeColorBarFontKeepsTheCurvesAboveTheCells) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(environment);
   TMainForm& window = *madeWindow;
   QStringList errors;
-  window.setErrorSink([&](const QString& text) { errors << text; });
-  window.setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-  window.setConfirmation([](QWidget*, const QString&) { return true; });
+  Answers(window).errors = [&](const QString& text) { errors << text; };
+  Answers(window).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+  Answers(window).confirmation = [](QWidget*, const QString&) { return true; };
   window.Timer1Timer();
   window.resize(1300, 900);
   window.show();

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"

@@ -7,6 +7,7 @@
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -21,7 +22,7 @@ class MainFormMeshEditTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
     auto window = CreateMainForm(environment);
-    window->setErrorSink([this](const QString& text) { errors += text; });
+    Answers(*window).errors = [this](const QString& text) { errors += text; };
     window->project.HasObserved = true;
     tdata stations;
     for (int i = 0; i < 9; ++i) stations.push_back(tstation{25.0 + 50.0 * i, 1, 0, 0, 0, 1});

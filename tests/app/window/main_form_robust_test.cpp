@@ -16,7 +16,7 @@
 #include <cmath>
 
 #include "app/commands/command_groups.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "chart/chart.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
@@ -26,6 +26,7 @@
 #include "engine/base/no_value.h"
 #include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -41,11 +42,11 @@ class MainFormRobustTest : public ::testing::Test {
   // A window whose dialogs close at once and whose messages are recorded.
   std::unique_ptr<TMainForm> Window() {
     auto window = CreateMainForm(Environment());
-    window->setErrorSink([this](const QString& text) { errors_ << text; });
-    window->setMessageSink([this](const QString& text) { messages_ << text; });
-    window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window->setConfirmation([](QWidget*, const QString&) { return false; });
-    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    Answers(*window).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window).messages = [this](const QString& text) { messages_ << text; };
+    Answers(*window).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window).confirmation = [](QWidget*, const QString&) { return false; };
+    Answers(*window).question = [](QWidget*, const QString&) { return QMessageBox::No; };
     return window;
   }
   QString Write(const char* name, const std::string& text) const {
@@ -55,7 +56,7 @@ class MainFormRobustTest : public ::testing::Test {
     return path;
   }
   void Open(TMainForm& window, const QString& path) {
-    window.setFileChooser([path](QWidget*, const QString&) { return path; });
+    Answers(window).dataFile = [path](QWidget*, const QString&) { return path; };
     window.SpeedButton2->trigger();
   }
 
@@ -160,7 +161,7 @@ TEST_F(MainFormRobustTest, ASingleStationIsExplainedOnceAtOpeningAndAtTheForward
 TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedOnAMeshBuiltForThem) {
   const std::unique_ptr<TMainForm> window = Window();
   Open(*window, Write("one place.igm", "start_d_grav\n1000 1 -0.5 1\n1000 1.2 -0.5 1\nend_d_grav\n"));
-  window->setModalRunner([](QDialog& dialog) {
+  Answers(*window).modal = [](QDialog& dialog) {
     auto* mesh = qobject_cast<TModConstr*>(&dialog);
     if (mesh == nullptr) {
       dialog.done(QDialog::Rejected);
@@ -170,7 +171,7 @@ TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedOnAMeshBuiltForThem) 
     mesh->Edit6->setText(QStringLiteral("0"));
     mesh->Edit9->setText(QStringLiteral("2000"));
     mesh->abcPicBtn3->click();
-  });
+  };
   FindAction(*window, QStringLiteral("Newmodel2"))->trigger();
   const arofdoubleM& nodes = window->TModelSection2d1->FXNodes;
   ASSERT_GE(nodes.Length(), 2);
@@ -188,7 +189,7 @@ TEST_F(MainFormRobustTest, StationsAtOnePositionAreComputedOnAMeshBuiltForThem) 
 // nothing of a single position.
 TEST_F(MainFormRobustTest, StationsAtOnePositionGivenAMeshAtOpeningAreNotCalledUncomputable) {
   const std::unique_ptr<TMainForm> window = Window();
-  window->setModalRunner([](QDialog& dialog) {
+  Answers(*window).modal = [](QDialog& dialog) {
     auto* mesh = qobject_cast<TModConstr*>(&dialog);
     if (mesh == nullptr) {
       dialog.done(QDialog::Rejected);
@@ -198,7 +199,7 @@ TEST_F(MainFormRobustTest, StationsAtOnePositionGivenAMeshAtOpeningAreNotCalledU
     mesh->Edit6->setText(QStringLiteral("0"));
     mesh->Edit9->setText(QStringLiteral("2000"));
     mesh->abcPicBtn3->click();
-  });
+  };
   std::string rows = "start_d_grav\n";
   for (int i = 0; i < 200; ++i) rows += "1000 " + std::to_string(1 + i * 0.01) + " -0.5 1\n";
   Open(*window, Write("onex.igm", rows + "end_d_grav\n"));

@@ -21,18 +21,19 @@
 #include <vector>
 
 #include "app/commands/command_groups.h"
-#include "app/window/file_menu_opens.h"
+#include "app/document/file_menu_opens.h"
 #include "app/dialogs/imp_form.h"
 #include "app/files/inv_cfg_file.h"
 #include "chart/series/chart_series.h"
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
-#include "app/window/small_window_projects.h"
+#include "app/small_window_projects.h"
 #include "app/dialogs/observation_setup_form.h"
 #include "app/dialogs/setup_form.h"
 #include "engine/base/no_value.h"
 #include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -66,25 +67,25 @@ class MainFormSetupTest : public ::testing::Test {
     if (!file.isEmpty()) environment.arguments = QStringList{file};
     environment.registerFileType = false;
     auto window = CreateMainForm(environment);
-    window->setErrorSink([this](const QString& text) { errors_ << text; });
-    window->setMessageSink([this](const QString& text) { errors_ << text; });
-    window->setModalRunner([this](QDialog& dialog) {
+    Answers(*window).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window).messages = [this](const QString& text) { errors_ << text; };
+    Answers(*window).modal = [this](QDialog& dialog) {
       shown_ << dialog.windowTitle();
       if (answer_) {
         answer_(dialog);
       } else {
         dialog.done(QDialog::Rejected);
       }
-    });
-    window->setConfirmation([](QWidget*, const QString&) { return false; });
-    window->setQuestion([this](QWidget*, const QString& text) {
+    };
+    Answers(*window).confirmation = [](QWidget*, const QString&) { return false; };
+    Answers(*window).question = [this](QWidget*, const QString& text) {
       questions_ << text;
       return questionAnswer_;
-    });
-    window->setSaveChooser([this](QWidget*, const QStringList&, int& index) {
+    };
+    Answers(*window).saveDataFile = [this](QWidget*, const QStringList&, int& index) {
       index = 1;
       return chosenFile_;
-    });
+    };
     window->Timer1Timer();
     return window;
   }
@@ -231,7 +232,7 @@ TEST_F(MainFormSetupTest, ModeButtonsAlwaysShowTheActiveMode) {
   window->SpeedButton7->trigger();  // the active mode again: nothing changes
   EXPECT_EQ(pressed(), std::pair(false, true));
   // "Open data" while gravity is shown opens in magnetic mode.
-  window->setFileChooser([&](QWidget*, const QString&) { return both; });
+  Answers(*window).dataFile = [&](QWidget*, const QString&) { return both; };
   window->SpeedButton2->trigger();
   EXPECT_EQ(window->project.FieldMode, kMagneticMode);
   EXPECT_EQ(pressed(), std::pair(true, false));
@@ -293,11 +294,11 @@ TEST_F(MainFormSetupTest, FileDialogsStartWhereTheProjectLiesThenWhereTheUserLas
   const QString curve = Write(QStringLiteral("curves/c.dat"), "0 1\n100 2\n");
   const auto window = Window(file);  // opened from the command line
   QStringList offered;
-  window->setFileChooser([&offered](QWidget*, const QString& initial) {
+  Answers(*window).dataFile = [&offered](QWidget*, const QString& initial) {
     offered << initial;
     return QString();
-  });
-  window->ImportFileChooser = [&offered, &curve](QWidget*, const QString& initial) {
+  };
+  Answers(*window).importFile = [&offered, &curve](QWidget*, const QString& initial) {
     offered << initial;
     return curve;
   };
@@ -585,7 +586,7 @@ TEST_F(MainFormSetupTest, RowGroupsOfAModelingProjectSurviveProgramSetupAndASave
   ASSERT_TRUE(SaveInvCfgfile(groups, Path(QStringLiteral("both.cfg")), InvCfgEngineValues{}).isEmpty());
   const auto window = Window();
   window->Openinmodelingmode1->setChecked(true);
-  window->setConfirmation([](QWidget*, const QString&) { return true; });
+  Answers(*window).confirmation = [](QWidget*, const QString&) { return true; };
   window->LoadProject(igm);
   ASSERT_FALSE(window->project.HasObserved);
   ASSERT_EQ(window->project.RowGroups, groups.RowGroups);
@@ -700,7 +701,7 @@ TEST_F(MainFormSetupTest, SavedUnderANewNameTheCaptionAndSaveDialogFollow) {
 TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   const QString curve = Write(QStringLiteral("curve.dat"), "0 1\n10 2\nword\n");
-  window->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  Answers(*window).importFile = [&curve](QWidget*, const QString&) { return curve; };
   FindAction(*window, QStringLiteral("Importdata1"))->trigger();
   TChartSeries* series = window->ImportSeries();
   ASSERT_NE(series, nullptr);
@@ -716,7 +717,7 @@ TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
   window->close();
   EXPECT_EQ(window->ImportSeries(), nullptr);
   const auto next = Window(Write(QStringLiteral("both.igm"), kBothFields));
-  next->ImportFileChooser = [&curve](QWidget*, const QString&) { return curve; };
+  Answers(*next).importFile = [&curve](QWidget*, const QString&) { return curve; };
   FindAction(*next, QStringLiteral("Importdata1"))->trigger();
   EXPECT_EQ(next->ImportSeries()->SeriesColor, clGreen);
 }
@@ -724,7 +725,7 @@ TEST_F(MainFormSetupTest, ImportedCurveIsLabelledWithItsFileAndRemoved) {
 TEST_F(MainFormSetupTest, ImportedProjectOpensOnePreviewPerFieldAndDamageIsReported) {
   const auto window = Window(Write(QStringLiteral("both.igm"), kBothFields));
   QString chosen = Write(QStringLiteral("other.igm"), kBothFields);
-  window->ImportFileChooser = [&chosen](QWidget*, const QString&) { return chosen; };
+  Answers(*window).importFile = [&chosen](QWidget*, const QString&) { return chosen; };
   FindAction(*window, QStringLiteral("Importdata1"))->trigger();
   const QList<TImpform*> previews = window->findChildren<TImpform*>();
   ASSERT_EQ(previews.size(), 2);

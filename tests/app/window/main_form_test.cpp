@@ -18,11 +18,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "chartext/series_settings_text.h"
 #include "engine/base/dyn_array.h"
 #include "engine/base/errors.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -43,24 +44,24 @@ class MainFormTest : public ::testing::Test {
   // once, the configuration question is recorded and declined, and the
   // save dialog is cancelled.
   void Quiet(TMainForm& window) {
-    window.setErrorSink([this](const QString& text) { errors_ << text; });
-    window.setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window.setConfirmation([this](QWidget*, const QString& text) {
+    Answers(window).errors = [this](const QString& text) { errors_ << text; };
+    Answers(window).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(window).confirmation = [this](QWidget*, const QString& text) {
       questions_ << text;
       return false;
-    });
-    window.setSaveChooser([](QWidget*, const QStringList&, int&) { return QString(); });
+    };
+    Answers(window).saveDataFile = [](QWidget*, const QStringList&, int&) { return QString(); };
     // Opening another project offers the open one for saving; not saved.
-    window.setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    Answers(window).question = [](QWidget*, const QString&) { return QMessageBox::No; };
   }
   // A window whose close question is answered with Answer and counted.
   std::unique_ptr<TMainForm> Window(QMessageBox::StandardButton answer) {
     auto window = CreateMainForm(Environment());
     Quiet(*window);
-    window->setQuestion([this, answer](QWidget*, const QString& text) {
+    Answers(*window).question = [this, answer](QWidget*, const QString& text) {
       questions_ << text;
       return answer;
-    });
+    };
     return window;
   }
 
@@ -160,7 +161,7 @@ TEST_F(MainFormTest, ArgumentWithAnotherExtensionOpensNothing) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment({other.fileName()}));
   TMainForm& window = *madeWindow;
   QStringList errors;
-  window.setErrorSink([&](const QString& text) { errors << text; });
+  Answers(window).errors = [&](const QString& text) { errors << text; };
   ASSERT_TRUE(window.Timer1->isActive());
   window.Timer1Timer();
   EXPECT_FALSE(window.Timer1->isActive());
@@ -204,13 +205,13 @@ TEST_F(MainFormTest, OpenDataWithoutObservationsKeepsTheOpenProject) {
   TMainForm& window = *madeWindow;
   Quiet(window);
   QStringList messages;
-  window.setMessageSink([&](const QString& text) { messages << text; });
+  Answers(window).messages = [&](const QString& text) { messages << text; };
   QString chosen = good;
   QStringList offered;
-  window.setFileChooser([&](QWidget*, const QString& initial) {
+  Answers(window).dataFile = [&](QWidget*, const QString& initial) {
     offered << initial;
     return chosen;
-  });
+  };
   window.SpeedButton2->trigger();
   chosen = bad;
   window.SpeedButton2->trigger();
@@ -241,7 +242,7 @@ TEST_F(MainFormTest, YesSavesBeforeClosingAndNeverClosesWithoutASave) {
   EXPECT_FALSE(window->close());  // the save was cancelled: the work is kept
   // A save that fails with an error keeps the work as well.
   QStringList errors;
-  window->setErrorSink([&](const QString& text) { errors << text; });
+  Answers(*window).errors = [&](const QString& text) { errors << text; };
   window->SaveData = [&]() -> bool {
     ++saves;
     throw IndexError(3, 2);
@@ -275,7 +276,7 @@ TEST_F(MainFormTest, CloseAsksOnlyAfterAComputationAndCancelKeepsTheWindow) {
   EXPECT_EQ(questions_, QStringList{QStringLiteral("Save changes to project?")});
   EXPECT_FALSE(Store().contains(QStringLiteral("minRMS")));  // nothing stored yet
 
-  computed->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+  Answers(*computed).question = [](QWidget*, const QString&) { return QMessageBox::No; };
   EXPECT_TRUE(computed->close());
   EXPECT_TRUE(Store().contains(QStringLiteral("minRMS")));
 }
@@ -287,7 +288,7 @@ TEST_F(MainFormTest, CommandsThatNeedAProjectSaySoBeforeOneIsOpen) {
   TMainForm& window = *madeWindow;
   Quiet(window);
   QStringList messages;
-  window.setMessageSink([&messages](const QString& text) { messages << text; });
+  Answers(window).messages = [&messages](const QString& text) { messages << text; };
   const std::pair<QAction*, const char*> commands[] = {
       {window.SpeedButton6, "Forward problem"},     {window.abcToolbarButton1, "Start inversion"},
       {window.SpeedButton8, "UnDo"},                {window.SpeedButton3, "Save data"},
@@ -337,7 +338,7 @@ TEST_F(MainFormTest, AFailingCommandIsReportedAndTheWindowGoesOn) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
   TMainForm& window = *madeWindow;
   QStringList errors;
-  window.setErrorSink([&](const QString& text) { errors << text; });
+  Answers(window).errors = [&](const QString& text) { errors << text; };
   QAction failing;
   QAction working;
   int worked = 0;
@@ -362,11 +363,11 @@ TEST_F(MainFormTest, InputBoxesOfWindowAndSectionGoThroughOneSeam) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(Environment());
   TMainForm& window = *madeWindow;
   QStringList prompts;
-  window.setInputQuery([&](QWidget*, const QString&, const QString& prompt, QString& value) {
+  Answers(window).input = [&](QWidget*, const QString&, const QString& prompt, QString& value) {
     prompts << prompt;
     value = QStringLiteral("42");
     return true;
-  });
+  };
   QString answer;
   EXPECT_TRUE(window.TModelSection2d1->InputBox(nullptr, QStringLiteral("c"), QStringLiteral("p"), answer));
   EXPECT_EQ(answer, QStringLiteral("42"));

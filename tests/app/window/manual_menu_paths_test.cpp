@@ -31,6 +31,7 @@
 #include "chart/series/custom_series.h"
 #include "chart/series/map_series.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -169,11 +170,11 @@ class ManualClicksAndKeysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = test::CreateExampleWindow(dir_.path());
-    window_->setErrorSink([this](const QString& text) { errors_ << text; });
-    window_->setMessageSink([](const QString&) {});
-    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window_->setConfirmation([](QWidget*, const QString&) { return true; });
-    window_->setInputQuery([](QWidget*, const QString&, const QString&, QString&) { return false; });
+    Answers(*window_).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window_).messages = [](const QString&) {};
+    Answers(*window_).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window_).confirmation = [](QWidget*, const QString&) { return true; };
+    Answers(*window_).input = [](QWidget*, const QString&, const QString&, QString&) { return false; };
     window_->Timer1Timer();
     window_->resize(1000, 800);
     window_->show();

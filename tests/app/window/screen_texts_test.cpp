@@ -21,11 +21,12 @@
 
 #include "app/example_window.h"
 #include "app/window/cut_texts.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "chartext/chart_menus.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -36,11 +37,11 @@ class ScreenTextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = test::CreateExampleWindow(dir_.path());
-    window_->setErrorSink([this](const QString& text) { errors_ << text; });
-    window_->setMessageSink([](const QString&) {});
-    window_->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window_->setConfirmation([](QWidget*, const QString&) { return true; });
-    window_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    Answers(*window_).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window_).messages = [](const QString&) {};
+    Answers(*window_).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window_).confirmation = [](QWidget*, const QString&) { return true; };
+    Answers(*window_).question = [](QWidget*, const QString&) { return QMessageBox::No; };
     window_->Timer1Timer();
     window_->resize(1000, 800);
     window_->show();

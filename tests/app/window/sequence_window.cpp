@@ -7,11 +7,12 @@
 
 #include "app/dialogs/observation_setup_form.h"
 #include "app/start/main_form_factory.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "chartext/chart_menus.h"
 #include "views/contour_section/pseudo_section_2d.h"
 #include "views/dialogs/mod_constr.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex::test {
 namespace {
@@ -62,7 +63,7 @@ SequenceWindow::SequenceWindow(const QString& settingsFolder, const QStringList&
 SequenceWindow::~SequenceWindow() {
   // The window's own close asks and stores settings: the test ends here, so
   // nothing is asked and nothing is stored.
-  form_->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+  Answers(*form_).question = [](QWidget*, const QString&) { return QMessageBox::No; };
   form_->hide();
   form_.reset();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,29 +113,29 @@ auto SequenceWindow::AsDialog(const QString& what, Answer&& answer) {
 
 void SequenceWindow::InstallSeams() {
   TMainForm& form = *form_;
-  form.setErrorSink([this](const QString& text) { errors << text; });
-  form.setMessageSink([this](const QString& text) { messages << text; });
-  form.setConfirmation([](QWidget*, const QString&) { return true; });
-  form.setInputQuery([this](QWidget*, const QString& caption, const QString&, QString& value) {
+  Answers(form).errors = [this](const QString& text) { errors << text; };
+  Answers(form).messages = [this](const QString& text) { messages << text; };
+  Answers(form).confirmation = [](QWidget*, const QString&) { return true; };
+  Answers(form).input = [this](QWidget*, const QString& caption, const QString&, QString& value) {
     return AsDialog(QStringLiteral("input box '%1'").arg(caption), [this, &value] {
       if (inputAnswers.empty()) return false;
       value = inputAnswers.front();
       inputAnswers.pop_front();
       return true;
     });
-  });
-  form.setOpenChooser([this](QWidget*, const QString& title, const QStringList&, bool multiple) {
+  };
+  Answers(form).openFiles = [this](QWidget*, const QString& title, const QStringList&, bool multiple) {
     return AsDialog(QStringLiteral("open dialog '%1'").arg(title), [this, multiple] {
       return multiple ? openNames : openNames.mid(0, 1);
     });
-  });
-  form.setTitledSaveChooser([this](QWidget*, const QString& title, const QStringList&, int&) {
+  };
+  Answers(form).saveFile = [this](QWidget*, const QString& title, const QStringList&, int&) {
     return AsDialog(QStringLiteral("save dialog '%1'").arg(title), [this] { return titledSaveName; });
-  });
-  form.setFileChooser([this](QWidget*, const QString&) {
+  };
+  Answers(form).dataFile = [this](QWidget*, const QString&) {
     return AsDialog(QStringLiteral("open dialog"), [this] { return openName; });
-  });
-  form.setQuestion([this](QWidget*, const QString& text) {
+  };
+  Answers(form).question = [this](QWidget*, const QString& text) {
     questions << text;
     return AsDialog(QStringLiteral("question '%1'").arg(text), [this] {
       switch (answer) {
@@ -143,8 +144,8 @@ void SequenceWindow::InstallSeams() {
         default: return QMessageBox::Yes;
       }
     });
-  });
-  form.setSaveChooser([this](QWidget*, const QStringList&, int& index) {
+  };
+  Answers(form).saveDataFile = [this](QWidget*, const QStringList&, int& index) {
     return AsDialog(QStringLiteral("save dialog"), [this, &index] {
       ++saves_;
       const bool forQuestion = depth_ > 1 || !questions.isEmpty();
@@ -158,8 +159,8 @@ void SequenceWindow::InstallSeams() {
           return projectSaveName;
       }
     });
-  });
-  form.setModalRunner([this](QDialog& dialog) {
+  };
+  Answers(form).modal = [this](QDialog& dialog) {
     AsDialog(dialog.windowTitle(), [this, &dialog] {
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog); mesh && !meshConstructorAnswers.empty()) {
         const auto answer = std::move(meshConstructorAnswers.front());
@@ -181,7 +182,7 @@ void SequenceWindow::InstallSeams() {
       dialog.done(QDialog::Rejected);
       return 0;
     });
-  });
+  };
   for (TChart* chart : {static_cast<TChart*>(form.Chart1), static_cast<TChart*>(form.TModelSection2d1),
                         static_cast<TChart*>(form.PseudoSection2d1)}) {
     TChartMenus* menus = TChartMenus::Attach(*chart);

@@ -6,7 +6,7 @@
 #include "app/commands/carotage_command.h"
 #include "app/files/project_file.h"
 #include "app/overlays/carotage_logs.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "engine/text/number_text.h"
 #include "views/contour_section/pseudo_section_2d.h"

@@ -7,9 +7,9 @@
 
 #include "app/project/node_grid.h"
 #include "app/window/cut_texts.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
-#include "app/window/model_view_refresh.h"
+#include "app/view_sync/model_view_refresh.h"
 #include "app/window/sequence_window.h"
 #include "app/window/shown_project.h"
 #include "views/contour_section/pseudo_section_2d.h"
