@@ -107,10 +107,10 @@ class LogFilesNote {
   }
   void AddLeftOut(const QString& file, const QString& unreadable) {
     leftOut_ << (unreadable.isEmpty()
-                     ? QStringLiteral("No line of four numbers (mid depth, value, top and bottom) in %1: no log "
-                                      "was loaded from it.")
+                     ? QStringLiteral("No line of four numbers (mid depth, value, top and bottom) in %1: it "
+                                      "was not loaded.")
                            .arg(QDir::toNativeSeparators(file))
-                     : QStringLiteral("%1: %2 No log was loaded from it.")
+                     : QStringLiteral("%1: %2 It was not loaded.")
                            .arg(QDir::toNativeSeparators(file), unreadable));
   }
   QString Text() const {
@@ -124,7 +124,7 @@ class LogFilesNote {
                    .arg(passedOver_)
                    .arg(first_);
     }
-    return (parts + leftOut_).join(QLatin1Char('\n'));
+    return (parts + leftOut_).join(QStringLiteral("\n\n"));
   }
 
  private:
@@ -154,8 +154,9 @@ void Loadselection1Click(TMainForm& form) {
   const CellIndex anchor = SelectionAnchor(view.FSelected);
   // Columns and rows past the model's edges would be dropped: they are
   // neither read nor checked.
-  const auto width = static_cast<std::size_t>(Cells(form).Length() - anchor.IX);
-  const auto height = static_cast<std::size_t>(Cells(form).Length() > 0 ? Cells(form)[0].Length() - anchor.IZ : 0);
+  const int rows = Cells(form).Length() > 0 ? Cells(form)[0].Length() : 0;
+  const auto width = static_cast<std::size_t>(std::max(0, Cells(form).Length() - anchor.IX));
+  const auto height = static_cast<std::size_t>(std::max(0, rows - anchor.IZ));
   const QString& file = files.first();
   const SelectionReading reading = ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file, width, height] {
     return ReadSelection(ReadTextLines(file), width, height);

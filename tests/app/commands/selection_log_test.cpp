@@ -516,8 +516,8 @@ TEST_F(SelectionLogCommandTest, LogWithAHeaderLoadsAndOneNoteSaysWhatWasPassedOv
            .arg(native)},
       {{words, second},
        QStringLiteral("Passed over 1 line that is not four numbers (mid depth, value, top and bottom): %1, line 2 "
-                      "\"20 9 10 30 m\".\nNo line of four numbers (mid depth, value, top and bottom) in %2: no log "
-                      "was loaded from it.")
+                      "\"20 9 10 30 m\".\n\nNo line of four numbers (mid depth, value, top and bottom) in %2: it was "
+                      "not loaded.")
            .arg(QDir::toNativeSeparators(second), QDir::toNativeSeparators(words))},
   };
   for (const auto& c : cases) {
@@ -618,8 +618,9 @@ TEST_F(SelectionLogCommandTest, CancelledOrEmptyLogsChangeNothing) {
   EXPECT_EQ(view().FLayers[0], before);
   // Nothing to load: nothing is asked.
   EXPECT_EQ(dialogs_, 0);
-  ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("junk.txt")));
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("No line of four numbers (mid depth, value, top and bottom) in "
+                                                  "%1: it was not loaded.")
+                                       .arg(QDir::toNativeSeparators(junk.fileName()))});
 }
 
 }  // namespace
