@@ -14,6 +14,7 @@
 #include "engine/forward/field_geometry.h"
 #include "engine/parallel/keep_alive.h"
 #include "engine/base/no_value.h"
+#include "engine/inversion/every_cell_fixed.h"
 #include "engine/inversion/objects_parameters.h"
 #include "engine/inversion/station_notes.h"
 
@@ -32,19 +33,6 @@ void RequireSameShape(const ararofdoubleM& model, const ararofdoubleM& layer) {
 
 void Call(const std::function<void()>& f) {
   if (f) f();
-}
-
-// The mesh styles fit the cells whose fixed flag is clear; the "Blocks"
-// style fits blocks of equal value whatever the flags. False without cells.
-bool EveryCellFixed(const ararofboolM& fixed) {
-  bool any = false;
-  for (const arofboolM& column : fixed) {
-    for (const auto flag : column) {
-      if (flag == 0) return false;
-      any = true;
-    }
-  }
-  return any;
 }
 
 }  // namespace
@@ -138,10 +126,10 @@ void InversionCommand::RunInversion() {
       return;
     }
   }
-  if (!objectsStyle && !FitsBlocks(project_.InversionStyle) && EveryCellFixed(section_.FFixed)) {
+  if (FitsNoCell(project_.InversionStyle, section_.FFixed)) {
     if (window_.showMessage) {
-      window_.showMessage(QStringLiteral("Every cell of the model is fixed, so the inversion has nothing to "
-                                         "fit.\nFree the cells it may change (F over a cell, or \"Display "
+      window_.showMessage(QString::fromLatin1(kEveryCellFixedNote) +
+                          QStringLiteral("\nFree the cells it may change (F over a cell, or \"Display "
                                          "cell setup\" on the section's menu) and start it again."));
     }
     return;
