@@ -169,9 +169,13 @@ ObjectsSectionInputs InversionCommand::ObjectsSection() const {
   return window_.objectsSection ? window_.objectsSection() : ObjectsSectionOf(section_);
 }
 
-// A run without objects ends at once and needs no bounds.
 QString InversionCommand::ObjectsRefusal() const {
-  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) return {};
+  // A run without bodies would end at once, leaving the user to guess why.
+  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) {
+    return QStringLiteral("The \"Objects\" style fits the bodies drawn on the section, and none is drawn.\n"
+                          "Draw one with a left drag on an empty place of the section (a body belongs to the "
+                          "field mode it was drawn in), then start the inversion again.");
+  }
   const int mode = project_.FieldMode;
   arofdoubleM stationX;
   for (const tstation& station : project_.ModeData(mode)) stationX.push_back(station.X);
