@@ -30,6 +30,7 @@
 #include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
 #include "app/window_answers.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -530,8 +531,8 @@ TEST_F(InversionCommandTest, ObjectsStyleWithNoBodyDrawnSaysWhyBeforeTheRun) {
   const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(std::move(environment));
   TMainForm& window = *madeWindow;
   QStringList errors, messages;
-  window.setErrorSink([&](const QString& text) { errors << text; });
-  window.setMessageSink([&](const QString& text) { messages << text; });
+  Answers(window).errors = [&](const QString& text) { errors << text; };
+  Answers(window).messages = [&](const QString& text) { messages << text; };
   test::SetUpInversionProject(window.project);
   test::InstallZeroModel(*window.TModelSection2d1);
   window.project.IterNumb = 1;

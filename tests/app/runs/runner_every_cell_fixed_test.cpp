@@ -21,6 +21,7 @@
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
 #include "engine/inversion/every_cell_fixed.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -77,11 +78,11 @@ class RunnerEveryCellFixedTest : public ::testing::Test {
     environment.registerFileType = false;
     const std::unique_ptr<TMainForm> window = CreateMainForm(std::move(environment));
     QStringList errors;
-    window->setErrorSink([&errors](const QString& text) { errors << text; });
-    window->setMessageSink([](const QString&) {});
-    window->setModalRunner([](QDialog& dialog) { dialog.done(QDialog::Rejected); });
-    window->setConfirmation([](QWidget*, const QString&) { return false; });
-    window->setQuestion([](QWidget*, const QString&) { return QMessageBox::No; });
+    Answers(*window).errors = [&errors](const QString& text) { errors << text; };
+    Answers(*window).messages = [](const QString&) {};
+    Answers(*window).modal = [](QDialog& dialog) { dialog.done(QDialog::Rejected); };
+    Answers(*window).confirmation = [](QWidget*, const QString&) { return false; };
+    Answers(*window).question = [](QWidget*, const QString&) { return QMessageBox::No; };
     window->Timer1Timer();
     window->SpeedButton7->trigger();  // the gravity mode
     window->SpeedButton6->trigger();  // "Forward problem"
