@@ -72,6 +72,34 @@ void BM_KernelBuild(benchmark::State& state) {
   SetPairCounter(state, f);
 }
 
+// The kernel as a run builds it: in slices of about kSliceSeconds with a
+// keep-alive between them (here one that never stops the build), so the
+// window stays alive. It must cost about what the build in one piece costs
+// (BM_KernelBuild of the same arguments).
+void BM_KernelBuildInSlices(benchmark::State& state) {
+  Forward f = MakeForward(state);
+  f.BuildBodiesFromMesh();
+  KernelRequest request;
+  request.bodies = &f.Bodies;
+  request.stationX = &f.StationX;
+  request.stationDepth = &f.StationDepth;
+  request.fieldMode = f.FieldMode;
+  request.fieldGeometry = f.FieldGeometry;
+  request.threadCount = f.ThreadCount;
+  int slices = 0;
+  request.keepAlive = [&slices] {
+    ++slices;
+    return true;
+  };
+  for (auto _ : state) {
+    slices = 0;
+    BuildKernel(request, f.Kernel);
+    benchmark::DoNotOptimize(f.Kernel.RowData(0));
+  }
+  SetPairCounter(state, f);
+  state.counters["slices"] = slices + 1;
+}
+
 void BM_CachedForward(benchmark::State& state) {
   Forward f = MakeForward(state);
   arofdoubleM field;
@@ -111,6 +139,11 @@ void AllCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_KernelBuild)->Apply(AllCases);
 BENCHMARK(BM_CachedForward)->Apply(AllCases);
+BENCHMARK(BM_KernelBuildInSlices)
+    ->ArgNames({"mesh", "stations", "mode", "threads"})
+    ->ArgsProduct({{2}, {1000}, {0, 1}, {1, 4}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstForward)
     ->ArgNames({"mesh", "stations", "mode", "threads"})
     ->ArgsProduct({{1, 2}, {500, 1000}, {1}, {1, 0}})

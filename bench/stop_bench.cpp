@@ -17,7 +17,9 @@
 // parameters); PATH 1 solves every sample in the space of the parameters.
 //
 // Counters: "stop_to_end_ms", from the press to the run's return (its
-// memory given back included); "iteration_s", the time of iteration 1 when
+// memory given back included); "longest_gap_ms", the longest wait between
+// two turns of the message pump in that phase before the press (how long a
+// press there waits to be seen); "iteration_s", the time of iteration 1 when
 // it ended before the press; "peak_MB", the resident peak of the run above
 // the resident size before the engine was made; "estimate_MB", the
 // estimate the window checks before such a run (InversionBytes, or with
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -65,17 +68,20 @@ class StopHost final : public halvex::EngineHost {
 
   void SetStatusText(std::string_view text) override {
     const Clock::time_point now = Clock::now();
+    Turn(now);
     if (text.starts_with("Iteration 1")) iterationStart_ = now;
     if (text.starts_with("Done... Iter 1 ")) iterationSeconds = Seconds(iterationStart_, now);
     if (armed_) Press(text);  // the phase ended before the delay
-    if (!pressed() && text.starts_with(phase_)) {
+    if (!pressed() && !armed_ && text.starts_with(phase_)) {
       armed_ = true;
       phaseStart_ = now;
     }
     current_ = std::string(text);
   }
   void ProcessMessages() override {
-    if (armed_ && Seconds(phaseStart_, Clock::now()) >= delay_) Press(current_);
+    const Clock::time_point now = Clock::now();
+    Turn(now);
+    if (armed_ && Seconds(phaseStart_, now) >= delay_) Press(current_);
   }
   void ShowInversionResult(const ararofdoubleM&, const arofdoubleM&, int) override {}
 
@@ -83,8 +89,16 @@ class StopHost final : public halvex::EngineHost {
   Clock::time_point pressedAt() const { return pressedAt_; }
   std::string pressedIn;
   double iterationSeconds = 0.0;
+  // The longest wait between two turns of the pump in the phase pressed,
+  // before the press: how long a press there may wait to be seen.
+  double longestGapSeconds = 0.0;
 
  private:
+  void Turn(Clock::time_point now) {
+    if (armed_) longestGapSeconds = std::max(longestGapSeconds, Seconds(lastTurn_, now));
+    lastTurn_ = now;
+  }
+
   void Press(std::string_view during) {
     armed_ = false;
     pressedAt_ = Clock::now();
@@ -100,6 +114,7 @@ class StopHost final : public halvex::EngineHost {
   Clock::time_point phaseStart_;
   Clock::time_point iterationStart_;
   Clock::time_point pressedAt_;
+  Clock::time_point lastTurn_;
 };
 
 // The inputs of the window's run: the mesh, the stations, observed values
@@ -146,7 +161,7 @@ void BM_StopDuringPhase(benchmark::State& state) {
   const auto phase = static_cast<std::size_t>(state.range(3));
   const double delay = static_cast<double>(state.range(4)) / 1000.0;
   const bool parameterSpace = state.range(5) != 0;
-  double stopToEnd = 0.0, peak = 0.0, after = 0.0, iteration = 0.0;
+  double stopToEnd = 0.0, peak = 0.0, after = 0.0, iteration = 0.0, gap = 0.0;
   std::string label;
   for (auto _ : state) {
     halvex::ReturnFreedMemory();
@@ -169,6 +184,7 @@ void BM_StopDuringPhase(benchmark::State& state) {
       peak = halvex::PeakMemoryMB() - start;
       after = halvex::ResidentMemoryMB() - start;
       iteration = host.iterationSeconds;
+      gap = host.longestGapSeconds;
       label = host.pressed() ? "pressed in \"" + host.pressedIn + "\"" : "not pressed";
       if (!error.empty()) label += "; ended with an error: " + error.substr(0, 120);
     }
@@ -176,6 +192,7 @@ void BM_StopDuringPhase(benchmark::State& state) {
   const double estimate = (parameterSpace ? halvex::InversionWithFallbackBytes(stations, columns, rows, kThreads)
                                           : halvex::InversionBytes(stations, columns, rows, kThreads)) / kMB;
   state.counters["stop_to_end_ms"] = 1e3 * stopToEnd;
+  state.counters["longest_gap_ms"] = 1e3 * gap;
   state.counters["iteration_s"] = iteration;
   state.counters["peak_MB"] = peak;
   state.counters["after_MB"] = after;
