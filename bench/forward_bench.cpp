@@ -3,6 +3,9 @@
 // computation that reuses it, on draped meshes of three sizes, both field
 // modes, one thread and every core.
 //
+// BM_KernelBuildInSlices builds the kernel as a run does, in slices with a
+// keep-alive between them; it must cost about what BM_KernelBuild does.
+//
 // BM_FirstForward is the whole first forward computation of a fresh engine,
 // kernel memory included (bench/talwani2d_compare.sh sets it beside GMT's
 // talwani2d when that is installed).
@@ -141,7 +144,7 @@ BENCHMARK(BM_KernelBuild)->Apply(AllCases);
 BENCHMARK(BM_CachedForward)->Apply(AllCases);
 BENCHMARK(BM_KernelBuildInSlices)
     ->ArgNames({"mesh", "stations", "mode", "threads"})
-    ->ArgsProduct({{2}, {1000}, {0, 1}, {1, 4}})
+    ->ArgsProduct({{2}, {1000}, {0, 1}, {1, 0}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstForward)
