@@ -139,7 +139,8 @@ TTModelSection2d::ModelPlace TTModelSection2d::AimAt(int IX, int IZ) const {
   if (CellHolding(px, pz, FPointerX, FPointerZ) && px == IX && pz == IZ) return {FPointerX, FPointerZ};
   // The edges between the nodes are straight: the mean of the four corners
   // lies inside the cell.
-  const double z = (NodeDepth(IX, IZ) + NodeDepth(IX + 1, IZ) + NodeDepth(IX, IZ + 1) + NodeDepth(IX + 1, IZ + 1)) / 4;
+  const double z =
+      (NodeDepth(IX, IZ) + NodeDepth(IX + 1, IZ) + NodeDepth(IX, IZ + 1) + NodeDepth(IX + 1, IZ + 1)) / 4;
   return {(FXNodes[IX] + FXNodes[IX + 1]) / 2, z};
 }
 
@@ -226,7 +227,8 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
       // Edits of the cell the cursor is on now; held back, of the cell
       // at its place.
       if (onCell) {
-        GatedCellEdit(CellIndex{ix, iz}, AimAt(ix, iz), [this, Key](int IX, int IZ) { KeyEditCell(Key, IX, IZ); });
+        GatedCellEdit(CellIndex{ix, iz}, AimAt(ix, iz),
+                      [this, Key](int IX, int IZ) { KeyEditCell(Key, IX, IZ); });
       }
       break;
     case kKeyS:

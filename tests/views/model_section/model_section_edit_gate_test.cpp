@@ -332,7 +332,8 @@ TEST_F(SectionEditGateTest, AHeldKeyOrMenuEditIsMadeOnTheCellAtItsPlace) {
          EXPECT_EQ(section.FFixed[0][1], 1);
          EXPECT_EQ(section.FFixed[1][1], 0);
        }},
-      {"Add a node at 130, then Insert on 60..200 right of it", addNodeAt130, [&] { keyAt(kInsert, 170, 60); },
+      {"Add a node at 130, then Insert on 60..200 right of it", addNodeAt130,
+       [&] { keyAt(kInsert, 170, 60); },
        [&] {
          EXPECT_EQ(section.FLayers[0][2][1], 40.0);
          EXPECT_EQ(section.FLayers[0][1][1], 10.0);
@@ -349,7 +350,9 @@ TEST_F(SectionEditGateTest, AHeldKeyOrMenuEditIsMadeOnTheCellAtItsPlace) {
     section.ClearSelection();
     setUp = CellIndex{-1, -1};
     section.ModalRunner = [&](QDialog& dialog) {
-      if (auto* cellSetUp = dynamic_cast<TCellSetup*>(&dialog)) setUp = CellIndex{cellSetUp->IX, cellSetUp->IZ};
+      if (auto* cellSetUp = dynamic_cast<TCellSetup*>(&dialog)) {
+        setUp = CellIndex{cellSetUp->IX, cellSetUp->IZ};
+      }
     };
     c.meshEdit();
     c.edit();
@@ -399,7 +402,8 @@ TEST_F(SectionEditGateTest, AHeldPressIsMadeWhateverViewToggleChangedMeanwhile) 
         Drag(At(250, 125), At(250, 125));
       }
       QAction* item = section.FViewMenu->actions().at(t.item);
-      item->setChecked(t.item == 4 ? section.AllowZoom : t.item == 0 ? section.FShowMesh : section.FShowColorBar);
+      const bool shown[] = {section.FShowMesh, false, false, section.FShowColorBar, section.AllowZoom};
+      item->setChecked(shown[t.item]);
       item->trigger();
       CarryOutKept();
       SCOPED_TRACE(std::string(t.what) + (drag ? ", a drag" : ", a click"));

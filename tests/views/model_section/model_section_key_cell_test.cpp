@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr std::uint16_t kInsert = 45;
 constexpr std::uint16_t kDelete = 46;
 constexpr std::uint16_t kRight = 39;
+
+// Edited cells as (column, row, value).
+using Cells = std::vector<std::tuple<int, int, double>>;
 
 // Three uneven columns and rows on flat ground, every cell 10, half-space
 // value 2, cursor value 40.
@@ -50,9 +55,9 @@ class SectionKeyCellTest : public ::testing::Test {
     QApplication::sendEvent(&section, &event);
   }
   void Key(std::uint16_t key) { section.KeyDown(&section, key, {}); }
-  // The cells whose value is not 10, as (column, row, value).
-  std::vector<std::tuple<int, int, double>> Edited() const {
-    std::vector<std::tuple<int, int, double>> cells;
+  // The cells whose value is not 10.
+  Cells Edited() const {
+    Cells cells;
     for (int ix = 0; ix <= section.FColHigh; ++ix) {
       for (int iz = 0; iz <= section.FRowHigh; ++iz) {
         if (section.FLayers[0][ix][iz] != 10.0) cells.emplace_back(ix, iz, section.FLayers[0][ix][iz]);
@@ -63,8 +68,6 @@ class SectionKeyCellTest : public ::testing::Test {
 
   TTModelSection2d section;
 };
-
-using Cells = std::vector<std::tuple<int, int, double>>;
 
 TEST_F(SectionKeyCellTest, AfterARedrawAKeyActsOnTheCellUnderThePointer) {
   struct Case {
@@ -118,7 +121,9 @@ TEST_F(SectionKeyCellTest, AfterARedrawWithThePointerOffTheCellsAKeyDoesNothing)
     MoveTo(At(250, 140));
     c.away();
     section.RedrawModel();
-    for (std::uint16_t key : {kInsert, kDelete, std::uint16_t('F'), std::uint16_t('S'), std::uint16_t('X')}) Key(key);
+    for (const char key : {'F', 'S', 'X'}) Key(static_cast<std::uint16_t>(key));
+    Key(kInsert);
+    Key(kDelete);
     EXPECT_EQ(Edited(), Cells{}) << c.what;
     EXPECT_EQ(section.FFixed[0][0], 0) << c.what;
     EXPECT_EQ(section.FSelected[0][0], 0) << c.what;
