@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "views/drawn_texts.h"
+#include "support/drawn_texts.h"
 #include "views/framed_chart.h"
 #include "views/section_widget_fixtures.h"
 

@@ -21,7 +21,8 @@ namespace halvex::test {
 
 struct DrawnText {
   QString text;
-  QRectF ink;  // device pixels
+  QRectF ink;   // device pixels
+  QRectF clip;  // device pixels; empty when drawn without a clip
 };
 
 class TextRecorderEngine : public QPaintEngine {
@@ -49,7 +50,10 @@ class TextRecorderEngine : public QPaintEngine {
     const QString text = item.text();
     if (text.trimmed().isEmpty()) return;
     const QRectF ink = QFontMetricsF(item.font(), &metrics_).tightBoundingRect(text).translated(at);
-    if (!ink.isEmpty()) texts.push_back({text, painter()->combinedTransform().mapRect(ink)});
+    if (ink.isEmpty()) return;
+    const QPainter* p = painter();
+    const QTransform toDevice = p->combinedTransform();
+    texts.push_back({text, toDevice.mapRect(ink), p->hasClipping() ? toDevice.mapRect(p->clipBoundingRect()) : QRectF()});
   }
 
   std::vector<DrawnText> texts;
