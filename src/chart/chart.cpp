@@ -246,7 +246,8 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   // A picture of the chart's own size looks as the chart on screen.
   if (target.size() == size()) KeepLeastPlotLeft(r);
   if (device == this && target == rect()) PinColumns(r);
-  if (Legend.CustomPosition && device != this) KeepLegendClear(r, device);
+  // A picture of the chart's own size keeps the legend where the screen has it.
+  if (Legend.CustomPosition && target.size() != size()) KeepLegendClear(r, device);
   plot_ = r;
 }
 
