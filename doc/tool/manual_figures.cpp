@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QAction>
 #include <QDialog>
+#include <QFont>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include "manual_pdf.h"
 
 #include "app/dialogs/scripted_dialogs.h"
 #include "app/files/settings_location.h"
@@ -54,9 +58,46 @@ void Require(const QStringList& problems, const char* step) {
 
 QImage Grab(QWidget& widget) { return widget.grab().toImage(); }
 
+// The figures stand in the manual's text, so they are drawn in its
+// typeface, not in whatever sans-serif the machine prefers: the window's
+// own texts take the application's font, and the charts' fonts, named
+// after the platform's families that a Debian machine lacks, are found as
+// the manual's typeface before the machine's stand-in for them. Both are
+// as they were afterwards.
+class ManualTypeface {
+ public:
+  ManualTypeface() : applicationFont_(QApplication::font()) {
+    QFont font = applicationFont_;
+    font.setFamilies({QString::fromLatin1(kManualTextFamily)});
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+    for (const QString& family : kChartFamilies) {
+      substitutes_.push_back(QFont::substitutes(family));
+      QFont::removeSubstitutions(family);
+      QFont::insertSubstitution(family, QString::fromLatin1(kManualTextFamily));
+    }
+  }
+  ~ManualTypeface() {
+    for (std::size_t i = 0; i < kChartFamilies.size(); ++i) {
+      QFont::removeSubstitutions(kChartFamilies[i]);
+      QFont::insertSubstitutions(kChartFamilies[i], substitutes_[i]);
+    }
+    QApplication::setFont(applicationFont_);
+  }
+  ManualTypeface(const ManualTypeface&) = delete;
+  ManualTypeface& operator=(const ManualTypeface&) = delete;
+
+ private:
+  // The families the charts' looks and their text tags name.
+  inline static const std::vector<QString> kChartFamilies{QStringLiteral("Arial")};
+  QFont applicationFont_;
+  std::vector<QStringList> substitutes_;
+};
+
 }  // namespace
 
 QMap<QString, QImage> RenderManualFigures(const QString& projectFile) {
+  const ManualTypeface typeface;
   QTemporaryDir settings;
   QStringList problems;
   ScriptedDialogs* answers = nullptr;

@@ -246,7 +246,50 @@ void TChart::Layout(const QRect& target, QPaintDevice* device) {
   // A picture of the chart's own size looks as the chart on screen.
   if (target.size() == size()) KeepLeastPlotLeft(r);
   if (device == this && target == rect()) PinColumns(r);
+  // A picture of the chart's own size keeps the legend where the screen has it.
+  if (Legend.CustomPosition && target.size() != size()) KeepLegendClear(r, device);
   plot_ = r;
+}
+
+bool TChart::LegendCovers(const QRect& plot, QPaintDevice* device) const {
+  const QRectF legend = Legend.Rect;
+  if (AxisVisible) {
+    for (const TChartAxis* axis : Axes()) {
+      if (!axis->IsShown()) continue;
+      for (const AxisLabel& label : axis->LabelList()) {
+        if (axis->LabelRect(label, device).intersects(legend)) return true;
+      }
+    }
+  }
+  for (const auto& s : series_) {
+    if (!s->Active) continue;
+    for (int i = 0; i < s->Count(); ++i) {
+      const QPoint p(s->CalcXPos(s->XValue(i)), s->CalcYPos(s->YValue(i)));
+      if (plot.contains(p) && Legend.Rect.contains(p)) return true;
+    }
+  }
+  return false;
+}
+
+void TChart::KeepLegendClear(QRect& plot, QPaintDevice* device) {
+  // The owner placed the legend for the chart on screen, beside a plot,
+  // labels and points that lie elsewhere on a page or a picture of
+  // another size: there it may cover a label or the data. It then stands
+  // right of the plot and of a right-hand axis's labels, and the plot
+  // gives up the room it needs.
+  if (!Legend.Visible || Legend.Rect.isEmpty() || !LegendCovers(plot, device)) return;
+  const QSize size = Legend.Rect.size();
+  for (int round = 0; round < 2; ++round) {
+    const int labels = AxisVisible && RightAxis().IsShown() ? RightAxis().RoomNeeded(device) : 0;
+    const int left = plot.right() + labels + kLegendGap;
+    const int overflow = left + size.width() - 1 - bounds_.right();
+    Legend.Rect = QRect(QPoint(left, plot.top()), size);
+    if (overflow <= 0) return;
+    plot.setRight(std::max(plot.left() + 1, plot.right() - overflow));
+    SetAxisEnds(plot);
+  }
+  const int labels = AxisVisible && RightAxis().IsShown() ? RightAxis().RoomNeeded(device) : 0;
+  Legend.Rect = QRect(QPoint(plot.right() + labels + kLegendGap, plot.top()), size);
 }
 
 void TChart::PinColumns(QRect& plot) {

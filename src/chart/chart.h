@@ -235,6 +235,10 @@ class TChart : public QWidget {
   void KeepRoomAroundPlot(QRect& plot, QPaintDevice* device);
   void KeepLeastPlotLeft(QRect& plot);
   void PinColumns(QRect& plot);
+  // Drawn elsewhere than on screen: a custom-placed legend over an axis
+  // label or a point moves beside the plot and its labels.
+  void KeepLegendClear(QRect& plot, QPaintDevice* device);
+  bool LegendCovers(const QRect& plot, QPaintDevice* device) const;
   void SetAxisEnds(const QRect& plot);
   void DrawBackWall(QPainter& painter) const;
   void DrawTitle(QPainter& painter) const;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -251,20 +252,36 @@ void TChartAxis::DrawGrid(QPainter& painter, const QRect& plot) const {
   painter.restore();
 }
 
+QRectF TChartAxis::UnturnedLabelRect(const QString& text, double position, QPaintDevice* device) const {
+  const QSizeF size = LabelSize(text, LabelsExponent, LabelsFont.ToQFont(), device);
+  const int outward = (Horizontal ? !OtherSide : OtherSide) ? 1 : -1;
+  const double gap = std::max(Reach(TickLength), 0) + kLabelGap;
+  const double pos = std::round(position);
+  if (Horizontal) {
+    const double y = outward > 0 ? posAxis_ + gap : posAxis_ - gap - size.height();
+    return QRectF(QPointF(pos - size.width() / 2, y), size);
+  }
+  const double x = outward > 0 ? posAxis_ + gap : posAxis_ - gap - size.width();
+  return QRectF(QPointF(x, pos - size.height() / 2), size);
+}
+
+QRectF TChartAxis::LabelRect(const AxisLabel& label, QPaintDevice* device) const {
+  const QString text = LabelsAngle == 0 ? ZeroLabelText(label.Text) : label.Text;
+  const QRectF rect = UnturnedLabelRect(text, label.Position, device);
+  if (LabelsAngle == 0) return rect;
+  QTransform turn;
+  turn.translate(rect.center().x(), rect.center().y());
+  turn.rotate(-Turn(LabelsAngle));
+  turn.translate(-rect.center().x(), -rect.center().y());
+  return turn.mapRect(rect);
+}
+
 void TChartAxis::DrawLabel(QPainter& painter, const AxisLabel& label, int outward) const {
   const QFont font = LabelsFont.ToQFont();
   const QString text = LabelsAngle == 0 ? ZeroLabelText(label.Text) : label.Text;
-  const QSizeF size = LabelSize(text, LabelsExponent, font, painter.device());
-  const double gap = std::max(Reach(TickLength), 0) + kLabelGap;
-  const double pos = std::round(label.Position);
-  QPointF topLeft;
-  if (Horizontal) {
-    const double y = outward > 0 ? posAxis_ + gap : posAxis_ - gap - size.height();
-    topLeft = QPointF(pos - size.width() / 2, y);
-  } else {
-    const double x = outward > 0 ? posAxis_ + gap : posAxis_ - gap - size.width();
-    topLeft = QPointF(x, pos - size.height() / 2);
-  }
+  const QRectF place = UnturnedLabelRect(text, label.Position, painter.device());
+  const QSizeF size = place.size();
+  const QPointF topLeft = place.topLeft();
   painter.save();
   if (LabelsAngle != 0) {
     const QPointF centre = topLeft + QPointF(size.width() / 2, size.height() / 2);

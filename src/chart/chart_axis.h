@@ -125,12 +125,16 @@ class TChartAxis : public AxisLimitFields {
   // Pixels from the axis line that its ticks, labels as drawn and title
   // need to lie whole beside the plot; 0 for an axis not drawn.
   int RoomNeeded(QPaintDevice* device) const;
+  // Where a label of the last layout is drawn (turned labels: the box
+  // around them), so what a chart draws beside its axes can keep off it.
+  QRectF LabelRect(const AxisLabel& label, QPaintDevice* device) const;
   void DrawGrid(QPainter& painter, const QRect& plot) const;
   void Draw(QPainter& painter, const QRect& plot) const;
 
  private:
   double LabelExtent(const QString& text, QPaintDevice* device) const;
   AxisLabelRules Rules(QPaintDevice* device) const;
+  QRectF UnturnedLabelRect(const QString& text, double position, QPaintDevice* device) const;
   void DrawLabel(QPainter& painter, const AxisLabel& label, int outward) const;
   void DrawTitle(QPainter& painter, const QRect& plot, int labelSpace) const;
 

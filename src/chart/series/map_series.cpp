@@ -90,10 +90,14 @@ void TMapSeries::DrawMarks(QPainter& painter) {
   for (const TMapShape& shape : shapes_) {
     if (shape.Text.isEmpty() || shape.Points.empty()) continue;
     const QRectF box = ScreenPolygon(shape).boundingRect();
-    // The label is centred on the polygon; near the clipped plot's sides
-    // it moves inwards rather than lose a part (a cut -50 reads as 50), and
-    // a polygon whose middle lies outside the plot takes its label along.
-    QRectF label(QPointF(0, 0), QFontMetricsF(painter.font(), painter.device()).size(0, shape.Text));
+    // The label's ink is centred on the polygon; near the clipped plot's
+    // sides it moves inwards rather than lose a part (a cut -50 reads as
+    // 50), and a polygon whose middle lies outside the plot takes its label
+    // along. The ink, not the text's box, is what must stay inside: glyphs
+    // reach a fraction of a pixel past their advances.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QRectF ink = metrics.tightBoundingRect(shape.Text);
+    QRectF label = ink;
     label.moveCenter(box.center());
     if (painter.hasClipping()) {
       const QRectF clip = painter.clipBoundingRect();
@@ -103,7 +107,7 @@ void TMapSeries::DrawMarks(QPainter& painter) {
       if (label.bottom() > clip.bottom()) label.moveBottom(clip.bottom());
       if (label.top() < clip.top()) label.moveTop(clip.top());
     }
-    painter.drawText(label, Qt::AlignCenter, shape.Text);
+    painter.drawText(label.topLeft() - ink.topLeft(), shape.Text);
   }
   painter.restore();
 }

@@ -321,6 +321,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void DepthAxisMenuItem(int Item);
   void DistanceAxisMenuItem(int Item);
   void DrawMarker(QPainter& Canvas);
+  // Where the cursor value under the bar is written: clear of the distance
+  // labels beside it.
+  QPoint CursorValuePlace(const QString& Text, QPaintDevice* Device);
   // The scale mode the bar draws in: a logarithmic scale without a
   // positive minimum is drawn signed.
   std::uint8_t ColorBarMode() const;

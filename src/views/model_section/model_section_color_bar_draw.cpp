@@ -141,6 +141,39 @@ void TTModelSection2d::DrawColorBarAxis(QPainter& Canvas, int X, int Top, int He
   }
 }
 
+QPoint TTModelSection2d::CursorValuePlace(const QString& Text, QPaintDevice* Device) {
+  const QRect plot = ChartRect();
+  const QRect bounds = ChartBounds();
+  const QFont font = FColorBarFont.ToQFont();
+  const QFontMetrics metrics(font, Device);
+  const int width = metrics.horizontalAdvance(Text);
+  const int height = metrics.height();
+  const int nominal = plot.right() + FColorBarGap + kValueGap;
+  const int top = plot.bottom() + ValueOffset(font, Device);
+  // The distance labels on the value's rows: the last of them, centred on
+  // the plot's right edge, ends a few pixels before the value, and "1000"
+  // beside a value of "0" would read as "10000". A digit's width keeps the
+  // two apart as words are.
+  QRectF labels;
+  for (TChartAxis* axis : {&BottomAxis(), &TopAxis()}) {
+    if (!AxisVisible || !axis->IsShown()) continue;
+    for (const AxisLabel& label : axis->LabelList()) {
+      const QRectF rect = axis->LabelRect(label, Device);
+      if (rect.bottom() > top && rect.top() < top + height) labels |= rect;
+    }
+  }
+  const int clear = metrics.horizontalAdvance(QLatin1Char('0'));
+  const int besideLabels = labels.isEmpty() ? nominal : static_cast<int>(std::ceil(labels.right())) + clear;
+  const int left = std::max(nominal, besideLabels);
+  if (left + width <= bounds.right() + 1) return {left, top};
+  // No room beside them: a value wider than the room right of the plot
+  // moves left to stay whole, below the labels' row where there is room.
+  const int pulled = std::min(nominal, bounds.right() + 1 - width);
+  const int below = static_cast<int>(std::ceil(labels.bottom())) + 1;
+  if (!labels.isEmpty() && pulled < besideLabels && below + height <= bounds.bottom() + 1) return {pulled, below};
+  return {pulled, top};
+}
+
 void TTModelSection2d::DrawColorBarMarker(double Value) {
   if (!FShowColorBar) return;
   // The marker always shows the cursor value, which callers pass; a
@@ -170,10 +203,9 @@ void TTModelSection2d::DrawMarker(QPainter& Canvas) {
   const QFont font = FColorBarFont.ToQFont();
   const QFontMetrics metrics(font, Canvas.device());
   const QString text = QString::fromStdString(CursorValueText());
-  // A value wider than the room right of the plot moves left to stay whole.
-  const int textLeft =
-      std::min(g + kValueGap, ChartBounds().right() + 1 - metrics.horizontalAdvance(text));
-  const int valueTop = plot.bottom() + ValueOffset(font, Canvas.device());
+  const QPoint place = CursorValuePlace(text, Canvas.device());
+  const int textLeft = place.x();
+  const int valueTop = place.y();
   // The value's background starts where its text does: the distance axis's
   // last label, centred on the plot's right edge, reaches into the gap
   // before the bar and stays whole.
