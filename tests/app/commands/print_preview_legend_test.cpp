@@ -18,11 +18,12 @@
 
 #include "app/dialogs/observation_setup_form.h"
 #include "app/start/main_form_factory.h"
-#include "app/window/data_chart.h"
+#include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "chart/chart_preview.h"
 #include "chart/series/chart_series.h"
 #include "views/dialogs/mod_constr.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -49,14 +50,14 @@ class PrintPreviewLegendTest : public ::testing::Test {
     environment.settings = SettingsLocation::InFolder(dir_.path());
     environment.registerFileType = false;
     window_ = CreateMainForm(environment);
-    window_->setErrorSink([this](const QString& text) { errors_ << text; });
-    window_->setMessageSink([this](const QString& text) { errors_ << text; });
-    window_->setConfirmation([](QWidget*, const QString&) { return false; });
-    window_->setModalRunner([this](QDialog& dialog) {
+    Answers(*window_).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window_).messages = [this](const QString& text) { errors_ << text; };
+    Answers(*window_).confirmation = [](QWidget*, const QString&) { return false; };
+    Answers(*window_).modal = [this](QDialog& dialog) {
       if (auto* observation = qobject_cast<TFMsetup*>(&dialog)) observation->abcPicBtn3->click();
       if (auto* mesh = qobject_cast<TModConstr*>(&dialog)) mesh->abcPicBtn3->click();
       if (auto* preview = qobject_cast<TChartPreview*>(&dialog)) onPreview_(*preview);
-    });
+    };
     window_->resize(1000, 700);
     window_->show();
     // "User model": a synthetic survey 0..1000 with the mesh offered.
@@ -72,7 +73,7 @@ class PrintPreviewLegendTest : public ::testing::Test {
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(lines);
     out.close();
-    window_->ImportFileChooser = [file](QWidget*, const QString&) { return file; };
+    Answers(*window_).importFile = [file](QWidget*, const QString&) { return file; };
     window_->findChild<QAction*>(QStringLiteral("Importdata1"))->trigger();
     ASSERT_NE(window_->ImportSeries(), nullptr);
   }
