@@ -14,6 +14,7 @@
 
 #include "app/example_window.h"
 #include "app/window/cut_texts.h"
+#include "app/widgets/status_panel.h"
 #include "app/window/main_form.h"
 #include "app/window_answers.h"
 #include "views/model_section/model_section_2d.h"
@@ -23,7 +24,8 @@ namespace {
 
 // Item: at 600 and 640 pixels the position read "X:778.6 Z:195.2 ce…",
 // its cell numbers lost, while the value panel beside it stood mostly
-// empty.
+// empty. With a run's final text kept, too long for the bar to hold every
+// text whole, the read-outs keep no empty room beside a shortened one.
 TEST(StatusReadoutWidth, ThePositionKeepsItsCellNumbersOnANarrowWindow) {
   QTemporaryDir dir;
   const std::unique_ptr<TMainForm> window = test::CreateExampleWindow(dir.path());
@@ -34,29 +36,39 @@ TEST(StatusReadoutWidth, ThePositionKeepsItsCellNumbersOnANarrowWindow) {
   Answers(*window).confirmation = [](QWidget*, const QString&) { return true; };
   window->Timer1Timer();
   window->show();
-  QWidget* position = window->findChild<QWidget*>(QStringLiteral("StatusPanel1"));
-  QWidget* value = window->findChild<QWidget*>(QStringLiteral("StatusPanel3"));
+  auto* position = window->findChild<StatusPanel*>(QStringLiteral("StatusPanel1"));
+  auto* value = window->findChild<StatusPanel*>(QStringLiteral("StatusPanel3"));
   ASSERT_NE(position, nullptr);
   ASSERT_NE(value, nullptr);
+  const auto whole = [](StatusPanel& panel) {
+    return test::TextsDrawnBy(panel).join(QLatin1Char('|')) == panel.text();
+  };
   TTModelSection2d& view = *window->TModelSection2d1;
-  for (const int width : {600, 640}) {
-    for (const char* runText : {"", "Done... Iter 1 RMS 3.86E-06"}) {
-      const std::string at = std::to_string(width) + " px, panel 5 '" + runText + "'";
+  for (const bool runText : {false, true}) {
+    for (const int width : {600, 640}) {
+      const std::string at = std::to_string(width) + (runText ? " px, a run's text kept" : " px");
       window->resize(width, 700);
       QApplication::processEvents();
       ASSERT_EQ(window->width(), width);
-      window->SetStatusText(5, QString::fromLatin1(runText));
       // The pointer over a cell near the profile's end: a long position.
       view.grab();
       const QPoint pointer = view.ChartRect().bottomRight() - QPoint(3, 3);
-      QMouseEvent move(QEvent::MouseMove, QPointF(pointer), view.mapToGlobal(QPointF(pointer)), Qt::NoButton, Qt::NoButton,
-                       Qt::NoModifier);
+      QMouseEvent move(QEvent::MouseMove, QPointF(pointer), view.mapToGlobal(QPointF(pointer)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(&view, &move);
       ASSERT_TRUE(window->StatusText(1).contains(QLatin1String(" cellZ:"))) << at;
-      EXPECT_EQ(test::TextsDrawnBy(*position).join(QLatin1Char('|')).toStdString(), window->StatusText(1).toStdString())
-          << at;
-      EXPECT_EQ(test::TextsDrawnBy(*value).join(QLatin1Char('|')).toStdString(), window->StatusText(3).toStdString())
-          << at;
+      if (runText) {
+        window->ShowInversionStatus(QStringLiteral("Done... Iter 12 RMS 3.86E-06"));
+        window->ShowInversionStatus(QString());
+      } else {
+        EXPECT_TRUE(whole(*position)) << at << ": " << test::TextsDrawnBy(*position).join('|').toStdString();
+      }
+      for (StatusPanel* readout : {position, value}) {
+        StatusPanel* other = readout == position ? value : position;
+        if (whole(*readout)) continue;
+        EXPECT_LE(other->width(), other->Needs().text) << at << ": room kept beside a shortened text";
+      }
+      EXPECT_TRUE(whole(*value)) << at;
       EXPECT_TRUE(test::CutTextsOf(*window).empty()) << at << test::Describe(test::CutTextsOf(*window)).toStdString();
     }
   }
