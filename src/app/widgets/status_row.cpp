@@ -13,7 +13,7 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusRow::AddPanel(StatusPanel* panel) {
-  panel->setParent(this);
+  if (panel->parentWidget() != this) panel->setParent(this);
   panel->NeedsChanged = [this] { PanelChanged(); };
   panels_.push_back(panel);
   updateGeometry();
