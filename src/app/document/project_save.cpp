@@ -85,11 +85,15 @@ QString ProjectFileAmong(const QStringList& names, const QString& projectFile) {
 
 // The generic question would let calculated values or a grid take the
 // place of the observations and the model without a word of it.
-QString ReplaceProjectQuestion(const QString& projectFile, int filterIndex) {
-  return QStringLiteral("%1 is the file of the open project.\n"
-                        "Saving \"%2\" over it replaces the observed values and the model in that file.\n"
-                        "Do you want to replace it?")
-      .arg(QDir::toNativeSeparators(projectFile), EntryName(SaveFilters().value(filterIndex - 1)));
+// The other files that exist are named too, as the generic question does.
+QString ReplaceProjectQuestion(const QString& projectFile, int filterIndex, const QStringList& existing) {
+  QString text = QStringLiteral("%1 is the file of the open project.\n"
+                                "Saving \"%2\" over it replaces the observed values and the model in that file.\n")
+                     .arg(QDir::toNativeSeparators(projectFile), EntryName(SaveFilters().value(filterIndex - 1)));
+  for (const QString& name : existing) {
+    if (name != projectFile) text += QDir::toNativeSeparators(name) + QStringLiteral(" is replaced too.\n");
+  }
+  return text + QStringLiteral("Do you want to replace it?");
 }
 
 }  // namespace
@@ -112,7 +116,7 @@ bool TMainForm::SpeedButton3Click() {
     if (QFileInfo(name).isFile()) existing << name;
   }
   if (!projectFile.isEmpty()) {
-    if (!Dialogs().AskOkCancel(this, ReplaceProjectQuestion(projectFile, filterIndex))) return false;
+    if (!Dialogs().AskOkCancel(this, ReplaceProjectQuestion(projectFile, filterIndex, existing))) return false;
   } else if (!existing.isEmpty() && !Dialogs().AskOkCancel(this, ReplaceQuestion(existing))) {
     return false;
   }

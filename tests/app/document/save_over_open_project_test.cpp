@@ -113,6 +113,10 @@ TEST_F(SaveOverOpenProjectTest, ASaveOfAnotherKindOverTheProjectsFileSaysWhatItR
     EXPECT_TRUE(asked_[0].contains(QDir::toNativeSeparators(Path(QString::fromLatin1(c.replaced))))) << at;
     EXPECT_TRUE(asked_[0].contains(QStringLiteral("open project"))) << asked_[0].toStdString();
     EXPECT_TRUE(asked_[0].contains(QStringLiteral("observed values and the model"))) << asked_[0].toStdString();
+    // The configuration written beside the file is named too.
+    EXPECT_EQ(asked_[0].contains(QStringLiteral("model.cfg")), QFile::exists(Path(QStringLiteral("model.cfg"))) &&
+                                                                   c.entry != kGridEntry)
+        << asked_[0].toStdString();
     EXPECT_EQ(Contents(QString::fromLatin1(c.replaced)), before) << at << ": Cancel writes nothing";
     EXPECT_EQ(Contents(QStringLiteral("model.cfg")), cfgBefore) << at << ": Cancel writes nothing";
     EXPECT_FALSE(window->HasUnsavedChanges()) << at;
