@@ -64,6 +64,38 @@ QString ReplaceQuestion(const QStringList& existing) {
          QStringLiteral("\nDo you want to replace them?");
 }
 
+// "Calculated data" of "Calculated data [*.igm] (*.igm)".
+QString EntryName(const QString& filter) { return filter.left(filter.indexOf(QLatin1Char('['))).trimmed(); }
+
+bool SameFile(const QString& one, const QString& other) {
+  const QFileInfo a(one);
+  const QFileInfo b(other);
+  if (a.exists() && b.exists()) return a.canonicalFilePath() == b.canonicalFilePath();
+  return QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
+// The open project's own file among Names, or an empty text.
+QString ProjectFileAmong(const QStringList& names, const QString& projectFile) {
+  if (projectFile.isEmpty()) return {};
+  for (const QString& name : names) {
+    if (SameFile(name, projectFile)) return name;
+  }
+  return {};
+}
+
+// The generic question would let calculated values or a grid take the
+// place of the observations and the model without a word of it.
+// The other files that exist are named too, as the generic question does.
+QString ReplaceProjectQuestion(const QString& projectFile, int filterIndex, const QStringList& existing) {
+  QString text = QStringLiteral("%1 is the file of the open project.\n"
+                                "Saving \"%2\" over it replaces the observed values and the model in that file.\n")
+                     .arg(QDir::toNativeSeparators(projectFile), EntryName(SaveFilters().value(filterIndex - 1)));
+  for (const QString& name : existing) {
+    if (name != projectFile) text += QDir::toNativeSeparators(name) + QStringLiteral(" is replaced too.\n");
+  }
+  return text + QStringLiteral("Do you want to replace it?");
+}
+
 }  // namespace
 
 bool TMainForm::SpeedButton3Click() {
@@ -77,11 +109,21 @@ bool TMainForm::SpeedButton3Click() {
   SaveFilterIndex = filterIndex;
   // The chooser does not ask about replacing: the writers put their own
   // extensions on the name, so only here is it known which files go.
+  const QStringList written = FilesSavedAs(fileName, filterIndex);
+  const QString projectFile = filterIndex == 1 ? QString() : ProjectFileAmong(written, project.CurrentFile);
   QStringList existing;
-  for (const QString& name : FilesSavedAs(fileName, filterIndex)) {
+  for (const QString& name : written) {
     if (QFileInfo(name).isFile()) existing << name;
   }
-  if (!existing.isEmpty() && !Dialogs().AskOkCancel(this, ReplaceQuestion(existing))) return false;
+  if (!projectFile.isEmpty()) {
+    if (!Dialogs().AskOkCancel(this, ReplaceProjectQuestion(projectFile, filterIndex, existing))) return false;
+  } else if (!existing.isEmpty() && !Dialogs().AskOkCancel(this, ReplaceQuestion(existing))) {
+    return false;
+  }
+  // The project's own file no longer holds the project, also when the save
+  // fails halfway: until it is saved as "Project file", closing or opening
+  // another asks to save it.
+  if (!projectFile.isEmpty()) savedFingerprint_ = QByteArray();
   return SaveProjectAs(fileName, filterIndex);
 }
 

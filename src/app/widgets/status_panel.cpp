@@ -28,6 +28,7 @@ void StatusPanel::Widen(int width) {
   }
   // The run's panel asks for room for each new text.
   updateGeometry();
+  if (NeedsChanged) NeedsChanged();
 }
 
 QSize StatusPanel::sizeHint() const { return {width_, QLabel::sizeHint().height()}; }
@@ -41,12 +42,19 @@ int StatusPanel::WholeTextWidth() const {
   return fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 2 * margin() + 8;
 }
 
-QSize StatusPanel::minimumSizeHint() const {
-  const int height = QLabel::minimumSizeHint().height();
-  if (givesWay_ || text().isEmpty()) return {std::min(width_, kLeastReadoutWidth), height};
-  // The text it shows now, whole: the read-outs give way for it.
-  return {std::min(width_, WholeTextWidth()), height};
+PanelNeeds StatusPanel::Needs() const {
+  PanelNeeds needs;
+  needs.nominal = width_;
+  needs.text = text().isEmpty() ? 0 : WholeTextWidth();
+  needs.givesWay = givesWay_;
+  needs.stretches = stretches_;
+  // The text it shows now stays whole: the read-outs give way for it.
+  needs.least = givesWay_ || text().isEmpty() ? std::min(width_, kLeastReadoutWidth)
+                                              : std::min(width_, needs.text);
+  return needs;
 }
+
+QSize StatusPanel::minimumSizeHint() const { return {Needs().least, QLabel::minimumSizeHint().height()}; }
 
 QRect StatusPanel::TextRoom() const {
   // Where a label with a frame puts its text: half an "x" in from each side.

@@ -2,10 +2,14 @@
 // One panel of the main window's status bar. A read-out panel keeps one
 // width whatever it shows, so the bar does not jump as the pointer moves;
 // when the window is too narrow for every panel, the read-outs that follow
-// the pointer give way first and show their texts shortened with an
-// ellipsis; every other panel keeps its text whole.
+// the pointer give way first: their empty room, then their texts, shown
+// shortened with an ellipsis; every other panel keeps its text whole.
 
 #include <QLabel>
+
+#include <functional>
+
+#include "app/widgets/status_room.h"
 
 namespace halvex {
 
@@ -22,6 +26,11 @@ class StatusPanel : public QLabel {
   // A read-out that follows the pointer: on a narrow window it gives way
   // and shortens its text with an ellipsis rather than cut it.
   void SetGivesWay(bool givesWay);
+
+  // What it asks of the bar's width (status_row.h shares it out).
+  PanelNeeds Needs() const;
+  // Told after each new text.
+  std::function<void()> NeedsChanged;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -16,6 +16,7 @@
 #include "app/widgets/data_chart.h"
 #include "app/window/main_form.h"
 #include "app/widgets/status_panel.h"
+#include "app/widgets/status_row.h"
 #include "app/widgets/tool_icons.h"
 #include "views/model_section/model_section_2d.h"
 #include "views/contour_section/pseudo_section_2d.h"
@@ -93,6 +94,11 @@ void TMainForm::setupStatusBar() {
   // The widths were chosen for a 13-pixel system font; a larger font gets
   // wider panels, so "Cell parameters" still fits its panel.
   const double scale = std::max(1.0, bar->fontMetrics().height() / 13.0);
+  // One row lays the panels out, so that on a narrow window the read-outs
+  // give up their empty room before a text is shortened.
+  auto* row = new StatusRow(bar);
+  row->setObjectName(QStringLiteral("StatusRow"));
+  bar->addWidget(row, 1);
   for (int i = 0; i < kStatusPanelCount; ++i) {
     const int width =
         static_cast<int>(std::lround(kStatusPanelWidths[static_cast<std::size_t>(i)] * scale));
@@ -100,11 +106,11 @@ void TMainForm::setupStatusBar() {
     // than its nominal width: it takes the rest of the bar, and keeps its
     // text whole where the window is narrow.
     const bool last = i == kStatusPanelCount - 1;
-    auto* panel = new StatusPanel(width, last, bar);
+    auto* panel = new StatusPanel(width, last, row);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     // The position and the value under the pointer give way first.
     panel->SetGivesWay(i == 1 || i == 3);
-    bar->addWidget(panel, last ? 1 : 0);
+    row->AddPanel(panel);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
   // Each panel is at least as wide as the longest text it usually shows,

@@ -176,6 +176,10 @@ void TTModelSection2d::ClearModel() {
   }
   ClearAndRedraw();
   PushUndo(FUndo);
+  // As after every edit, what was read of the model before gives way: the
+  // owner's kept results, and the read-out of the cell under the pointer.
+  Fire(OnAfterChangingParameter);
+  RefreshReadout();
 }
 
 void TTModelSection2d::mouseDoubleClickEvent(QMouseEvent* event) {
