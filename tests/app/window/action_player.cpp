@@ -939,8 +939,16 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
   } else if (what == QLatin1String("Exit")) {
     closeAsked_ = true;
     window_->answer = PickAnswer();
-    Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
-    form.close();
+    // Typed ahead, the close reaches the window with the next events it
+    // takes: the run's, or those of a dialog the run's end opens.
+    const bool typedAhead = kCloseDuringARunIsKept && Pick(2) == 0;
+    Note(QStringLiteral("answer %1%2").arg(QLatin1String(SaveAnswerName(window_->answer)),
+                                            typedAhead ? QStringLiteral(", typed ahead") : QString()));
+    if (typedAhead) {
+      QTimer::singleShot(0, &form, [&form] { form.close(); });
+    } else {
+      form.close();
+    }
   }
 }
 
@@ -955,7 +963,8 @@ Check ActionPlayer::Run(bool inversion) {
                                        "Clear model", "Edit cell",     "Thin mesh",         "UnDo",
                                        "Exit",        "Cursor value",  "Select cell",       "Zoom",
                                        "Resize",      "Body drag",     "Mesh tool",         "Paint click",
-                                       "Zoom&Scroll", "Hover",         "Half-space value",  "Mode button shown"};
+                                       "Zoom&Scroll", "Hover",         "Half-space value",  "Mode button shown",
+                                       "Mesh tool, then Edit cell",    "Half-space value, then Exit"};
   form.project.IterNumb = 2 + Pick(2);
   form.project.UseIterNumb = true;
   form.project.UseRMS = false;
@@ -964,17 +973,8 @@ Check ActionPlayer::Run(bool inversion) {
   // the first iteration.
   const bool early = Pick(4) == 0;
   QStringList pressing;
-  for (int i = 0; i < presses; ++i) {
-    QString what = QLatin1String(during[Pick(static_cast<int>(std::size(during)))]);
-    // A close while a dialog edit waits; a key edit after a mesh change;
-    // a held click, then Zoom&Scroll switched on.
-    if (what == QLatin1String("Exit") && Pick(2) == 0) pressing << QStringLiteral("Half-space value");
-    if (what == QLatin1String("Edit cell") && Pick(3) == 0) pressing << QStringLiteral("Mesh tool");
-    if (what == QLatin1String("Zoom&Scroll") && Pick(2) == 0) pressing << QStringLiteral("Paint click");
-    // The pointer kept still over a cell, and Insert after the run has
-    // drawn its next iteration.
-    if (what == QLatin1String("Hover")) pressing << what << QStringLiteral("Insert after the redraw");
-    if (what == QLatin1String("Hover")) continue;
+  // A press the user cannot make as things stand becomes one they can.
+  const auto possible = [this, &form](QString what) {
     // A mode button waits for both modes; an edit of cells for the view that edits.
     if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
     if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
@@ -988,14 +988,35 @@ Check ActionPlayer::Run(bool inversion) {
       what = QStringLiteral("Zoom");
     }
     if (what == QLatin1String("Mode button shown") && !BothModes()) what = QStringLiteral("Zoom");
+    // The colour bar and the pointer's cells are the block view's.
+    static const char* const blockViewOnly[] = {"Mesh tool", "Paint click", "Zoom&Scroll", "Hover",
+                                                "Insert after the redraw", "Half-space value"};
+    if (form.project.SectionView != 0 && std::any_of(std::begin(blockViewOnly), std::end(blockViewOnly),
+                                                     [&what](const char* name) { return what == QLatin1String(name); })) {
+      what = QStringLiteral("UnDo");
+    }
     // The section's own mouse tools draw bodies in the "Objects" style.
     if ((what == QLatin1String("Mesh tool") || what == QLatin1String("Paint click")) && ObjectsStyle()) {
       what = QStringLiteral("Body drag");
     }
-    pressing << what;
+    return what;
+  };
+  for (int i = 0; i < presses; ++i) {
+    const QString drawn = QLatin1String(during[Pick(static_cast<int>(std::size(during)))]);
+    QStringList parts = drawn.split(QStringLiteral(", then "));
+    // A close while a dialog edit waits; a key edit after a mesh change;
+    // a held click, then Zoom&Scroll switched on.
+    if (drawn == QLatin1String("Exit") && Pick(2) == 0) parts.prepend(QStringLiteral("Half-space value"));
+    if (drawn == QLatin1String("Edit cell") && Pick(3) == 0) parts.prepend(QStringLiteral("Mesh tool"));
+    if (drawn == QLatin1String("Zoom&Scroll") && Pick(2) == 0) parts.prepend(QStringLiteral("Paint click"));
+    // The pointer kept still over a cell, and Insert after the run has
+    // drawn its next iteration.
+    if (drawn == QLatin1String("Hover")) parts << QStringLiteral("Insert after the redraw");
+    for (const QString& part : parts) pressing << possible(part);
   }
   Note(QStringLiteral("Inversion, %1 iterations").arg(form.project.IterNumb));
   const QString fileBefore = form.project.CurrentFile;
+  const int modeAtStart = form.project.FieldMode;
   const bool unsaved = UnsavedEdit();
   afterRun_ = nullptr;
   runTarget_.reset();
@@ -1076,6 +1097,12 @@ Check ActionPlayer::Run(bool inversion) {
     }
     return first;
   }
+  if (form.project.FieldMode != modeAtStart && !replacing && ProjectOpen()) {
+    // The scale of the mode left was shown with the edits that waited for
+    // the run's end, just before the switch: as the switch recorded it.
+    const arofdoubleM& left = form.project.ModeScale[static_cast<std::size_t>(modeAtStart)];
+    if (left.size() >= 3) shownScales_[static_cast<std::size_t>(modeAtStart)].assign(left.begin(), left.begin() + 3);
+  }
   if (zoomSwitchedInRun_) {
     Note(QStringLiteral("Zoom&Scroll switched off"));
     SetToggle(form.TModelSection2d1->FViewMenu->actions().at(4), false);
@@ -1095,7 +1122,8 @@ Check ActionPlayer::Run(bool inversion) {
     }
     // Kept open by the answer to the close's question, the window shows
     // how the run ended.
-    if (closeAsked_ && asked && !runEnd.startsWith(QLatin1String("Stopped")) && !runEnd.startsWith(QLatin1String("Done"))) {
+    if (closeAsked_ && asked && !runEnd.startsWith(QLatin1String("Stopped")) && !runEnd.startsWith(QLatin1String("Done")) &&
+        kNoOpPressesLeaveTheRunGoing) {
       note(Fail("stopped-run-says-so", QStringLiteral("a run stopped by Exit (%1), the window kept, left panel 5 '%2'")
                                            .arg(pressing.join(QStringLiteral(", ")), runEnd)));
     }

@@ -14,9 +14,14 @@
 // observation, cell, block section, contour, cells summarization) with one
 // control changed and applied or cancelled; print preview, cutting angle,
 // Display both, Extend bottom, Import model/data and Remove import,
-// Carotage data; UnDo; forward runs and short inversions with one or two
-// commands pressed while they run (edits, replacements, the cursor value,
-// a selection, a zoom, a resize); mode and view switches; zooms, pans and
+// Carotage data; UnDo; Insert with the pointer kept still over a cell while
+// the window is resized; forward runs and short inversions with up to three
+// commands pressed while they run, or while their kernel is calculated
+// (edits, held mesh changes and key edits after them, held clicks and
+// Zoom&Scroll switched on after them, Insert with the pointer kept still
+// after the run drew its next iteration, replacements, a dialog edit and a
+// close, typed ahead or not, presses that change nothing, the cursor
+// value, a selection, a zoom, a resize); mode and view switches; zooms, pans and
 // axis menus on the data chart, and mouse drags on every chart; borehole
 // logs; saves; real topo coordinates; resizes; the pointer over the data
 // chart; the inversion style chosen in the program set-up, and in the
