@@ -945,7 +945,16 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     Note(QStringLiteral("answer %1%2").arg(QLatin1String(SaveAnswerName(window_->answer)),
                                             typedAhead ? QStringLiteral(", typed ahead") : QString()));
     if (typedAhead) {
-      QTimer::singleShot(0, &form, [&form] { form.close(); });
+      // Under a dialog the key never reaches the window: the desktop keeps
+      // input from a window a modal dialog holds.
+      QTimer::singleShot(0, &form, [this, &form] {
+        if (window_->InDialog()) {
+          closeAsked_ = false;
+          Note(QStringLiteral("the close typed ahead met a dialog"));
+          return;
+        }
+        form.close();
+      });
     } else {
       form.close();
     }
@@ -1128,7 +1137,9 @@ Check ActionPlayer::Run(bool inversion) {
                                            .arg(pressing.join(QStringLiteral(", ")), runEnd)));
     }
   }
-  newProfile_ = newProfile_ || newMesh;
+  // A close drops the commands that waited: a new mesh among them comes
+  // only when the close reached the window after the run's end.
+  newProfile_ = newProfile_ || (newMesh && !closeAsked_);
   if (!replacing && !newMesh) note(CheckHeldEdits());
   heldEdits_.clear();
   if (afterRun_ && !replacing && !newMesh) note(afterRun_());
