@@ -3,6 +3,9 @@
 // computation that reuses it, on draped meshes of three sizes, both field
 // modes, one thread and every core.
 //
+// BM_KernelBuildInSlices builds the kernel as a run does, in slices with a
+// keep-alive between them; it must cost about what BM_KernelBuild does.
+//
 // BM_FirstForward is the whole first forward computation of a fresh engine,
 // kernel memory included (bench/talwani2d_compare.sh sets it beside GMT's
 // talwani2d when that is installed).
@@ -72,6 +75,34 @@ void BM_KernelBuild(benchmark::State& state) {
   SetPairCounter(state, f);
 }
 
+// The kernel as a run builds it: in slices of about kSliceSeconds with a
+// keep-alive between them (here one that never stops the build), so the
+// window stays alive. It must cost about what the build in one piece costs
+// (BM_KernelBuild of the same arguments).
+void BM_KernelBuildInSlices(benchmark::State& state) {
+  Forward f = MakeForward(state);
+  f.BuildBodiesFromMesh();
+  KernelRequest request;
+  request.bodies = &f.Bodies;
+  request.stationX = &f.StationX;
+  request.stationDepth = &f.StationDepth;
+  request.fieldMode = f.FieldMode;
+  request.fieldGeometry = f.FieldGeometry;
+  request.threadCount = f.ThreadCount;
+  int slices = 0;
+  request.keepAlive = [&slices] {
+    ++slices;
+    return true;
+  };
+  for (auto _ : state) {
+    slices = 0;
+    BuildKernel(request, f.Kernel);
+    benchmark::DoNotOptimize(f.Kernel.RowData(0));
+  }
+  SetPairCounter(state, f);
+  state.counters["slices"] = slices + 1;
+}
+
 void BM_CachedForward(benchmark::State& state) {
   Forward f = MakeForward(state);
   arofdoubleM field;
@@ -111,6 +142,11 @@ void AllCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_KernelBuild)->Apply(AllCases);
 BENCHMARK(BM_CachedForward)->Apply(AllCases);
+BENCHMARK(BM_KernelBuildInSlices)
+    ->ArgNames({"mesh", "stations", "mode", "threads"})
+    ->ArgsProduct({{2}, {1000}, {0, 1}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstForward)
     ->ArgNames({"mesh", "stations", "mode", "threads"})
     ->ArgsProduct({{1, 2}, {500, 1000}, {1}, {1, 0}})

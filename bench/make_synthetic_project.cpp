@@ -6,8 +6,11 @@
 // With --graded the project is a GradedProfile (graded_profile.h): 3000 m,
 // rows growing with depth, a body scaled to a peak of 20 nT and 20 mGal
 // with noise of 0.5, whose inversion fits its data down to rounding.
+// With --fixed every cell is fixed and the model holds the block (each
+// mode's value in the cells whose centre lies inside it), so a mesh run
+// has nothing to fit while the model still has a field.
 //
-// Usage: make_synthetic_project [--graded] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]
+// Usage: make_synthetic_project [--graded] [--fixed] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]
 // (LENGTH, metres of a graded profile: 3000 by default)
 
 #include <cmath>
@@ -31,11 +34,31 @@ using namespace halvex;
 
 constexpr double kLength = 2000.0;   // metres of profile
 constexpr double kDepth = 500.0;     // metres of mesh below the ground
+// The block of the plain project: its corners and its value per mode.
+constexpr double kBlockLeft = 900.0, kBlockRight = 1150.0, kBlockTop = 80.0, kBlockBottom = 220.0;
+constexpr double kBlockMagValue = 20.0;
+constexpr double kBlockGravValue = 0.3;
+
 arofdoubleM FieldOfBlock(int mode, const arofdoubleM& x, const arofdoubleM& depth, double value) {
   tbody block;
   block.Value = value;
-  block.Vertices = arofcomplexM{{900, 80}, {1150, 80}, {1150, 220}, {900, 220}};
+  block.Vertices = arofcomplexM{{kBlockLeft, kBlockTop}, {kBlockRight, kBlockTop}, {kBlockRight, kBlockBottom},
+                                {kBlockLeft, kBlockBottom}};
   return FieldOfBodies(mode, x, depth, tbodies{block});
+}
+
+// Value in the cells whose centre lies inside the block, 0 elsewhere.
+ararofdoubleM BlockModel(const arofdoubleM& xNodes, const arofdoubleM& zNodes, double value) {
+  ararofdoubleM model(static_cast<std::size_t>(xNodes.Length() - 1),
+                      arofdoubleM(static_cast<std::size_t>(zNodes.Length() - 1), 0.0));
+  for (int c = 0; c < model.Length(); ++c) {
+    const double x = (xNodes[c] + xNodes[c + 1]) / 2;
+    for (int r = 0; r < model[c].Length(); ++r) {
+      const double z = (zNodes[r] + zNodes[r + 1]) / 2;
+      if (x > kBlockLeft && x < kBlockRight && z > kBlockTop && z < kBlockBottom) model[c][r] = value;
+    }
+  }
+  return model;
 }
 
 arofdoubleM EvenNodes(double length, int cells) {
@@ -53,8 +76,8 @@ void FillBlockSurvey(Project& project, int stations) {
     magDepth.push_back(-project.MagHeight);
     gravDepth.push_back(-project.GravHeight);
   }
-  const arofdoubleM mag = FieldOfBlock(kMagneticMode, x, magDepth, 20.0);
-  const arofdoubleM grav = FieldOfBlock(kGravityMode, x, gravDepth, 0.3);
+  const arofdoubleM mag = FieldOfBlock(kMagneticMode, x, magDepth, kBlockMagValue);
+  const arofdoubleM grav = FieldOfBlock(kGravityMode, x, gravDepth, kBlockGravValue);
   DeterministicNoise noise(20261214ULL);
   for (int i = 0; i < stations; ++i) {
     // Without relief the file's third column is the depth (negative above
@@ -75,15 +98,18 @@ void FillGradedSurvey(Project& project, const GradedProfile& mag, const GradedPr
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool graded = argc > 1 && std::string_view(argv[1]) == "--graded";
-  if (graded) {
-    --argc;
-    ++argv;
+  bool graded = false, fixedCells = false;
+  for (; argc > 1 && std::string_view(argv[1]).starts_with("--"); --argc, ++argv) {
+    const std::string_view flag = argv[1];
+    graded = graded || flag == "--graded";
+    fixedCells = fixedCells || flag == "--fixed";
+    if (flag != "--graded" && flag != "--fixed") argc = 0;  // the usage below
   }
   const double length = graded && argc == 6 ? std::atof(argv[5]) : GradedProfile::kLength;
   if (graded && argc == 6) --argc;
   if (argc != 5 || !(length > 0.0)) {
-    std::fprintf(stderr, "usage: make_synthetic_project [--graded] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]\n");
+    std::fprintf(stderr,
+                 "usage: make_synthetic_project [--graded] [--fixed] COLUMNS ROWS STATIONS OUTPUT.igm [LENGTH]\n");
     return 1;
   }
   const int columns = std::atoi(argv[1]);
@@ -112,10 +138,15 @@ int main(int argc, char** argv) {
 
   const auto cols = static_cast<std::size_t>(columns);
   const auto rws = static_cast<std::size_t>(rows);
-  const ararofdoubleM values(cols, arofdoubleM(rws, 0.0));
+  // The active mode's values first, then the other mode's.
+  const bool magnetic = project.FieldMode == kMagneticMode;
+  const double activeValue = magnetic ? kBlockMagValue : kBlockGravValue;
+  const double otherValue = magnetic ? kBlockGravValue : kBlockMagValue;
+  const ararofdoubleM values = fixedCells ? BlockModel(xNodes, zNodes, activeValue) : ararofdoubleM(cols, arofdoubleM(rws, 0.0));
+  const ararofdoubleM otherValues = fixedCells ? BlockModel(xNodes, zNodes, otherValue) : values;
   const ararofcomplexM limits(cols, arofcomplexM(rws, TComplexD{}));
-  const ararofboolM fixed(cols, arofboolM(rws, BoolByte{0}));
-  const SectionModelArrays model{xNodes, zNodes, values, limits, fixed, values, limits};
+  const ararofboolM fixed(cols, arofboolM(rws, static_cast<BoolByte>(fixedCells ? 1 : 0)));
+  const SectionModelArrays model{xNodes, zNodes, values, limits, fixed, otherValues, limits};
   const QString error = SaveProject(project, QString::fromLocal8Bit(argv[4]), true, true, model, {});
   if (!error.isEmpty()) {
     std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());

@@ -15,7 +15,9 @@
 // misfit rule off; a fit at the limit of the arithmetic ends sooner). A
 // runner has no stop button, so when the project has both stop rules off
 // the iteration rule is turned on with the project's count. --out writes the
-// project with the calculated values and the final model.
+// project with the calculated values and the final model. A model whose
+// every cell is fixed gives a mesh style nothing to fit: that is said and
+// no phase runs (--out then writes the calculated values of the model).
 //
 // Style 5 ("Objects") fits bodies, which a project file does not hold: each
 // --object gives one rectangle (distances and depths in metres, then its
@@ -39,6 +41,7 @@
 #include "app/files/inv_cfg_file.h"
 #include "app/files/project_file.h"
 #include "app/files/text_file.h"
+#include "engine/inversion/every_cell_fixed.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/inversion/station_notes.h"
 #include "engine/parallel/memory_budget.h"
@@ -315,6 +318,43 @@ int WriteResult(Project& project, const MeshInversion& engine, const SectionArra
   return 0;
 }
 
+// The configuration beside the project, as the window reads it when the
+// user accepts it; a file it passes over is named with the reason, so a
+// run with the project's own settings is not taken for one with the file's.
+void ReadConfiguration(Project& project, const QString& configFile, InvCfgEngineValues& config) {
+  const std::string name = configFile.toLocal8Bit().toStdString();
+  QString reason;
+  const TextLines lines = ReadTextLines(configFile, reason);
+  if (!reason.isEmpty()) {
+    std::printf("%s passed over: %s\n", name.c_str(), reason.toLocal8Bit().constData());
+  } else if (LoadInvCfgLines(project, lines, config, configFile)) {
+    std::printf("settings of %s\n", name.c_str());
+  } else {
+    std::printf("%s passed over: its first line is not the header \"%s\"; the settings are the project's own\n",
+                name.c_str(), kInvCfgHeader);
+  }
+}
+
+// A run that would fit no cell is not started, as the window refuses it;
+// with --out the project is written with the calculated values of its
+// model, as the window's "Forward problem" computes them.
+int ReportNothingToFit(MeshInversion& engine, Project& project, const SectionArrays& section,
+                       const Options& options) {
+  std::printf("%s\n", kEveryCellFixedNote);
+  if (options.out.empty()) return 0;
+  const long long stations = engine.StationX.Length();
+  const long long cells = static_cast<long long>(engine.XNodes.Length() - 1) * (engine.ZNodes.Length() - 1);
+  const double needed = ForwardBytes(static_cast<double>(stations), static_cast<double>(cells), engine.ThreadCount);
+  if (needed > static_cast<double>(MemoryBudgetBytes(engine.MachineMemory))) {
+    return Fail(MemoryRefusalText("The forward problem", stations, cells, needed, engine.MachineMemory));
+  }
+  const Clock::time_point kernelStart = Clock::now();
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  PrintPhase("kernel", Seconds(kernelStart));
+  return WriteResult(project, engine, section, options.out);
+}
+
 int Run(const Options& options) {
   Project project;
   QString failure;
@@ -334,7 +374,7 @@ int Run(const Options& options) {
   const QString configFile = ChangeFileExt(QString::fromStdString(options.project), QStringLiteral(".cfg"));
   if (QFileInfo(configFile).isFile()) {
     try {
-      if (LoadInvCfgfile(project, configFile, config)) std::printf("settings of %s\n", configFile.toLocal8Bit().constData());
+      ReadConfiguration(project, configFile, config);
     } catch (const InvCfgError& error) {
       return Fail(error.what());
     }
@@ -354,6 +394,7 @@ int Run(const Options& options) {
   std::printf("%s: %s mode, style %d, %d columns x %d rows, %d stations, %d threads\n", options.project.c_str(),
               project.FieldMode == kMagneticMode ? "magnetic" : "gravity", StyleNumber(engine.InversionStyle),
               engine.XNodes.Length() - 1, engine.ZNodes.Length() - 1, engine.StationX.Length(), engine.ThreadCount);
+  if (FitsNoCell(style, section.fixed)) return ReportNothingToFit(engine, project, section, options);
 
   // The window's own check, with its message, before anything is built.
   const long long stations = engine.StationX.Length();

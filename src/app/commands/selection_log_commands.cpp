@@ -41,7 +41,8 @@ bool WriteOrReport(TMainForm& form, const QString& fileName, const std::string& 
   return false;
 }
 
-QString Shown(double value) { return QString::fromStdString(FloatToStrAuto(6, true, value)); }
+// As a person would type it: the box offers a position the user edits.
+QString Shown(double value) { return QString::fromStdString(ShortestNumberText(value)); }
 
 // An input box whose text is read as a number, blanks around it not
 // counted; nothing when the user cancels or, said with the question, when
@@ -89,6 +90,49 @@ void LoadLogIntoColumn(TMainForm& form, const std::vector<LayerMean>& means, int
   }
 }
 
+// What the reading of the log files passed over and left out, said in one
+// note: the count of lines that are not four numbers and the first of
+// them, then every file that gave no log.
+class LogFilesNote {
+ public:
+  void AddPassedOver(const QString& file, const LogReading& reading) {
+    if (reading.PassedOver == 0) return;
+    if (passedOver_ == 0) {
+      first_ = QStringLiteral("%1, line %2 \"%3\"")
+                   .arg(QDir::toNativeSeparators(file))
+                   .arg(reading.FirstPassedOverLine)
+                   .arg(QString::fromStdString(reading.FirstPassedOverText));
+    }
+    passedOver_ += reading.PassedOver;
+  }
+  void AddLeftOut(const QString& file, const QString& unreadable) {
+    leftOut_ << (unreadable.isEmpty()
+                     ? QStringLiteral("No line of four numbers (mid depth, value, top and bottom) in %1: it "
+                                      "was not loaded.")
+                           .arg(QDir::toNativeSeparators(file))
+                     : QStringLiteral("%1: %2 It was not loaded.")
+                           .arg(QDir::toNativeSeparators(file), unreadable));
+  }
+  QString Text() const {
+    QStringList parts;
+    if (passedOver_ == 1) {
+      parts << QStringLiteral("Passed over 1 line that is not four numbers (mid depth, value, top and bottom): %1.")
+                   .arg(first_);
+    } else if (passedOver_ > 1) {
+      parts << QStringLiteral("Passed over %1 lines that are not four numbers (mid depth, value, top and bottom); "
+                              "the first: %2.")
+                   .arg(passedOver_)
+                   .arg(first_);
+    }
+    return (parts + leftOut_).join(QStringLiteral("\n\n"));
+  }
+
+ private:
+  std::size_t passedOver_ = 0;
+  QString first_;
+  QStringList leftOut_;
+};
+
 std::function<void(const QString&)> BusyStatus(TMainForm& form) {
   return [&form](const QString& text) { form.SetStatusText(kBusyStatusPanel, text); };
 }
@@ -107,14 +151,22 @@ void Loadselection1Click(TMainForm& form) {
   const QStringList files = form.Dialogs().ChooseFilesToOpen(&form, QStringLiteral("Load selection"), kTextFilter, false);
   if (files.isEmpty()) return;
   TTModelSection2d& view = *form.TModelSection2d1;
-  // Columns and rows past the model's edges would be dropped: they are not
-  // read.
-  const auto width = static_cast<std::size_t>(Cells(form).Length());
-  const auto height = static_cast<std::size_t>(Cells(form).Length() > 0 ? Cells(form)[0].Length() : 0);
+  const CellIndex anchor = SelectionAnchor(view.FSelected);
+  // Columns and rows past the model's edges would be dropped: they are
+  // neither read nor checked.
+  const int rows = Cells(form).Length() > 0 ? Cells(form)[0].Length() : 0;
+  const auto width = static_cast<std::size_t>(std::max(0, Cells(form).Length() - anchor.IX));
+  const auto height = static_cast<std::size_t>(std::max(0, rows - anchor.IZ));
   const QString& file = files.first();
-  PasteColumns(ReadWhileBusy(BusyStatus(form), ReadingText(file),
-                             [&file, width, height] { return ReadSelectionColumns(ReadTextLines(file), width, height); }),
-               SelectionAnchor(view.FSelected), Cells(form));
+  const SelectionReading reading = ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file, width, height] {
+    return ReadSelection(ReadTextLines(file), width, height);
+  });
+  if (!reading.Problem.empty()) {
+    form.Dialogs().ShowMessage(QStringLiteral("Error in selection file %1, %2. Nothing was pasted.")
+                           .arg(QDir::toNativeSeparators(file), QString::fromStdString(reading.Problem)));
+    return;
+  }
+  PasteColumns(reading.Columns, anchor, Cells(form));
   view.ClearAndRedraw();
 }
 
@@ -158,24 +210,27 @@ void Load1DLogs(TMainForm& form, const QStringList& Files) {
   TTModelSection2d& view = *form.TModelSection2d1;
   // The logs are read first: nothing is asked when none can be loaded.
   std::vector<std::vector<LayerMean>> logs;
+  LogFilesNote note;
   for (const QString& file : Files) {
-    std::string problem;
-    const std::vector<LogInterval> log = ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file, &problem] {
-      return ReadLogIntervals(ReadTextLines(file), &problem);
+    QString unreadable;
+    const LogReading reading = ReadWhileBusy(BusyStatus(form), ReadingText(file), [&file, &unreadable] {
+      return ReadLog(ReadTextLines(file, unreadable));
     });
-    if (!problem.empty()) {
-      // A line read past would leave a gap the next interval silently
-      // fills: no log is loaded until the file is mended.
+    if (!reading.Problem.empty()) {
+      // A value no cell holds is not cut down: no log is loaded until the
+      // file is mended.
       form.Dialogs().ShowMessage(QStringLiteral("Error in log file %1, %2. No log was loaded.")
-                             .arg(QDir::toNativeSeparators(file), QString::fromStdString(problem)));
+                             .arg(QDir::toNativeSeparators(file), QString::fromStdString(reading.Problem)));
       return;
     }
-    if (log.empty()) {
-      form.Dialogs().ShowMessage(QStringLiteral("No log intervals (lines of four numbers) in %1").arg(file));
+    if (reading.Intervals.empty()) {
+      note.AddLeftOut(file, unreadable);
       continue;
     }
-    logs.push_back(LayerMeans(log, view.FZNodes));
+    note.AddPassedOver(file, reading);
+    logs.push_back(LayerMeans(reading.Intervals, view.FZNodes));
   }
+  if (!note.Text().isEmpty()) form.Dialogs().ShowMessage(note.Text());
   if (logs.empty()) return;
 
   LoadLogDialog dialog(&form, view.FXNodes, static_cast<int>(logs.size()));

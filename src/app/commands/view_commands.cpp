@@ -114,10 +114,14 @@ void SetupViewCommands(TMainForm& form) {
   Connect(form, QStringLiteral("Isolinesetup1"), [&form] { form.Isolinesetup1Click(); });
 
   form.SpeedButton8->setEnabled(true);
-  // UnDo puts another model, perhaps another mesh, in place: an edit.
-  form.ConnectCommand(form.SpeedButton8, DuringRun::Edits, [&form] {
-    if (form.SayWhenNoProject(QStringLiteral("UnDo"))) form.SpeedButton8Click();
-  });
+  // UnDo puts another model, perhaps another mesh, in place: an edit; over
+  // the contour view it takes nothing back.
+  form.ConnectCommand(
+      form.SpeedButton8, DuringRun::Edits,
+      [&form] {
+        if (form.SayWhenNoProject(QStringLiteral("UnDo"))) form.SpeedButton8Click();
+      },
+      [&form] { return form.UndoChangesNothing(); });
 }
 
 }  // namespace halvex

@@ -25,7 +25,7 @@ namespace halvex {
 
 namespace {
 
-QString Number(double value) { return QString::fromStdString(FloatToStrAuto(6, true, value)); }
+QString Number(double value) { return QString::fromStdString(ShortestNumberText(value)); }
 
 // The number a box holds; blanks around it do not count.
 bool ReadNumber(const QString& text, double& value) {

@@ -20,8 +20,6 @@ namespace halvex {
 
 namespace {
 
-constexpr const char* kHeader = "halvex2d1.01";
-
 class CfgWriter {
  public:
   void Line(const std::string& text) { text_ += text + kLineEnd; }
@@ -198,7 +196,7 @@ QString SaveInvCfgfile(const Project& project, const QString& fileName,
 
 std::string InvCfgText(const Project& project, const InvCfgEngineValues& engine) {
   CfgWriter out;
-  out.Line(kHeader);
+  out.Line(kInvCfgHeader);
   out.Real(project.MinRMS);
   out.Boolean(project.UseRMS);
   out.Integer(project.IterNumb);
@@ -287,7 +285,7 @@ bool LoadInvCfgfile(Project& project, const QString& fileName, InvCfgEngineValue
 bool LoadInvCfgLines(Project& project, const TextLines& lines, InvCfgEngineValues& engine,
                      const QString& fileName) {
   CfgReader in(lines, fileName);
-  if (in.Next().find(kHeader) == std::string::npos) return false;
+  if (in.Next().find(kInvCfgHeader) == std::string::npos) return false;
   // Read into copies: a value out of range raises part way through, and
   // the settings must then stay as they were rather than half replaced.
   Project staged = project;

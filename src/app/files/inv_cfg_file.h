@@ -12,6 +12,10 @@
 
 namespace halvex {
 
+// The first line of every configuration file; a file without it is not
+// read.
+inline constexpr const char* kInvCfgHeader = "halvex2d1.01";
+
 // A configuration file the program refuses to read; the text names the
 // file and the line.
 class InvCfgError : public std::runtime_error {

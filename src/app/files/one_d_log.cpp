@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "app/files/cell_value_problem.h"
 #include "engine/text/line_parsers.h"
 #include "engine/base/no_value.h"
 #include "engine/text/number_text.h"
 #include "engine/text/real_text.h"
-#include "views/section_data/model_section_data.h"
 
 namespace halvex {
 namespace {
@@ -114,65 +115,52 @@ std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int 
 
 namespace {
 
-// The line as the message shows it: without its line end, and cut short.
-std::string ShownLine(std::string_view line) {
-  constexpr std::size_t kShown = 60;
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-  const std::size_t first = std::min(line.find_first_not_of(" \t"), line.size());
-  line.remove_prefix(first);
-  std::string shown(line.substr(0, std::min(line.size(), kShown)));
-  if (shown.size() < line.size()) shown += "...";
-  return shown;
-}
-
-// Why Line is no interval; empty when it is one (then in Interval).
-std::string ReadInterval(std::string_view line, LogInterval& interval) {
+// The four numbers of a line that holds exactly four numbers and nothing
+// else, or none.
+std::optional<LogInterval> FourNumbers(std::string_view line) {
   double n[4] = {};
   std::size_t count = 0;
-  std::string bad;
+  bool onlyNumbers = true;
   ForEachToken(line, [&](std::string_view token) {
     const std::optional<double> value = ReadNumberText(token);
-    if (!value || !std::isfinite(*value)) {
-      bad = std::string(token);
-      return false;
-    }
-    if (count < 4) n[count] = *value;
-    ++count;
-    return true;
+    onlyNumbers = value.has_value() && count < 4;
+    if (onlyNumbers) n[count++] = *value;
+    return onlyNumbers;
   });
-  const std::string layout = " (a log line holds four numbers: mid depth, value, top and bottom)";
-  if (!bad.empty()) return "\"" + bad + "\" is not a number" + layout;
-  if (count != 4) return std::to_string(count) + (count == 1 ? " number" : " numbers") + " instead of four" + layout;
-  if (n[1] < ModelSectionData::kMinValue || n[1] > ModelSectionData::kMaxValue) {
-    return "the value " + FloatToStrAuto(6, true, n[1]) + " lies outside what a cell holds (" +
-           FloatToStrAuto(6, true, ModelSectionData::kMinValue) + " to " +
-           FloatToStrAuto(6, true, ModelSectionData::kMaxValue) + ")";
-  }
-  interval = {n[0], n[1], n[2], n[3]};
-  return {};
+  if (!onlyNumbers || count != 4) return std::nullopt;
+  return LogInterval{n[0], n[1], n[2], n[3]};
 }
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 
-std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines, std::string* Problem) {
-  if (Problem != nullptr) Problem->clear();
-  std::vector<LogInterval> log;
+LogReading ReadLog(const TextLines& Lines) {
+  LogReading reading;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
     const std::string_view line = Lines[i];
-    if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) continue;
-    LogInterval interval;
-    const std::string why = ReadInterval(line, interval);
-    if (!why.empty()) {
-      if (Problem != nullptr) {
-        *Problem = "line " + std::to_string(i + 1) + " \"" + ShownLine(line) + "\": " + why;
+    if (IsBlank(line)) continue;
+    const std::optional<LogInterval> interval = FourNumbers(line);
+    if (!interval) {
+      if (reading.PassedOver++ == 0) {
+        reading.FirstPassedOverLine = i + 1;
+        reading.FirstPassedOverText = LineAsQuoted(line);
       }
-      return {};
+      continue;
     }
-    log.push_back(interval);
+    const std::string why = CellValueProblem(interval->Value);
+    if (!why.empty()) {
+      reading.Problem = "line " + std::to_string(i + 1) + " \"" + LineAsQuoted(line) + "\": " + why;
+      reading.Intervals.clear();
+      return reading;
+    }
+    reading.Intervals.push_back(*interval);
   }
-  if (!log.empty()) log.back().Bottom = kEndlessBottom;
-  return log;
+  if (!reading.Intervals.empty()) reading.Intervals.back().Bottom = kEndlessBottom;
+  return reading;
 }
+
+std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines) { return ReadLog(Lines).Intervals; }
 
 std::vector<LayerMean> LayerMeans(const std::vector<LogInterval>& Log, const arofdoubleM& ZNodes) {
   std::vector<LayerMean> means;

@@ -3,6 +3,7 @@
 // (mid depth, value, top, bottom), and logs read back as layer means. Depths
 // are the model's z nodes, below the ground at the column.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,30 @@ double MiddleColumnCentre(const arofdoubleM& XNodes);
 // The log file of model column Column.
 std::string LogText(const ararofdoubleM& Values, const arofdoubleM& ZNodes, int Column);
 
-// The intervals of a log file: its lines of four numbers, in file order;
-// blank lines are passed over. The last interval reaches down without end.
-// A line that is no four numbers, or a value no cell can hold, is not
-// guessed at: nothing is returned, and Problem (when given) names its line
-// (counted from 1), its text and what is wrong.
-std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines, std::string* Problem = nullptr);
+// What the reading of a log file found.
+struct LogReading {
+  // Its lines of exactly four numbers, in file order; the last one reaches
+  // down without end. Empty when Problem is said.
+  std::vector<LogInterval> Intervals;
+  // Lines that are not four numbers (a header, a note, a short line),
+  // passed over; blank lines are not counted.
+  std::size_t PassedOver = 0;
+  // The first of them: its number, counted from 1, and its text as a
+  // message quotes it.
+  std::size_t FirstPassedOverLine = 0;
+  std::string FirstPassedOverText;
+  // Why nothing was read: a line of four numbers with a value no cell
+  // holds, which is not guessed at; it names the line.
+  std::string Problem;
+};
+
+// Reads the intervals of a log file: only lines of exactly four numbers
+// are intervals, so a header or a line with a word among its numbers is
+// passed over rather than read in part.
+LogReading ReadLog(const TextLines& Lines);
+
+// The intervals of ReadLog, none when it found a problem.
+std::vector<LogInterval> ReadLogIntervals(const TextLines& Lines);
 
 // Per layer of ZNodes, the thickness-weighted harmonic mean of the log's
 // values over the layer, each part of an interval counted once; a layer

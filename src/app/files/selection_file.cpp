@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/files/cell_value_problem.h"
 #include "engine/text/line_parsers.h"
 #include "engine/text/real_text.h"
 #include "views/section_data/model_section_data.h"
@@ -34,14 +35,25 @@ CellIndex SelectionAnchor(const ararofboolM& Selected) {
   return {column, row};
 }
 
-ararofdoubleM ReadSelectionColumns(const TextLines& Lines, std::size_t MaxColumns, std::size_t MaxRows) {
-  ararofdoubleM columns;
-  for (std::string_view line : Lines) {
-    if (static_cast<std::size_t>(columns.Length()) >= MaxColumns) break;
-    arofdoubleM numbers = LeadingNumbers(line, MaxRows);
-    if (!numbers.empty()) columns.push_back(std::move(numbers));
+SelectionReading ReadSelection(const TextLines& Lines, std::size_t MaxColumns, std::size_t MaxRows) {
+  SelectionReading reading;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (static_cast<std::size_t>(reading.Columns.Length()) >= MaxColumns) break;
+    arofdoubleM numbers = LeadingNumbers(Lines[i], MaxRows);
+    for (const double value : numbers) {
+      const std::string why = CellValueProblem(value);
+      if (why.empty()) continue;
+      reading.Problem = "line " + std::to_string(i + 1) + " \"" + LineAsQuoted(Lines[i]) + "\": " + why;
+      reading.Columns.clear();
+      return reading;
+    }
+    if (!numbers.empty()) reading.Columns.push_back(std::move(numbers));
   }
-  return columns;
+  return reading;
+}
+
+ararofdoubleM ReadSelectionColumns(const TextLines& Lines, std::size_t MaxColumns, std::size_t MaxRows) {
+  return ReadSelection(Lines, MaxColumns, MaxRows).Columns;
 }
 
 void PasteColumns(const ararofdoubleM& Columns, CellIndex Anchor, ararofdoubleM& Values) {

@@ -249,6 +249,15 @@ arofdoubleM LeadingNumbers(std::string_view line, std::size_t count) {
   return numbers;
 }
 
+std::string LineAsQuoted(std::string_view line) {
+  constexpr std::size_t kShown = 60;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  std::string shown(line.substr(0, std::min(line.size(), kShown)));
+  if (shown.size() < line.size()) shown += "...";
+  return shown;
+}
+
 bool ContainsNoCase(std::string_view text, std::string_view lowerTag) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return std::search(text.begin(), text.end(), lowerTag.begin(), lowerTag.end(),

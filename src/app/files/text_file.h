@@ -116,6 +116,10 @@ QString ChangeFileExt(const QString& fileName, const QString& extension);
 // no more than the numbers asked for.
 arofdoubleM LeadingNumbers(std::string_view line, std::size_t count);
 
+// Line as a message quotes it: without its line end and the blanks before
+// it, and cut after 60 characters ("...").
+std::string LineAsQuoted(std::string_view line);
+
 // ASCII lower case; other bytes of 8-bit text stay as they are.
 std::string LowerAscii(std::string text);
 // Whether Text holds LowerTag (in lower case) in any ASCII case.

@@ -9,13 +9,23 @@ namespace halvex {
 
 RunQueue::RunQueue(QObject& context, Owner owner) : context_(context), owner_(std::move(owner)) {}
 
-void RunQueue::Connect(QAction* action, DuringRun kind, std::function<void()> command) {
+void RunQueue::Connect(QAction* action, DuringRun kind, std::function<void()> command,
+                       std::function<bool()> changesNothing) {
   QObject::connect(action, &QAction::triggered, &context_,
-                   [this, kind, command = std::move(command)] { Press(kind, command); });
+                   [this, kind, command = std::move(command), changesNothing = std::move(changesNothing)] {
+                     Press(kind, command, changesNothing);
+                   });
 }
 
-void RunQueue::Press(DuringRun kind, const std::function<void()>& command) {
+void RunQueue::Press(DuringRun kind, const std::function<void()>& command,
+                     const std::function<bool()>& changesNothing) {
   owner_.guard([&] {
+    // Stopping a run for a press that changes nothing would only cost the
+    // user the run's remaining iterations.
+    if (changesNothing && changesNothing()) {
+      command();
+      return;
+    }
     switch (kind) {
       case DuringRun::GoesOn:
         command();
@@ -76,26 +86,26 @@ void RunQueue::Queue(Held waiting) {
 }
 
 bool RunQueue::CloseAfterRun() {
-  if (!Running()) return false;
-  if (!closeAfterRun_) owner_.stop();
+  if (!Running() && !carryingOut_) return false;
+  if (Running()) owner_.stop();
   closeAfterRun_ = true;
   return true;
 }
 
 void RunQueue::RunEnded() {
   // Called again from a command of the queue (its own run ended), the
-  // loop below goes on with the rest.
+  // loop below goes on with the rest, and sees a close asked for
+  // meanwhile.
   if (Running() || carryingOut_) return;
-  const bool closing = std::exchange(closeAfterRun_, false);
-  if (closing) {
-    // The user is leaving: the commands that waited are not carried out,
-    // nor the edits that would first ask something (no dialog comes before
-    // the close's question), but the edits made on the model are, so the
-    // close's one question counts them and a Cancel keeps them.
-    std::erase_if(waiting_, [](const Held& waiting) { return waiting.kind != DuringRun::Edits; });
-  }
   CarryOutWaiting();
-  if (closing && !closed_ && owner_.close) owner_.close();
+}
+
+void RunQueue::DropAllButEdits() {
+  // The user is leaving: the commands that waited are not carried out,
+  // nor the edits that would first ask something (no dialog comes before
+  // the close's question), but the edits made on the model are, so the
+  // close's one question counts them and a Cancel keeps them.
+  std::erase_if(waiting_, [](const Held& waiting) { return waiting.kind != DuringRun::Edits; });
 }
 
 void RunQueue::CarryOutWaiting() {
@@ -105,14 +115,20 @@ void RunQueue::CarryOutWaiting() {
     ~Done() { carryingOut = false; }
   } done{carryingOut_};
   // One at a time: a command's dialogs run their own event loops, in which
-  // the next one must not start.
-  while (!waiting_.empty() && !closed_) {
+  // the next one must not start. The close is looked for before each, as
+  // one may be asked for while the one before is on screen.
+  while (!closed_) {
     if (Running()) return;  // its end carries on
+    if (closeAfterRun_) DropAllButEdits();
+    if (waiting_.empty()) break;
     std::function<void()> command = std::move(waiting_.front().command);
     waiting_.pop_front();
     owner_.guard(command);
   }
   waiting_.clear();
+  // Taken once: a Cancel of its question leaves nothing to close the
+  // window later.
+  if (std::exchange(closeAfterRun_, false) && !closed_ && owner_.close) owner_.close();
 }
 
 }  // namespace halvex

@@ -17,9 +17,11 @@
 //   the edit gate (`MayEdit`): during a run it stops the run and waits, and
 //   it goes before every command that waited, since it belongs to the
 //   model on screen when it was made.
-// A close asked for during a run drops the commands that waited and the
-// edits that would first ask something; the other edits are made, so the
-// close's one question counts them.
+// A press that would change nothing (the mode button of the mode shown)
+// stops nothing: it is carried out at once. A close asked for during a run
+// drops the commands that waited and the edits that would first ask
+// something; the other edits are made, so the close's one question counts
+// them.
 
 #include <QObject>
 
@@ -71,10 +73,15 @@ class RunQueue {
   RunQueue& operator=(const RunQueue&) = delete;
 
   // The one way a menu item or tool button is tied to its command.
-  void Connect(QAction* action, DuringRun kind, std::function<void()> command);
+  // ChangesNothing, when given, tells whether a press now would leave
+  // everything as it is (the mode button of the mode shown): such a press
+  // is carried out at once, whatever Kind, and leaves a run going.
+  void Connect(QAction* action, DuringRun kind, std::function<void()> command,
+               std::function<bool()> changesNothing = {});
   // A press of Command by another road than an action (a double click):
   // carried out as a connected one of that kind would be, errors reported.
-  void Press(DuringRun kind, const std::function<void()>& command);
+  void Press(DuringRun kind, const std::function<void()>& command,
+             const std::function<bool()>& changesNothing = {});
 
   // During a run: stops it and queues Command, of kind Waits or
   // ReplacesProject, for its end; false, doing nothing, when no run goes on.
@@ -83,13 +90,17 @@ class RunQueue {
   // having stopped the run and queued Edit (when it has one) for its end.
   bool MayEdit(HeldEdit edit);
 
-  // A close asked for during a run: the run is stopped and the window
-  // closes once it has ended. False when no run goes on.
+  // A close asked for during a run, or while what waited for a run's end
+  // is being carried out (a command's dialog on screen, or a run of its
+  // own): the run is stopped and the window closes, once, when the run and
+  // the command have ended. False when neither goes on: the close goes on
+  // at once.
   bool CloseAfterRun();
   bool ClosingAfterRun() const { return closeAfterRun_; }
   // The end of a run, after its own error box: what waited is carried out
   // (or, for a close, the edits without questions, then the close).
-  // Nothing while a run goes on or the queue is being carried out below.
+  // Nothing while a run goes on or the queue is being carried out below:
+  // that carrying out then sees a close asked for meanwhile.
   void RunEnded();
   // The window has closed: what is left is dropped.
   void WindowClosed() { closed_ = true; }
@@ -105,6 +116,8 @@ class RunQueue {
   bool Running() const { return owner_.running && owner_.running(); }
   void Queue(Held held);
   void CarryOutWaiting();
+  // A close waits: what would come before its question is dropped.
+  void DropAllButEdits();
 
   QObject& context_;
   Owner owner_;

@@ -2,6 +2,8 @@
 // text its end leaves there (the misfit it reached, or that it was stopped
 // and which model it kept) until the next run or an edit.
 
+#include <utility>
+
 #include "app/runs/inversion_command.h"
 #include "app/window/main_form.h"
 
@@ -13,6 +15,8 @@ namespace {
 constexpr int kRunPanel = 5;
 
 const QLatin1String kIterationPrefix("Done... Iter ");
+// Every text of a stopped run begins so.
+const QLatin1String kStoppedPrefix("Stopped");
 
 bool IsIterationResult(const QString& text) { return text.startsWith(kIterationPrefix); }
 
@@ -30,13 +34,21 @@ QString StoppedText(const QString& lastIteration) {
 }  // namespace
 
 void TMainForm::InversionPressEnded(bool failed) {
-  if (failed && !(Inversion && Inversion->InversionRunning())) {
+  const bool running = Inversion && Inversion->InversionRunning();
+  if (failed && !running) {
     // The error box said why the run ended; the misfit of the iteration
     // before is not the run's end.
     keptRunResult_.clear();
     SetStatusText(kRunPanel, QString());
   }
+  // What waited for the run's end may take the panel (a mode switch, an
+  // edit): the user would never read that the run was stopped for it.
+  stoppedRunNote_ = !running && keptRunResult_.startsWith(kStoppedPrefix) ? keptRunResult_ : QString();
   Runs().RunEnded();
+  const QString note = std::exchange(stoppedRunNote_, QString());
+  if (note.isEmpty() || !keptRunResult_.isEmpty() || (Inversion && Inversion->InversionRunning())) return;
+  keptRunResult_ = note;
+  SetStatusText(kRunPanel, note);
 }
 
 void TMainForm::ShowInversionStatus(const QString& text) {

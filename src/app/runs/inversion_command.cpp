@@ -14,6 +14,7 @@
 #include "engine/forward/field_geometry.h"
 #include "engine/parallel/keep_alive.h"
 #include "engine/base/no_value.h"
+#include "engine/inversion/every_cell_fixed.h"
 #include "engine/inversion/objects_parameters.h"
 #include "engine/inversion/station_notes.h"
 
@@ -32,19 +33,6 @@ void RequireSameShape(const ararofdoubleM& model, const ararofdoubleM& layer) {
 
 void Call(const std::function<void()>& f) {
   if (f) f();
-}
-
-// The mesh styles fit the cells whose fixed flag is clear; the "Blocks"
-// style fits blocks of equal value whatever the flags. False without cells.
-bool EveryCellFixed(const ararofboolM& fixed) {
-  bool any = false;
-  for (const arofboolM& column : fixed) {
-    for (const auto flag : column) {
-      if (flag == 0) return false;
-      any = true;
-    }
-  }
-  return any;
 }
 
 }  // namespace
@@ -138,10 +126,10 @@ void InversionCommand::RunInversion() {
       return;
     }
   }
-  if (!objectsStyle && !FitsBlocks(project_.InversionStyle) && EveryCellFixed(section_.FFixed)) {
+  if (FitsNoCell(project_.InversionStyle, section_.FFixed)) {
     if (window_.showMessage) {
-      window_.showMessage(QStringLiteral("Every cell of the model is fixed, so the inversion has nothing to "
-                                         "fit.\nFree the cells it may change (F over a cell, or \"Display "
+      window_.showMessage(QString::fromLatin1(kEveryCellFixedNote) +
+                          QStringLiteral("\nFree the cells it may change (F over a cell, or \"Display "
                                          "cell setup\" on the section's menu) and start it again."));
     }
     return;
@@ -181,9 +169,13 @@ ObjectsSectionInputs InversionCommand::ObjectsSection() const {
   return window_.objectsSection ? window_.objectsSection() : ObjectsSectionOf(section_);
 }
 
-// A run without objects ends at once and needs no bounds.
 QString InversionCommand::ObjectsRefusal() const {
-  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) return {};
+  // A run without bodies would end at once, leaving the user to guess why.
+  if (window_.objects == nullptr || window_.objects->ShapeCount() == 0) {
+    return QStringLiteral("The \"Objects\" style fits the bodies drawn on the section, and none is drawn.\n"
+                          "Draw one with a left drag on an empty place of the section (a body belongs to the "
+                          "field mode it was drawn in), then start the inversion again.");
+  }
   const int mode = project_.FieldMode;
   arofdoubleM stationX;
   for (const tstation& station : project_.ModeData(mode)) stationX.push_back(station.X);

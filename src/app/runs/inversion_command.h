@@ -74,11 +74,11 @@ class InversionCommand final : public EngineHost {
   // and at the end the data chart is redrawn, the geometry marked as
   // current and the project as computed. Magnetic stations on cell
   // corners are named in a message first and left out of the fit; when no
-  // station is left, the run does not start. In the "Objects" style, drawn
-  // objects that cannot be fitted (a single station, a section showing no
-  // range, equal value bounds) are refused with a message before anything
-  // changes; so is a model whose every cell is fixed, in the styles that
-  // fit the free cells.
+  // station is left, the run does not start. In the "Objects" style, no
+  // body drawn, or drawn objects that cannot be fitted (a single station,
+  // a section showing no range, equal value bounds) are refused with a
+  // message before anything changes; so is a model whose every cell is
+  // fixed, in the styles that fit the free cells.
   void RunInversion();
 
   bool InversionRunning() const { return engine_.InversionRunning; }

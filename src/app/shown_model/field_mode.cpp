@@ -90,13 +90,16 @@ void TMainForm::SpeedButton5Click() { PressModeButton(kMagneticMode); }
 
 void TMainForm::SpeedButton7Click() { PressModeButton(kGravityMode); }
 
-void TMainForm::PressModeButton(int mode) {
+bool TMainForm::ModeButtonChangesNothing(int mode) const {
   // The other mode's cells exist once a computed project has both fields.
+  return !project.ProjectReady || mode == project.FieldMode || !(project.HasMag && project.HasGrav);
+}
+
+void TMainForm::PressModeButton(int mode) {
   // A press toggles the checkable button by itself; a press that does
   // nothing must leave the active mode's button down all the same.
   ShowActiveModeButton();
-  if (!project.ProjectReady || mode == project.FieldMode) return;
-  if (!(project.HasMag && project.HasGrav)) return;
+  if (ModeButtonChangesNothing(mode)) return;
   SwitchFieldMode(mode);
   // The contour view takes the new mode's scale and colours.
   Copymodeltopseudo();

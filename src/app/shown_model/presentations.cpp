@@ -226,10 +226,16 @@ void TMainForm::Isolinesetup1Click() {
   RefreshModelView();
 }
 
+bool TMainForm::UndoChangesNothing() const {
+  return !project.ProjectReady || FitsObjects(project.InversionStyle) || project.SectionView != 0;
+}
+
 void TMainForm::SpeedButton8Click() {
   if (!project.ProjectReady || FitsObjects(project.InversionStyle)) return;
-  ReleaseInversionResult();
   if (project.SectionView == 0) {
+    // The run's text stays over the contour view, where nothing is taken
+    // back.
+    ReleaseInversionResult();
     TModelSection2d1->Undo(TModelSection2d1->FUndo);
     TModelSection2d1->ClearAndRedraw();
   }

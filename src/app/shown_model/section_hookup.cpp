@@ -136,8 +136,10 @@ void TMainForm::ConnectModelSection() {
   }
   // A run writes its model into the view's cells and its field into the
   // records of the mode it started in: a switch waits for its end.
-  ConnectCommand(SpeedButton5, DuringRun::Waits, [this] { SpeedButton5Click(); });
-  ConnectCommand(SpeedButton7, DuringRun::Waits, [this] { SpeedButton7Click(); });
+  ConnectCommand(SpeedButton5, DuringRun::Waits, [this] { SpeedButton5Click(); },
+                 [this] { return ModeButtonChangesNothing(kMagneticMode); });
+  ConnectCommand(SpeedButton7, DuringRun::Waits, [this] { SpeedButton7Click(); },
+                 [this] { return ModeButtonChangesNothing(kGravityMode); });
 }
 
 void TMainForm::CloseModelSection() {

@@ -93,6 +93,8 @@ void TMainForm::FormCreate() {
   }
   Inversion = std::make_unique<InversionCommand>(project, *TModelSection2d1, ForwardEngine,
                                                  InversionWindow());
+  // A run stopped for another project is not that project's run.
+  AddProjectReset([this] { stoppedRunNote_.clear(); });
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(1000);
@@ -202,8 +204,9 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // The run is on the stack below this event: closing now would store
-  // settings and the model while the engine still writes into them.
+  // A run, or a command that waited for one, is on the stack below this
+  // event: closing now would store settings and the model while the engine
+  // or the command still writes into them. The close comes after them.
   if (Runs().CloseAfterRun()) {
     event->ignore();
     return;
@@ -229,8 +232,9 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
   RunGuarded([&] { ForwardKeyToView(event); }, Errors());
 }
 
-void TMainForm::ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command) {
-  Runs().Connect(action, kind, std::move(command));
+void TMainForm::ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command,
+                               std::function<bool()> changesNothing) {
+  Runs().Connect(action, kind, std::move(command), std::move(changesNothing));
 }
 
 std::unique_ptr<UserDialogs> TMainForm::setDialogs(std::unique_ptr<UserDialogs> dialogs) {

@@ -86,8 +86,11 @@ class TMainForm : public QMainWindow {
   // Runs Command whenever Action is triggered, meeting a running
   // inversion as Kind says (app/run_queue/run_queue.h); an error it raises
   // is reported and the window goes on. Every menu item and tool button
-  // of the window is tied to its command here.
-  void ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command);
+  // of the window is tied to its command here. ChangesNothing, when
+  // given, tells whether a press now would leave everything as it is: such
+  // a press is carried out at once and leaves a run going.
+  void ConnectCommand(QAction* action, DuringRun kind, std::function<void()> command,
+                      std::function<bool()> changesNothing = {});
   // Everything the window and its commands ask the user through: errors,
   // messages, questions, file choosers, input boxes and modal dialogs. The
   // desktop's own dialogs unless another implementation was put in place.
@@ -233,6 +236,9 @@ class TMainForm : public QMainWindow {
   void Isolinesetup1Click();
   // "UnDo": the last model edit taken back.
   void SpeedButton8Click();
+  // UnDo would take nothing back: no computed project, the "Objects"
+  // style, or the contour view shown.
+  bool UndoChangesNothing() const;
   // "Cutting angle": asks for the angle and repaints both views.
   void Cuttingangle1Click();
   // After-draw of the two visible views: their own, then the cut wedges.
@@ -244,6 +250,9 @@ class TMainForm : public QMainWindow {
   // "Magnetic mode" and "Gravity mode".
   void SpeedButton5Click();
   void SpeedButton7Click();
+  // A press of the button of Mode would switch nothing: the mode shown,
+  // no computed project, or a project without both fields.
+  bool ModeButtonChangesNothing(int mode) const;
   // "Save data": true when a file was written.
   bool SpeedButton3Click();
   // Handlers that keep the window's parts in step with the model view.
@@ -476,7 +485,8 @@ class TMainForm : public QMainWindow {
   // error leaves it empty (the error box said why).
   void ShowInversionStatus(const QString& text);
   // An edit, another project or the other mode: the kept result of the
-  // last run no longer describes what is shown, and gives way.
+  // last run no longer describes what is shown, and gives way; but a run
+  // stopped for what waited says so once that has been carried out.
   void ReleaseInversionResult();
   // Whether the user may replace the open project now: no run holds it
   // (one going on is stopped and Command, which replaces the project, is
@@ -532,6 +542,9 @@ class TMainForm : public QMainWindow {
   // left on panel 5 (empty once it gave way).
   QString runDoneText_;
   QString keptRunResult_;
+  // The text of a run stopped for what waited, while that is carried out:
+  // said again after it; forgotten when another project comes in.
+  QString stoppedRunNote_;
   ProfileRange profileRange_;
 };
 

@@ -326,17 +326,30 @@ bool BuildKernel(const KernelRequest& request, KernelMatrix& kernel) {
   const MagneticDirection direction = MakeMagneticDirection(request.fieldGeometry);
   const std::size_t minStations =
       kMinNodeStationsPerThread / std::max<std::size_t>(1, graph.nodeX.size()) + 1;
+  const std::size_t minBlocks = (minStations + kBlock - 1) / kBlock;
   const auto threads = static_cast<std::size_t>(std::max(request.threadCount, 1));
-  return InSlices(stations, threads * kBlock, request.keepAlive, [&](std::size_t first, std::size_t last) {
-    RequireRowsUnchanged(kernel, rows.empty() ? nullptr : rows[0], rows.size(), stations);
-    ParallelRanges(last - first, request.threadCount, minStations, [&](std::size_t begin, std::size_t end) {
-      if (request.fieldMode == kGravityMode) {
-        FillStations<true>(graph, direction, x.data(), depth.data(), first + begin, first + end, rows);
-      } else {
-        FillStations<false>(graph, direction, x.data(), depth.data(), first + begin, first + end, rows);
-      }
-    });
-  });
+  // A block costs a pass over the whole outline however few of its stations
+  // are used. Slices and the threads' shares of them hold whole blocks, and
+  // a slice at least one block per thread: the short slices that keep the
+  // window alive would otherwise run on one thread and on part-filled
+  // blocks, several times slower than the build in one piece.
+  const std::size_t blocks = (stations + kBlock - 1) / kBlock;
+  const auto stationOf = [stations](std::size_t block) { return std::min(stations, block * kBlock); };
+  return InSlices(
+      blocks, threads, request.keepAlive,
+      [&](std::size_t firstBlock, std::size_t lastBlock) {
+        RequireRowsUnchanged(kernel, rows.empty() ? nullptr : rows[0], rows.size(), stations);
+        ParallelRanges(lastBlock - firstBlock, request.threadCount, minBlocks, [&](std::size_t begin, std::size_t end) {
+          const std::size_t first = stationOf(firstBlock + begin);
+          const std::size_t last = stationOf(firstBlock + end);
+          if (request.fieldMode == kGravityMode) {
+            FillStations<true>(graph, direction, x.data(), depth.data(), first, last, rows);
+          } else {
+            FillStations<false>(graph, direction, x.data(), depth.data(), first, last, rows);
+          }
+        });
+      },
+      threads);
 }
 
 }  // namespace halvex

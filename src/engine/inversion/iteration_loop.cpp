@@ -9,6 +9,7 @@
 #include "engine/base/checked_int.h"
 #include "engine/base/no_value.h"
 #include "engine/inversion/initial_lambda_range.h"
+#include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/numerics/smoothed_spline_scan.h"
 #include "engine/text/number_text.h"
@@ -68,7 +69,10 @@ IterationEnd RunIteration(MeshInversion& run, IterationSteps& steps, const Itera
   if (run.Iteration > 1 && steps.SamplesLeftOut() && !(rms < prevRMS)) {
     // The samples the arithmetic could solve gave no step that lowers the
     // misfit: the iteration before is the fit, and what is shown stays.
+    // Only a fit down to the rounding of the data puts the samples left
+    // out down to the arithmetic; elsewhere their solves failed.
     steps.RestoreSearchStart();
+    if (!steps.FitAtRoundingLevel()) throw InversionStopped(steps.LeftOutSampleText());
     SetStatus(run, "Done... Iter " + std::to_string(run.Iteration - 1) + " RMS " + MisfitText(prevRMS) +
                        kArithmeticLimitNote);
     return IterationEnd::AtArithmeticLimit;

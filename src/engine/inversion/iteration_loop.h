@@ -51,13 +51,22 @@ class IterationSteps {
   // The model (and its calculated field) the searches started from, back
   // in place of their last trial.
   virtual void RestoreSearchStart() {}
+  // Whether the model in place fits its data down to their rounding
+  // (MeshInversion::FitAtRoundingLevel): only there are samples left out
+  // at the limit of the arithmetic rather than failed solves.
+  virtual bool FitAtRoundingLevel() { return false; }
+  // The error of a run whose search left a sample out far from such a
+  // fit: it names the smoothing factor whose solve failed.
+  virtual std::string LeftOutSampleText() const { return {}; }
 };
 
 // The end of a run that fitted its data as far as the arithmetic resolves:
 // an iteration whose search had to leave samples out at the limit of their
-// precision and whose step lowered the misfit no further. The run ends
-// with the model of the iteration before, and its final text says so
-// after the misfit.
+// precision and whose step lowered the misfit no further, the model of the
+// iteration before fitting its data down to their rounding. The run ends
+// with that model, and its final text says so after the misfit. Far from
+// such a fit the same iteration stops the run with the error that names
+// the smoothing factor left out, and the model of the iteration before.
 inline constexpr const char* kArithmeticLimitNote = ": the fit is at the limit of the arithmetic";
 
 // The iterations of a run, until a stop rule holds (the iteration limit is

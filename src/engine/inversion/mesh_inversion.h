@@ -226,6 +226,16 @@ class MeshInversion : public Forward {
   // Raises InversionStopped, naming the cause, when a misfit is not a
   // number: a run never ends as if it had finished with a misfit of "*".
   void StopIfNotANumber(double misfit) const;
+  // Whether CalcData fits the observed values down to their rounding: the
+  // data misfit (a mean square) within kRoundingLevel of the mean square
+  // of the weighted observed values, over the stations fitted.
+  bool FitAtRoundingLevel();
+  // The solves of the search work on the normal equations, in the squares
+  // of the data: a mean square at a few thousand times the rounding of a
+  // double against the data's own (residuals near a millionth of the
+  // data) is as far as they resolve, and a fit that is not there is far
+  // from it (a residual of a part in a thousand gives 1e-6).
+  static constexpr double kRoundingLevel = 1e-12;
 
   // The focusing weight of a difference (or, for the own weight, a value)
   // against threshold e: e / (v^2 + e).
@@ -317,6 +327,9 @@ class MeshInversion : public Forward {
                     ararofdoubleM& steps);
   // The message of a run that stops on a search sample no solve solved.
   std::string UnsolvedSampleText(double lambda, const std::string& solver) const;
+  // UnsolvedSampleText of the first sample of this iteration's search left
+  // out at the limit of its precision.
+  std::string LeftOutSampleText() const;
   // The message of a run that stops on a search none of whose samples the
   // data-space solve solved.
   std::string NoSampleSolvedText() const;

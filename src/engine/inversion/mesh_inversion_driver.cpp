@@ -77,6 +77,8 @@ class MeshInversion::LoopSteps final : public IterationSteps {
   }
   bool SamplesLeftOut() const override { return engine_.samplesLeftOut_ > 0; }
   void RestoreSearchStart() override { engine_.RestoreSearchStart(); }
+  bool FitAtRoundingLevel() override { return engine_.FitAtRoundingLevel(); }
+  std::string LeftOutSampleText() const override { return engine_.LeftOutSampleText(); }
 
  private:
   MeshInversion& engine_;
@@ -441,6 +443,28 @@ std::string MeshInversion::UnsolvedSampleText(double lambda, const std::string& 
   return "The smoothing factor " + std::string(value) + " of iteration " + std::to_string(Iteration) +
          " could not be solved: " + solver + " failed to reach the precision its system needs. "
          "The inversion stops with the model of the iteration before.";
+}
+
+std::string MeshInversion::LeftOutSampleText() const {
+  for (const SearchSample& sample : SearchSamples) {
+    if (sample.Solve.End == CGEnd::PrecisionLimit) {
+      return UnsolvedSampleText(sample.Lambda, "the solve in the space of the data");
+    }
+  }
+  return NoSampleSolvedText();
+}
+
+bool MeshInversion::FitAtRoundingLevel() {
+  const double misfit = CalcObjective(false);
+  double squares = 0.0;
+  int fitted = 0;
+  for (int j = 0; j < ObsData.Length(); ++j) {
+    if (!Fitted(j)) continue;
+    const double weighted = ObsData[j] * DataWeights[j];
+    squares += weighted * weighted;
+    ++fitted;
+  }
+  return fitted > 0 && misfit <= kRoundingLevel * (squares / fitted);
 }
 
 std::string MeshInversion::NoSampleSolvedText() const {

@@ -207,6 +207,12 @@ void MeshInversion::RequireParameterSpaceWithinBudget(bool directSolves) const {
 
 bool MeshInversion::EnsureNormalMatrix() {
   if (normalMatrixCurrent_) return true;
+  // A stop seen in the solves of the data space leaves their samples
+  // unsolved; they must not go on to the matrix of order P, whose gigabytes
+  // (far beyond the run's own estimate) would be allocated, cleared and
+  // given back before the run could end, or refused with a message the
+  // stop never asked for.
+  if (StopRequested) return false;
   RequireParameterSpaceWithinBudget(false);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();

@@ -36,16 +36,20 @@ namespace halvex {
 
 // work(begin, end) over [0, count) in slices that each take about
 // kSliceSeconds (the first has firstSlice indices, the next are sized from
-// the time it took), with keepAlive between slices. Without a keepAlive the
-// whole range is one slice. False when keepAlive abandoned the work.
+// the time it took, none fewer than minSlice: work whose threads each need
+// a share of a slice to keep busy), with keepAlive between slices. Without
+// a keepAlive the whole range is one slice. False when keepAlive abandoned
+// the work.
 template <class Work>
-bool InSlices(std::size_t count, std::size_t firstSlice, const KeepAlive& keepAlive, Work&& work) {
+bool InSlices(std::size_t count, std::size_t firstSlice, const KeepAlive& keepAlive, Work&& work,
+              std::size_t minSlice = 1) {
   if (!keepAlive) {
     if (count > 0) work(std::size_t{0}, count);
     return true;
   }
   using Clock = std::chrono::steady_clock;
-  std::size_t slice = std::max<std::size_t>(1, firstSlice);
+  const std::size_t least = std::max<std::size_t>(1, minSlice);
+  std::size_t slice = std::max(least, firstSlice);
   for (std::size_t begin = 0; begin < count;) {
     const std::size_t end = std::min(count, begin + slice);
     const Clock::time_point start = Clock::now();
@@ -55,7 +59,7 @@ bool InSlices(std::size_t count, std::size_t firstSlice, const KeepAlive& keepAl
     detail::sliceProgress = static_cast<double>(begin) / static_cast<double>(count);
     if (begin < count && !keepAlive()) return false;
     const double wanted = seconds > 0.0 ? static_cast<double>(slice) * kSliceSeconds / seconds : 4.0 * slice;
-    slice = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), std::max<std::size_t>(1, slice / 4), 4 * slice);
+    slice = std::clamp<std::size_t>(static_cast<std::size_t>(wanted), std::max(least, slice / 4), 4 * slice);
   }
   return true;
 }

@@ -169,6 +169,21 @@ std::string FloatToStrAuto(int digits, bool adaptive, double x) {
   return FormatFixed(x, DecimalCount(digits, adaptive, x, false));
 }
 
+std::string ShortestNumberText(double x) {
+  if (IsNoValue(x)) return "*";
+  if (std::isinf(x)) return x > 0 ? "+Inf" : "-Inf";
+  if (x == 0.0) return "0";  // no "-0"
+  const double magnitude = std::fabs(x);
+  if (magnitude >= 1e-4 && magnitude < 1e15) {
+    // Without a precision to_chars writes the fewest digits that read back.
+    std::array<char, 64> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), x, std::chars_format::fixed);
+    return std::string(buffer.data(), result.ptr);
+  }
+  return FormatExponentForm(x);
+}
+
 std::string FloatToStrAutoPlain(int digits, bool adaptive, double x) {
   if (IsNoValue(x)) x = NoValue;  // NaN shows as NoValue does
   return FormatFixed(x, DecimalCount(digits, adaptive, x, true));

@@ -48,6 +48,12 @@ double StrToFloatRangeTwin(std::string_view text, bool inclusive, double min, do
 // digits of which all but 17 are noise.
 std::string FloatToStrAuto(int digits, bool adaptive, double x);
 
+// X as a person would type it: the shortest text that reads back as the
+// same double ("487.5", not "487.5000000"), in plain decimals for
+// magnitudes from 1E-4 up to below 1E15, otherwise with an exponent
+// ("1.5E+20"); "*" for NoValue (and NaN), "+Inf" / "-Inf".
+std::string ShortestNumberText(double x);
+
 // As FloatToStrAuto for the program set-up dialog's fields, except that
 // NoValue is written as a number, there is no integer shortcut (3.00), and
 // X = 0 counts as below 1 for the adaptive decimals (one extra).

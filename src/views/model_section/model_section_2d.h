@@ -297,6 +297,22 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void InsertCursorValue(int IX, int IZ);
   // Insert, Delete and F on cell (IX, IZ).
   void KeyEditCell(std::uint16_t Key, int IX, int IZ);
+  // True when the keys have a cell to act on, which is then the cursor
+  // cell (see the .cpp).
+  bool KeyCell();
+  // A place of the model: distance and displayed depth, in metres.
+  struct ModelPlace {
+    double X = 0.0;
+    double Z = 0.0;
+  };
+  // The place a key or menu edit of cell (IX, IZ) is aimed at: the
+  // pointer's, when the pointer is over that cell, else the cell's middle.
+  ModelPlace AimAt(int IX, int IZ) const;
+  // An edit of one cell: made on Cell now, or held at Aim and made, when
+  // edits may run again, on the cell that holds Aim then (on none when no
+  // cell does).
+  void GatedCellEdit(CellIndex Cell, ModelPlace Aim, const std::function<void(int, int)>& Edit,
+                     bool Asks = false);
   // EditGate's answer; true while no gate is set. Asks: Later opens a
   // dialog whose answer it needs.
   bool MayEditNow(std::function<void()> Later, bool Asks = false);
@@ -317,6 +333,17 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   static constexpr int kReadoutFollowsCursor = -2;
   int readoutIX_ = kReadoutFollowsCursor;
   int readoutIZ_ = kReadoutFollowsCursor;
+  // Where the pointer was last seen over the widget, in screen pixels, so
+  // that a layout changed under a pointer kept still is followed; none once
+  // it left, and none before it was first seen (pointerSeen_).
+  std::optional<QPoint> pointerOnScreen_;
+  bool pointerSeen_ = false;
+  // The cursor cell is the first cell because a full redraw put it there,
+  // not because the pointer or an arrow key did.
+  bool cursorPutByRedraw_ = false;
+  // The place of the right press that opened the model menu: its items act
+  // on the cell there, wherever a redraw put the cursor cell meanwhile.
+  std::optional<ModelPlace> modelMenuPlace_;
   bool FollowPointerToCell();
   // Whether a press on the model picture with Shift would change the model
   // or the mesh (the tools that edit, a selection move), not only select.
@@ -345,7 +372,9 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void TrackModelPoint(double X, double Z);
   // The steps of a press, a move and a release once the pointer is tracked.
   void PressAtPointer(MouseButton Button, ShiftState Shift);
-  void MoveAtPointer(ShiftState Shift);
+  // Held: the move of a held-back press made again, which is made
+  // whatever the view allows now (Zoom&Scroll switched on meanwhile).
+  void MoveAtPointer(ShiftState Shift, bool Held = false);
   void ReleaseAtPointer();
   // Makes a held-back press (and its release) again.
   void MakeWaitingPress(const WaitingPress& Press);

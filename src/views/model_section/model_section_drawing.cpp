@@ -38,6 +38,7 @@ void TTModelSection2d::RedrawModel() {
   }
   FCursorIX = 0;
   FCursorIZ = 0;
+  cursorPutByRedraw_ = true;
   FFrameSaved = false;
   PictureChanged();
 }

@@ -28,6 +28,22 @@ const char* ToolStatusName(std::uint8_t tool) {
   return tool >= 1 && tool <= 9 ? kNames[tool - 1] : "";
 }
 
+bool ActsOnCursorCell(std::uint16_t key) {
+  switch (key) {
+    case kKeyLeft:
+    case kKeyUp:
+    case kKeyRight:
+    case kKeyDown:
+    case kKeyInsert:
+    case kKeyDelete:
+    case kKeyF:
+    case kKeyS:
+    case kKeyX:
+    case kKeyZ: return true;
+    default: return false;
+  }
+}
+
 std::string F(double x) { return FloatToStrAuto(0, true, x); }
 
 }  // namespace
@@ -91,7 +107,54 @@ void TTModelSection2d::MoveCursorTo(int IX, int IZ) {
   RedrawCell(FCursorIX, FCursorIZ);
   FCursorIX = IX;
   FCursorIZ = IZ;
+  cursorPutByRedraw_ = false;
   DrawCursorCell(IX, IZ);
+}
+
+// The keys act on the cursor cell, which follows the pointer and the arrow
+// keys. A full redraw (each iteration of a run, a resize) puts it on the
+// first cell, under the pointer or not: the keys then take the cell under
+// the pointer again, found where the pointer is now, and none while it is
+// off the cells. Before the pointer was ever seen the cursor cell is
+// theirs, as it is the read-out's.
+bool TTModelSection2d::KeyCell() {
+  const bool putByRedraw = cursorPutByRedraw_ && FCursorIX == 0 && FCursorIZ == 0;
+  if (!putByRedraw || !pointerSeen_) return CellInMesh(FCursorIX, FCursorIZ);
+  if (!pointerOnScreen_) return false;
+  const QPoint p = mapFromGlobal(*pointerOnScreen_);
+  TrackPointer(p.x(), p.y());
+  if (!CellInMesh(readoutIX_, readoutIZ_)) return false;
+  // The redraw left the first cell without its frame.
+  RedrawCell(FCursorIX, FCursorIZ);
+  FCursorIX = readoutIX_;
+  FCursorIZ = readoutIZ_;
+  cursorPutByRedraw_ = false;
+  DrawCursorCell(FCursorIX, FCursorIZ);
+  return true;
+}
+
+TTModelSection2d::ModelPlace TTModelSection2d::AimAt(int IX, int IZ) const {
+  int px = -1;
+  int pz = -1;
+  if (CellHolding(px, pz, FPointerX, FPointerZ) && px == IX && pz == IZ) return {FPointerX, FPointerZ};
+  // The edges between the nodes are straight: the mean of the four corners
+  // lies inside the cell.
+  const double z =
+      (NodeDepth(IX, IZ) + NodeDepth(IX + 1, IZ) + NodeDepth(IX, IZ + 1) + NodeDepth(IX + 1, IZ + 1)) / 4;
+  return {(FXNodes[IX] + FXNodes[IX + 1]) / 2, z};
+}
+
+// Held back, the edit keeps the place it was aimed at, as a press does: a
+// mesh edit held before it may have moved the cells, and the cell of the
+// same index is then another place of the model.
+void TTModelSection2d::GatedCellEdit(CellIndex Cell, ModelPlace Aim,
+                                     const std::function<void(int, int)>& Edit, bool Asks) {
+  const auto atItsPlace = [this, Aim, Edit] {
+    int ix = -1;
+    int iz = -1;
+    if (CellHolding(ix, iz, Aim.X, Aim.Z)) Edit(ix, iz);
+  };
+  if (MayEditNow(atItsPlace, Asks)) Edit(Cell.IX, Cell.IZ);
 }
 
 void TTModelSection2d::InsertCursorValue(int IX, int IZ) {
@@ -112,7 +175,9 @@ void TTModelSection2d::KeyEditCell(std::uint16_t Key, int IX, int IZ) {
       Fire(OnAfterChangingParameter);
       break;
     case kKeyDelete: {
-      const double remembered = FCursorCellValue;
+      // The value the cell held: the cursor cell's, or, made later, that of
+      // the cell at the place it was aimed at.
+      const double remembered = CellValue(IX, IZ);
       FCursorValue = FHalfSpaceValue;
       InsertCursorValue(IX, IZ);
       ShowEditsInSmoothPicture();
@@ -133,10 +198,10 @@ void TTModelSection2d::KeyEditCell(std::uint16_t Key, int IX, int IZ) {
 void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
                                Qt::KeyboardModifiers /*Shift*/) {
   if (FPreviewMode || !isVisible() || Key < 37 || Key > 90) return;
+  // Commands on the cursor cell need one; the arrows only move inside the mesh.
+  const bool onCell = ActsOnCursorCell(Key) && KeyCell();
   const int ix = FCursorIX;
   const int iz = FCursorIZ;
-  // Commands on the cursor cell need one; the arrows only move inside the mesh.
-  const bool onCell = CellInMesh(ix, iz);
   switch (Key) {
     case kKeyLeft:
       if (onCell && ix >= 1) MoveCursorTo(ix - 1, iz);
@@ -159,8 +224,12 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
     case kKeyInsert:
     case kKeyDelete:
     case kKeyF:
-      // Edits of the cell the cursor is on now, also when they wait.
-      if (onCell) GatedEdit([this, Key, ix, iz] { KeyEditCell(Key, ix, iz); });
+      // Edits of the cell the cursor is on now; held back, of the cell
+      // at its place.
+      if (onCell) {
+        GatedCellEdit(CellIndex{ix, iz}, AimAt(ix, iz),
+                      [this, Key](int IX, int IZ) { KeyEditCell(Key, IX, IZ); });
+      }
       break;
     case kKeyS:
       if (!onCell) break;
@@ -174,6 +243,7 @@ void TTModelSection2d::KeyDown(QObject* /*Sender*/, std::uint16_t& Key,
       if (onCell) SelectRegion(ix, iz, FWandPercent, 6);
       break;
     case kKeyZ:
+      if (!onCell) break;
       FCursorValue = FCursorCellValue;
       DrawColorBarMarker(FCursorValue);
       break;

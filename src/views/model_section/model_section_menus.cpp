@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "chartext/two_chart_preview.h"
 #include "views/model_section/block_section_setup_dialog.h"
@@ -94,24 +96,35 @@ void TTModelSection2d::SetModelMenuTicks() {
 
 void TTModelSection2d::ModelMenuClick(QAction* Sender) {
   const int item = ItemIndex(FModelMenu, Sender);
+  // The items act on the cell of the right press that opened the menu
+  // (while the menu was up, a redraw may have put the cursor cell on the
+  // first cell); the menu's items triggered without it, on the cursor cell.
+  const std::optional<ModelPlace> opened = std::exchange(modelMenuPlace_, std::nullopt);
+  CellIndex cell{FCursorIX, FCursorIZ};
+  if (opened) CellHolding(cell.IX, cell.IZ, opened->X, opened->Z);
+  const bool onCell = CellInMesh(cell.IX, cell.IZ);
   if (FPreviewMode && (item == 0 || item == 1 || item == 2 || item == 7)) {
     FMouseDown = false;
     return;
   }
   switch (item) {
-    case 0: {
-      // The cell the menu was opened on, also when the set-up waits.
-      const int ix = FCursorIX;
-      const int iz = FCursorIZ;
-      GatedEdit([this, ix, iz] { ShowCellSetup(ix, iz); }, true);
+    case 0:
+      // Held back, the set-up is made on the cell at the place it was
+      // opened on.
+      if (onCell) {
+        GatedCellEdit(cell, opened.value_or(AimAt(cell.IX, cell.IZ)),
+                      [this](int IX, int IZ) { ShowCellSetup(IX, IZ); }, true);
+      }
       break;
-    }
-    case 1:
-      if (FCursorValue != FCursorCellValue) {
-        FCursorValue = FCursorCellValue;
+    case 1: {
+      if (!onCell) break;
+      const double value = opened ? CellValue(cell.IX, cell.IZ) : FCursorCellValue;
+      if (FCursorValue != value) {
+        FCursorValue = value;
         DrawColorBarMarker(FCursorValue);
       }
       break;
+    }
     case 2: SetTool(1); break;
     case 7: GatedEdit([this] { ClearModel(); }); break;
     default: break;

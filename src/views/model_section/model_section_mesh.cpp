@@ -215,30 +215,41 @@ void ModelSectionData::HitTest(int X, int Y, const PixelRect& plot, const PixelR
 
 // Answers only over the model picture of a model with two or more columns.
 // A point left or right of the mesh answers true with no cell (-1, -1); a
-// point above or below every row answers false. A point on a boundary
-// belongs to the column on its left and the row above it.
+// point above or below every row answers false.
 bool ModelSectionData::FindCellAt(int& IX, int& IZ, double X, double Z) const {
   if (FHitArea != HitArea::ModelPicture || FColHigh <= 0) return false;
-  IX = -1;
+  IX = ColumnHolding(X);
   IZ = -1;
-  for (int i = 0; i <= FColHigh; ++i) {
-    if (FXNodes[i] <= X && X <= FXNodes[i + 1]) {
-      IX = i;
-      break;
-    }
-  }
   if (IX < 0) return true;
+  IZ = RowHolding(IX, X, Z);
+  return IZ >= 0;
+}
+
+bool ModelSectionData::CellHolding(int& IX, int& IZ, double X, double Z) const {
+  IX = ColumnHolding(X);
+  IZ = IX < 0 ? -1 : RowHolding(IX, X, Z);
+  if (IZ < 0) IX = -1;
+  return IZ >= 0;
+}
+
+// A point on a boundary belongs to the column on its left and the row above
+// it.
+int ModelSectionData::ColumnHolding(double X) const {
+  for (int i = 0; i <= FColHigh; ++i) {
+    if (FXNodes[i] <= X && X <= FXNodes[i + 1]) return i;
+  }
+  return -1;
+}
+
+int ModelSectionData::RowHolding(int IX, double X, double Z) const {
   const double x1 = FXNodes[IX];
   const double x2 = FXNodes[IX + 1];
   for (int j = 0; j <= FRowHigh; ++j) {
     const double top = LinInterp2(X, x1, x2, NodeDepth(IX, j), NodeDepth(IX + 1, j));
     const double bottom = LinInterp2(X, x1, x2, NodeDepth(IX, j + 1), NodeDepth(IX + 1, j + 1));
-    if (top <= Z && Z <= bottom) {
-      IZ = j;
-      return true;
-    }
+    if (top <= Z && Z <= bottom) return j;
   }
-  return false;
+  return -1;
 }
 
 }  // namespace halvex

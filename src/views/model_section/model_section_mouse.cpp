@@ -97,11 +97,14 @@ void TTModelSection2d::TrackPointer(int X, int Y) {
   const bool onMesh = x == FPointerX && z == FPointerZ && FindCellAt(ix, iz, x, z) && CellInMesh(ix, iz);
   readoutIX_ = onMesh ? ix : -1;
   readoutIZ_ = onMesh ? iz : -1;
+  pointerOnScreen_ = mapToGlobal(QPoint(X, Y));
+  pointerSeen_ = true;
   RefreshReadout();
 }
 
 void TTModelSection2d::leaveEvent(QEvent* event) {
   TChart::leaveEvent(event);
+  pointerOnScreen_.reset();
   if (readoutIX_ == -1 && readoutIZ_ == -1) return;
   readoutIX_ = readoutIZ_ = -1;
   RefreshReadout();
@@ -124,6 +127,7 @@ bool TTModelSection2d::FollowPointerToCell() {
   RedrawCell(FCursorIX, FCursorIZ);
   FCursorIX = ix;
   FCursorIZ = iz;
+  cursorPutByRedraw_ = false;
   return true;
 }
 
@@ -157,8 +161,10 @@ void TTModelSection2d::SectionMouseDown(QObject* /*Sender*/, MouseButton Button,
   MoveAtPointer(Shift);
 }
 
+// The press is made whatever the user switched of the view meanwhile:
+// Zoom&Scroll turned on after it keeps no edit from being made.
 void TTModelSection2d::MakeWaitingPress(const WaitingPress& Press) {
-  if (FColHigh < 1 || FRowHigh < 1 || AllowZoom || FPreviewMode) return;
+  if (FColHigh < 1 || FRowHigh < 1 || FPreviewMode) return;
   // A press held back after this one waits on: its own moves edit now.
   struct LaterPress {
     std::shared_ptr<WaitingPress>& slot;
@@ -169,11 +175,11 @@ void TTModelSection2d::MakeWaitingPress(const WaitingPress& Press) {
   if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) DrawCursorCell(FCursorIX, FCursorIZ);
   FMouseButton = Press.Button;
   if (!PressOnModel(Press.Button, Press.Shift)) return;
-  MoveAtPointer(Press.Shift);
+  MoveAtPointer(Press.Shift, true);
   if (!Press.Released) return;
   if (Press.ReleasedOnPicture) {
     TrackModelPoint(Press.ReleaseX, Press.ReleaseZ);
-    MoveAtPointer(Press.Shift);
+    MoveAtPointer(Press.Shift, true);
   } else {
     FHitArea = HitArea::Other;
   }
@@ -239,6 +245,7 @@ bool TTModelSection2d::PressOnModel(MouseButton /*Button*/, ShiftState Shift) {
     }
   }
   if (Shift.Is(kRight)) {
+    modelMenuPlace_ = ModelPlace{FPointerX, FPointerZ};
     if (OnModelMenuPopup) OnModelMenuPopup(QCursor::pos());
     return false;
   }
@@ -336,8 +343,8 @@ void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, i
   MoveAtPointer(Shift);
 }
 
-void TTModelSection2d::MoveAtPointer(ShiftState Shift) {
-  if (AllowZoom || FPreviewMode) return;
+void TTModelSection2d::MoveAtPointer(ShiftState Shift, bool Held) {
+  if ((AllowZoom && !Held) || FPreviewMode) return;
   const bool cursorMoved = FollowPointerToCell();
   if (FHitArea != HitArea::ModelPicture) {
     // Where the pointer went meanwhile is unknown: a stroke that comes back

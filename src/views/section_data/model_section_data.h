@@ -115,6 +115,10 @@ class ModelSectionData {
   // The cell holding the model point (X, displayed depth Z); see the .cpp
   // for when it answers false.
   bool FindCellAt(int& IX, int& IZ, double X, double Z) const;
+  // The cell of the mesh holding the model point (X, displayed depth Z),
+  // wherever the pointer is: a place an edit was aimed at, found again.
+  // False, with (-1, -1), where no cell holds it.
+  bool CellHolding(int& IX, int& IZ, double X, double Z) const;
 
   // ---- Values and colour scale
   static void ClampValue(double& V);
@@ -283,6 +287,10 @@ class ModelSectionData {
   void RefreshCellCount();
 
  private:
+  // The column holding distance X, the row of column IX holding displayed
+  // depth Z there; -1 for none.
+  int ColumnHolding(double X) const;
+  int RowHolding(int IX, double X, double Z) const;
   void RedivideXNodes(int Count);
   void RestoreLayerBookkeeping();
   void FitOtherModeArrays();

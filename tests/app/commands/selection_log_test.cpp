@@ -63,6 +63,26 @@ TEST(SelectionFileTest, SavedColumnsPasteBackPackedAtTheSelectionsCorner) {
   EXPECT_EQ(values[7][5], 1.5);
 }
 
+// Lines without numbers are passed over; a value no cell holds is named
+// with its line and nothing is read, unless it lies where a paste would
+// drop it.
+TEST(SelectionFileTest, ValueNoCellHoldsIsNamedUnlessThePasteWouldDropIt) {
+  const SelectionReading good = ReadSelection({"Values", "", "1 2", "end", "3 -100000"});
+  EXPECT_EQ(good.Columns, (ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{3, -100000}}));
+  EXPECT_TRUE(good.Problem.empty());
+
+  const SelectionReading bad = ReadSelection({"1 2", "200000 -300000 5 1e300"});
+  EXPECT_TRUE(bad.Columns.empty());
+  EXPECT_EQ(bad.Problem,
+            "line 2 \"200000 -300000 5 1e300\": the value 200000 lies outside what a cell holds (-100000 to 100000)");
+  EXPECT_EQ(ReadSelection({"5 -1e300"}).Problem.find("line 1 \"5 -1e300\": the value -1E+300"), 0u);
+
+  // Past the room of the paste (2 columns of 1 row) nothing is read.
+  const SelectionReading room = ReadSelection({"1 200000", "2", "300000"}, 2, 1);
+  EXPECT_EQ(room.Columns, (ararofdoubleM{arofdoubleM{1}, arofdoubleM{2}}));
+  EXPECT_TRUE(room.Problem.empty());
+}
+
 TEST(SelectionFileTest, AnchorTakesTheSmallestColumnAndRowSeparately) {
   ararofboolM selected(4, arofboolM(4, 0));
   EXPECT_EQ(SelectionAnchor(selected), (CellIndex{0, 0}));
@@ -104,38 +124,62 @@ TEST(OneDLogTest, ExtractedLogHasMidDepthsTopsAndBottomsAndReadsBackLayerByLayer
             " 5.00000000000000E+0000  2.50000000000000E-0001  0.00000000000000E+0000  1.00000000000000E+0001\r\n"
             " 2.00000000000000E+0001  4.00000000000000E+0000  1.00000000000000E+0001  3.00000000000000E+0001\r\n");
   const size_t firstEnd = text.find("\r\n");
-  const std::vector<LogInterval> log =
-      ReadLogIntervals({text.substr(0, firstEnd), "  ", text.substr(firstEnd + 2, text.size() - firstEnd - 4)});
-  ASSERT_EQ(log.size(), 2u);  // a blank line is passed over
+  const LogReading reading =
+      ReadLog({text.substr(0, firstEnd), "  ", text.substr(firstEnd + 2, text.size() - firstEnd - 4)});
+  const std::vector<LogInterval>& log = reading.Intervals;
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(reading.PassedOver, 0u);  // a blank line is passed over without a word
   EXPECT_EQ(log[1].Bottom, 1e19);  // the last value goes on downwards
   const std::vector<LayerMean> means = LayerMeans(log, z);
   EXPECT_DOUBLE_EQ(means[0].Mean, 0.25);
   EXPECT_DOUBLE_EQ(means[1].Mean, 4.0);
 }
 
-// A line that is no four numbers is not passed over, nor a value a cell
-// cannot hold clamped: the line is named and nothing is read.
-TEST(OneDLogTest, UnreadableLinesAndValuesNoCellHoldsAreNamedAndNothingIsRead) {
-  struct Case {
+// Only lines of exactly four numbers are intervals: a header, a line with
+// a word among its numbers or another count of numbers is passed over and
+// counted, the first of them named; blank lines are not counted.
+TEST(OneDLogTest, OnlyLinesOfExactlyFourNumbersAreIntervals) {
+  const LogReading mixed = ReadLog({"2 1 0 4", "words", "", "7 4 4 10", "1 2 3", "1 2 3 4 5"});
+  ASSERT_EQ(mixed.Intervals.size(), 2u);
+  EXPECT_EQ(mixed.Intervals[1].Value, 4.0);
+  EXPECT_EQ(mixed.Intervals[1].Bottom, 1e19);
+  EXPECT_EQ(mixed.PassedOver, 3u);
+  EXPECT_EQ(mixed.FirstPassedOverLine, 2u);
+  EXPECT_EQ(mixed.FirstPassedOverText, "words");
+  EXPECT_TRUE(mixed.Problem.empty());
+
+  for (const char* line : {"15 abc 10 20", "NaN 3 40 60", "70 1e999 60 80", "15 2 10", "15 2 10 20 30",
+                           "Depth Value Top Bottom", "5 20 0 10 m"}) {
+    const LogReading reading = ReadLog({"5 20 0 10", "", line, "30 -5 10 40"});
+    EXPECT_EQ(reading.Intervals.size(), 2u) << line;
+    EXPECT_EQ(reading.PassedOver, 1u) << line;
+    EXPECT_EQ(reading.FirstPassedOverLine, 3u) << line;
+    EXPECT_EQ(reading.FirstPassedOverText, line);
+  }
+  const LogReading none = ReadLog({"Depth Value", "1 2 3"});
+  EXPECT_TRUE(none.Intervals.empty());
+  EXPECT_EQ(none.PassedOver, 2u);
+  EXPECT_TRUE(none.Problem.empty());
+}
+
+// A line of four numbers whose value no cell holds is not cut down to the
+// nearest one it holds: the line is named and nothing is read.
+TEST(OneDLogTest, AValueNoCellHoldsIsNamedAndNothingIsRead) {
+  const struct {
     const char* line;
     const char* says;
-  } cases[] = {{"15 abc 10 20", "\"abc\" is not a number"},
-               {"NaN 3 40 60", "\"NaN\" is not a number"},
-               {"15 2 10", "3 numbers instead of four"},
-               {"15 2 10 20 30", "5 numbers instead of four"},
-               {"Depth Value Top Bottom", "\"Depth\" is not a number"},
-               {"70 1e300 60 80", "outside what a cell holds (-100000 to 100000)"},
-               {"70 -100001 60 80", "outside what a cell holds"}};
-  for (const Case& c : cases) {
-    std::string problem;
-    const std::vector<LogInterval> log = ReadLogIntervals({"5 20 0 10", "", c.line, "30 -5 20 40"}, &problem);
-    EXPECT_TRUE(log.empty()) << c.line;
-    EXPECT_EQ(problem.rfind("line 3 \"" + std::string(c.line) + "\": ", 0), 0u) << problem;
-    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+  } cases[] = {{"70 1e300 60 80", "the value 1E+300 lies outside what a cell holds (-100000 to 100000)"},
+               {"70 -100001 60 80", "the value -100001 lies outside what a cell holds"},
+               {"70 100000.5 60 80", "the value 100000.5 lies outside"}};
+  for (const auto& c : cases) {
+    const LogReading reading = ReadLog({"Depth Value Top Bottom", "5 20 0 10", c.line, "30 -5 20 40"});
+    EXPECT_TRUE(reading.Intervals.empty()) << c.line;
+    EXPECT_EQ(reading.Problem.rfind("line 3 \"" + std::string(c.line) + "\": ", 0), 0u) << reading.Problem;
+    EXPECT_NE(reading.Problem.find(c.says), std::string::npos) << reading.Problem;
   }
-  std::string problem = "stale";
-  EXPECT_EQ(ReadLogIntervals({"5 20 0 10", "30 100000 10 40"}, &problem).size(), 2u);
-  EXPECT_TRUE(problem.empty());
+  const LogReading bounds = ReadLog({"5 -100000 0 10", "30 100000 10 40"});
+  EXPECT_EQ(bounds.Intervals.size(), 2u);
+  EXPECT_TRUE(bounds.Problem.empty());
 }
 
 TEST(OneDLogTest, LayerGetsTheThicknessWeightedHarmonicMeanOfItsIntervals) {
@@ -254,6 +298,12 @@ class SelectionLogCommandTest : public ::testing::Test {
   }
   TTModelSection2d& view() { return *window_->TModelSection2d1; }
   QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  QString WriteFile(const QString& name, const char* text) const {
+    QFile file(Path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return file.fileName();
+  }
 
   QTemporaryDir dir_;
   std::unique_ptr<TMainForm> window_;
@@ -415,39 +465,87 @@ TEST_F(SelectionLogCommandTest, ExtractionTakesEveryPositionOfTheModelAndSaysIts
   }
 }
 
-// A log file of lines that cannot be read, or of a value no cell holds,
-// is named with its line; no dialog opens and no cell changes.
-TEST_F(SelectionLogCommandTest, LogWithALineThatCannotBeReadIsNamedAndNothingLoads) {
+// A log file with a line of four numbers whose value no cell holds is
+// named with its line; no dialog opens and no cell changes.
+TEST_F(SelectionLogCommandTest, LogWithAValueNoCellHoldsIsNamedAndNothingLoads) {
   const struct {
     const char* rows;
-    const char* line;
-  } cases[] = {{"5 20 0 10\n15 abc 10 20\n30 -5 20 40\n", "line 2 \"15 abc 10 20\""},
-               {"5 20 0 10\n30 -5 20 40\nNaN 3 40 60\n", "line 3 \"NaN 3 40 60\""},
-               {"5 20 0 10\n\n30 -5 20 40\n70 1e300 60 80\n", "line 4 \"70 1e300 60 80\""}};
+    const char* says;
+  } cases[] = {{"5 20 0 10\n\n30 -5 20 40\n70 1e300 60 80\n",
+                "line 4 \"70 1e300 60 80\": the value 1E+300 lies outside what a cell holds (-100000 to 100000). "
+                "No log was loaded."},
+               {"Depth Value Top Bottom\n5 200000 0 10\n30 -5 20 40\n",
+                "line 2 \"5 200000 0 10\": the value 200000 lies outside what a cell holds (-100000 to 100000). "
+                "No log was loaded."}};
   const ararofdoubleM before = view().FLayers[0];
   const ararofcomplexM limitsBefore = view().FLimits;
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const QString name = Path(QStringLiteral("bad%1.txt").arg(n++));
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(c.rows);
-    file.close();
-    openNames_ = {name};
+    SCOPED_TRACE(c.rows);
+    const QString name = WriteFile(QStringLiteral("bad%1.txt").arg(n++), c.rows);
+    // The good file before it is not loaded either.
+    openNames_ = {WriteFile(QStringLiteral("good.txt"), "5 7 0 10\n20 9 10 30\n"), name};
     messages_.clear();
     answerLogDialog_ = [](LoadLogDialog& dialog) {
       AnswerLogDialog(dialog, LogLimits::User, QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("199"), true);
     };
     Load1dlog1Click(*window_);
     EXPECT_EQ(dialogs_, 0);
-    ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(name) + QStringLiteral(", ") +
-                                      QString::fromLatin1(c.line)))
-        << messages_[0].toStdString();
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("Error in log file %1, %2")
+                                         .arg(QDir::toNativeSeparators(name), QString::fromLatin1(c.says))});
     EXPECT_EQ(view().FLayers[0], before);
     EXPECT_EQ(view().FLimits, limitsBefore);
   }
+}
+
+// A log with a header and note lines loads its lines of four numbers; one
+// note counts what was passed over in every file, names the first line of
+// them and every file that gave no log, which the others load without.
+TEST_F(SelectionLogCommandTest, LogWithAHeaderLoadsAndOneNoteSaysWhatWasPassedOver) {
+  const QString logged = WriteFile(QStringLiteral("logged.txt"),
+                                   "Depth Value Top Bottom\r\n5 7 0 10\r\n\r\n(end of the sand)\r\n20 9 10 30\r\n");
+  const QString words = WriteFile(QStringLiteral("words.txt"), "Depth Value\r\n1 2 3\r\n");
+  const QString second = WriteFile(QStringLiteral("second.txt"), "5 7 0 10\r\n20 9 10 30 m\r\n20 9 10 30\r\n");
+  const QString native = QDir::toNativeSeparators(logged);
+  const struct {
+    QStringList files;
+    QString note;
+  } cases[] = {
+      {{logged},
+       QStringLiteral("Passed over 2 lines that are not four numbers (mid depth, value, top and bottom); the first: "
+                      "%1, line 1 \"Depth Value Top Bottom\".")
+           .arg(native)},
+      {{words, second},
+       QStringLiteral("Passed over 1 line that is not four numbers (mid depth, value, top and bottom): %1, line 2 "
+                      "\"20 9 10 30 m\".\n\nNo line of four numbers (mid depth, value, top and bottom) in %2: it was "
+                      "not loaded.")
+           .arg(QDir::toNativeSeparators(second), QDir::toNativeSeparators(words))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note.toStdString());
+    view().FLayers[0] = ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{20, 40}};
+    openNames_ = c.files;
+    messages_.clear();
+    dialogs_ = 0;
+    answerLogDialog_ = [](LoadLogDialog& dialog) {
+      AnswerLogDialog(dialog, LogLimits::User, QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("199"), true);
+    };
+    Load1dlog1Click(*window_);
+    EXPECT_EQ(messages_, QStringList{c.note});
+    EXPECT_EQ(dialogs_, 1);
+    EXPECT_EQ(view().FLayers[0], (ararofdoubleM{arofdoubleM{1, 2}, arofdoubleM{7, 9}}));
+  }
+}
+
+// The position offered, and the model's span, are written as a person
+// types them.
+TEST_F(SelectionLogCommandTest, ExtractionOffersItsPositionAsAPersonTypesIt) {
+  view().InitModel(arofdoubleM{12.25, 962.75, 1000}, arofdoubleM{0, 10, 30}, 1.0, arofcomplexM{});
+  saveName_ = Path(QStringLiteral("offered.txt"));
+  Extract1dlog1Click(*window_);  // the box is cancelled
+  EXPECT_EQ(offered_, QStringList{QStringLiteral("487.5")});
+  ASSERT_EQ(prompts_.size(), 1);
+  EXPECT_TRUE(prompts_[0].startsWith(QStringLiteral("The model spans 12.25 to 1000 m.\n"))) << prompts_[0].toStdString();
 }
 
 TEST_F(SelectionLogCommandTest, ExtractionPositionIsReadAsTypedOrNamedWhenNoNumber) {
@@ -487,6 +585,26 @@ TEST_F(SelectionLogCommandTest, SelectionSavedAndLoadedElsewhereMovesItsValues) 
   EXPECT_TRUE(messages_.isEmpty());
 }
 
+// A value no cell holds is named with its file and line and nothing is
+// pasted, rather than cut down to the nearest value a cell holds; lines
+// without numbers are passed over.
+TEST_F(SelectionLogCommandTest, SelectionWithAValueNoCellHoldsIsNamedAndNothingIsPasted) {
+  const ararofdoubleM before = view().FLayers[0];
+  openNames_ = {WriteFile(QStringLiteral("far.txt"), "Values\r\n200000 -300000 5 1e300\r\n")};
+  Loadselection1Click(*window_);
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("Error in selection file %1, line 2 \"200000 -300000 5 1e300\": the "
+                                                  "value 200000 lies outside what a cell holds (-100000 to 100000). "
+                                                  "Nothing was pasted.")
+                                       .arg(QDir::toNativeSeparators(openNames_[0]))});
+  EXPECT_EQ(view().FLayers[0], before);
+
+  messages_.clear();
+  openNames_ = {WriteFile(QStringLiteral("near.txt"), "Values\r\n\r\n100000 -5\r\nend\r\n-100000\r\n")};
+  Loadselection1Click(*window_);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  EXPECT_EQ(view().FLayers[0], (ararofdoubleM{arofdoubleM{100000, -5}, arofdoubleM{-100000, 40}}));
+}
+
 TEST_F(SelectionLogCommandTest, CancelledOrEmptyLogsChangeNothing) {
   QFile junk(Path(QStringLiteral("junk.txt")));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -501,8 +619,9 @@ TEST_F(SelectionLogCommandTest, CancelledOrEmptyLogsChangeNothing) {
   EXPECT_EQ(view().FLayers[0], before);
   // Nothing to load: nothing is asked.
   EXPECT_EQ(dialogs_, 0);
-  ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains(QStringLiteral("junk.txt")));
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("No line of four numbers (mid depth, value, top and bottom) in "
+                                                  "%1: it was not loaded.")
+                                       .arg(QDir::toNativeSeparators(junk.fileName()))});
 }
 
 }  // namespace

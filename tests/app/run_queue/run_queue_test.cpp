@@ -120,6 +120,41 @@ TEST_F(RunQueueTest, ACloseDuringARunKeepsOnlyTheEditsMadeAndThenCloses) {
   EXPECT_FALSE(queue_.ClosingAfterRun());
 }
 
+// A close taken while a command that waited is being carried out (its
+// dialog on screen, or a run of its own going on) is carried out once,
+// after that command: the commands still waiting are dropped, the edits
+// made; and it is not left behind to close the window at a later run's end.
+TEST_F(RunQueueTest, ACloseWhileWhatWaitedIsCarriedOutClosesOnceAfterIt) {
+  struct Case {
+    const char* what;
+    bool ownRun;  // the command runs an inversion, during which the close comes
+  };
+  for (const Case c : {Case{"during the command's own run", true}, Case{"while its dialog is on screen", false}}) {
+    log_.clear();
+    running_ = true;
+    queue_.Defer([this, c] {
+      log_ << QStringLiteral("dialog");
+      if (c.ownRun) running_ = true;
+      EXPECT_TRUE(queue_.CloseAfterRun()) << c.what;
+      if (c.ownRun) EndRun();  // its own end, below the one that carries out the queue
+      log_ << QStringLiteral("dialog closed");
+    });
+    queue_.Defer([this] { log_ << QStringLiteral("setup"); });
+    EXPECT_TRUE(queue_.MayEdit(HeldEdit{[this] { log_ << QStringLiteral("key"); }}) == false);
+    EndRun();
+    EXPECT_EQ(log_, (QStringList{"key", "edit shown", "dialog", "dialog closed", "closed"})) << c.what;
+    EXPECT_FALSE(queue_.ClosingAfterRun()) << c.what;
+    EXPECT_EQ(queue_.Waiting(), 0u) << c.what;
+
+    // The close was answered Cancel: the next run ends as any other.
+    log_.clear();
+    running_ = true;
+    queue_.Defer([this] { log_ << QStringLiteral("forward"); });
+    EndRun();
+    EXPECT_EQ(log_, QStringList{"forward"}) << c.what;
+  }
+}
+
 // A command that fails is reported and the next one is carried out; once
 // the window has closed, nothing more is.
 TEST_F(RunQueueTest, AFailingCommandLeavesTheRestAndAClosedWindowTakesNothing) {

@@ -585,6 +585,122 @@ TEST_F(MainFormRunsTest, ACloseDuringARunAsksBeforeAnyDialogOfWhatWaited) {
   }
 }
 
+// A close asked for while a dialog of what waited for the run is on screen
+// (the half-space value) comes after that dialog, with its one question,
+// the held-back key edit made before it; a Cancel keeps the window, and no
+// later run's end closes it on its own.
+TEST_F(MainFormRunsTest, ACloseWhileADialogOfWhatWaitedIsOnScreenAsksOnceAfterIt) {
+  constexpr std::uint16_t kInsert = 45;
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::No}) {
+    errors_.clear();
+    const auto window = Open();
+    TTModelSection2d& view = *window->TModelSection2d1;
+    QStringList asked;
+    view.InputBox = [&](QWidget*, const QString& caption, const QString&, QString&) {
+      asked << caption;
+      window->close();  // Ctrl+Q with the box on screen
+      QCoreApplication::processEvents();
+      asked << caption + QStringLiteral(" closed");
+      return false;
+    };
+    bool insertMadeAtQuestion = false;
+    Answers(*window).question = [&](QWidget*, const QString& text) {
+      asked << text;
+      insertMadeAtQuestion = view.FLayers[0][1][1] == 4.25;
+      return answer;
+    };
+    RunAndPress(*window, [&] {
+      view.FColorBarMenu->actions().at(7)->trigger();
+      view.FCursorValue = 4.25;
+      view.FCursorIX = 1;
+      view.FCursorIZ = 1;
+      std::uint16_t key = kInsert;
+      view.KeyDown(&view, key, {});
+    });
+    QCoreApplication::processEvents();
+    SCOPED_TRACE(answer == QMessageBox::No ? "No" : "Cancel");
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(asked, (QStringList{"Set half-space value", "Set half-space value closed", "Save changes to project?"}));
+    EXPECT_TRUE(insertMadeAtQuestion);
+    EXPECT_EQ(window->isVisible(), answer == QMessageBox::Cancel);
+    if (answer != QMessageBox::Cancel) continue;
+    asked.clear();
+    window->project.IterNumb = 2;
+    window->abcToolbarButton1->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window->isVisible()) << "a later run's end closed the window";
+    EXPECT_EQ(window->ForwardEngine.Iteration, 2);
+  }
+}
+
+// A press that would change nothing does not stop a run: the mode button of
+// the mode shown, UnDo over the contour view (which takes nothing back).
+TEST_F(MainFormRunsTest, PressesThatChangeNothingLeaveTheRunGoing) {
+  struct Case {
+    const char* what;
+    std::function<void(TMainForm&)> press;
+  };
+  const Case cases[] = {
+      {"Magnetic mode in magnetic mode", [](TMainForm& window) { window.SpeedButton5->trigger(); }},
+      {"UnDo over the contour view",
+       [](TMainForm& window) {
+         window.findChild<QAction*>(QStringLiteral("Contoursection1"))->trigger();
+         window.SpeedButton8->trigger();
+       }},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    ASSERT_EQ(window->project.FieldMode, kMagneticMode);
+    RunAndPress(*window, [&] { c.press(*window); }, 2);
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window->ForwardEngine.Iteration, 30) << c.what << ": the run was stopped";
+    EXPECT_TRUE(window->StatusText(5).startsWith(QLatin1String("Done... Iter 30 RMS ")))
+        << c.what << ": " << window->StatusText(5).toStdString();
+    EXPECT_EQ(window->project.FieldMode, kMagneticMode) << c.what;
+    EXPECT_TRUE(window->SpeedButton5->isChecked()) << c.what;
+    EXPECT_FALSE(window->SpeedButton7->isChecked()) << c.what;
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+  }
+}
+
+// A run stopped for a command or an edit says so once that has been
+// carried out, whatever the command did to panel 5 (a mode switch or an
+// edit shows the tool there): also a run stopped before its first
+// iteration ended, in its kernel calculation.
+TEST_F(MainFormRunsTest, ARunStoppedForWhatWaitedSaysSoAfterIt) {
+  struct Case {
+    const char* what;
+    int iteration;  // the press comes once this iteration began; 0: in the kernel calculation
+    std::function<void(TMainForm&)> press;
+    const char* text;  // what panel 5 says after it
+  };
+  const char* const kKept = "^Stopped: Iter [12] kept, RMS \\S+$";
+  const Case cases[] = {
+      {"Gravity mode in the kernel calculation", 0, [](TMainForm& window) { window.SpeedButton7->trigger(); },
+       "^Stopped before the first iteration ended$"},
+      {"Gravity mode in iteration 2", 2, [](TMainForm& window) { window.SpeedButton7->trigger(); }, kKept},
+      {"Clear model in iteration 2", 2,
+       [](TMainForm& window) { window.TModelSection2d1->FModelMenu->actions().at(7)->trigger(); }, kKept},
+  };
+  for (const Case& c : cases) {
+    errors_.clear();
+    const auto window = Open();
+    RunAndPress(*window, [&] {
+      if (c.iteration == 0) {
+        EXPECT_EQ(window->StatusText(5).left(18), QStringLiteral("Kernel calculation")) << c.what;
+      }
+      c.press(*window);
+    }, c.iteration);
+    EXPECT_TRUE(errors_.isEmpty()) << c.what << ": " << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(window->ForwardEngine.Iteration, 30) << c.what << ": the run was not stopped";
+    EXPECT_TRUE(QRegularExpression(QString::fromLatin1(c.text)).match(window->StatusText(5)).hasMatch())
+        << c.what << ": " << window->StatusText(5).toStdString();
+    EXPECT_EQ(window->CommandsAfterInversion(), 0u) << c.what;
+  }
+}
+
 // Panel 5 tells how a run ended: stopped by a command, it says so and which
 // iteration's model is kept; ended by an error, it keeps no misfit of the
 // iteration before. A command pressed in the last iteration of a run that

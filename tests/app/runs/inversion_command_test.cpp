@@ -30,6 +30,7 @@
 #include "engine/inversion/station_notes.h"
 #include "views/model_section/model_section_2d.h"
 #include "app/window_answers.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -510,12 +511,55 @@ TEST_F(InversionCommandTest, ObjectsStyleRefusesOneStationWithAMessage) {
   EXPECT_TRUE(texts_.empty());
   EXPECT_FALSE(project().ProjectReady);
   EXPECT_EQ(objects.Shape(0).Points[1], QPointF(450, 60));
-  // Without objects there is nothing to refuse: the run ends at once.
+  // Without objects the press says so instead (the window's own command
+  // below).
   objects.ClearShapes();
   Press();
-  EXPECT_EQ(messages_.size(), 1);
+  ASSERT_EQ(messages_.size(), 2);
+  EXPECT_TRUE(messages_[1].contains(QStringLiteral("none is drawn"))) << messages_[1].toStdString();
   EXPECT_TRUE(errors_.isEmpty());
-  EXPECT_TRUE(project().ProjectReady);
+  EXPECT_FALSE(project().ProjectReady);
+}
+
+// The "Objects" style fits the bodies drawn in the active field mode: with
+// none drawn the window's own button says so in a message and leaves the
+// calculated curve and the section as they were; a body drawn then runs.
+TEST_F(InversionCommandTest, ObjectsStyleWithNoBodyDrawnSaysWhyBeforeTheRun) {
+  TMainForm::Environment environment;
+  environment.settings = SettingsLocation::InFolder(dir_.path());
+  environment.registerFileType = false;
+  const std::unique_ptr<TMainForm> madeWindow = CreateMainForm(std::move(environment));
+  TMainForm& window = *madeWindow;
+  QStringList errors, messages;
+  Answers(window).errors = [&](const QString& text) { errors << text; };
+  Answers(window).messages = [&](const QString& text) { messages << text; };
+  test::SetUpInversionProject(window.project);
+  test::InstallZeroModel(*window.TModelSection2d1);
+  window.project.IterNumb = 1;
+  window.project.InversionStyle = TInversionStyle::Objects;
+  window.SetSectionMouseHandlers();
+  for (tstation& station : window.project.MagData) station.Calculated = NoValue;
+  const tdata records = window.project.MagData;
+  window.project.ProjectReady = false;
+  ASSERT_EQ(window.ObjectsSeries->ShapeCount(), 0);
+
+  window.abcToolbarButton1->trigger();
+
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The \"Objects\" style fits the bodies drawn on the section, "
+                                                    "and none is drawn.")))
+      << messages[0].toStdString();
+  EXPECT_EQ(window.ForwardEngine.Iteration, 0);
+  EXPECT_FALSE(window.project.ProjectReady);
+  for (int j = 0; j < records.Length(); ++j) EXPECT_TRUE(IsNoValue(window.project.MagData[j].Calculated)) << j;
+
+  window.ObjectsSeries->AddShape({{{300, 60}, {450, 60}, {450, 200}, {300, 200}}, clDefault, {}, 0.02});
+  window.abcToolbarButton1->trigger();
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(window.ForwardEngine.Iteration, 1);
+  EXPECT_TRUE(window.project.ProjectReady);
 }
 
 // Stations without one observed value (a saved synthetic survey) leave

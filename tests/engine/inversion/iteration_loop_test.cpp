@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/inversion/inversion_stop.h"
 #include "engine/inversion/mesh_inversion.h"
 #include "engine/recording_host.h"
 
@@ -57,12 +58,15 @@ namespace halvex {
 namespace {
 
 // Steps whose line search returns the misfits given, one per iteration,
-// and whose search leaves samples out in the iterations marked.
+// and whose search leaves samples out in the iterations marked; the model
+// of the iteration before fits its data down to their rounding where the
+// script says so.
 class ScriptedSteps final : public IterationSteps {
  public:
   struct Iteration {
     double misfit;
     bool samplesLeftOut;
+    bool fitAtRounding = false;
   };
   explicit ScriptedSteps(std::vector<Iteration> script) : script_(std::move(script)) {}
   int Parameters() const override { return 1; }
@@ -79,6 +83,8 @@ class ScriptedSteps final : public IterationSteps {
   }
   bool SamplesLeftOut() const override { return script_.at(searched_ - 1).samplesLeftOut; }
   void RestoreSearchStart() override { ++restored; }
+  bool FitAtRoundingLevel() override { return script_.at(searched_ - 1).fitAtRounding; }
+  std::string LeftOutSampleText() const override { return "the smoothing factor left out"; }
 
   int restored = 0;
 
@@ -101,7 +107,7 @@ TEST(IterationLoop, EndsAsDoneWhenNoStepLowersTheMisfitAtTheLimitOfTheArithmetic
     int restored;
   };
   const Case cases[] = {
-      {{{1e-3, false}, {1e-6, true}, {2e-6, true}, {1e-9, false}}, 3,
+      {{{1e-3, false}, {1e-6, true}, {2e-6, true, true}, {1e-9, false}}, 3,
        "Done... Iter 2 RMS 1E-06: the fit is at the limit of the arithmetic", 1e-6, 1},
       {{{1e-3, false}, {1e-6, true}, {1e-9, true}, {1e-12, true}}, 4, "Done... Iter 4 RMS 1E-12", 1e-12, 0},
       {{{1e-3, false}, {1e-6, false}, {2e-6, false}, {1e-9, false}}, 4, "Done... Iter 4 RMS 1E-09", 1e-9, 0},
@@ -119,6 +125,31 @@ TEST(IterationLoop, EndsAsDoneWhenNoStepLowersTheMisfitAtTheLimitOfTheArithmetic
     EXPECT_EQ(run.CurrentRMS, c.misfit);
     EXPECT_EQ(steps.restored, c.restored);
   }
+}
+
+// Far from a fit down to the rounding of the data, samples left out are
+// solves that failed, not the limit of the arithmetic: when the step of
+// such a search lowers the misfit no further, the run stops with the error
+// that names the smoothing factor, and keeps the model of the iteration
+// before; it never says the fit is at the limit.
+TEST(IterationLoop, StopsNamingTheFactorLeftOutWhenTheFitIsNotAtRounding) {
+  RecordingHost host;
+  MeshInversion run(host);
+  ScriptedSteps steps({{0.6, false}, {0.5, true}, {0.55, true}, {0.4, false}});
+  run.UseIterations = true;
+  try {
+    RunIterationLoop(run, steps, IterationFactors{3.0, 0.1, 4.0, 1e-6}, 4);
+    ADD_FAILURE() << "the run ended as if it had finished";
+  } catch (const InversionStopped& stop) {
+    EXPECT_EQ(std::string(stop.what()), "the smoothing factor left out");
+  }
+  EXPECT_EQ(run.Iteration, 3);
+  EXPECT_EQ(run.CurrentRMS, 0.5);
+  EXPECT_EQ(steps.restored, 1);
+  const std::vector<std::string> done = host.TextsStartingWith("Done... Iter ");
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done.back(), "Done... Iter 2 RMS 0.50");
+  for (const std::string& text : host.texts) EXPECT_EQ(text.find(kArithmeticLimitNote), std::string::npos) << text;
 }
 
 }  // namespace

@@ -200,6 +200,40 @@ TEST(MeshInversionRun, StopDuringTheRegularisationSearchEndsAtOnce) {
   }
 }
 
+// The stop pressed while the last sample of the search is tried comes
+// before the best lambda, between two samples, is solved again: that solve
+// in the space of the data is skipped, and must not go on to the matrices
+// of order P (gigabytes on a real profile, beyond what the run was checked
+// for) nor refuse them with a message about memory: the run just ends.
+TEST(MeshInversionRun, StopBeforeTheBestLambdaIsSolvedBuildsNoMatrixOfTheParameters) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    RecordingHost host;
+    MeshInversion engine(host);
+    testing::SetUp(engine, Problem{kGravityMode, Relief::Flat, TInversionStyle::Occam});
+    const double dataSpaceRun = InversionBytes(engine.StationX.Length(), testing::kColumns, testing::kRows, engine.ThreadCount);
+    engine.MachineMemory = static_cast<std::uint64_t>(2.0 * dataSpaceRun);  // the budget is half
+    bool searching = false;
+    host.onStatus = [&](std::string_view text) { searching = text.starts_with("Smoothing factor optimize Iter 1 "); };
+    int trialsPumped = 0;
+    host.onProcessMessages = [&] {
+      // The ten samples are solved (and recorded) before their trials.
+      if (!searching || engine.SearchSamples.size() != 10) return;
+      if (++trialsPumped == 10 && stop) engine.StopRequested = true;
+    };
+    ASSERT_NO_THROW(engine.RunMeshInversion());
+    EXPECT_EQ(trialsPumped, stop ? 10 : 11);  // unstopped, the best lambda's own solve pumps too
+    ASSERT_EQ(engine.SearchSamples.size(), 11u);  // the best lambda lies between two samples
+    if (stop) {
+      EXPECT_EQ(engine.SearchSamples.back().Solve.End, CGEnd::Stopped);
+      EXPECT_TRUE(DoneTexts(host).empty());
+      EXPECT_EQ(host.texts.back(), "");
+    } else {
+      EXPECT_EQ(DoneTexts(host).size(), 1u);
+    }
+  }
+}
+
 // A misfit that is not a number never ends a run as if it had finished:
 // the run stops with the cause, and the model stays as it was.
 TEST(MeshInversionRun, EveryCellFixedStopsOnTheNotANumberMisfitNamingTheCause) {

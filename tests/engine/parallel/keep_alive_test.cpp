@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -39,6 +42,26 @@ TEST(InSlices, CoversTheRangeOnceAndStopsWhenTheKeepAliveGivesUp) {
   }
 }
 
+// Slices that take longer than their budget shrink, but never below the
+// least a caller asks for (the last slice takes what is left).
+TEST(InSlices, SlowSlicesShrinkNoFurtherThanTheLeastAskedFor) {
+  for (const std::size_t least : {std::size_t{1}, std::size_t{6}}) {
+    std::vector<std::size_t> sizes;
+    InSlices(
+        24, 12, [] { return true; },
+        [&](std::size_t begin, std::size_t end) {
+          sizes.push_back(end - begin);
+          std::this_thread::sleep_for(std::chrono::duration<double>(2.0 * kSliceSeconds));
+        },
+        least);
+    ASSERT_GE(sizes.size(), 3u) << least;
+    for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_GE(sizes[i], least) << least << " slice " << i;
+    if (least == 1) {
+      EXPECT_LT(*std::min_element(sizes.begin(), sizes.end() - 1), 6u);  // they do shrink
+    }
+  }
+}
+
 // A mesh inversion engine set up for the forward problem only, with many
 // stations so that a kernel build takes several slices on one thread.
 void SetUpWideSurvey(MeshInversion& engine) {
@@ -70,6 +93,30 @@ TEST(KernelKeepAlive, AStoppedBuildIsRebuiltWholeByTheNextCall) {
   engine.KernelKeepAlive = nullptr;
   engine.CalcForward(false, field);
   EXPECT_EQ(field, expected);
+}
+
+// Built in slices on several threads, as a run builds it, the kernel has
+// the bits of the build in one piece on one thread, whatever the slices.
+TEST(KernelKeepAlive, SlicesOnSeveralThreadsGiveTheKernelOfOnePiece) {
+  MeshInversion reference;
+  SetUpWideSurvey(reference);
+  arofdoubleM expected;
+  reference.CalcForward(true, expected);
+
+  MeshInversion engine;
+  SetUpWideSurvey(engine);
+  engine.ThreadCount = 3;
+  int calls = 0;
+  engine.KernelKeepAlive = [&] { return ++calls > 0; };
+  arofdoubleM field;
+  engine.CalcForward(true, field);
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(field, expected);
+  for (std::size_t b = 0; b < engine.Kernel.size(); ++b) {
+    for (std::size_t s = 0; s < engine.Kernel.Stations(); ++s) {
+      ASSERT_EQ(engine.Kernel.RowData(b)[s], reference.Kernel.RowData(b)[s]) << b << " " << s;
+    }
+  }
 }
 
 TEST(KernelKeepAlive, AKernelReplacedBetweenSlicesRaisesAnIndexError) {

@@ -129,6 +129,23 @@ TEST(FloatToStrAuto, WrittenTextReadsBack) {
   }
 }
 
+// As a person types it: no trailing zeros, and every text reads back to
+// the very double it was made from.
+TEST(ShortestNumberText, WritesTheFewestDigitsThatReadBack) {
+  const struct {
+    double x;
+    const char* text;
+  } cases[] = {{487.5, "487.5"},   {50, "50"},           {-0.0, "0"},          {0.1, "0.1"},
+               {1e-4, "0.0001"},   {-1234567.25, "-1234567.25"}, {1e15, "1E+15"}, {1.5e20, "1.5E+20"},
+               {2.5e-7, "2.5E-07"}, {NoValue, "*"},      {kInf, "+Inf"}};
+  for (const auto& c : cases) EXPECT_EQ(ShortestNumberText(c.x), c.text) << c.x;
+  for (double x : {1.0 / 3, 0.1 + 0.2, 1e300, -4.9e-324, 123456.789012345678, 999999999999999.9}) {
+    const std::optional<double> back = ReadNumberText(ShortestNumberText(x));
+    ASSERT_TRUE(back.has_value()) << x;
+    EXPECT_EQ(*back, x) << ShortestNumberText(x);
+  }
+}
+
 TEST(ArrayToStr, PrefixThenValuesWithOneBlankBetween) {
   EXPECT_EQ(FloatArrayToStr(arofdoubleM{1.0, 2.5}, "V ", 2, false), "V 1 2.50");
   EXPECT_EQ(FloatArrayToStr(arofdoubleM{NoValue, -1.25}, "", 1, false), "* -1.2");

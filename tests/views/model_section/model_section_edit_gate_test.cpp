@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "views/model_section/cell_setup_dialog.h"
 #include "views/section_fixtures.h"
 #include "views/section_widget_fixtures.h"
 
@@ -288,6 +289,133 @@ TEST_F(SectionEditGateTest, AHeldBackEditIsMadeWithWhatItWasPressedWith) {
     SCOPED_TRACE(c.what);
     c.check();
   }
+}
+
+// A key or menu edit held back is aimed at a place of the model, as a
+// press is: a mesh edit held before it moves the cells, and the edit is made
+// on the cell that holds its place then, not on the cell of the same index.
+TEST_F(SectionEditGateTest, AHeldKeyOrMenuEditIsMadeOnTheCellAtItsPlace) {
+  constexpr std::uint16_t kInsert = 45;
+  constexpr std::uint16_t kDelete = 46;
+  CellIndex setUp{-1, -1};
+  const auto removeNodeAt60 = [&] {
+    section.SetTool(Tool::RemoveColRow);
+    Drag(At(60, 60), At(60, 60));
+  };
+  const auto addNodeAt130 = [&] {
+    section.SetTool(Tool::AddColRow);
+    Drag(At(130, 30), At(130, 30));
+  };
+  const auto keyAt = [&](std::uint16_t key, double x, double z) {
+    Send(QEvent::MouseMove, At(x, z), Qt::NoButton, Qt::NoButton);
+    section.KeyDown(&section, key, {});
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> meshEdit;
+    std::function<void()> edit;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"Remove the node at 60, then Insert on 60..200", removeNodeAt60, [&] { keyAt(kInsert, 100, 60); },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][0][1], 40.0);
+         EXPECT_EQ(section.FLayers[0][1][1], 10.0) << "the cell of the same index took the value";
+       }},
+      {"Remove the node at 60, then Delete on 60..200", removeNodeAt60, [&] { keyAt(kDelete, 100, 60); },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][0][1], 2.0);
+         EXPECT_EQ(section.FLayers[0][1][1], 10.0);
+       }},
+      {"Remove the node at 60, then F on 60..200", removeNodeAt60, [&] { keyAt('F', 100, 60); },
+       [&] {
+         EXPECT_EQ(section.FFixed[0][1], 1);
+         EXPECT_EQ(section.FFixed[1][1], 0);
+       }},
+      {"Add a node at 130, then Insert on 60..200 right of it", addNodeAt130,
+       [&] { keyAt(kInsert, 170, 60); },
+       [&] {
+         EXPECT_EQ(section.FLayers[0][2][1], 40.0);
+         EXPECT_EQ(section.FLayers[0][1][1], 10.0);
+       }},
+      {"Remove the node at 60, then Display cell setup on 60..200", removeNodeAt60,
+       [&] {
+         Drag(At(100, 60), At(100, 60), Qt::RightButton);
+         Item(section.FModelMenu, 0);
+       },
+       [&] { EXPECT_TRUE(setUp == (CellIndex{0, 1})) << setUp.IX << ", " << setUp.IZ; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    section.ClearSelection();
+    setUp = CellIndex{-1, -1};
+    section.ModalRunner = [&](QDialog& dialog) {
+      if (auto* cellSetUp = dynamic_cast<TCellSetup*>(&dialog)) {
+        setUp = CellIndex{cellSetUp->IX, cellSetUp->IZ};
+      }
+    };
+    c.meshEdit();
+    c.edit();
+    ASSERT_EQ(kept.size(), 2u) << c.what;
+    CarryOutKept();
+    SCOPED_TRACE(c.what);
+    c.check();
+  }
+}
+
+// The menu's cell is the one the right press opened it on, also when a
+// redraw (an iteration of a run) put the cursor cell elsewhere meanwhile.
+TEST_F(SectionEditGateTest, TheModelMenuActsOnTheCellItWasOpenedOn) {
+  section.EditGate = nullptr;
+  section.ClearSelection();
+  CellIndex setUp{-1, -1};
+  section.ModalRunner = [&](QDialog& dialog) {
+    if (auto* cellSetUp = dynamic_cast<TCellSetup*>(&dialog)) setUp = CellIndex{cellSetUp->IX, cellSetUp->IZ};
+  };
+  section.FLayers[0][2][1] = 7.5;
+  Drag(At(250, 60), At(250, 60), Qt::RightButton);
+  section.RedrawModel();
+  Item(section.FModelMenu, 0);
+  EXPECT_TRUE(setUp == (CellIndex{2, 1})) << setUp.IX << ", " << setUp.IZ;
+  Drag(At(250, 60), At(250, 60), Qt::RightButton);
+  section.RedrawModel();
+  Item(section.FModelMenu, 1);
+  EXPECT_EQ(section.FCursorValue, 7.5) << "Cell to cursor value";
+}
+
+// A held press is made whatever the user switched of the view meanwhile:
+// Zoom&Scroll on, the mesh lines or the colour bar.
+TEST_F(SectionEditGateTest, AHeldPressIsMadeWhateverViewToggleChangedMeanwhile) {
+  struct Toggle {
+    const char* what;
+    int item;
+  };
+  const Toggle toggles[] = {{"Zoom&Scroll", 4}, {"Display model mesh", 0}, {"Display color bar", 3}};
+  for (const Toggle& t : toggles) {
+    for (const bool drag : {false, true}) {
+      SetUp();
+      section.ClearSelection();
+      section.SetTool(Tool::Editing);
+      if (drag) {
+        Drag(At(30, 15), At(250, 15));
+      } else {
+        Drag(At(250, 125), At(250, 125));
+      }
+      QAction* item = section.FViewMenu->actions().at(t.item);
+      const bool shown[] = {section.FShowMesh, false, false, section.FShowColorBar, section.AllowZoom};
+      item->setChecked(shown[t.item]);
+      item->trigger();
+      CarryOutKept();
+      SCOPED_TRACE(std::string(t.what) + (drag ? ", a drag" : ", a click"));
+      if (drag) {
+        for (int ix = 0; ix < 3; ++ix) EXPECT_EQ(section.FLayers[0][ix][0], 40.0) << ix;
+      } else {
+        EXPECT_EQ(section.FLayers[0][2][2], 40.0);
+      }
+      item->trigger();  // back as it was
+    }
+  }
+  EXPECT_FALSE(section.AllowZoom);
 }
 
 }  // namespace
