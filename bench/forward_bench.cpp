@@ -58,9 +58,8 @@ void SetPairCounter(benchmark::State& state, const Forward& f) {
       pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_KernelBuild(benchmark::State& state) {
-  Forward f = MakeForward(state);
-  f.BuildBodiesFromMesh();
+// The kernel of F's bodies at its stations, as a run asks for it.
+KernelRequest KernelRequestOf(const Forward& f) {
   KernelRequest request;
   request.bodies = &f.Bodies;
   request.stationX = &f.StationX;
@@ -68,6 +67,13 @@ void BM_KernelBuild(benchmark::State& state) {
   request.fieldMode = f.FieldMode;
   request.fieldGeometry = f.FieldGeometry;
   request.threadCount = f.ThreadCount;
+  return request;
+}
+
+void BM_KernelBuild(benchmark::State& state) {
+  Forward f = MakeForward(state);
+  f.BuildBodiesFromMesh();
+  KernelRequest request = KernelRequestOf(f);
   for (auto _ : state) {
     BuildKernel(request, f.Kernel);
     benchmark::DoNotOptimize(f.Kernel.RowData(0));
@@ -82,13 +88,7 @@ void BM_KernelBuild(benchmark::State& state) {
 void BM_KernelBuildInSlices(benchmark::State& state) {
   Forward f = MakeForward(state);
   f.BuildBodiesFromMesh();
-  KernelRequest request;
-  request.bodies = &f.Bodies;
-  request.stationX = &f.StationX;
-  request.stationDepth = &f.StationDepth;
-  request.fieldMode = f.FieldMode;
-  request.fieldGeometry = f.FieldGeometry;
-  request.threadCount = f.ThreadCount;
+  KernelRequest request = KernelRequestOf(f);
   int slices = 0;
   request.keepAlive = [&slices] {
     ++slices;

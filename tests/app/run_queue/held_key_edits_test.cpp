@@ -16,9 +16,10 @@
 
 #include "app/start/main_form_factory.h"
 #include "app/window/main_form.h"
-#include "app/window/run_and_press.h"
-#include "app/window/small_window_projects.h"
+#include "app/run_and_press.h"
+#include "app/small_window_projects.h"
 #include "views/model_section/model_section_2d.h"
+#include "app/window_answers.h"
 
 namespace halvex {
 namespace {
@@ -35,8 +36,8 @@ class HeldKeyEditsTest : public ::testing::Test {
     environment.arguments = QStringList{file.fileName()};
     environment.registerFileType = false;
     auto window = CreateMainForm(environment);
-    window->setErrorSink([this](const QString& text) { errors_ << text; });
-    window->setMessageSink([](const QString&) {});
+    Answers(*window).errors = [this](const QString& text) { errors_ << text; };
+    Answers(*window).messages = [](const QString&) {};
     window->resize(900, 700);
     window->show();
     window->Timer1Timer();
