@@ -77,21 +77,6 @@ constexpr char kGravityProject[] =
 // therefore not compared with the file's stretch.
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
 
-// Known faults, passed over until their mending reaches this branch:
-// a key pressed with the pointer kept still after a full redraw (a resize,
-// a run's iteration) acts on the first cell;
-constexpr bool kKeysFindThePointerAfterARedraw = false;
-// a key edit held back by a run after a held mesh change is made on the
-// cell of the same index, not at its place;
-constexpr bool kHeldKeyEditsKeepTheirPlace = false;
-// a held click is dropped when Zoom&Scroll is switched on before the run ends;
-constexpr bool kHeldClicksOutlastZoomAndScroll = false;
-// a close during a run while a dialog edit waits is lost, and fires later
-// without its question;
-constexpr bool kCloseDuringARunIsKept = false;
-// a press that changes nothing (the mode button of the mode shown, UnDo in
-// the contour view) stops the run.
-constexpr bool kNoOpPressesLeaveTheRunGoing = false;
 
 
 using Check = std::optional<Violation>;
@@ -503,7 +488,6 @@ Check ActionPlayer::Restart(SaveAnswer answer) {
     if (QFile::exists(window_->projectSaveName)) files_ << window_->projectSaveName;
   }
   window_.reset();
-  lostClose_ = false;
   window_ = std::make_unique<SequenceWindow>(QDir(options_.folder).filePath(QStringLiteral("settings")), QStringList{file});
   window_->StartUp();
   expected_ = ExpectedWindow{};
@@ -687,8 +671,6 @@ Check ActionPlayer::CheckHeldEdits() {
   const TTModelSection2d& view = *form.TModelSection2d1;
   std::vector<std::pair<int, int>> checked;
   for (auto edit = heldEdits_.rbegin(); edit != heldEdits_.rend(); ++edit) {
-    if (edit->afterMeshChange && !kHeldKeyEditsKeepTheirPlace && edit->what == QLatin1String("Insert")) continue;
-    if (edit->afterZoomSwitch && !kHeldClicksOutlastZoomAndScroll) continue;
     const AimedCell aimed = CellHolding(view, edit->place);
     if (aimed.kind != AimedCell::Cell) continue;
     const bool again = std::find(checked.begin(), checked.end(), std::pair{aimed.ix, aimed.iz}) != checked.end();
@@ -724,12 +706,15 @@ Check ActionPlayer::EditCell(bool duringRun) {
   const std::optional<ModelPlace> place = PlaceUnderPointer();
   const ararofdoubleM before = model.FLayers[model.FCurrentLayer];
   PressKey(form, Qt::Key_Insert);
-  if (selected || !place) return std::nullopt;
   if (duringRun) {
+    // It overwrites a clear held before it; on a selection, the edits held
+    // before it in the selection's cells too.
     afterRun_ = nullptr;
-    HoldCellEdit(QStringLiteral("Insert"), value);
+    if (selected) heldEdits_.clear();
+    if (!selected && place) HoldCellEdit(QStringLiteral("Insert"), value);
     return std::nullopt;
   }
+  if (selected || !place) return std::nullopt;
   return CheckEditAt(model, before, *place, value, QStringLiteral("Insert"));
 }
 
@@ -757,7 +742,7 @@ Check ActionPlayer::InsertAfterResize() {
   const ararofdoubleM before = model.FLayers[model.FCurrentLayer];
   const bool selected = AnySelected(model);
   PressKey(form, Qt::Key_Insert);
-  if (selected || !kKeysFindThePointerAfterARedraw) return std::nullopt;
+  if (selected) return std::nullopt;
   if (!place) {
     const ararofdoubleM& after = model.FLayers[model.FCurrentLayer];
     if (after.Length() != before.Length()) return std::nullopt;
@@ -813,6 +798,7 @@ void ActionPlayer::PressPaintClick() {
   pointerOnScreen_ = view.mapToGlobal(at);
   Drag(view, at, at, Qt::LeftButton);
   afterRun_ = nullptr;
+  if (selected) heldEdits_.clear();
   if (!selected) HoldCellEdit(QStringLiteral("Click"), value);
 }
 
@@ -908,11 +894,8 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
                   selected ? QStringLiteral(", a selection shown") : QString()));
     PressKey(form, Qt::Key_Insert);
     afterRun_ = nullptr;
-    if (!kKeysFindThePointerAfterARedraw) {
-      heldEdits_.clear();
-    } else if (!selected && place) {
-      HoldCellEdit(QStringLiteral("Insert after a redraw"), value);
-    }
+    if (selected) heldEdits_.clear();
+    if (!selected && place) HoldCellEdit(QStringLiteral("Insert after a redraw"), value);
   } else if (what == QLatin1String("Mode button shown")) {
     (form.project.FieldMode == kMagneticMode ? form.SpeedButton5 : form.SpeedButton7)->trigger();
   } else if (what == QLatin1String("UnDo")) {
@@ -941,7 +924,7 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     window_->answer = PickAnswer();
     // Typed ahead, the close reaches the window with the next events it
     // takes: the run's, or those of a dialog the run's end opens.
-    const bool typedAhead = kCloseDuringARunIsKept && Pick(2) == 0;
+    const bool typedAhead = Pick(2) == 0;
     Note(QStringLiteral("answer %1%2").arg(QLatin1String(SaveAnswerName(window_->answer)),
                                             typedAhead ? QStringLiteral(", typed ahead") : QString()));
     if (typedAhead) {
@@ -1100,8 +1083,7 @@ Check ActionPlayer::Run(bool inversion) {
     // The run's result is an edit too; a run stopped before it changed
     // the model left nothing to ask about.
     const bool unsavedAtClose = survey_ || DiffersFromSaved(SavedContentOf(form));
-    const bool lostBefore = lostClose_ && !kCloseDuringARunIsKept;
-    if (!asked && unsavedAtClose && !lostBefore) {
+    if (!asked && unsavedAtClose) {
       note(Fail("unsaved-edit-dropped", QStringLiteral("the window closed after the run without the question")));
     }
     return first;
@@ -1118,21 +1100,17 @@ Check ActionPlayer::Run(bool inversion) {
   }
   if (closeAsked_ && !asked) {
     // Neither closed nor asked: the close is gone, or waits to fire later.
-    lostClose_ = true;
-    if (kCloseDuringARunIsKept) {
-      note(Fail("close-lost", QStringLiteral("Exit pressed during the run: the window stays and nothing was asked")));
-    }
+    note(Fail("close-lost", QStringLiteral("Exit pressed during the run: the window stays and nothing was asked")));
   }
   const QString runEnd = form.StatusText(5);
   if (started && onlyNothing && pressed == pressing.size() && !pressing.isEmpty()) {
-    if (!closeAsked_ && runEnd.startsWith(QLatin1String("Stopped")) && kNoOpPressesLeaveTheRunGoing) {
+    if (!closeAsked_ && runEnd.startsWith(QLatin1String("Stopped"))) {
       note(Fail("needless-stop", QStringLiteral("a run with only presses that change nothing (%1) ended '%2'")
                                      .arg(pressing.join(QStringLiteral(", ")), runEnd)));
     }
     // Kept open by the answer to the close's question, the window shows
     // how the run ended.
-    if (closeAsked_ && asked && !runEnd.startsWith(QLatin1String("Stopped")) && !runEnd.startsWith(QLatin1String("Done")) &&
-        kNoOpPressesLeaveTheRunGoing) {
+    if (closeAsked_ && asked && !runEnd.startsWith(QLatin1String("Stopped")) && !runEnd.startsWith(QLatin1String("Done"))) {
       note(Fail("stopped-run-says-so", QStringLiteral("a run stopped by Exit (%1), the window kept, left panel 5 '%2'")
                                            .arg(pressing.join(QStringLiteral(", ")), runEnd)));
     }
@@ -1903,17 +1881,15 @@ PlayResult ActionPlayer::Play() {
     if (!window_->form().isVisible()) {
       // A close fires only in the step that asked for it, with the question
       // whenever something is unsaved.
-      const bool lostBefore = lostClose_ && !kCloseDuringARunIsKept;
-      if (!violation && !closeAsked_ && !lostBefore) {
+      if (!violation && !closeAsked_) {
         violation = Fail("close-unasked", QStringLiteral("the window closed, %1")
                                               .arg(window_->questions.isEmpty() ? QStringLiteral("nothing asked")
                                                                                 : QStringLiteral("after the question")));
       }
-      if (!violation && window_->questions.isEmpty() && !lostBefore &&
+      if (!violation && window_->questions.isEmpty() &&
           (survey_ || DiffersFromSaved(SavedContentOf(window_->form())))) {
         violation = Fail("unsaved-edit-dropped", QStringLiteral("the window closed without the question"));
       }
-      lostClose_ = false;
       // Closed from inside a run: the user starts the program again.
       window_.reset();
       window_ = std::make_unique<SequenceWindow>(settings, QStringList{});

@@ -222,8 +222,6 @@ class ActionPlayer {
   std::optional<QPoint> pointerOnScreen_;
   // The step asked the window to close (Exit during a run).
   bool closeAsked_ = false;
-  // A close pressed during a run neither closed nor asked (it may fire later).
-  bool lostClose_ = false;
   // The project a command pressed during the run opens (none: a survey).
   std::optional<QString> runTarget_;
   // The model as last loaded or saved, and whether it is a survey.
