@@ -657,6 +657,12 @@ std::optional<ModelPlace> ActionPlayer::PlaceUnderPointer() {
 }
 
 void ActionPlayer::HoldCellEdit(const QString& what, double value) {
+  if (ObjectsStyle()) {
+    // The bodies' editor takes the pointer: the keys act on the cell the
+    // cursor was left on, which may be that of an edit before.
+    heldEdits_.clear();
+    return;
+  }
   const std::optional<ModelPlace> place = PlaceUnderPointer();
   if (!place) return;
   heldEdits_.push_back(HeldCellEdit{what, *place, value, window_->form().project.FieldMode, meshChangeHeld_,
@@ -714,7 +720,7 @@ Check ActionPlayer::EditCell(bool duringRun) {
     if (!selected && place) HoldCellEdit(QStringLiteral("Insert"), value);
     return std::nullopt;
   }
-  if (selected || !place) return std::nullopt;
+  if (selected || !place || ObjectsStyle()) return std::nullopt;
   return CheckEditAt(model, before, *place, value, QStringLiteral("Insert"));
 }
 
@@ -742,7 +748,7 @@ Check ActionPlayer::InsertAfterResize() {
   const ararofdoubleM before = model.FLayers[model.FCurrentLayer];
   const bool selected = AnySelected(model);
   PressKey(form, Qt::Key_Insert);
-  if (selected) return std::nullopt;
+  if (selected || ObjectsStyle()) return std::nullopt;
   if (!place) {
     const ararofdoubleM& after = model.FLayers[model.FCurrentLayer];
     if (after.Length() != before.Length()) return std::nullopt;
@@ -928,16 +934,9 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     Note(QStringLiteral("answer %1%2").arg(QLatin1String(SaveAnswerName(window_->answer)),
                                             typedAhead ? QStringLiteral(", typed ahead") : QString()));
     if (typedAhead) {
-      // Under a dialog the key never reaches the window: the desktop keeps
-      // input from a window a modal dialog holds.
-      QTimer::singleShot(0, &form, [this, &form] {
-        if (window_->InDialog()) {
-          closeAsked_ = false;
-          Note(QStringLiteral("the close typed ahead met a dialog"));
-          return;
-        }
-        form.close();
-      });
+      // Also with a dialog of what waited on screen, as Ctrl+Q or the
+      // window's close button reaches the window then.
+      QTimer::singleShot(0, &form, [&form] { form.close(); });
     } else {
       form.close();
     }
