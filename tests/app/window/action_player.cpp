@@ -78,7 +78,6 @@ constexpr char kGravityProject[] =
 constexpr bool kOpeningShowsTheFilesReliefStretch = false;
 
 
-
 using Check = std::optional<Violation>;
 
 Check Fail(const char* invariant, const QString& detail) { return Violation{QLatin1String(invariant), detail}; }
@@ -534,6 +533,7 @@ std::pair<int, int> ActionPlayer::PickCell() {
 
 bool ActionPlayer::HoverCell(int ix, int iz) {
   TTModelSection2d& model = *window_->form().TModelSection2d1;
+  pointerOnScreen_.reset();
   if (ix + 1 >= model.FXNodes.Length() || iz + 1 >= model.FZNodes.Length()) return false;
   const QPoint at = CellCentre(ix, iz);
   MovePointer(model, at);
