@@ -533,8 +533,11 @@ std::pair<int, int> ActionPlayer::PickCell() {
 
 bool ActionPlayer::HoverCell(int ix, int iz) {
   TTModelSection2d& model = *window_->form().TModelSection2d1;
+  pointerOnScreen_.reset();
   if (ix + 1 >= model.FXNodes.Length() || iz + 1 >= model.FZNodes.Length()) return false;
-  MovePointer(model, CellCentre(ix, iz));
+  const QPoint at = CellCentre(ix, iz);
+  MovePointer(model, at);
+  pointerOnScreen_ = model.mapToGlobal(at);
   return model.FCursorIX == ix && model.FCursorIZ == iz;
 }
 
@@ -603,6 +606,93 @@ void ActionPlayer::ApplyMeshConstructor(double from, double to, bool uniform) {
   Item(window_->form(), "Newmodel2")->trigger();
 }
 
+namespace {
+
+bool AnySelected(const TTModelSection2d& view) {
+  for (int c = 0; c < view.FSelected.Length(); ++c) {
+    for (int r = 0; r < view.FSelected[c].Length(); ++r) {
+      if (view.FSelected[c][r] != 0) return true;
+    }
+  }
+  return false;
+}
+
+QString PlaceText(ModelPlace place) { return QStringLiteral("(%1 m, %2 m)").arg(place.x, 0, 'f', 1).arg(place.z, 0, 'f', 1); }
+
+// An edit of one cell aimed at Place was made on Before: the cell that
+// holds the place holds Value and no other cell changed; no cell changed
+// when no cell holds it. On an edge either neighbour may be meant.
+Check CheckEditAt(const TTModelSection2d& view, const ararofdoubleM& before, ModelPlace place, double value,
+                  const QString& what) {
+  const ararofdoubleM& cells = view.FLayers[view.FCurrentLayer];
+  const AimedCell aimed = CellHolding(view, place);
+  if (aimed.kind == AimedCell::OnAnEdge || cells.Length() != before.Length()) return std::nullopt;
+  if (aimed.kind == AimedCell::Cell && cells[aimed.ix][aimed.iz] != value) {
+    return Fail("edit-off-aim", QStringLiteral("%1 aimed at %2, in cell (%3, %4), left it %5 instead of %6")
+                                    .arg(what, PlaceText(place)).arg(aimed.ix).arg(aimed.iz)
+                                    .arg(cells[aimed.ix][aimed.iz]).arg(value));
+  }
+  for (int c = 0; c < cells.Length(); ++c) {
+    for (int r = 0; r < cells[c].Length() && r < before[c].Length(); ++r) {
+      const bool aimedHere = aimed.kind == AimedCell::Cell && c == aimed.ix && r == aimed.iz;
+      if (aimedHere || cells[c][r] == before[c][r]) continue;
+      return Fail("edit-off-aim", QStringLiteral("%1 aimed at %2 (%3) changed cell (%4, %5) from %6 to %7")
+                                      .arg(what, PlaceText(place),
+                                           aimed.kind == AimedCell::Cell
+                                               ? QStringLiteral("cell (%1, %2)").arg(aimed.ix).arg(aimed.iz)
+                                               : QStringLiteral("off the cells"))
+                                      .arg(c).arg(r).arg(before[c][r]).arg(cells[c][r]));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ModelPlace> ActionPlayer::PlaceUnderPointer() {
+  if (!pointerOnScreen_) return std::nullopt;
+  TTModelSection2d& model = *window_->form().TModelSection2d1;
+  model.grab();  // laid out as the user sees it
+  return PlaceUnder(model, model.mapFromGlobal(*pointerOnScreen_));
+}
+
+void ActionPlayer::HoldCellEdit(const QString& what, double value) {
+  if (ObjectsStyle()) {
+    // The bodies' editor takes the pointer: the keys act on the cell the
+    // cursor was left on, which may be that of an edit before.
+    heldEdits_.clear();
+    return;
+  }
+  const std::optional<ModelPlace> place = PlaceUnderPointer();
+  if (!place) return;
+  heldEdits_.push_back(HeldCellEdit{what, *place, value, window_->form().project.FieldMode, meshChangeHeld_,
+                                    zoomSwitchedInRun_});
+}
+
+// Each held edit, made after the run in the order pressed, left the cell
+// that holds its place then with its value; of two edits of one cell the
+// later is checked.
+Check ActionPlayer::CheckHeldEdits() {
+  const TMainForm& form = window_->form();
+  const TTModelSection2d& view = *form.TModelSection2d1;
+  std::vector<std::pair<int, int>> checked;
+  for (auto edit = heldEdits_.rbegin(); edit != heldEdits_.rend(); ++edit) {
+    const AimedCell aimed = CellHolding(view, edit->place);
+    if (aimed.kind != AimedCell::Cell) continue;
+    const bool again = std::find(checked.begin(), checked.end(), std::pair{aimed.ix, aimed.iz}) != checked.end();
+    checked.emplace_back(aimed.ix, aimed.iz);
+    const ararofdoubleM& cells = form.project.FieldMode == edit->mode ? view.FLayers[0] : view.FOtherValues;
+    if (again || aimed.ix >= cells.Length() || aimed.iz >= cells[aimed.ix].Length()) continue;
+    if (cells[aimed.ix][aimed.iz] == edit->value) continue;
+    return Fail("edit-off-aim", QStringLiteral("%1 pressed during the run at %2%3%4 left cell (%5, %6) holding it at %7, not %8")
+                                    .arg(edit->what, PlaceText(edit->place),
+                                         edit->afterMeshChange ? QStringLiteral(" after a held mesh change") : QString(),
+                                         edit->afterZoomSwitch ? QStringLiteral(" (Zoom&Scroll switched on after it)") : QString())
+                                    .arg(aimed.ix).arg(aimed.iz).arg(cells[aimed.ix][aimed.iz]).arg(edit->value));
+  }
+  return std::nullopt;
+}
+
 Check ActionPlayer::EditCell(bool duringRun) {
   TMainForm& form = window_->form();
   TTModelSection2d& model = *form.TModelSection2d1;
@@ -615,28 +705,107 @@ Check ActionPlayer::EditCell(bool duringRun) {
   const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
   model.FCursorValue = value;
   // On a selected cell Insert gives the selection the value, except its
-  // cells that hold the half-space value, which the run may change.
-  const bool selected = model.FSelected[ix][iz] != 0;
+  // cells that hold the half-space value, which the run may change; after
+  // a held mesh change the selection of the press may lie elsewhere.
+  const bool selected = model.FSelected[ix][iz] != 0 || (duringRun && meshChangeHeld_ && AnySelected(model));
   Note(QStringLiteral("cell (%1, %2)%3 := %4").arg(ix).arg(iz).arg(selected ? QStringLiteral(", selected,") : QString()).arg(value));
+  const std::optional<ModelPlace> place = PlaceUnderPointer();
+  const ararofdoubleM before = model.FLayers[model.FCurrentLayer];
   PressKey(form, Qt::Key_Insert);
-  if (duringRun && selected) afterRun_ = nullptr;
-  if (duringRun && !selected) {
-    const auto columns = model.FXNodes.size();
-    const int mode = form.project.FieldMode;
-    afterRun_ = [this, ix, iz, value, columns, mode]() -> Check {
-      // A mode button pressed during the run too has switched after the
-      // edit was made: the edited cells are then the other mode's.
-      const TTModelSection2d& view = *window_->form().TModelSection2d1;
-      const ararofdoubleM& cells = window_->form().project.FieldMode == mode ? view.FLayers[0] : view.FOtherValues;
-      if (view.FXNodes.size() != columns || cells[ix][iz] == value) return std::nullopt;
-      return Fail("edit-during-run-lost", QStringLiteral("cell (%1, %2) set to %3 during the run holds %4")
-                                              .arg(ix)
-                                              .arg(iz)
-                                              .arg(value)
-                                              .arg(cells[ix][iz]));
-    };
+  if (duringRun) {
+    // It overwrites a clear held before it; on a selection, the edits held
+    // before it in the selection's cells too.
+    afterRun_ = nullptr;
+    if (selected) heldEdits_.clear();
+    if (!selected && place) HoldCellEdit(QStringLiteral("Insert"), value);
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (selected || !place || ObjectsStyle()) return std::nullopt;
+  return CheckEditAt(model, before, *place, value, QStringLiteral("Insert"));
+}
+
+// The pointer stays where it was put over a cell while the window takes
+// another size; a key then acts where the pointer is now.
+Check ActionPlayer::InsertAfterResize() {
+  TMainForm& form = window_->form();
+  TTModelSection2d& model = *form.TModelSection2d1;
+  const auto [ix, iz] = PickCell();
+  static const QSize sizes[] = {{1000, 760}, {1180, 820}, {860, 700}, {1000, 740}};
+  QSize size = sizes[Pick(static_cast<int>(std::size(sizes)))];
+  if (size == form.size()) size = sizes[0] == size ? sizes[3] : sizes[0];
+  if (!HoverCell(ix, iz)) {
+    Note(QStringLiteral("cell (%1, %2) not under the pointer").arg(ix).arg(iz));
+    return std::nullopt;
+  }
+  const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
+  model.FCursorValue = value;
+  form.resize(size);
+  window_->Settle();
+  const std::optional<ModelPlace> place = PlaceUnderPointer();
+  Note(QStringLiteral("Hover cell (%1, %2), resize to %3x%4, Insert %5 at %6")
+           .arg(ix).arg(iz).arg(size.width()).arg(size.height()).arg(value)
+           .arg(place ? PlaceText(*place) : QStringLiteral("the pointer off the model picture")));
+  const ararofdoubleM before = model.FLayers[model.FCurrentLayer];
+  const bool selected = AnySelected(model);
+  PressKey(form, Qt::Key_Insert);
+  if (selected || ObjectsStyle()) return std::nullopt;
+  if (!place) {
+    const ararofdoubleM& after = model.FLayers[model.FCurrentLayer];
+    if (after.Length() != before.Length()) return std::nullopt;
+    for (int c = 0; c < after.Length(); ++c) {
+      if (!(after[c] == before[c])) {
+        return Fail("edit-off-aim", QStringLiteral("Insert with the pointer off the model picture changed column %1").arg(c));
+      }
+    }
+    return std::nullopt;
+  }
+  return CheckEditAt(model, before, *place, value, QStringLiteral("Insert after a resize"));
+}
+
+void ActionPlayer::PressMeshTool() {
+  TTModelSection2d& view = *window_->form().TModelSection2d1;
+  const int tool = Pick(3);  // add, remove, resize
+  const auto [ix, iz] = PickCell();
+  const bool column = Pick(2) == 0;
+  QPoint at = CellCentre(ix, iz);
+  if (column) {
+    at.setX(view.FModelImageSeries->CalcXPos(view.FXNodes[ix]));
+  } else {
+    at.setY(view.FModelImageSeries->CalcYPos((view.NodeDepth(ix, iz) + view.NodeDepth(ix + 1, iz)) / 2));
+  }
+  const int shift = static_cast<int>(Uniform(-25, 25));
+  QAction* choice = view.FMeshOptionsMenu->actions().at(tool);
+  Note(QStringLiteral("%1 on the %2 line of cell (%3, %4)%5")
+           .arg(choice->text(), column ? QStringLiteral("left") : QStringLiteral("top"))
+           .arg(ix).arg(iz)
+           .arg(tool == 2 ? QStringLiteral(", dragged %1 px").arg(shift) : QString()));
+  choice->trigger();
+  Drag(view, at, tool == 2 ? at + (column ? QPoint(shift, 0) : QPoint(0, shift)) : at, Qt::LeftButton);
+  view.FModelMenu->actions().at(2)->trigger();  // back to "Edit mode"
+  // Edits held before it may be merged or split with their neighbours.
+  heldEdits_.clear();
+  meshChangeHeld_ = true;
+}
+
+void ActionPlayer::PressPaintClick() {
+  TTModelSection2d& view = *window_->form().TModelSection2d1;
+  const auto [ix, iz] = PickCell();
+  if (view.AllowZoom) {
+    Note(QStringLiteral("no click: Zoom&Scroll is on"));
+    return;
+  }
+  view.FModelMenu->actions().at(2)->trigger();  // "Edit mode"
+  const double value = std::round(Uniform(view.FScaleMin, view.FScaleMax) * 1000) / 1000;
+  view.FCursorValue = value;
+  const bool selected = AnySelected(view);
+  Note(QStringLiteral("click on cell (%1, %2) with cursor value %3%4").arg(ix).arg(iz).arg(value)
+           .arg(selected ? QStringLiteral(", a selection shown") : QString()));
+  const QPoint at = CellCentre(ix, iz);
+  pointerOnScreen_ = view.mapToGlobal(at);
+  Drag(view, at, at, Qt::LeftButton);
+  afterRun_ = nullptr;
+  if (selected) heldEdits_.clear();
+  if (!selected) HoldCellEdit(QStringLiteral("Click"), value);
 }
 
 void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
@@ -670,6 +839,7 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     afterRun_ = nullptr;
     (form.project.FieldMode == kMagneticMode ? form.SpeedButton7 : form.SpeedButton5)->trigger();
   } else if (what == QLatin1String("Clear model")) {
+    heldEdits_.clear();
     model.FModelMenu->actions().at(7)->trigger();
     const int mode = form.project.FieldMode;
     const double halfSpace = model.FHalfSpaceValue;
@@ -692,9 +862,51 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
     EditCell(true);
   } else if (what == QLatin1String("Thin mesh")) {
     afterRun_ = nullptr;
+    heldEdits_.clear();
+    meshChangeHeld_ = true;
     model.FDepthMenu->actions().at(5)->trigger();
+  } else if (what == QLatin1String("Mesh tool")) {
+    PressMeshTool();
+  } else if (what == QLatin1String("Paint click")) {
+    PressPaintClick();
+  } else if (what == QLatin1String("Zoom&Scroll")) {
+    // Clicks held before it are made all the same.
+    for (HeldCellEdit& edit : heldEdits_) edit.afterZoomSwitch = true;
+    zoomSwitchedInRun_ = true;
+    SetToggle(model.FViewMenu->actions().at(4), true);
+  } else if (what == QLatin1String("Half-space value")) {
+    // A dialog edit: its box opens once the run has ended.
+    if (Pick(2) == 0) {
+      const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
+      window_->inputAnswerFor[QStringLiteral("Set half-space value")] = QString::number(value);
+      Note(QStringLiteral("%1").arg(value));
+      heldEdits_.clear();
+      afterRun_ = nullptr;
+    } else {
+      Note(QStringLiteral("to be cancelled"));
+    }
+    model.FColorBarMenu->actions().at(7)->trigger();
+  } else if (what == QLatin1String("Hover")) {
+    const auto [ix, iz] = PickCell();
+    Note(QStringLiteral("cell (%1, %2)%3, the pointer kept there").arg(ix).arg(iz)
+             .arg(HoverCell(ix, iz) ? QString() : QStringLiteral(" (missed)")));
+  } else if (what == QLatin1String("Insert after the redraw")) {
+    const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
+    model.FCursorValue = value;
+    const std::optional<ModelPlace> place = PlaceUnderPointer();
+    const bool selected = AnySelected(model);
+    Note(QStringLiteral("%1 at %2%3").arg(value)
+             .arg(place ? PlaceText(*place) : QStringLiteral("the pointer off the model picture"),
+                  selected ? QStringLiteral(", a selection shown") : QString()));
+    PressKey(form, Qt::Key_Insert);
+    afterRun_ = nullptr;
+    if (selected) heldEdits_.clear();
+    if (!selected && place) HoldCellEdit(QStringLiteral("Insert after a redraw"), value);
+  } else if (what == QLatin1String("Mode button shown")) {
+    (form.project.FieldMode == kMagneticMode ? form.SpeedButton5 : form.SpeedButton7)->trigger();
   } else if (what == QLatin1String("UnDo")) {
     afterRun_ = nullptr;
+    if (form.project.SectionView == 0) heldEdits_.clear();
     form.SpeedButton8->trigger();
   } else if (what == QLatin1String("Cursor value")) {
     const double value = std::round(Uniform(model.FScaleMin, model.FScaleMax) * 1000) / 1000;
@@ -714,9 +926,20 @@ void ActionPlayer::PressDuringRun(const QString& what, bool afterReplacing) {
   } else if (what == QLatin1String("Body drag")) {
     ObjectsDrag(true);
   } else if (what == QLatin1String("Exit")) {
+    closeAsked_ = true;
     window_->answer = PickAnswer();
-    Note(QStringLiteral("answer %1").arg(QLatin1String(SaveAnswerName(window_->answer))));
-    form.close();
+    // Typed ahead, the close reaches the window with the next events it
+    // takes: the run's, or those of a dialog the run's end opens.
+    const bool typedAhead = Pick(2) == 0;
+    Note(QStringLiteral("answer %1%2").arg(QLatin1String(SaveAnswerName(window_->answer)),
+                                            typedAhead ? QStringLiteral(", typed ahead") : QString()));
+    if (typedAhead) {
+      // Also with a dialog of what waited on screen, as Ctrl+Q or the
+      // window's close button reaches the window then.
+      QTimer::singleShot(0, &form, [&form] { form.close(); });
+    } else {
+      form.close();
+    }
   }
 }
 
@@ -727,17 +950,22 @@ Check ActionPlayer::Run(bool inversion) {
     form.SpeedButton6->trigger();
     return std::nullopt;
   }
-  static const char* const during[] = {"Open data",   "Create survey", "Mesh constructor", "Mode switch",
-                                       "Clear model", "Edit cell",     "Thin mesh",        "UnDo",
-                                       "Exit",        "Cursor value",  "Select cell",      "Zoom",
-                                       "Resize",      "Body drag"};
+  static const char* const during[] = {"Open data",   "Create survey", "Mesh constructor",  "Mode switch",
+                                       "Clear model", "Edit cell",     "Thin mesh",         "UnDo",
+                                       "Exit",        "Cursor value",  "Select cell",       "Zoom",
+                                       "Resize",      "Body drag",     "Mesh tool",         "Paint click",
+                                       "Zoom&Scroll", "Hover",         "Half-space value",  "Mode button shown",
+                                       "Mesh tool, then Edit cell",    "Half-space value, then Exit"};
   form.project.IterNumb = 2 + Pick(2);
   form.project.UseIterNumb = true;
   form.project.UseRMS = false;
-  const int presses = Pick(3);
+  const int presses = Pick(4);
+  // Now and then the presses come while the kernel is calculated, before
+  // the first iteration.
+  const bool early = Pick(4) == 0;
   QStringList pressing;
-  for (int i = 0; i < presses; ++i) {
-    QString what = QLatin1String(during[Pick(static_cast<int>(std::size(during)))]);
+  // A press the user cannot make as things stand becomes one they can.
+  const auto possible = [this, &form](QString what) {
     // A mode button waits for both modes; an edit of cells for the view that edits.
     if (what == QLatin1String("Mode switch") && !BothModes()) what = QStringLiteral("UnDo");
     if (what == QLatin1String("Edit cell") && form.project.SectionView != 0) what = QStringLiteral("Clear model");
@@ -750,10 +978,36 @@ Check ActionPlayer::Run(bool inversion) {
     if ((what == QLatin1String("Cursor value") || what == QLatin1String("Select cell")) && form.project.SectionView != 0) {
       what = QStringLiteral("Zoom");
     }
-    pressing << what;
+    if (what == QLatin1String("Mode button shown") && !BothModes()) what = QStringLiteral("Zoom");
+    // The colour bar and the pointer's cells are the block view's.
+    static const char* const blockViewOnly[] = {"Mesh tool", "Paint click", "Zoom&Scroll", "Hover",
+                                                "Insert after the redraw", "Half-space value"};
+    if (form.project.SectionView != 0 && std::any_of(std::begin(blockViewOnly), std::end(blockViewOnly),
+                                                     [&what](const char* name) { return what == QLatin1String(name); })) {
+      what = QStringLiteral("UnDo");
+    }
+    // The section's own mouse tools draw bodies in the "Objects" style.
+    if ((what == QLatin1String("Mesh tool") || what == QLatin1String("Paint click")) && ObjectsStyle()) {
+      what = QStringLiteral("Body drag");
+    }
+    return what;
+  };
+  for (int i = 0; i < presses; ++i) {
+    const QString drawn = QLatin1String(during[Pick(static_cast<int>(std::size(during)))]);
+    QStringList parts = drawn.split(QStringLiteral(", then "));
+    // A close while a dialog edit waits; a key edit after a mesh change;
+    // a held click, then Zoom&Scroll switched on.
+    if (drawn == QLatin1String("Exit") && Pick(2) == 0) parts.prepend(QStringLiteral("Half-space value"));
+    if (drawn == QLatin1String("Edit cell") && Pick(3) == 0) parts.prepend(QStringLiteral("Mesh tool"));
+    if (drawn == QLatin1String("Zoom&Scroll") && Pick(2) == 0) parts.prepend(QStringLiteral("Paint click"));
+    // The pointer kept still over a cell, and Insert after the run has
+    // drawn its next iteration.
+    if (drawn == QLatin1String("Hover")) parts << QStringLiteral("Insert after the redraw");
+    for (const QString& part : parts) pressing << possible(part);
   }
   Note(QStringLiteral("Inversion, %1 iterations").arg(form.project.IterNumb));
   const QString fileBefore = form.project.CurrentFile;
+  const int modeAtStart = form.project.FieldMode;
   const bool unsaved = UnsavedEdit();
   afterRun_ = nullptr;
   runTarget_.reset();
@@ -762,6 +1016,16 @@ Check ActionPlayer::Run(bool inversion) {
   bool newMesh = false;
   int pressed = 0;
   bool started = false;
+  heldEdits_.clear();
+  meshChangeHeld_ = false;
+  zoomSwitchedInRun_ = false;
+  // The iteration during which the pointer was put over a cell and kept.
+  int hoveredAt = 0;
+  // What the presses made of the run: only presses that change nothing,
+  // or those and an Exit (which stops it).
+  static const char* const changingNothing[] = {"Mode button shown", "Cursor value", "Select cell", "Zoom",
+                                                "Resize", "Zoom&Scroll", "Hover"};
+  bool onlyNothing = true;
   // The model once the run and the edits that waited for it are done, as
   // the last look before the project was replaced found it: the dialogs of
   // a command that waited let the looks in.
@@ -774,12 +1038,22 @@ Check ActionPlayer::Run(bool inversion) {
       return;
     }
     started = true;
-    // The user presses while the run is in its first iteration, one command
-    // after the other, before the run's next look at its queue (the first
-    // press may stop it); never while a dialog holds the window's input.
-    if (form.ForwardEngine.Iteration < 1) return;
+    // The user presses while the run is in its first iteration (or still
+    // calculates its kernel), one command after the other, before the
+    // run's next look at its queue (the first press may stop it); never
+    // while a dialog holds the window's input.
+    const int iteration = form.ForwardEngine.Iteration;
+    if (iteration < 1 && !early) return;
     while (pressed < pressing.size() && !window_->InDialog()) {
-      const QString what = pressing.at(pressed++);
+      const QString what = pressing.at(pressed);
+      // Pressed once the run has drawn an iteration after the hover.
+      if (what == QLatin1String("Insert after the redraw") && iteration <= std::max(hoveredAt, 1)) return;
+      ++pressed;
+      if (what == QLatin1String("Hover")) hoveredAt = iteration;
+      const bool nothing = std::any_of(std::begin(changingNothing), std::end(changingNothing),
+                                       [&what](const char* name) { return what == QLatin1String(name); }) ||
+                           (what == QLatin1String("UnDo") && form.project.SectionView == 1);
+      onlyNothing = onlyNothing && (nothing || what == QLatin1String("Exit"));
       // The button is the one for the mode not shown at the press.
       if (replacing && what == QLatin1String("Mode switch")) modeAfterReplacing = 1 - form.project.FieldMode;
       // Edits are made before the commands that waited: a new mesh comes
@@ -791,12 +1065,14 @@ Check ActionPlayer::Run(bool inversion) {
       const bool afterReplacing = replacing;
       replacing = replacing || what == QLatin1String("Open data") || what == QLatin1String("Create survey");
       PressDuringRun(what, afterReplacing);
+      if (!Running()) return;
     }
   });
   pump.start();
   form.abcToolbarButton1->trigger();
   pump.stop();
   window_->Settle();
+  if (pressed < pressing.size()) Note(QStringLiteral("the run ended before %1").arg(pressing.at(pressed)));
   const bool asked = !window_->questions.isEmpty();
   Check first;
   const auto note = [&first, this](Check broken) {
@@ -811,7 +1087,38 @@ Check ActionPlayer::Run(bool inversion) {
     }
     return first;
   }
-  newProfile_ = newProfile_ || newMesh;
+  if (form.project.FieldMode != modeAtStart && !replacing && ProjectOpen()) {
+    // The scale of the mode left was shown with the edits that waited for
+    // the run's end, just before the switch: as the switch recorded it.
+    const arofdoubleM& left = form.project.ModeScale[static_cast<std::size_t>(modeAtStart)];
+    if (left.size() >= 3) shownScales_[static_cast<std::size_t>(modeAtStart)].assign(left.begin(), left.begin() + 3);
+  }
+  if (zoomSwitchedInRun_) {
+    Note(QStringLiteral("Zoom&Scroll switched off"));
+    SetToggle(form.TModelSection2d1->FViewMenu->actions().at(4), false);
+  }
+  if (closeAsked_ && !asked) {
+    // Neither closed nor asked: the close is gone, or waits to fire later.
+    note(Fail("close-lost", QStringLiteral("Exit pressed during the run: the window stays and nothing was asked")));
+  }
+  const QString runEnd = form.StatusText(5);
+  if (started && onlyNothing && pressed == pressing.size() && !pressing.isEmpty()) {
+    if (!closeAsked_ && runEnd.startsWith(QLatin1String("Stopped"))) {
+      note(Fail("needless-stop", QStringLiteral("a run with only presses that change nothing (%1) ended '%2'")
+                                     .arg(pressing.join(QStringLiteral(", ")), runEnd)));
+    }
+    // Kept open by the answer to the close's question, the window shows
+    // how the run ended.
+    if (closeAsked_ && asked && !runEnd.startsWith(QLatin1String("Stopped")) && !runEnd.startsWith(QLatin1String("Done"))) {
+      note(Fail("stopped-run-says-so", QStringLiteral("a run stopped by Exit (%1), the window kept, left panel 5 '%2'")
+                                           .arg(pressing.join(QStringLiteral(", ")), runEnd)));
+    }
+  }
+  // A close drops the commands that waited: a new mesh among them comes
+  // only when the close reached the window after the run's end.
+  newProfile_ = newProfile_ || (newMesh && !closeAsked_);
+  if (!replacing && !newMesh) note(CheckHeldEdits());
+  heldEdits_.clear();
   if (afterRun_ && !replacing && !newMesh) note(afterRun_());
   afterRun_ = nullptr;
   if (!replacing || form.project.CurrentFile == fileBefore) return first;
@@ -888,6 +1195,7 @@ std::vector<ActionPlayer::Action> ActionPlayer::Actions() {
          return Check{};
        }},
       {"Edit cell", 6, modelShown, [this] { Note(QStringLiteral("Edit cell")); return EditCell(false); }},
+      {"Insert after a resize", 2, modelShown, [this] { return InsertAfterResize(); }},
       {"Fix cell", 3, modelShown,
        [this, form] {
          TTModelSection2d& model = *form().TModelSection2d1;
@@ -1563,12 +1871,24 @@ PlayResult ActionPlayer::Play() {
     replaced_ = false;
     saved_ = false;
     newProfile_ = false;
+    closeAsked_ = false;
     std::optional<Violation> violation = chosen->run();
     window_->Settle();
     if (current_.isEmpty()) current_ = QLatin1String(chosen->name);
     result.actions << current_;
     if (options_.onStep) options_.onStep(step, current_);
     if (!window_->form().isVisible()) {
+      // A close fires only in the step that asked for it, with the question
+      // whenever something is unsaved.
+      if (!violation && !closeAsked_) {
+        violation = Fail("close-unasked", QStringLiteral("the window closed, %1")
+                                              .arg(window_->questions.isEmpty() ? QStringLiteral("nothing asked")
+                                                                                : QStringLiteral("after the question")));
+      }
+      if (!violation && window_->questions.isEmpty() &&
+          (survey_ || DiffersFromSaved(SavedContentOf(window_->form())))) {
+        violation = Fail("unsaved-edit-dropped", QStringLiteral("the window closed without the question"));
+      }
       // Closed from inside a run: the user starts the program again.
       window_.reset();
       window_ = std::make_unique<SequenceWindow>(settings, QStringList{});

@@ -14,9 +14,14 @@
 // observation, cell, block section, contour, cells summarization) with one
 // control changed and applied or cancelled; print preview, cutting angle,
 // Display both, Extend bottom, Import model/data and Remove import,
-// Carotage data; UnDo; forward runs and short inversions with one or two
-// commands pressed while they run (edits, replacements, the cursor value,
-// a selection, a zoom, a resize); mode and view switches; zooms, pans and
+// Carotage data; UnDo; Insert with the pointer kept still over a cell while
+// the window is resized; forward runs and short inversions with up to three
+// commands pressed while they run, or while their kernel is calculated
+// (edits, held mesh changes and key edits after them, held clicks and
+// Zoom&Scroll switched on after them, Insert with the pointer kept still
+// after the run drew its next iteration, replacements, a dialog edit and a
+// close, typed ahead or not, presses that change nothing, the cursor
+// value, a selection, a zoom, a resize); mode and view switches; zooms, pans and
 // axis menus on the data chart, and mouse drags on every chart; borehole
 // logs; saves; real topo coordinates; resizes; the pointer over the data
 // chart; the inversion style chosen in the program set-up, and in the
@@ -36,6 +41,7 @@
 #include <random>
 #include <vector>
 
+#include "app/window/aimed_cell.h"
 #include "app/window/project_text.h"
 #include "app/window/sequence_model.h"
 #include "app/window/sequence_window.h"
@@ -84,6 +90,13 @@ struct PlayResult {
 //   view-switch-keeps-range   a switch of the view shown keeps the distances shown
 //   body-below-ground         a body just drawn, reshaped or moved lies below the ground where the editor keeps it
 //   bodies-follow-mode        a mode switch shows the bodies drawn in the mode shown, and keeps the other mode's
+//   edit-off-aim              a key or click edit, made at once or held back by a run (after a mesh change,
+//                             a resize or redraw, Zoom&Scroll switched), changed the cell under the pointer
+//                             at its press, found by its place in metres, and no other
+//   close-lost                a close pressed during a run neither closed the window nor asked the question
+//   close-unasked             the window closed in a step that did not ask it to close
+//   needless-stop             a run during which only presses that change nothing came was stopped
+//   stopped-run-says-so       a run stopped by a close that was then cancelled says "Stopped" (or "Done")
 class ActionPlayer {
  public:
   explicit ActionPlayer(PlayerOptions options);
@@ -135,6 +148,19 @@ class ActionPlayer {
   // The added commands of the section, the window's menus and its dialogs.
   void AddCommandActions(std::vector<Action>& actions);
   std::optional<Violation> EditCell(bool duringRun);
+  // Insert with the pointer kept still after the window was resized: the
+  // cell under the pointer now takes the value, none when it is off the cells.
+  std::optional<Violation> InsertAfterResize();
+  // The place under the pointer, where the test last moved it over the
+  // section, as the section is laid out now.
+  std::optional<ModelPlace> PlaceUnderPointer();
+  // A held-back press of a cell edit: checked after the run.
+  void HoldCellEdit(const QString& what, double value);
+  std::optional<Violation> CheckHeldEdits();
+  // During a run: a node line removed, added or moved with the mesh tools;
+  // a click of the editing tool; the mode button of the mode shown.
+  void PressMeshTool();
+  void PressPaintClick();
   // The "Objects" style: the style chosen in the program set-up, and a drag
   // of the bodies' editor on the section (checked unless DuringRun, when the
   // editor holds the press back until the run ends).
@@ -177,6 +203,25 @@ class ActionPlayer {
   std::map<QString, ShownProject> references_;
   // An edit made during a run and the value it left, checked after it.
   std::function<std::optional<Violation>()> afterRun_;
+  // Cell edits held back by the run, in the order pressed: the place in
+  // metres each was aimed at, its value, its mode, whether a mesh change or
+  // a switch of Zoom&Scroll was held before it.
+  struct HeldCellEdit {
+    QString what;
+    ModelPlace place;
+    double value = 0.0;
+    int mode = 0;
+    bool afterMeshChange = false;
+    bool afterZoomSwitch = false;
+  };
+  std::vector<HeldCellEdit> heldEdits_;
+  bool meshChangeHeld_ = false;
+  bool zoomSwitchedInRun_ = false;
+  // The window pixel (in screen terms) where the test last put the pointer
+  // over the section.
+  std::optional<QPoint> pointerOnScreen_;
+  // The step asked the window to close (Exit during a run).
+  bool closeAsked_ = false;
   // The project a command pressed during the run opens (none: a survey).
   std::optional<QString> runTarget_;
   // The model as last loaded or saved, and whether it is a survey.

@@ -89,6 +89,7 @@ void SequenceWindow::ClearShown() {
   savedByQuestion.clear();
   dialogAnswer = nullptr;
   inputAnswers.clear();
+  inputAnswerFor.clear();
   titledSaveName.clear();
   openNames.clear();
 }
@@ -117,7 +118,12 @@ void SequenceWindow::InstallSeams() {
   Answers(form).messages = [this](const QString& text) { messages << text; };
   Answers(form).confirmation = [](QWidget*, const QString&) { return true; };
   Answers(form).input = [this](QWidget*, const QString& caption, const QString&, QString& value) {
-    return AsDialog(QStringLiteral("input box '%1'").arg(caption), [this, &value] {
+    return AsDialog(QStringLiteral("input box '%1'").arg(caption), [this, &value, &caption] {
+      if (auto own = inputAnswerFor.find(caption); own != inputAnswerFor.end()) {
+        value = own->second;
+        inputAnswerFor.erase(own);
+        return true;
+      }
       if (inputAnswers.empty()) return false;
       value = inputAnswers.front();
       inputAnswers.pop_front();

@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/window/main_form.h"
@@ -66,6 +67,9 @@ class SequenceWindow {
   // The texts the user types into the input boxes to come, one a box, in
   // turn; with none left a box is cancelled.
   std::deque<QString> inputAnswers;
+  // An answer for the next input box of that caption only, taken before
+  // InputAnswers: a box held back by a run opens after boxes asked later.
+  std::map<QString, QString> inputAnswerFor;
   // The file a titled save chooser (selections, logs) and an open chooser
   // (selections, logs, imports) give; empty cancels.
   QString titledSaveName;
