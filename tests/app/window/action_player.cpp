@@ -621,14 +621,17 @@ Check ActionPlayer::EditCell(bool duringRun) {
   PressKey(form, Qt::Key_Insert);
   if (duringRun && selected) afterRun_ = nullptr;
   if (duringRun && !selected) {
+    // A mesh edit held before it moves the place the key aimed at onto
+    // another cell index: the check needs the mesh it was aimed in.
     const auto columns = model.FXNodes.size();
+    const auto rows = model.FZNodes.size();
     const int mode = form.project.FieldMode;
-    afterRun_ = [this, ix, iz, value, columns, mode]() -> Check {
+    afterRun_ = [this, ix, iz, value, columns, rows, mode]() -> Check {
       // A mode button pressed during the run too has switched after the
       // edit was made: the edited cells are then the other mode's.
       const TTModelSection2d& view = *window_->form().TModelSection2d1;
       const ararofdoubleM& cells = window_->form().project.FieldMode == mode ? view.FLayers[0] : view.FOtherValues;
-      if (view.FXNodes.size() != columns || cells[ix][iz] == value) return std::nullopt;
+      if (view.FXNodes.size() != columns || view.FZNodes.size() != rows || cells[ix][iz] == value) return std::nullopt;
       return Fail("edit-during-run-lost", QStringLiteral("cell (%1, %2) set to %3 during the run holds %4")
                                               .arg(ix)
                                               .arg(iz)
