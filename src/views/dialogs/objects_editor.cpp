@@ -160,6 +160,8 @@ bool ObjectsEditor::ObjectsMouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModif
   }
   PointerX = objects_.XScreenToValue(X);
   PointerZ = objects_.YScreenToValue(Y);
+  // The keys still edit the cell under the pointer.
+  section_.FollowPointer(X, Y);
   if (!heldPress_) DragTo(Buttons, Shift, PointerX, PointerZ);
   ShowPointerOver(PointerX, PointerZ);
   return true;

@@ -127,6 +127,10 @@ class TTModelSection2d : public TChart, public ModelSectionData {
   void SectionMouseDown(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
   void SectionMouseMove(QObject* Sender, ShiftState Shift, int X, int Y);
   void SectionMouseUp(QObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+  // A move an owner took over for the picture (the bodies of the "Objects"
+  // style): the cursor cell and the read-out still follow the pointer, so
+  // the keys act on the cell under it, but no tool acts.
+  void FollowPointer(int X, int Y);
   // The set of modifier keys (Shift, Alt, Ctrl only) and buttons.
   static ShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
   // Chooses a tool for the presses to come (menus); ends a drag.

@@ -343,6 +343,16 @@ void TTModelSection2d::SectionMouseMove(QObject* /*Sender*/, ShiftState Shift, i
   MoveAtPointer(Shift);
 }
 
+void TTModelSection2d::FollowPointer(int X, int Y) {
+  if (FColHigh < 1 || FRowHigh < 1) return;
+  TrackPointer(X, Y);
+  if (AllowZoom || FPreviewMode) return;
+  if (FollowPointerToCell() && CellInMesh(FCursorIX, FCursorIZ)) {
+    DrawCursorCell(FCursorIX, FCursorIZ);
+    RefreshReadout();
+  }
+}
+
 void TTModelSection2d::MoveAtPointer(ShiftState Shift, bool Held) {
   if ((AllowZoom && !Held) || FPreviewMode) return;
   const bool cursorMoved = FollowPointerToCell();

@@ -18,6 +18,8 @@
 #include "app/window/main_form.h"
 #include "app/run_and_press.h"
 #include "app/small_window_projects.h"
+#include "chart/series/map_series.h"
+#include "engine/forward/inversion_style.h"
 #include "views/model_section/model_section_2d.h"
 #include "app/window_answers.h"
 
@@ -92,6 +94,25 @@ TEST_F(HeldKeyEditsTest, InsertAfterRedrawsUnderAStillPointerEditsTheCellUnderIt
     EXPECT_EQ(view.FLayers[0][1][1], kValue) << "the cell under the pointer was not edited";
     EXPECT_NE(view.FLayers[0][0][0], kValue) << "the first cell took the value";
   }
+}
+
+// In the "Objects" style the bodies take the mouse over the picture; a key
+// pressed during the run still edits the cell under the pointer, once the
+// run has ended.
+TEST_F(HeldKeyEditsTest, InsertDuringAnObjectsRunEditsTheCellUnderThePointer) {
+  constexpr double kValue = 4.25;
+  const auto window = Open();
+  window->project.InversionStyle = TInversionStyle::Objects;
+  window->RouteSectionMouse();
+  ASSERT_NE(window->ObjectsSeries, nullptr);
+  window->ObjectsSeries->AddShape({{{20, 10}, {180, 10}, {180, 60}, {20, 60}}, clDefault, {}, 0.5});
+  TTModelSection2d& view = *window->TModelSection2d1;
+  view.FCursorValue = kValue;
+  PointAt(view, 150.0, 75.0);
+  ASSERT_TRUE(test::RunAndPress(*window, [&] { TypeInsert(*window); }));
+  EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(view.FLayers[0][1][1], kValue) << "the cell under the pointer was not edited";
+  EXPECT_NE(view.FLayers[0][0][0], kValue) << "the first cell took the value";
 }
 
 }  // namespace

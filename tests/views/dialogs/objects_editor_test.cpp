@@ -224,5 +224,45 @@ TEST_F(ObjectsEditorTest, OnlyMouseEventsOnTheModelPictureReachTheEditor) {
   EXPECT_EQ(objects_->ShapeCount(), 1);
 }
 
+// The bodies take the mouse over the picture, but the keys still edit the
+// cell under the pointer: the section follows the pointer there too, also
+// when it last saw it over another cell before the bodies took the mouse
+// and a redraw (every iteration of a run) then put its cursor on the first
+// cell.
+TEST_F(ObjectsEditorTest, KeysActOnTheCellUnderThePointerOverTheBodies) {
+  constexpr std::uint16_t kInsert = 45;
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> after;
+  };
+  const Case cases[] = {
+      {"pointer seen by the bodies only", [] {}, [] {}},
+      {"pointer seen over another cell first, then a redraw",
+       [this] {
+         editor_->SetActive(false);
+         Send(*section_, QEvent::MouseMove, QPoint(Px(25), Py(15)), Qt::NoButton, Qt::NoButton);
+         editor_->SetActive(true);
+       },
+       [this] { section_->RedrawModel(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    section_->show();
+    c.before();
+    Send(*section_, QEvent::MouseMove, QPoint(Px(75), Py(35)), Qt::NoButton, Qt::NoButton);
+    c.after();
+    std::uint16_t key = kInsert;
+    section_->KeyDown(section_.get(), key, {});
+    for (int ix = 0; ix <= section_->FColHigh; ++ix) {
+      for (int iz = 0; iz <= section_->FRowHigh; ++iz) {
+        EXPECT_EQ(section_->FLayers[0][ix][iz], ix == 7 && iz == 3 ? 0.5 : 0.0) << ix << ", " << iz;
+      }
+    }
+    EXPECT_NE(section_->FStatusPos.find("cellX:8 cellZ:4"), std::string::npos) << section_->FStatusPos;
+  }
+}
+
 }  // namespace
 }  // namespace halvex
