@@ -23,6 +23,7 @@ struct DrawnText {
   QString text;
   QRectF ink;   // device pixels
   QRectF clip;  // device pixels; empty when drawn without a clip
+  bool clipped = false;
 };
 
 class TextRecorderEngine : public QPaintEngine {
@@ -53,7 +54,8 @@ class TextRecorderEngine : public QPaintEngine {
     if (ink.isEmpty()) return;
     const QPainter* p = painter();
     const QTransform toDevice = p->combinedTransform();
-    texts.push_back({text, toDevice.mapRect(ink), p->hasClipping() ? toDevice.mapRect(p->clipBoundingRect()) : QRectF()});
+    const bool clipped = p->hasClipping();
+    texts.push_back({text, toDevice.mapRect(ink), clipped ? toDevice.mapRect(p->clipBoundingRect()) : QRectF(), clipped});
   }
 
   std::vector<DrawnText> texts;
