@@ -24,22 +24,16 @@ int StatusRow::Spacings() const {
   return panels_.empty() ? 0 : kSpacing * static_cast<int>(panels_.size() - 1);
 }
 
-QSize StatusRow::sizeHint() const {
-  int width = Spacings();
-  int height = 0;
-  for (const StatusPanel* panel : panels_) {
-    width += panel->Needs().nominal;
-    height = std::max(height, panel->sizeHint().height());
-  }
-  return {width, height};
-}
+QSize StatusRow::sizeHint() const { return RowSize(false); }
 
-QSize StatusRow::minimumSizeHint() const {
+QSize StatusRow::minimumSizeHint() const { return RowSize(true); }
+
+QSize StatusRow::RowSize(bool least) const {
   int width = Spacings();
   int height = 0;
   for (const StatusPanel* panel : panels_) {
-    width += panel->Needs().least;
-    height = std::max(height, panel->minimumSizeHint().height());
+    width += least ? panel->Needs().least : panel->Needs().nominal;
+    height = std::max(height, least ? panel->minimumSizeHint().height() : panel->sizeHint().height());
   }
   return {width, height};
 }

@@ -33,6 +33,8 @@ class StatusRow : public QWidget {
   static constexpr int kSpacing = 6;
   bool EveryTextFits() const;
   int Spacings() const;
+  // The row at every panel's nominal size, or at the least each needs.
+  QSize RowSize(bool least) const;
   void LayOut();
 
   std::vector<StatusPanel*> panels_;
